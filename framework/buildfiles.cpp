@@ -7,28 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablereplace.h"
 
 namespace schema::detail {
 
 namespace {
-
-int osCodeOf(int err) {
-    switch (err) {
-        case EBUSY:
-            return rt::kOsSharingViolation;
-        case ENOENT:
-            return rt::kOsFileNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-            return rt::kOsAccessDenied;
-        default:
-            return err;
-    }
-}
 
 // Copies the file at from to the fresh file at to; throws IoError on every failure, a short
 // copy included.
@@ -93,7 +78,7 @@ bool copyTableChecked(dbf::FileSystem& fs, const std::string& fromIn, const std:
             return true;
         } catch (const dbf::IoError& io) {
             e.fileName = to;
-            e.osCode = osCodeOf(io.osCode());
+            e.osCode = dbf::detail::osCodeOf(io.osCode());
             e.description = "The table file " + from + " could not be copied to " + to + " (" +
                             io.what() + "); the table is left as it was.";
             return false;
@@ -110,7 +95,7 @@ bool deleteIfExists(dbf::FileSystem& fs, const std::string& pathIn) {
             return true;
         } catch (const dbf::IoError& io) {
             e.fileName = path;
-            e.osCode = osCodeOf(io.osCode());
+            e.osCode = dbf::detail::osCodeOf(io.osCode());
             e.description = "The file " + path + " could not be deleted (" + io.what() + ").";
             return false;
         }

@@ -462,6 +462,8 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     tally(totals, rowAmounts, 1);
     LoadedRow& values = loaded_[std::size_t(number(kZeileID)) - 1];
     values.netto = number(kNetto);
+    values.jahrNetto = number(kJahrNetto);
+    values.beitrag = number(kBeitrag);
     values.zahlweise = row[kZahlweise - 1].asString();
     values.bewSumme = number(kBewSumme);
     values.vertrag = row[kVertrag - 1].asString();
@@ -676,18 +678,60 @@ bool ALLOCATION::ratesChanged(const grid::ArrayServer& row, bool agency) const {
     return std::llround(was * 1000) != std::llround(now * 1000);
 }
 
-std::uint32_t ALLOCATION::schemeUpdates() const {
-    if (!allocated_) return 0;
-    std::uint32_t count = 0;
+std::vector<SchemeUpdate> ALLOCATION::schemeUpdates() const {
+    std::vector<SchemeUpdate> updates;
+    if (!allocated_) return updates;
     grid::ArrayServer& rows = *allocated_;
     const std::uint32_t position = rows.recNo();
     rows.suspendNotification();
     for (rows.goTop(); !rows.eof(); rows.skip()) {
-        if ((ratesChanged(rows, true) || ratesChanged(rows, false)) && ordinaryRates(rows)) ++count;
+        const bool agency = ratesChanged(rows, true);
+        const bool broker = ratesChanged(rows, false);
+        if ((!agency && !broker) || !ordinaryRates(rows)) continue;
+        const LoadedRow* was = loadedRow(rows);
+        SchemeUpdate& u = updates.emplace_back();
+        u.contract = std::llround(rows.fieldGet(kV_Nr).asNumber());
+        u.name = trimmedText(rows.fieldGet(kNname));
+        u.policy = trimmedText(rows.fieldGet(kVersNr));
+        u.agencyChanged = agency;
+        u.agency = rows.fieldGet(kAGProvP).asNumber();
+        u.agencyBefore = was != nullptr ? was->agProvP : 0;
+        u.brokerChanged = broker;
+        u.broker = rows.fieldGet(kVProvP).asNumber();
+        u.brokerBefore = was != nullptr ? was->vProvP : 0;
     }
     rows.goTo(position);
     rows.resetNotification();
-    return count;
+    return updates;
+}
+
+std::string detail::contractLabel(std::int64_t contract, const std::string& name,
+                                  const std::string& policy) {
+    std::string label = "Vertrag " + std::to_string(contract);
+    if (!name.empty()) label += " (" + name + (policy.empty() ? "" : ", " + policy) + ")";
+    return label;
+}
+
+std::string schemeQuestion(const std::vector<SchemeUpdate>& updates) {
+    const auto percent = [](double p) { return rt::germanAmount(p, 3) + " %"; };
+    std::string text = updates.size() == 1
+                           ? std::string("Für 1 Vertrag wurden Provisionssätze geändert:")
+                           : "Für " + std::to_string(updates.size()) +
+                                 " Verträge wurden Provisionssätze geändert:";
+    text += detail::contractLines(updates, [&](const SchemeUpdate& u) {
+        std::string rates;
+        if (u.agencyChanged)
+            rates = "Agentursatz " + percent(u.agency) + " statt " + percent(u.agencyBefore);
+        if (u.agencyChanged && u.brokerChanged) rates += ", ";
+        if (u.brokerChanged)
+            rates += "Vermittlersatz " + percent(u.broker) + " statt " + percent(u.brokerBefore);
+        return rates;
+    });
+    text +=
+        "\r\n\r\nSollen die geänderten Sätze in das Provisionsschema übernommen und künftig "
+        "vorgeschlagen werden?\r\n\r\n"
+        "Nein: nur diese Zuordnung speichern (einmalige Korrektur).";
+    return text;
 }
 
 // --- reading again under a changed filter ------------------------------------------------------

@@ -100,6 +100,62 @@ struct VoucherLineState {
 // The lines of one voucher by their record in TabProZ.dbf.
 using VoucherLines = std::unordered_map<std::uint32_t, VoucherLineState>;
 
+// A contract whose premium (Netto, JahrNetto or Beitrag) the main program changed after the
+// allocation read it: the save wrote the premium as the contract now has it into the line, or
+// the net typed in the window where one was typed (which then also went into the contract).
+struct PremiumChange {
+    std::int64_t contract = 0;  // V_Nr
+    std::string name;           // Nname
+    std::string policy;         // VersNr
+    double nettoRead = 0;       // as the window showed it before the save
+    double nettoNow = 0;        // as the contract had it at the save
+    double beitragRead = 0;
+    double beitragNow = 0;
+    bool nettoTyped = false;  // the net typed in the window was saved instead of nettoNow
+};
+
+// The words that tell the bookkeeper which premiums changed meanwhile and what was saved; empty
+// when none did.
+std::string premiumChangeNotice(const std::vector<PremiumChange>& changes);
+
+// An allocated row whose typed rates the save would write into the scheme: its contract and
+// each rate changed, with the rate it had when the row was read.
+struct SchemeUpdate {
+    std::int64_t contract = 0;  // V_Nr
+    std::string name;           // Nname
+    std::string policy;         // VersNr
+    bool agencyChanged = false;
+    double agency = 0, agencyBefore = 0;  // AGProvP
+    bool brokerChanged = false;
+    double broker = 0, brokerBefore = 0;  // VProvP
+};
+
+// The question before such a save: which contracts and which rates, and what "Nein" means.
+std::string schemeQuestion(const std::vector<SchemeUpdate>& updates);
+
+namespace detail {
+
+// "Vertrag 17 (Kunde, P-17)": a contract as the allocation's messages name it.
+std::string contractLabel(std::int64_t contract, const std::string& name,
+                          const std::string& policy);
+
+// One line a contract, each after a line break, "Vertrag 17 (Kunde, P-17): " and what describe
+// says of it; the first ten, then how many more there are.
+template <class Item, class Describe>
+std::string contractLines(const std::vector<Item>& items, Describe describe) {
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kNamed; ++i) {
+        text += "\r\n" + contractLabel(items[i].contract, items[i].name, items[i].policy) + ": " +
+                describe(items[i]);
+    }
+    if (items.size() > kNamed)
+        text += "\r\nund " + std::to_string(items.size() - kNamed) + " weitere Verträge";
+    return text;
+}
+
+}  // namespace detail
+
 // The largest commission percentage (agency or broker) taken as a rate. A commission is a share
 // of the premium or of the valuation sum: beyond the whole of it a percentage only comes from a
 // wrong base (a negative or nearly empty net premium gave -454545 %), and such a number must
@@ -150,13 +206,16 @@ public:
     EditOutcome takeOver(grid::ArrayServer& table, std::string_view field, const rt::Value& value);
     // The lines the last save could not write or delete because another user held them.
     std::uint32_t linesNotSaved() const { return linesNotSaved_; }
+    // The contracts whose premium the main program changed since the rows were read, as the
+    // last save found them (see PremiumChange).
+    const std::vector<PremiumChange>& premiumsChanged() const { return premiumsChanged_; }
     // The tables into which the last save could not write everything besides the lines
     // (Vertrag.dbf, TabSchem.dbf, ProvGB.dbf), each once.
     const std::vector<std::string>& tablesNotWritten() const { return notWritten_; }
 
     // The allocated rows whose typed percentages the save would write into the scheme: those
     // changed in the window that are ordinary rates (see the top of this file).
-    std::uint32_t schemeUpdates() const;
+    std::vector<SchemeUpdate> schemeUpdates() const;
     // Whether the rates of a row may become the scheme's: no negative rate, amount or base, no
     // cancelled state, no rate beyond kMostSchemePercent.
     static bool ordinaryRates(const grid::ArrayServer& row);
@@ -233,6 +292,8 @@ private:
     struct LoadedRow {
         std::uint32_t line = 0;
         double netto = 0;
+        double jahrNetto = 0;
+        double beitrag = 0;
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
@@ -266,6 +327,9 @@ private:
     // and writes only what changed since.
     void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
     EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
+    // Puts the contract's premium as it now is into the row when the main program changed it
+    // since the row was read (a net typed here stays), and notes the change.
+    void takeCurrentPremium(dbf::DbServer& contracts, std::uint32_t record, grid::ArrayServer& row);
     // False when the contract could not be written.
     bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
 
@@ -292,6 +356,7 @@ private:
     double refusedPercent_ = 0;
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;
+    std::vector<PremiumChange> premiumsChanged_;
     std::string unavailable_;
     bool schemeWriteBack_ = true;
     bool busy_ = false;

@@ -194,6 +194,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                                            const AllocationProgress& progress) {
     linesNotSaved_ = 0;
     notWritten_.clear();
+    premiumsChanged_.clear();
     unavailable_.clear();
     if (!allocated_) return SaveOutcome::NotOpened;
     if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
@@ -296,6 +297,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
             ++linesNotSaved_;
             continue;
         }
+        // The line keeps the premium the contract has now, not the one read when the window
+        // opened: the main program may have changed it meanwhile.
+        if (contract != 0) takeCurrentPremium(contracts, contract, rows);
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const auto& [from, to] : linePositions) lines.fieldPut(to, rows.fieldGet(from));
@@ -377,6 +381,65 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     return SaveOutcome::Saved;
 }
 
+void ALLOCATION::takeCurrentPremium(dbf::DbServer& contracts, std::uint32_t record,
+                                    grid::ArrayServer& row) {
+    const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
+    if (id < 1 || id > loaded_.size()) return;
+    LoadedRow& was = loaded_[id - 1];
+    contracts.goTo(record);
+    if (contracts.eof()) return;
+    const double netto = contracts.fieldGet("Netto").asNumber();
+    const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
+    const double beitrag = contracts.fieldGet("Beitrag").asNumber();
+    if (toCents(netto) == toCents(was.netto) && toCents(jahrNetto) == toCents(was.jahrNetto) &&
+        toCents(beitrag) == toCents(was.beitrag)) {
+        return;
+    }
+    PremiumChange change;
+    change.contract = wholeNumber(row.fieldGet("V_Nr"));
+    change.name = rt::alltrim(row.fieldGet("Nname").asString());
+    change.policy = rt::alltrim(row.fieldGet("VersNr").asString());
+    change.nettoRead = row.fieldGet("Netto").asNumber();
+    change.nettoNow = netto;
+    change.beitragRead = row.fieldGet("Beitrag").asNumber();
+    change.beitragNow = beitrag;
+    // A net typed in the window is the bookkeeper's own; it stays and goes into the contract.
+    change.nettoTyped = toCents(change.nettoRead) != toCents(was.netto);
+    if (!change.nettoTyped) {
+        row.fieldPut("Netto", rt::Value(netto));
+        was.netto = netto;
+    }
+    row.fieldPut("JahrNetto", rt::Value(jahrNetto));
+    row.fieldPut("Beitrag", rt::Value(beitrag));
+    was.jahrNetto = jahrNetto;
+    was.beitrag = beitrag;
+    recount(row);
+    premiumsChanged_.push_back(std::move(change));
+}
+
+std::string premiumChangeNotice(const std::vector<PremiumChange>& changes) {
+    if (changes.empty()) return {};
+    std::string text = changes.size() == 1
+                           ? "Der Beitrag eines Vertrags wurde im Hauptprogramm geändert, "
+                             "nachdem die Zuordnung ihn eingelesen hatte:"
+                           : "Der Beitrag von " + std::to_string(changes.size()) +
+                                 " Verträgen wurde im Hauptprogramm geändert, nachdem die "
+                                 "Zuordnung ihn eingelesen hatte:";
+    text += detail::contractLines(changes, [](const PremiumChange& c) {
+        std::string net = c.nettoTyped
+                              ? "Nettobeitrag wie eingegeben " + rt::germanAmount(c.nettoRead) +
+                                    " (im Hauptprogramm " + rt::germanAmount(c.nettoNow) + ")"
+                              : "Nettobeitrag jetzt " + rt::germanAmount(c.nettoNow) + " statt " +
+                                    rt::germanAmount(c.nettoRead);
+        return net + ", Bruttobeitrag jetzt " + rt::germanAmount(c.beitragNow) + " statt " +
+               rt::germanAmount(c.beitragRead);
+    });
+    text +=
+        "\r\n\r\nGespeichert wurde der aktuelle Beitrag. Die Provisionsbeträge sind geblieben, "
+        "wie sie zugeordnet wurden; bitte prüfen Sie sie.";
+    return text;
+}
+
 // The contract gets the values that were changed in the window since the rows were read;
 // values the window did not change are left alone, so that a change made in the main program
 // meanwhile is not undone by the copy an earlier save stored in the line.
@@ -409,6 +472,8 @@ void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, boo
     saved.line = line;
     if (contract) {
         saved.netto = row.fieldGet("Netto").asNumber();
+        saved.jahrNetto = row.fieldGet("JahrNetto").asNumber();
+        saved.beitrag = row.fieldGet("Beitrag").asNumber();
         saved.zahlweise = row.fieldGet("Zahlweise").asString();
         saved.bewSumme = row.fieldGet("BewSumme").asNumber();
         saved.vertrag = row.fieldGet("Vertrag").asString();

@@ -10,6 +10,7 @@
 #include "commission/allocation/allocationforms.h"
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/masterdata/ownwindowtables.h"
 #include "commission/shell/gridlook.h"
 #include "framework/contractstates.h"
 #include "commission/shell/shellvariables.h"
@@ -208,7 +209,7 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     const auto openTable = [&](std::unique_ptr<dbf::DbServer>& server, const char* table) {
         server = std::make_unique<dbf::DbServer>();
         if (!openMasterTable(*server, folder, table) && failure_.empty())
-            failure_ = masterTableRefusal(table);
+            failure_ = tableRefusalFor(*this, table);
     };
     openTable(filter_, "TabVF.dbf");
     openTable(lines_, "TabProZ.dbf");
@@ -250,10 +251,10 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
         amount->VALUE(allocation_->NAUSZAHLUNG());
 
     if (failure_.empty() && !allocation_->VERMITTLERLADEN(folder))
-        failure_ = masterTableRefusal(allocation_->unavailableTable());
+        failure_ = tableRefusalFor(*this, allocation_->unavailableTable());
     buildLayout();
     if (failure_.empty() && !refreshFilter())
-        failure_ = masterTableRefusal(allocation_->unavailableTable());
+        failure_ = tableRefusalFor(*this, allocation_->unavailableTable());
 }
 
 DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
@@ -305,7 +306,7 @@ void DTAPROVGESELLZUORDNEN::REFRESHFILTER() {
     std::string table = allocation_ ? allocation_->unavailableTable() : std::string();
     if (table.empty()) table = filter_ && filter_->used() ? "TabProZ.dbf" : "TabVF.dbf";
     gui::infoBox(this, "Hinweis",
-                 masterTableRefusal(table) +
+                 tableRefusalFor(*this, table) +
                      "\r\nDie Verträge werden daher nicht neu eingelesen; die Zuordnung bleibt, "
                      "wie sie ist.");
 }
@@ -516,24 +517,23 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     if (!lines_ || !lines_->used() || !vouchers_ || !vouchers_->used()) {
-        gui::infoBox(this, "Hinweis",
-                     masterTableRefusal(lines_ && lines_->used() ? "ProvGB.dbf" : "TabProZ.dbf") +
-                         kNotSaved);
+        gui::infoBox(
+            this, "Hinweis",
+            tableRefusalFor(*this, lines_ && lines_->used() ? "ProvGB.dbf" : "TabProZ.dbf") +
+                kNotSaved);
         return;
     }
     // Typed rates become the scheme's proposal for every later contract of their key: the user
-    // decides, and "Nein" saves the allocation as a one-off correction.
+    // decides, and "Nein", on Return too, saves the allocation as a one-off correction.
     bool writeScheme = true;
-    if (const std::uint32_t updates = allocation_->schemeUpdates(); updates > 0) {
-        const gui::BoxAnswer answer = gui::questionBox(
-            this, "Provisionsschema",
-            (updates == 1 ? std::string("Für 1 Vertrag wurden")
-                          : "Für " + std::to_string(updates) + " Verträge wurden") +
-                " Provisionssätze geändert.\r\n"
-                "Sollen die geänderten Sätze in das Provisionsschema übernommen und künftig "
-                "vorgeschlagen werden?\r\n\r\n"
-                "Nein: nur diese Zuordnung speichern (einmalige Korrektur).",
-            gui::BoxButtons::YesNoCancel);
+    if (const std::vector<SchemeUpdate> updates = allocation_->schemeUpdates(); !updates.empty()) {
+        gui::MessageBoxRequest question;
+        question.kind = gui::BoxKind::Question;
+        question.title = "Provisionsschema";
+        question.text = schemeQuestion(updates);
+        question.buttons = gui::BoxButtons::YesNoCancel;
+        question.defaultButton = gui::BoxAnswer::No;
+        const gui::BoxAnswer answer = gui::modalDriver().messageBox(this, question);
         if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return;
         writeScheme = answer == gui::BoxAnswer::Yes;
     }
@@ -549,7 +549,7 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     progress->ENDDIALOG();
     if (outcome == SaveOutcome::NotOpened) {
         gui::infoBox(this, "Hinweis",
-                     masterTableRefusal(allocation_->unavailableTable()) + kNotSaved);
+                     tableRefusalFor(*this, allocation_->unavailableTable()) + kNotSaved);
         return;
     }
     if (outcome == SaveOutcome::VoucherLocked) {
@@ -566,9 +566,9 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
             gui::infoBox(this, "Hinweis",
                          "Die Zuordnung dieses Belegs wurde inzwischen an einem anderen "
                          "Arbeitsplatz gespeichert.\r\n" +
-                             masterTableRefusal(allocation_->unavailableTable().empty()
-                                                    ? "TabProZ.dbf"
-                                                    : allocation_->unavailableTable()) +
+                             tableRefusalFor(*this, allocation_->unavailableTable().empty()
+                                                        ? "TabProZ.dbf"
+                                                        : allocation_->unavailableTable()) +
                              kNotSaved);
             return;
         }
@@ -590,6 +590,13 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     // save must be tried again.
     if (auto* shell = dynamic_cast<fwc::WINSHELLABSTRACT*>(fw::GETSHELL(*this)))
         shell->SENDTOCHILDREN("REFRESHBROWSER");
+    if (const std::string notice = premiumChangeNotice(allocation_->premiumsChanged());
+        !notice.empty()) {
+        // The rows and their sums show the premiums saved before the words about them.
+        if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
+        REFRESHBETRAEGE();
+        gui::infoBox(this, "Hinweis", notice);
+    }
     if (allocation_->linesNotSaved() > 0 || !allocation_->tablesNotWritten().empty()) {
         std::string text;
         if (allocation_->linesNotSaved() > 0)

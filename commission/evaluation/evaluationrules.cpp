@@ -203,14 +203,12 @@ EvaluationEnd AUSWERTUNG(dbf::DbServer& vouchers, const EvaluationSelection& sel
     for (auto& [insurer, row] : rows) {
         for (GroupTotal& g : row.groups) setTrend(g);
         for (std::size_t i = 0; i < sums.groups.size(); ++i) add(sums.groups[i], row.groups[i]);
+        add(sums.grand, row.groups[sums.groups.size()]);
         appendRow(result, insurer, row);
     }
     result.resetNotification();
     result.goTop();
-    for (GroupTotal& g : sums.groups) {
-        add(sums.grand, g);
-        setTrend(g);
-    }
+    for (GroupTotal& g : sums.groups) setTrend(g);
     setTrend(sums.grand);
     totals = std::move(sums);
     finish();

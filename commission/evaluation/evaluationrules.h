@@ -76,8 +76,9 @@ struct GroupTotal {
     double previousSum() const;
 };
 
-// The footer line: one total per line group (in kLineGroups order) and the grand total, which
-// is the sum of the six groups (a voucher of no group is in no total).
+// The footer line: one total per line group (in kLineGroups order), the sum of that group's
+// column, and the grand total, the sum of the rows' "Gesamt": every voucher counted, also one
+// whose line belongs to none of the six groups (a voucher without a line, the default).
 struct EvaluationTotals {
     std::array<GroupTotal, 6> groups;
     GroupTotal grand;

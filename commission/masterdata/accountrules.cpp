@@ -8,6 +8,7 @@
 
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
+#include "commission/shell/tablescreators.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -24,6 +25,27 @@ KONTODATEN KONTOEINLESEN(dbf::DbServer& accounts) {
     const rt::Value main = accounts.fieldGet("HauptKonto");
     data.hauptkonto = main.isLogic() && main.asLogic();
     return data;
+}
+
+FirmAccount readMainAccount(const std::string& dataFolder) {
+    FirmAccount account;
+    if (!commissionTableExists(dataFolder, "ProvKto.dbf")) return account;
+    dbf::DbServer accounts;
+    if (!openMasterTable(accounts, dataFolder, "ProvKto.dbf", 2)) {
+        account.readable = false;
+        return account;
+    }
+    for (; !accounts.eof(); accounts.skip(1)) {
+        const KONTODATEN data = KONTOEINLESEN(accounts);
+        if (!data.hauptkonto) continue;
+        account.found = true;
+        account.bezeich = data.bezeich;
+        account.institut = data.institut;
+        account.blz = data.blz;
+        account.kontonr = data.kontonr;
+    }
+    accounts.close();
+    return account;
 }
 
 int nextAccountNumber(dbf::DbServer& accounts) {

@@ -49,6 +49,20 @@ int nextAccountNumber(dbf::DbServer& accounts);
 std::uint32_t KONTOSPEICHERN(dbf::DbServer& accounts, const KONTODATEN& data, bool isNew,
                              std::vector<std::string>* stillMain = nullptr);
 
+// The firm's main account, as a letter that asks for a transfer names it.
+struct FirmAccount {
+    bool readable = true;  // false: ProvKto.dbf is there but could not be read
+    bool found = false;    // an account is marked as the main account
+    std::string bezeich, institut, blz, kontonr;  // without trailing blanks
+
+    // Account number, bank and bank code are all there.
+    bool complete() const { return found && !kontonr.empty() && !institut.empty() && !blz.empty(); }
+};
+
+// The main account of ProvKto.dbf in the data folder (the last one marked, as the voucher
+// dialog takes it); nothing found without the table or without a marked account.
+FirmAccount readMainAccount(const std::string& dataFolder);
+
 // Clears HauptKonto of every account but `keep`; the table returns to `keep`. Answers the names
 // of the accounts whose mark could not be cleared (held by another user).
 std::vector<std::string> HAUPTKONTOSETZEN(dbf::DbServer& accounts, std::uint32_t keep);

@@ -599,7 +599,9 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
 }
 
-// By value: the filter's own broker is handed back in when the filter goes on again.
+// By value: the filter's own broker is handed back in when the filter goes on again, and the
+// filter is cleared before the broker is read.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void DTAPROVVERMITTLERPA::applyBrokerFilter(std::string chosen) {
     if (!settlements_) return;
     settlements_->clearFilter();
@@ -823,9 +825,9 @@ bool DTAPROVVERMITTLERPA::printSettlement() {
 
 // A letter that lacks what a business letter needs is printed only when the user wants it so.
 bool DTAPROVVERMITTLERPA::letterMayGo(const PrintJob& job, const std::string& broker) {
-    const std::vector<std::string> gaps =
-        coverLetterGaps(CoverLetter::brokerOf(job.broker), job.brokerKnown, settlementFirm(),
-                        job.payout, readCoverLetterTemplate().unreadable);
+    const std::vector<std::string> gaps = coverLetterGaps(
+        CoverLetter::brokerOf(job.broker), job.brokerKnown, settlementFirm(), job.payout,
+        readCoverLetterTemplate().unreadable, readMainAccount(dataFolder_));
     if (gaps.empty()) return true;
     std::string text = "Im Anschreiben an Vermittler " + broker + " fehlt:\r\n";
     for (const std::string& gap : gaps) text += "- " + gap + "\r\n";

@@ -19,6 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -146,13 +147,24 @@ bool hasBankConnection(const CoverLetterBroker& broker) {
 }
 
 std::vector<std::string> paymentParagraph(const CoverLetterBroker& broker,
-                                          std::optional<double> payout) {
+                                          std::optional<double> payout,
+                                          const FirmAccount& firmAccount) {
     if (!payout) return {};
-    if (rt::round(*payout, 2) < 0)
-        return {"Aus dieser Abrechnung ergibt sich ein Betrag von " + euros(*payout) +
-                    " zu unseren Gunsten,",
-                "da die Rückbelastungen Ihre Provisionsansprüche übersteigen.",
-                "Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen."};
+    if (rt::round(*payout, 2) < 0) {
+        std::vector<std::string> owed = {"Aus dieser Abrechnung ergibt sich ein Betrag von " +
+                                             euros(*payout) + " zu unseren Gunsten,",
+                                         "da die Rückbelastungen Ihre Provisionsansprüche "
+                                         "übersteigen."};
+        if (!firmAccount.complete()) {
+            owed.emplace_back("Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen.");
+            return owed;
+        }
+        owed.emplace_back(
+            "Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen auf unser");
+        owed.push_back("Konto Nr. " + firmAccount.kontonr + " bei der " + firmAccount.institut +
+                       " (BLZ " + firmAccount.blz + ").");
+        return owed;
+    }
     if (rt::round(*payout, 2) == 0)
         return {"Aus dieser Abrechnung ergibt sich kein Auszahlungsbetrag."};
     if (hasBankConnection(broker)) return {};
@@ -163,7 +175,7 @@ std::vector<std::string> paymentParagraph(const CoverLetterBroker& broker,
 
 std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool known,
                                          const fw::FirmLetterhead& firm, double payout,
-                                         bool templateUnreadable) {
+                                         bool templateUnreadable, const FirmAccount& firmAccount) {
     std::vector<std::string> gaps;
     if (firm.name.empty())
         gaps.push_back(firm.readable ? "der Firmenname für den Briefkopf (Einstellungen des "
@@ -183,6 +195,17 @@ std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool k
                 "die Bankverbindung des Vermittlers (Kontonummer, Bank, BLZ); das Anschreiben "
                 "bittet ihn darum");
     }
+    if (rt::round(payout, 2) < 0 && !firmAccount.complete()) {
+        gaps.push_back(
+            !firmAccount.readable
+                ? "das Konto der Firma, auf das der Vermittler den Betrag überweisen soll "
+                  "(ProvKto.dbf ist nicht lesbar)"
+            : firmAccount.found
+                ? "das Konto der Firma, auf das der Vermittler den Betrag überweisen soll "
+                  "(beim Hauptkonto fehlen Kontonummer, Bank oder BLZ; Stammdaten > Konten)"
+                : "das Konto der Firma, auf das der Vermittler den Betrag überweisen soll (kein "
+                  "Konto ist als Hauptkonto geführt; Stammdaten > Konten)");
+    }
     if (templateUnreadable)
         gaps.push_back(
             "die Vorlage AnschreibenAbrechnung.txt ist nicht lesbar; es wird der mitgelieferte "
@@ -191,7 +214,10 @@ std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool k
 }
 
 CoverLetter::CoverLetter(CoverLetterBroker broker, std::optional<double> payout)
-    : broker_(std::move(broker)), payout_(payout), firm_(settlementFirm()) {}
+    : broker_(std::move(broker)),
+      payout_(payout),
+      firm_(settlementFirm()),
+      account_(readMainAccount(dataFolder())) {}
 
 CoverLetterBroker CoverLetter::brokerOf(const std::vector<std::string>& texts) {
     const auto at = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string(); };
@@ -215,7 +241,7 @@ std::string CoverLetter::salutation() const {
 }
 
 std::string CoverLetter::accountHolder() const {
-    const std::string other = rt::alltrim(broker_.abwInh);
+    std::string other = rt::alltrim(broker_.abwInh);
     if (!other.empty()) return other;
     return rt::alltrim(broker_.vname) + " " + rt::alltrim(broker_.nname);
 }
@@ -244,7 +270,7 @@ void CoverLetter::READTEXTFILE() {
             line = rt::substr(line, long(kMaxLineLength) + 1);
         } while (!line.empty() && read.size() < kMaxLines);
     }
-    const std::vector<std::string> payment = paymentParagraph(broker_, payout_);
+    const std::vector<std::string> payment = paymentParagraph(broker_, payout_, account_);
     if (!payment.empty()) read = withPaymentParagraph(read, payment);
 
     lines_.clear();

@@ -10,7 +10,8 @@
 // The sentence of the template that names the broker's account (the lines of the sentence that
 // holds a bank placeholder) promises a transfer. When the letter goes with a settlement whose
 // payout that promise does not fit, the sentence gives way to one that does: a settlement the
-// broker owes us names the amount and asks him to pay it, one without payout says so, and a
+// broker owes us names the amount and asks him to pay it onto the firm's main account (the main
+// account of the commission settings, ProvKto.dbf), one without payout says so, and a
 // payout without a complete bank connection (account number, bank and bank code) asks him for
 // it instead of printing "Nr.  bei der  (BLZ )".
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "commission/masterdata/accountrules.h"
 #include "framework/firmname.h"
 #include "framework/rpprinter.h"
 
@@ -61,6 +63,7 @@ public:
     void READTEXTFILE();
     const std::vector<std::string>& templateLines() const { return lines_; }
     const fw::FirmLetterhead& firm() const { return firm_; }
+    const FirmAccount& firmAccount() const { return account_; }
 
     long PRINTSTART(fw::RPPRINTER& device) override;
     long PRINTSETPAGE(fw::RPPRINTER& device, long page) override;
@@ -76,6 +79,7 @@ private:
     CoverLetterBroker broker_;
     std::optional<double> payout_;
     fw::FirmLetterhead firm_;
+    FirmAccount account_;
     std::string face_ = "ARIAL";
     std::vector<std::string> lines_;
     // The template line the next page goes on with, once the first page is full.
@@ -88,16 +92,18 @@ bool hasBankConnection(const CoverLetterBroker& broker);
 
 // The lines that take the place of the template's sentence naming the account for this payout
 // and broker; none when it fits as it stands (a payout onto a complete bank connection) or no
-// payout is known.
+// payout is known. A debt asks for a transfer onto the firm's account when that is complete.
 std::vector<std::string> paymentParagraph(const CoverLetterBroker& broker,
-                                          std::optional<double> payout);
+                                          std::optional<double> payout,
+                                          const FirmAccount& firmAccount = {});
 
 // What the letter to this broker lacks, each as a German phrase for the warning before it is
 // printed ("die Bankverbindung des Vermittlers (…)"); empty when nothing is missing. known: the
-// broker was found in the main program's brokers.
+// broker was found in the main program's brokers. A broker who owes money needs the firm's
+// complete main account to transfer it to.
 std::vector<std::string> coverLetterGaps(const CoverLetterBroker& broker, bool known,
                                          const fw::FirmLetterhead& firm, double payout,
-                                         bool templateUnreadable);
+                                         bool templateUnreadable, const FirmAccount& firmAccount);
 
 // The template's text as the program's text: UTF-8 as it stands, anything else taken as the
 // Windows code page the firm's editors write.

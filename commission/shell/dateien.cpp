@@ -163,6 +163,7 @@ DATEIEN::DATEIEN(gui::Window*, std::string dataFolder) : dataFolder_(std::move(d
 
 DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     failed_.clear();
+    done_.clear();
     const std::vector<std::string> names = loggedInUsers(dataFolder_);
     const rt::Value current = GETGLOBAL("USERNAME");
     if (otherUsersLoggedIn(names, current.isString() ? current.asString() : std::string())) {
@@ -185,7 +186,13 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     }
     outcome_ = Outcome::Completed;
     report_.clear();
-    if (!failed_.empty()) {
+    if (failed_.empty()) {
+        done_ = rt::trim(mode) == "Voll"
+                    ? "Die Reorganisation ist abgeschlossen: alle " + std::to_string(kSteps) +
+                          " Tabellen wurden neu aufgebaut und indiziert."
+                    : "Die Reorganisation ist abgeschlossen: die Indexdateien aller " +
+                          std::to_string(kSteps) + " Tabellen wurden neu erstellt.";
+    } else {
         progress.ENDDIALOG();
         report_ = "Die Reorganisation konnte diese Tabellen nicht bearbeiten:\r\n" + lines +
                   "\r\n\r\nIhre Daten sind erhalten. Bitte schließen Sie alle Fenster des "

@@ -51,12 +51,16 @@ public:
     const std::vector<std::string>& failedTables() const { return failed_; }
     // The German message that named them (empty when every table was done).
     const std::string& failureReport() const { return report_; }
+    // The German words that the run is done, for the clerk who started it; empty unless the
+    // last run completed every table.
+    const std::string& completionNotice() const { return done_; }
 
 private:
     std::string dataFolder_;
     Outcome outcome_ = Outcome::NotRun;
     std::vector<std::string> failed_;
     std::string report_;
+    std::string done_;
 };
 
 // One table of the run: the creator run with the mode, unless the table is held open

@@ -11,6 +11,7 @@
 #include "framework/dlgreorganisation.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/cursor.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 
 namespace prov {
@@ -51,8 +52,14 @@ void registerTableServices(const std::function<std::string()>& dataFolder) {
         schema::DLGREORGANISATION dialog(owner);
         dialog.show();
         if (dialog.result() == 1) {
-            const gui::ScopedWaitCursor wait;
-            DATEIEN(owner, dataFolder()).ANLEGEN(owner, true, dialog.CART());
+            std::string done;
+            {
+                const gui::ScopedWaitCursor wait;
+                DATEIEN run(owner, dataFolder());
+                done = run.ANLEGEN(owner, true, dialog.CART()).completionNotice();
+            }
+            // A run that failed named its tables itself; one that refused said why.
+            if (!done.empty()) gui::infoBox(owner, "Reorganisation", done);
         }
         return dialog.result();
     });

@@ -1,6 +1,7 @@
 // What a closed contract's state sets on its customer's address row: KENNZ, EIGEN or FREMD.
 #include "main/contracts/customerflags.h"
 
+#include "main/schema/customerstates.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
 
@@ -8,10 +9,7 @@ namespace contracts {
 
 CustomerFlagsChange customerFlagsAtClose(std::string_view state, bool eigen, bool fremd) {
     CustomerFlagsChange change;
-    for (const char* customerState :
-         {"Eigen", "Antrag", "Deckungsauftrag", "nicht zustandegek.", "Stornogefahr", "Storno"}) {
-        if (rt::equalsPrefix(state, customerState)) change.customer = true;
-    }
+    change.customer = schema::makesCustomer(state);
     if (rt::equalsPrefix(state, "Eigen") && !eigen) {
         change.setEigen = true;
         change.refreshWindows = true;

@@ -1,7 +1,7 @@
 #pragma once
-// What closing a contract tells its customer's address row: a contract in force or applied
-// for makes the address a customer (KENNZ "K"), an own contract sets EIGEN, a contract held
-// elsewhere FREMD.
+// What closing a contract tells its customer's address row: a contract in a state that makes a
+// customer (schema::makesCustomer, the list the reorganisation uses too) makes the address a
+// customer (KENNZ "K"), an own contract sets EIGEN, a contract held elsewhere FREMD.
 
 #include <string_view>
 
@@ -18,9 +18,7 @@ struct CustomerFlagsChange {
     bool refreshWindows = false;  // the customer windows show the new EIGEN
 };
 
-// The change for a contract state and the address row's current EIGEN and FREMD. States by
-// leading text: "Eigen", "Antrag" (also "Antrag an VN"), "Deckungsauftrag",
-// "nicht zustandegek.", "Stornogefahr" and "Storno" make a customer.
+// The change for a contract state and the address row's current EIGEN and FREMD.
 CustomerFlagsChange customerFlagsAtClose(std::string_view state, bool eigen, bool fremd);
 
 // Applies the change of the state to the address server's current row and returns it. Nothing

@@ -1,4 +1,5 @@
-// The premium block in whole cents: net to gross, and the net whose gross is the one entered.
+// The premium block in whole cents: net to gross, and from the gross the tax it contains and the
+// net whose amount before tax is the rest.
 #include "main/contracts/premium.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ struct CentBlock {
     std::array<Cents, 3> discounts{};
     Cents surcharge1 = 0;
     Cents instalment = 0;
+    Cents beforeTax = 0;  // N + instalment
     Cents tax = 0;
     Cents gross = 0;
 };
@@ -78,9 +80,9 @@ CentBlock forward(Cents net, const CentRates& r) {
     b.surcharge1 = share(net, r.surcharge);
     n += b.surcharge1 + r.surcharge2 + r.fee;
     b.instalment = share(n, r.instalment);
-    const Cents v = n + b.instalment;
-    b.tax = share(v, r.tax);
-    b.gross = v + b.tax;
+    b.beforeTax = n + b.instalment;
+    b.tax = share(b.beforeTax, r.tax);
+    b.gross = b.beforeTax + b.tax;
     return b;
 }
 
@@ -104,15 +106,23 @@ PremiumBlock toBlock(const CentBlock& b, const CentRates& r) {
     return out;
 }
 
-Cents grossOf(Cents net, const CentRates& r) {
-    return forward(net, r).gross;
+Cents beforeTaxOf(Cents net, const CentRates& r) {
+    return forward(net, r).beforeTax;
 }
 
-// The smallest net in [lo, hi] whose gross is at least `gross`; the gross grows with the net.
-Cents firstNetReaching(Cents gross, Cents lo, Cents hi, const CentRates& r) {
+// The insurance tax contained in a gross premium: gross / (100 + rate) x rate, rounded to a
+// cent. Of the gross of a net entry it is that entry's tax again.
+Cents containedTax(Cents gross, Cents rate) {
+    if (rate == 0 || 10000 + rate <= 0) return 0;
+    return roundDiv(gross * rate, 10000 + rate);
+}
+
+// The smallest net in [lo, hi] whose amount before tax is at least `amount`; that amount
+// grows with the net.
+Cents firstNetReaching(Cents amount, Cents lo, Cents hi, const CentRates& r) {
     while (lo < hi) {
         const Cents mid = lo + (hi - lo) / 2;
-        if (grossOf(mid, r) >= gross)
+        if (beforeTaxOf(mid, r) >= amount)
             hi = mid;
         else
             lo = mid + 1;
@@ -138,43 +148,51 @@ PremiumBlock premiumFromNet(double net, const PremiumRates& rates) {
 PremiumBlock premiumFromGross(double gross, const PremiumRates& rates) {
     const CentRates r = centRates(rates);
     const Cents target = rt::toCents(gross);
+    const Cents tax = containedTax(target, r.tax);
+    const Cents beforeTax = target - tax;
     // How much of the net reaches the amount before instalment and tax; with discounts of
-    // 100 % or more the gross no longer depends on the net, and the net is 0.
+    // 100 % or more that amount no longer depends on the net, and the net found is 0.
     const double factor =
         1.0 - static_cast<double>(r.discount[0] + r.discount[1] + r.discount[2]) / 10000.0 +
         static_cast<double>(r.surcharge) / 10000.0;
-    if (factor <= 0.0) {
-        PremiumBlock block = toBlock(forward(0, r), r);
-        block.gross = rt::fromCents(target);
-        return block;
-    }
-    const double beforeTax = static_cast<double>(target) /
-                             (1.0 + static_cast<double>(r.instalment) / 10000.0) /
-                             (1.0 + static_cast<double>(r.tax) / 10000.0);
-    const double estimate = (beforeTax - static_cast<double>(r.surcharge2 + r.fee)) / factor;
-    const Cents guess = std::llround(estimate);
+    Cents net = 0;
+    if (factor > 0.0) {
+        const double beforeInstalment =
+            static_cast<double>(beforeTax) / (1.0 + static_cast<double>(r.instalment) / 10000.0);
+        const double estimate =
+            (beforeInstalment - static_cast<double>(r.surcharge2 + r.fee)) / factor;
+        const Cents guess = std::llround(estimate);
 
-    // Bracket the target between two nets, then search the first net that reaches it.
-    Cents lo = guess - 2;
-    Cents hi = guess + 2;
-    for (Cents step = 4; grossOf(lo, r) > target && step < (Cents{1} << 50); step *= 2) lo -= step;
-    for (Cents step = 4; grossOf(hi, r) < target && step < (Cents{1} << 50); step *= 2) hi += step;
-    const Cents first = firstNetReaching(target, lo, hi, r);
-    // Each discount is rounded on its own, so the gross can step back by a cent where the net
-    // steps on: look round the first net found for the one whose gross is the target (or
-    // nearest to it), and among several the one nearest the estimate.
-    Cents net = first;
-    Cents distance = std::llabs(grossOf(first, r) - target);
-    for (Cents c = first - kNeighbourhood; c <= first + kNeighbourhood; ++c) {
-        const Cents d = std::llabs(grossOf(c, r) - target);
-        if (d < distance || (d == distance && std::llabs(c - guess) < std::llabs(net - guess))) {
-            net = c;
-            distance = d;
+        // Bracket the amount between two nets, then search the first net that reaches it.
+        Cents lo = guess - 2;
+        Cents hi = guess + 2;
+        for (Cents step = 4; beforeTaxOf(lo, r) > beforeTax && step < (Cents{1} << 50); step *= 2)
+            lo -= step;
+        for (Cents step = 4; beforeTaxOf(hi, r) < beforeTax && step < (Cents{1} << 50); step *= 2)
+            hi += step;
+        const Cents first = firstNetReaching(beforeTax, lo, hi, r);
+        // Each discount is rounded on its own, so the amount can step back by a cent where the
+        // net steps on: look round the first net found for the one whose amount is the one
+        // wanted (or nearest to it), and among several the one nearest the estimate.
+        net = first;
+        Cents distance = std::llabs(beforeTaxOf(first, r) - beforeTax);
+        for (Cents c = first - kNeighbourhood; c <= first + kNeighbourhood; ++c) {
+            const Cents d = std::llabs(beforeTaxOf(c, r) - beforeTax);
+            if (d < distance ||
+                (d == distance && std::llabs(c - guess) < std::llabs(net - guess))) {
+                net = c;
+                distance = d;
+            }
         }
     }
-    PremiumBlock block = toBlock(forward(net, r), r);
-    block.gross = rt::fromCents(target);
-    return block;
+    // Where no net gives the amount to the cent (a rounding steps over it), the net takes up
+    // the rest, so that the block always adds up to the gross entered.
+    CentBlock block = forward(net, r);
+    block.net += beforeTax - block.beforeTax;
+    block.beforeTax = beforeTax;
+    block.tax = tax;
+    block.gross = target;
+    return toBlock(block, r);
 }
 
 }  // namespace contracts

@@ -11,12 +11,14 @@
 //   tax          = (N + instalment) x tax rate / 100
 //   gross        =  N + instalment + tax
 //   yearly net   =  net x payments per year
-// Gross entry finds the net whose net entry gives the entered gross and takes every other
-// amount from that net entry, so that both directions always agree: entering the gross of a
-// net entry gives that net back. Some gross amounts are the result of no net at all (the
-// rounding of a rate steps over a cent); such a gross keeps its entered value and gets the
-// net whose gross lies nearest, one cent away at most with ordinary rates (surcharges far
-// above 100 % make wider steps).
+// Gross entry takes the insurance tax contained in the gross first,
+//   tax          =  gross / (100 + tax rate) x tax rate
+// and the rest, gross - tax, as the amount before tax (N + instalment). It finds the net whose
+// net entry gives that amount and takes every other amount from that net entry, so that both
+// directions agree: entering the gross of a net entry gives that net's block back. Some
+// amounts are the result of no net at all (a rounding of a rate steps over a cent); then the
+// net whose amount lies nearest is taken and the net takes up the rest. Either way the block
+// adds up: net + discounts + surcharges + fee + instalment + tax = gross, to the cent.
 //
 // All arithmetic is on whole cents and hundredths of a percent, so no binary fraction creeps
 // into an amount.

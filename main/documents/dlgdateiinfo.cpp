@@ -18,6 +18,16 @@ namespace documents {
 
 namespace {
 
+// How long the register waits for the lock another station holds while it numbers a row.
+constexpr int kNumberWait = 5000;
+
+// Takes back the current row of a register that was appended but could not be filled: what
+// was put is dropped and the row marked deleted. False when even that could not be written.
+bool takeBackRow(dbf::DbServer& table) {
+    table.discardChanges();
+    return table.deleteRecord() && table.commit();
+}
+
 using gui::ControlKind;
 namespace st = gui::style;
 constexpr std::uint32_t kBox = st::Editable | st::Sorted;
@@ -432,11 +442,22 @@ std::optional<std::string> DLGDATEIINFO::storedPath() {
     return stored;
 }
 
-void DLGDATEIINFO::registerLocked(const char* what) {
+void DLGDATEIINFO::numberRefused(NumberingFailure why, const char* what, const char* file) {
+    if (why == NumberingFailure::LockHeld) {
+        gui::infoBox(this, "Dateiablage",
+                     std::string("Das ") + what +
+                         " ist an einem anderen Arbeitsplatz gesperrt.\r\nBitte versuchen Sie "
+                         "es gleich noch einmal.");
+        return;
+    }
+    notFiled(file);
+}
+
+void DLGDATEIINFO::notFiled(const char* file) {
     gui::infoBox(this, "Dateiablage",
-                 std::string("Das ") + what +
-                     " ist an einem anderen Arbeitsplatz gesperrt.\r\nBitte versuchen Sie es "
-                     "gleich noch einmal.");
+                 std::string("In die Datei ") + file +
+                     " konnte nicht geschrieben werden; das Dokument wurde nicht "
+                     "abgelegt.\r\nBitte versuchen Sie es noch einmal.");
 }
 
 bool DLGDATEIINFO::fileTemplate() {
@@ -448,10 +469,11 @@ bool DLGDATEIINFO::fileTemplate() {
     const std::string title = rt::trim(boxText("SLEDOKTITEL"));
     if (!gui::acceptControlText(*control("SLEDOKTITEL"), templates, "TXTVLTITEL", title))
         return false;
+    NumberingFailure why = NumberingFailure::LockHeld;
     const std::optional<std::uint32_t> number =
-        appendNumbered(templates, "VORNR", kTemplateNumberOrder);
+        appendNumbered(templates, "VORNR", kTemplateNumberOrder, kNumberWait, why);
     if (!number) {
-        registerLocked("Vorlagenregister");
+        numberRefused(why, "Vorlagenregister", "TextVor.dbf");
         return false;
     }
     templates.fieldPut("VORTYP", rt::Value(rt::left(rt::trim(boxText("CMBVORLAGETYP")), 1)));
@@ -459,7 +481,11 @@ bool DLGDATEIINFO::fileTemplate() {
     templates.fieldPut("TXTVLTITEL", rt::Value(title));
     templates.fieldPut("DATUM", rt::Value(created_));
     templates.fieldPut("ABLAGE", rt::Value(*stored));
-    templates.commit();
+    if (!templates.commit()) {
+        takeBackRow(templates);
+        notFiled("TextVor.dbf");
+        return false;
+    }
     filedNumber_ = *number;
     return true;
 }
@@ -505,10 +531,11 @@ bool DLGDATEIINFO::fileDocument() {
         if (!gui::acceptControlText(*control("SLEWVGRUND"), resubmissions, "WVGRUND", reason))
             return false;
     }
+    NumberingFailure why = NumberingFailure::LockHeld;
     const std::optional<std::uint32_t> number =
-        appendNumbered(documents, "DOKNR", kDocumentNumberOrder);
+        appendNumbered(documents, "DOKNR", kDocumentNumberOrder, kNumberWait, why);
     if (!number) {
-        registerLocked("Dokumentregister");
+        numberRefused(why, "Dokumentregister", "DokVW.dbf");
         return false;
     }
     documents.fieldPut("DURSPRUNG", rt::Value(origin_));
@@ -524,18 +551,44 @@ bool DLGDATEIINFO::fileDocument() {
     documents.fieldPut("DOKTITEL", rt::Value(title));
     documents.fieldPut("ABLAGE", rt::Value(*stored));
     if (resubmit) documents.fieldPut("WVDATUM", rt::Value(resubmitOn));
-    documents.commit();
-    filedNumber_ = *number;
+    if (!documents.commit()) {
+        // The row holds its number and nothing else: it goes again.
+        takeBackRow(documents);
+        notFiled("DokVW.dbf");
+        return false;
+    }
+    if (!resubmit) {
+        filedNumber_ = *number;
+        return true;
+    }
 
-    if (resubmit && resubmissions.append()) {
+    const bool appended = resubmissions.append();
+    if (appended) {
         resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
         resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
         resubmissions.fieldPut("WVGRUND", rt::Value(reason));
         resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
         resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
         resubmissions.fieldPut("DDOKNR", rt::Value(*number));
-        resubmissions.commit();
     }
+    if (appended && resubmissions.commit()) {
+        filedNumber_ = *number;
+        return true;
+    }
+    // Without its resubmission the document is not filed as asked: both rows go again. Where
+    // the register row cannot go, the document stands filed and the clerk is told what is
+    // missing.
+    if (appended) takeBackRow(resubmissions);
+    if (takeBackRow(documents)) {
+        notFiled("Datwv.dbf");
+        return false;
+    }
+    gui::infoBox(this, "Dateiablage",
+                 "Das Dokument wurde unter der Nummer " + std::to_string(*number) +
+                     " abgelegt, die Wiedervorlage konnte aber nicht in die Datei Datwv.dbf "
+                     "geschrieben werden.\r\nBitte tragen Sie die Wiedervorlage von Hand "
+                     "ein.");
+    filedNumber_ = *number;
     return true;
 }
 

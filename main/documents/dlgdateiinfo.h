@@ -24,6 +24,8 @@ class DbServer;
 
 namespace documents {
 
+enum class NumberingFailure;
+
 class DLGDATEIINFO_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
 public:
@@ -41,8 +43,8 @@ public:
     ~DLGDATEIINFO() override;
 
     // "&Schließen": files the document and ends the dialog. A path that the register cannot
-    // hold, or a register locked by another station for too long, gives a message and keeps
-    // the dialog open with nothing written.
+    // hold, a register locked by another station for too long, or a row that cannot be written
+    // gives a message and keeps the dialog open; a row half written is taken back.
     void PSHOK();
     // "&Abbrechen": ends the dialog; nothing is written.
     void PSHABBRUCH();
@@ -62,7 +64,10 @@ private:
     bool fileTemplate();
     std::string boxText(const char* name) const;
     std::optional<std::string> storedPath();
-    void registerLocked(const char* what);
+    // Tells why the register gave no number.
+    void numberRefused(NumberingFailure why, const char* what, const char* file);
+    // Tells that a row could not be written and the document is not filed.
+    void notFiled(const char* file);
 
     fw::TableFolders folders_;
     std::string path_;

@@ -70,7 +70,16 @@ bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders)
 
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
                                             int numberOrder, int waitMilliseconds) {
+    NumberingFailure ignored = NumberingFailure::LockHeld;
+    return appendNumbered(table, numberField, numberOrder, waitMilliseconds, ignored);
+}
+
+std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
+                                            int numberOrder, int waitMilliseconds,
+                                            NumberingFailure& why) {
+    why = NumberingFailure::LockHeld;
     if (!dbf::flockWithin(table, std::chrono::milliseconds(waitMilliseconds))) return std::nullopt;
+    why = NumberingFailure::NotWritten;
     // Under the lock the last number is read from the files as they are now, rows that other
     // stations appended included.
     const int previousOrder = table.order();

@@ -48,6 +48,13 @@ inline constexpr int kTemplateNumberOrder = 4;
 // when the lock was not granted in time or the append failed; nothing is appended then.
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
                                             int numberOrder, int waitMilliseconds = 5000);
+// Why appendNumbered gave no number: another station held the lock past the wait, or the row
+// could not be written.
+enum class NumberingFailure { LockHeld, NotWritten };
+// appendNumbered that also says why it gave no number.
+std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
+                                            int numberOrder, int waitMilliseconds,
+                                            NumberingFailure& why);
 
 // The form of a document path stored in ABLAGE (see above); nothing when it cannot be stored.
 std::optional<std::string> storedDocumentPath(std::string_view path,

@@ -1,7 +1,6 @@
 // Contract states carried into the customers' marks (in a full reorganisation) and into the claims.
 #include "main/schema/migrations.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "framework/tablebuilder.h"
+#include "main/schema/customerstates.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/strings.h"
@@ -16,16 +16,6 @@
 namespace schema {
 
 namespace {
-
-// A contract is in a state when its Vertrag begins with the state's word: the comparison runs
-// over the word's length, so the blanks that pad the field never matter.
-template <std::size_t N>
-bool inStates(const std::string& state, const std::array<std::string_view, N>& states) {
-    for (std::string_view s : states) {
-        if (rt::equalsPrefix(state, s)) return true;
-    }
-    return false;
-}
 
 // Vertrag.dbf with its index Vertrag.ntx. False when the table or its index cannot be opened
 // (reported by the table layer).
@@ -126,7 +116,7 @@ void applyMarks(const BuildContext& ctx, dbf::DbServer& addresses,
 // A table or index that cannot be opened is reported by the table layer and changes nothing.
 template <class StateMarks>
 void transfer(const BuildContext& ctx, StateMarks stateMarks,
-              std::vector<std::pair<std::string_view, MarkedField>> named) {
+              const std::vector<std::pair<std::string_view, MarkedField>>& named) {
     dbf::DbServer contracts(&ctx.files());
     dbf::DbServer addresses(&ctx.files());
     if (!openHeld(contracts, ctx.pathIn(Folder::Program, "Vertrag.dbf")) ||
@@ -138,9 +128,9 @@ void transfer(const BuildContext& ctx, StateMarks stateMarks,
     const auto byRecord = collectMarks(ctx, contracts, addresses, stateMarks);
     contracts.close();
     std::vector<MarkedField> fields;
-    for (auto& [name, field] : named) {
-        field.pos = addresses.fieldPos(name);
-        fields.push_back(std::move(field));
+    for (const auto& [name, field] : named) {
+        fields.push_back(field);
+        fields.back().pos = addresses.fieldPos(name);
     }
     applyMarks(ctx, addresses, byRecord, fields);
 }
@@ -162,14 +152,10 @@ void ADRESSENREPLACE(const BuildContext& ctx, std::string_view mode) {
 
 void ADRESSENREPLACE2(const BuildContext& ctx, std::string_view mode) {
     if (!isFullMode(mode)) return;
-    static constexpr std::array<std::string_view, 9> kStates = {
-        "Eigen",  "Antrag",     "Deckungsauftrag",   "nicht zustandegek.", "Stornogefahr",
-        "Storno", "Altvertrag", "ruht-Anwartschaft", "ruht-beitragsfrei"};
     constexpr Marks kContract = 1;
-    transfer(
-        ctx,
-        [](const std::string& state) -> Marks { return inStates(state, kStates) ? kContract : 0; },
-        {{"Kennz", {0, kContract, rt::Value("K"), rt::Value("I")}}});
+    transfer(ctx,
+             [](const std::string& state) -> Marks { return makesCustomer(state) ? kContract : 0; },
+             {{"Kennz", {0, kContract, rt::Value("K"), rt::Value("I")}}});
 }
 
 void SCHADENREPLACE(const BuildContext& ctx) {

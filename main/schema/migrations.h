@@ -14,9 +14,9 @@ namespace schema {
 // other address gets false. Runs after Vertrag.dbf and Adressen.dbf were rebuilt and indexed.
 void ADRESSENREPLACE(const BuildContext& ctx, std::string_view mode);
 
-// Full mode only: Kennz becomes "K" for the addresses with at least one contract in one of the
-// states "Eigen", "Antrag", "Deckungsauftrag", "nicht zustandegek.", "Stornogefahr", "Storno",
-// "Altvertrag", "ruht-Anwartschaft", "ruht-beitragsfrei", and "I" for every other address.
+// Full mode only: Kennz becomes "K" for the addresses with at least one contract in a state
+// that makes a customer (customerstates.h, the list the contract save uses too), and "I" for
+// every other address.
 void ADRESSENREPLACE2(const BuildContext& ctx, std::string_view mode);
 
 // Copies the state of every contract with open claims (Schaden > 0) into the claims of the same

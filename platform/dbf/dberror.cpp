@@ -16,30 +16,57 @@
 
 namespace dbf::detail {
 
+namespace {
+
+// Each errno value a table operation may meet, with the code whose words (rt::dosErrString)
+// say what it is; the words stand behind each group.
+struct ErrnoCode {
+    int err;
+    int osCode;
+};
+
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, rt::kOsFileNotFound},   // "Datei nicht gefunden"
+    {ENOTDIR, rt::kOsPathNotFound},  // "Pfad nicht gefunden"
+    {EMFILE, 4},
+    {ENFILE, 4},  // "Zu viele offene Dateien"
+    {EACCES, rt::kOsAccessDenied},
+    {EPERM, rt::kOsAccessDenied},
+    {EISDIR, rt::kOsAccessDenied},  // "Zugriff verweigert"
+    {EBADF, 6},                     // "Ungültiges Handle"
+    {ENOMEM, 8},                    // "Nicht genügend Speicher"
+    {EROFS, 19},                    // "Datenträger schreibgeschützt"
+    {EIO, rt::kOsIoDevice},         // "Ein-/Ausgabefehler des Datenträgers"
+    {ENXIO, 21},
+    {ENODEV, 21},  // "Laufwerk nicht bereit"
+    {EBUSY, rt::kOsSharingViolation},
+    {ETXTBSY, rt::kOsSharingViolation},  // "Datei von anderem Benutzer geöffnet"
+    {EAGAIN, rt::kOsLockViolation},
+    {EDEADLK, rt::kOsLockViolation},  // "Bereich von anderem Benutzer gesperrt"
+    {ENETDOWN, rt::kOsNetworkFailure},
+    {ENETUNREACH, rt::kOsNetworkFailure},
+    {EHOSTUNREACH, rt::kOsNetworkFailure},
+    {ECONNRESET, rt::kOsNetworkFailure},
+    {ETIMEDOUT, rt::kOsNetworkFailure},
+    {ESTALE, rt::kOsNetworkFailure},
+    {ENOLINK, rt::kOsNetworkFailure},
+    {EREMOTEIO, rt::kOsNetworkFailure},  // "Unerwarteter Netzwerkfehler"
+    {ENOSPC, kOsDiskFull},
+    {EDQUOT, kOsDiskFull},
+    {EFBIG, kOsDiskFull},  // "Datenträger voll"
+    {EEXIST, 80},          // "Datei existiert bereits"
+    {EINVAL, 87},          // "Ungültiger Parameter"
+    {ENAMETOOLONG, 206},   // "Dateiname zu lang"
+};
+
+}  // namespace
+
 int osCodeOf(int err) {
-    switch (err) {
-        case 0:
-            return 0;
-        case EBUSY:
-            return rt::kOsSharingViolation;
-        case ENOENT:
-            return rt::kOsFileNotFound;
-        case ENOTDIR:
-            return rt::kOsPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EBADF:
-            return rt::kOsAccessDenied;
-        case EAGAIN:
-            return rt::kOsLockViolation;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return kOsDiskFull;
-        default:
-            return err;
+    if (err == 0) return 0;
+    for (const ErrnoCode& known : kErrnoCodes) {
+        if (known.err == err) return known.osCode;
     }
+    return rt::kOsSystemError + err;
 }
 
 rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,

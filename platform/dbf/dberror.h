@@ -16,9 +16,12 @@ namespace dbf::detail {
 // The operating-system code of a full disk (no space left, quota or file size limit reached).
 inline constexpr int kOsDiskFull = 112;
 
-// The operating-system code of OSCODE for an errno value: EBUSY (a file in use) is the sharing
-// violation 32, ENOENT 2, EACCES/EPERM/EROFS/EBADF 5, a lock conflict 33, a full disk 112;
-// others pass as they are.
+// The operating-system code of OSCODE for an errno value, whose words (rt::dosErrString) say
+// what happened: ENOENT 2 "Datei nicht gefunden", EACCES 5 "Zugriff verweigert", EIO 1117
+// "Ein-/Ausgabefehler des Datenträgers", EBUSY (a file in use) the sharing violation 32, a lock
+// conflict 33, a full disk 112 ... (the table in dberror.cpp). An errno the table does not know
+// becomes rt::kOsSystemError + errno, "Fehler N des Systems": it never passes as it is, where
+// it would take the words of another code (EIO is 5, the code of "Zugriff verweigert").
 int osCodeOf(int err);
 
 // An error object of the table engine with the fields every such object carries.

@@ -193,7 +193,13 @@ std::string dosErrString(int osCode) {
             return "Datenträger voll";
         case 206:
             return "Dateiname zu lang";
+        case kOsNetworkFailure:
+            return "Unerwarteter Netzwerkfehler";
+        case kOsIoDevice:
+            return "Ein-/Ausgabefehler des Datenträgers";
         default:
+            if (osCode > kOsSystemError)
+                return "Fehler " + std::to_string(osCode - kOsSystemError) + " des Systems";
             return "Unbekannter Fehler " + std::to_string(osCode);
     }
 }

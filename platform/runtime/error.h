@@ -76,6 +76,11 @@ inline constexpr int kOsPathNotFound = 3;
 inline constexpr int kOsAccessDenied = 5;
 inline constexpr int kOsSharingViolation = 32;
 inline constexpr int kOsLockViolation = 33;
+inline constexpr int kOsNetworkFailure = 59;
+inline constexpr int kOsIoDevice = 1117;
+// An operating-system error that has no code of its own above keeps its own number N as
+// kOsSystemError + N, worded "Fehler N des Systems": never the words of another code.
+inline constexpr int kOsSystemError = 100000;
 
 // The error object. Members carry the names of its properties; the handler writes only
 // severity and canRetry.
@@ -173,7 +178,7 @@ bool withRetry(const ErrorObject& tmpl, const std::function<bool(ErrorObject&)>&
 // "Unbekannter Fehler" for a code without text.
 std::string errString(int genCode);
 // The text of an operating-system error code (2 "Datei nicht gefunden", 5 "Zugriff verweigert",
-// 112 "Datenträger voll" ...).
+// 112 "Datenträger voll" ..., kOsSystemError + N "Fehler N des Systems").
 std::string dosErrString(int osCode);
 // The name of a value type number ("STRING", "FLOAT" ...).
 std::string typeString(int typeCode);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "allocationtest.h"
@@ -180,6 +181,69 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     EXPECT_EQ(rt::alltrim(field(path, recs[0], "Zahlweise").asString()), "1/2");
     EXPECT_DOUBLE_EQ(field(path, recs[0], "JahrNetto").asNumber(), 100.0);
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
+}
+
+// The main program changes two contracts' premiums while the allocation is open: the lines get
+// the premiums as the contracts now have them, a net typed here stays the one typed, and the
+// save names both contracts; an unchanged contract is not named.
+TEST_F(AllocationSave, APremiumChangedMeanwhileIsSavedAsItIsNowAndTold) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs =
+        contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}, {.vnr = 3, .netto = 300}});
+    voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    put(*a.OSRVOFFEN(), 2, "Netto", rt::Value(250.0));
+    for (int vnr = 1; vnr <= 3; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+    {
+        dbf::DbServer mainProgram;
+        ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
+        for (const std::uint32_t recno : {recs[0], recs[1]}) {
+            mainProgram.goTo(recno);
+            mainProgram.fieldPut("Netto", rt::Value(1037.39));
+            mainProgram.fieldPut("JahrNetto", rt::Value(4149.56));
+            mainProgram.fieldPut("Beitrag", rt::Value(1234.50));
+            ASSERT_TRUE(mainProgram.commit());
+        }
+    }
+    ASSERT_TRUE(save());
+
+    std::map<int, std::uint32_t> lineOf;
+    for (const std::uint32_t recno : linesOf(7)) lineOf[int(lineNumber(recno, "V_Nr"))] = recno;
+    ASSERT_EQ(lineOf.size(), 3u);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "Netto"), 1037.39);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "JahrNetto"), 4149.56);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "Beitrag"), 1234.50);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "Netto"), 250.0);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "Beitrag"), 1234.50);
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[3], "Netto"), 300.0);
+    // The allocated commission stays what was allocated.
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "AGProvW"), 10.0);
+    // The contract keeps the main program's net; the typed one went into its contract.
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1037.39);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Netto").asNumber(), 250.0);
+
+    const std::vector<prov::PremiumChange>& changed = a.premiumsChanged();
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_FALSE(changed[0].nettoTyped);
+    EXPECT_TRUE(changed[1].nettoTyped);
+    const std::string notice = prov::premiumChangeNotice(changed);
+    EXPECT_EQ(notice.find("Der Beitrag von 2 Verträgen wurde im Hauptprogramm geändert"), 0u);
+    EXPECT_NE(notice.find("Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 1.037,39 statt 100,00, "
+                          "Bruttobeitrag jetzt 1.234,50 statt 100,00"),
+              std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("Vertrag 2 (Kunde 2, P-2): Nettobeitrag wie eingegeben 250,00 (im "
+                          "Hauptprogramm 1.037,39)"),
+              std::string::npos)
+        << notice;
+    EXPECT_EQ(notice.find("Vertrag 3"), std::string::npos);
+    EXPECT_NE(notice.find("Gespeichert wurde der aktuelle Beitrag"), std::string::npos);
+
+    // Saved once, the premium is the one read: a second save tells nothing.
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(a.premiumsChanged().empty());
+    EXPECT_TRUE(prov::premiumChangeNotice(a.premiumsChanged()).empty());
 }
 
 TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAnother) {
@@ -462,7 +526,7 @@ TEST_F(AllocationSave, OnlyOrdinaryTypedRatesReachTheScheme) {
         }
         tick(*a.OSRVOFFEN(), vnr, true);
     }
-    EXPECT_EQ(a.schemeUpdates(), 2u);
+    EXPECT_EQ(a.schemeUpdates().size(), 2u);
     ASSERT_TRUE(save());
     const std::string path = data() + "TabSchem.dbf";
     for (std::uint32_t i = 0; i < std::size(cases); ++i) {
@@ -489,7 +553,7 @@ TEST_F(AllocationSave, AOneOffSaveKeepsTheSchemeButWritesTheLines) {
     prov::ALLOCATION& a = load(7, 1000);
     put(*a.OSRVOFFEN(), 1, "AGProvP", rt::Value(12.0));
     tick(*a.OSRVOFFEN(), 1, true);
-    EXPECT_EQ(a.schemeUpdates(), 1u);
+    EXPECT_EQ(a.schemeUpdates().size(), 1u);
     a.setSchemeWriteBack(false);
     ASSERT_TRUE(save());
     EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 10.0);

@@ -20,8 +20,11 @@
 #include "commission/allocation/allocationregister.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/masterdata/dlgvertragsfilter.h"
+#include "commission/masterdata/dtaprovschema.h"
 #include "commission/masterdata/masterdataregister.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/shell/shellrights.h"
+#include "commission/shell/winshell.h"
 #include "framework/commission/serverobject.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
@@ -491,6 +494,77 @@ TEST_F(AllocationWindow, OkSavesTheAllocationAndClosesCancelDiscards) {
     window_ = nullptr;
 }
 
+// The main program changes the premium while the window is open: OK saves the premium as it
+// now is and tells which contract changed before the window closes.
+TEST_F(AllocationWindow, OkTellsOfAPremiumTheMainProgramChangedMeanwhile) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    tick(*w.BBVERTRAEGE(), 1, true);
+    processEvents();
+    {
+        dbf::DbServer mainProgram;
+        ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
+        mainProgram.goTo(recs[0]);
+        mainProgram.fieldPut("Netto", rt::Value(600.0));
+        mainProgram.fieldPut("Beitrag", rt::Value(714.0));
+        ASSERT_TRUE(mainProgram.commit());
+    }
+    gui::test::ModalScript script;
+    // While the words are shown, the row and its sum show the premium saved.
+    std::string footerShown;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 600,00 statt 500,00, "
+                     "Bruttobeitrag jetzt 714,00 statt 500,00",
+                     [&] { footerShown = footer(*w.BBVERTRAEGEERL(), "Netto"); });
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(footerShown, "600,00");
+    const std::vector<std::uint32_t> saved = linesOf(7);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "Netto").asNumber(), 600.0);
+    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "Beitrag").asNumber(), 714.0);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 600.0);
+}
+
+// The clerk's own scheme window holds TabSchem.dbf for itself: "Zuordnen" names that window,
+// not another user; with the scheme window closed the allocation opens.
+TEST_F(AllocationWindow, TheOwnSchemeWindowHoldingTheSchemeIsNamedInsteadOfAnotherUser) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 500}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::setRightsCheck({}, {});
+    prov::WINSHELL shell;
+    auto* scheme = new prov::DTAPROVSCHEMA(&shell, program());
+    scheme->deleteWhenDestroyed();
+    ASSERT_NE(scheme->schemeTable(), nullptr);
+    ASSERT_TRUE(vouchers_.open(data() + "ProvGB.dbf", true));
+    vouchers_.goTo(voucherRec);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Die Datei TabSchem.dbf ist an diesem Arbeitsplatz im Fenster "
+                         "„Stammdaten [Provisionsschema]“ geöffnet");
+        EXPECT_EQ(
+            fw::createWindow("DTAPROVGESELLZUORDNEN", shell, {fwc::SERVEROBJECT::make(vouchers_)}),
+            nullptr);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text.find("anderen Benutzer"), std::string::npos);
+    }
+    ASSERT_TRUE(scheme->close());
+    processEvents();
+    gui::Window* made =
+        fw::createWindow("DTAPROVGESELLZUORDNEN", shell, {fwc::SERVEROBJECT::make(vouchers_)});
+    ASSERT_NE(made, nullptr);
+    made->close();
+    processEvents();
+}
+
 TEST_F(AllocationWindow, TheWindowOutlivesTheVoucherListThatOpenedIt) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
@@ -904,7 +978,14 @@ TEST_F(AllocationWindow, TypedRatesAreAskedAboutAndAChargeBackNeverReachesTheSch
     processEvents();
     window_ = nullptr;
     EXPECT_EQ(script.pending(), 0u);
+    // The question names the contract and the rate, and Return answers "Nein".
     EXPECT_EQ(script.shown()[1].text.find("Für 1 Vertrag wurden"), 0u);
+    EXPECT_NE(script.shown()[1].text.find("Vertrag 1 ("), std::string::npos);
+    EXPECT_NE(script.shown()[1].text.find("P-1): Agentursatz 12,000 % statt 10,000 %"),
+              std::string::npos)
+        << script.shown()[1].text;
+    EXPECT_EQ(script.shown()[1].text.find("Vermittlersatz"), std::string::npos);
+    EXPECT_EQ(script.shown()[1].onReturn, gui::BoxAnswer::No);
     EXPECT_EQ(linesOf(7).size(), 2u);
     EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 10.0);
     EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 2, "AGProvP").asNumber(), 10.0);

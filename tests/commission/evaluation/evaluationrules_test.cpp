@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "commission/evaluation/evaluationrules.h"
 #include "commission/evaluation/fundatum.h"
 #include "commission/shell/tablescreators.h"
@@ -10,6 +12,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/number.h"
 
 namespace {
 
@@ -197,16 +200,28 @@ TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
     EXPECT_DOUBLE_EQ(value("Ermo", "VZOSSum"), 12.34);
     EXPECT_EQ(text("Ermo", "TrendOS"), "- 100%");
 
-    // The totals: per group, and the grand total of the six groups without "Zusatz".
+    // The totals: per group the sum of its column; the grand total the sum of the rows'
+    // "Gesamt", "Zusatz" (in no group) included.
     EXPECT_EQ(totals.groups[0].currentCount, 2);  // KV
     EXPECT_EQ(totals.groups[2].currentCount, 1);  // Sach: ALSENIA
     EXPECT_EQ(totals.groups[2].previousCount, 1);
     EXPECT_EQ(totals.groups[2].trend, "- 86%");  // 70 -> 10
-    EXPECT_EQ(totals.grand.currentCount, 4);
-    EXPECT_DOUBLE_EQ(totals.grand.currentSum(), 150.30);
+    EXPECT_EQ(totals.grand.currentCount, 5);
+    EXPECT_DOUBLE_EQ(totals.grand.currentSum(), 157.30);
     EXPECT_EQ(totals.grand.previousCount, 3);
     EXPECT_DOUBLE_EQ(totals.grand.previousSum(), 132.84);
-    EXPECT_EQ(totals.grand.trend, "+ 13%");  // 133 -> 150
+    EXPECT_EQ(totals.grand.trend, "+ 18%");  // 133 -> 157
+    prov::GroupTotal rowsTogether;
+    for (result->goTop(); !result->eof(); result->skip(1)) {
+        rowsTogether.currentCount += std::llround(result->fieldGet("AZSeAnz").asNumber());
+        rowsTogether.currentCents += rt::toCents(result->fieldGet("AZSeSum").asNumber());
+        rowsTogether.previousCount += std::llround(result->fieldGet("VZSeAnz").asNumber());
+        rowsTogether.previousCents += rt::toCents(result->fieldGet("VZSeSum").asNumber());
+    }
+    EXPECT_EQ(totals.grand.currentCount, rowsTogether.currentCount);
+    EXPECT_EQ(totals.grand.currentCents, rowsTogether.currentCents);
+    EXPECT_EQ(totals.grand.previousCount, rowsTogether.previousCount);
+    EXPECT_EQ(totals.grand.previousCents, rowsTogether.previousCents);
 
     EXPECT_EQ(progress.count, 11u);
     ASSERT_FALSE(progress.positions.empty());

@@ -147,6 +147,27 @@ TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
     EXPECT_EQ(grid().footerText(3), "1.434,50");
 }
 
+// Vouchers without a line (the default) are in no line group: the group footers stay 0, the
+// "Gesamt" footer adds the rows above it, on the screen and on paper.
+TEST_F(EvaluationWindow, TheGrandTotalAddsTheRowsAlsoOfVouchersWithoutALine) {
+    addVouchers({{"Alsenia", "", 1234.50, day(5, 3, 2024)},
+                 {"Alsenia", "", 310.50, day(6, 3, 2024)},
+                 {"Borsum", "", 132.43, day(31, 3, 2024)}});
+    auto& window = open();
+    period("01.03.2024", "31.03.2024");
+    start();
+    ASSERT_NE(window.result(), nullptr);
+    ASSERT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(grid().cellText(1, 2), "2");
+    EXPECT_EQ(grid().cellText(1, 3), "1.545,00");
+    EXPECT_EQ(grid().cellText(2, 2), "1");
+    EXPECT_EQ(grid().cellText(2, 3), "132,43");
+    EXPECT_EQ(grid().footerText(2), "3");
+    EXPECT_EQ(grid().footerText(3), "1.677,43");
+    EXPECT_EQ(grid().footerText(7), "0");  // KV
+    EXPECT_EQ(grid().footerText(8), "0,00");
+}
+
 TEST_F(EvaluationWindow, OneLineShowsItsColumnsAndANoMatchKeepsTheLastGrid) {
     addVouchers({{"Alsenia", "ohne Spartentrennung", 50, day(5, 3, 2024)},
                  {"Alsenia", "KV", 70, day(5, 3, 2024)}});

@@ -165,6 +165,9 @@ void CommissionRoad::SetUp() {
     appendRow(data_, "ProvKto.dbf", {"ProvKto1.ntx", "ProvKto2.ntx"},
               {{"Konto", rt::Value(1)},
                {"Bezeich", rt::Value(std::string("Geschäftskonto"))},
+               {"KontoNr", rt::Value(std::string("4711000815"))},
+               {"KontoBLZ", rt::Value(std::string("20050550"))},
+               {"Institut", rt::Value(std::string("Hamburger Sparkasse"))},
                {"HauptKonto", rt::Value(true)}});
     appendRow(data_, "ProvSV.dbf", {"ProvSV_1.ntx"},
               {{"Vermittler", rt::Value(std::string(kBroker))},

@@ -291,10 +291,12 @@ TEST_F(SecondMonth, AChargeBackOfACancelledContractIsSettledAndTheFirstReprinted
     EXPECT_EQ(roadtest::wordsAfter(second.settlement, "Stand Stornoreservekonto kum.:"),
               (Words{"2,40"}));
     // Both printouts name the firm that sends them; the letter of a settlement the broker pays
-    // back names the amount he owes.
+    // back names the amount he owes and the firm's main account to transfer it to.
     EXPECT_NE(second.settlement.find(roadtest::kFirm), std::string::npos) << second.settlement;
     EXPECT_NE(second.letter.find(roadtest::kFirm), std::string::npos) << second.letter;
     EXPECT_NE(second.letter.find("4,59"), std::string::npos) << second.letter;
+    EXPECT_NE(second.letter.find("4711000815"), std::string::npos) << second.letter;
+    EXPECT_NE(second.letter.find("Hamburger Sparkasse"), std::string::npos) << second.letter;
 
     // Settlement 1 printed again: the same figures as in month 1, its balance included.
     const Printout again = reprint(1);

@@ -1006,6 +1006,30 @@ TEST_F(CoverLetterPrint, ThePaymentParagraphFitsTheSettlement) {
     const std::string text = pdfText(letter, "owed");
     EXPECT_NE(text.find("1.234,56 EUR zu unseren Gunsten"), std::string::npos) << text;
     EXPECT_EQ(text.find("1234567890"), std::string::npos) << text;
+
+    // With a main account in the commission settings the request names it; another account
+    // that is not the main account is never named.
+    const auto account = [this](int konto, const char* nr, const char* blz, const char* bank,
+                                bool main) {
+        appendTo("ProvKto.dbf", {"ProvKto1.ntx", "ProvKto2.ntx"},
+                 {{"Konto", rt::Value(konto)},
+                  {"KontoNr", rt::Value(nr)},
+                  {"KontoBLZ", rt::Value(blz)},
+                  {"Institut", rt::Value(bank)},
+                  {"Bezeich", rt::Value(std::string(bank) + " Konto")},
+                  {"HauptKonto", rt::Value(main)}});
+    };
+    account(1, "55501", "10020030", "Nebenbank", false);
+    account(2, "7654321", "20050550", "Hamburger Sparkasse", true);
+    prov::CoverLetter named(prov::CoverLetter::brokerOf(broker()), -1234.56);
+    named.READTEXTFILE();
+    expected = {"Sehr geehrter Herr Müller,", "", "Ihre Abrechnung liegt bei."};
+    expected.insert(expected.end(), owed.begin(), owed.end() - 1);
+    expected.insert(expected.end(),
+                    {"Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen auf unser",
+                     "Konto Nr. 7654321 bei der Hamburger Sparkasse (BLZ 20050550).", "Gruß"});
+    EXPECT_EQ(named.templateLines(), expected);
+    EXPECT_EQ(pdfText(named, "owednamed").find("55501"), std::string::npos);
 }
 
 // The letter names the sending firm: letterhead at the top, sender line above the address.
@@ -1035,16 +1059,41 @@ TEST_F(CoverLetterPrint, WhatALetterLacksIsNamed) {
     fw::FirmLetterhead firm;
     firm.readable = true;
     firm.name = "Kranz";
-    EXPECT_TRUE(prov::coverLetterGaps(complete, true, firm, 10, false).empty());
+    prov::FirmAccount account;
+    account.found = true;
+    account.kontonr = "7654321";
+    account.institut = "Hamburger Sparkasse";
+    account.blz = "20050550";
+    EXPECT_TRUE(prov::coverLetterGaps(complete, true, firm, 10, false, {}).empty());
     prov::CoverLetterBroker noBank = complete;
     noBank.kontonr.clear();
-    EXPECT_TRUE(prov::coverLetterGaps(noBank, true, firm, -10, false).empty());
-    const auto gaps = prov::coverLetterGaps(noBank, true, fw::FirmLetterhead{}, 10, true);
+    EXPECT_TRUE(prov::coverLetterGaps(noBank, true, firm, -10, false, account).empty());
+    const auto gaps = prov::coverLetterGaps(noBank, true, fw::FirmLetterhead{}, 10, true, {});
     ASSERT_EQ(gaps.size(), 3u);
     EXPECT_NE(gaps[0].find("Firmenangaben"), std::string::npos);
     EXPECT_NE(gaps[1].find("Bankverbindung"), std::string::npos);
     EXPECT_NE(gaps[2].find("AnschreibenAbrechnung.txt"), std::string::npos);
-    const auto unknown = prov::coverLetterGaps(prov::CoverLetterBroker{}, false, firm, 10, false);
+    // A broker who owes money needs the firm's main account, complete, to transfer to.
+    const struct {
+        bool readable, found;
+        const char* kontonr;
+        const char* why;
+    } accountGaps[] = {{true, false, "", "kein Konto ist als Hauptkonto geführt"},
+                       {true, true, "", "beim Hauptkonto fehlen Kontonummer, Bank oder BLZ"},
+                       {false, false, "", "ProvKto.dbf ist nicht lesbar"}};
+    for (const auto& c : accountGaps) {
+        prov::FirmAccount lacking = account;
+        lacking.readable = c.readable;
+        lacking.found = c.found;
+        lacking.kontonr = c.kontonr;
+        const auto owes = prov::coverLetterGaps(complete, true, firm, -10, false, lacking);
+        ASSERT_EQ(owes.size(), 1u) << c.why;
+        EXPECT_NE(owes[0].find("das Konto der Firma"), std::string::npos);
+        EXPECT_NE(owes[0].find(c.why), std::string::npos) << owes[0];
+        EXPECT_TRUE(prov::coverLetterGaps(complete, true, firm, 10, false, lacking).empty());
+    }
+    const auto unknown =
+        prov::coverLetterGaps(prov::CoverLetterBroker{}, false, firm, 10, false, {});
     ASSERT_EQ(unknown.size(), 1u);
     EXPECT_NE(unknown[0].find("nicht erfasst"), std::string::npos);
 

@@ -312,14 +312,23 @@ TEST_F(Reorganisation, ServicesAreReachedByName) {
         const char* button;
         int result;
         const char* openAmount;
+        const char* done;
     };
-    const Case cases[] = {{nullptr, "PSHABBRECHEN", 2, "1"}, {"RDBVOLL", "PSHOK", 1, "60"}};
+    // The run the clerk started says when it is done, in the words of its mode.
+    const Case cases[] = {{nullptr, "PSHABBRECHEN", 2, "1", nullptr},
+                          {"RDBVOLL", "PSHOK", 1, "60",
+                           "Die Reorganisation ist abgeschlossen: alle 11 Tabellen wurden neu "
+                           "aufgebaut und indiziert."},
+                          {nullptr, "PSHOK", 1, "60",
+                           "Die Reorganisation ist abgeschlossen: die Indexdateien aller 11 "
+                           "Tabellen wurden neu erstellt."}};
     for (const Case& c : cases) {
         gui::test::ModalScript script;
         script.expectDialog("DLGREORGANISATION", [&c](gui::DialogWindow& d) {
             if (c.choose != nullptr) d.control<gui::RadioButton>(c.choose)->click();
             d.control<gui::PushButton>(c.button)->click();
         });
+        if (c.done != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.done);
         EXPECT_EQ(fw::runDialog("DLGREORGANISATION", &owner), c.result);
         EXPECT_EQ(openAmount(), c.openAmount);
     }

@@ -3,6 +3,7 @@
 // discard of an empty contract with what hangs on it.
 
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "main/contracts/contractreasons.h"
 #include "main/contracts/customerflags.h"
 #include "main/contracts/linepages.h"
+#include "main/schema/customerstates.h"
+#include "main/schema/migrations.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
@@ -150,6 +153,68 @@ TEST(CustomerFlags, StateAndFlagsDecideWhatTheAddressRowLearns) {
         EXPECT_EQ(change.setFremd, c.setFremd) << c.state;
         EXPECT_EQ(change.refreshWindows, c.refresh) << c.state;
     }
+}
+
+// Saving a contract and the full reorganisation read one list of the states that make a
+// customer: for every state the program knows (and a blank one), a customer whose only contract
+// is in it gets the same Kennz on either road. "Altvertrag" and the resting contracts once made
+// a customer only in the reorganisation.
+TEST(CustomerFlags, TheSaveAndTheReorganisationMarkTheSameCustomers) {
+    std::vector<std::string> states = testdata::contractStates();
+    states.emplace_back();
+    testsupport::ScratchFolder scratch("ctrmarks");
+    const std::string folder = scratch.withSlash();
+    const int customers = static_cast<int>(states.size());
+    const std::vector<testdata::Customer> owners =
+        testdata::buildCustomerData(folder, {.customers = customers});
+    testdata::buildContractData(folder,
+                                {.contracts = 0, .customers = customers, .dependents = false});
+    std::vector<testdata::ContractFields> rows;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        rows.push_back({{"ADRESSNR", rt::Value(owners[i].number)},
+                        {"VERTRAG", rt::Value(states[i])},
+                        {"GESELL", rt::Value("Allbruck")}});
+    testdata::appendContracts(folder, rows);
+
+    // The save: each customer a prospect before, then the contract closed.
+    std::map<std::string, std::string> saved;
+    {
+        dbf::DbServer addresses;
+        ASSERT_TRUE(addresses.open(folder + "Adressen.dbf"));
+        for (addresses.goTop(); !addresses.eof(); addresses.skip(1)) {
+            const std::string number = rt::trim(addresses.fieldGet("ADRESSNR").asString());
+            for (std::size_t i = 0; i < states.size(); ++i) {
+                if (owners[i].number != number) continue;
+                addresses.fieldPut("KENNZ", rt::Value("I"));
+                contracts::updateCustomerFlags(addresses, states[i]);
+                ASSERT_TRUE(addresses.commit());
+                saved[states[i]] = addresses.fieldGet("KENNZ").asString();
+            }
+        }
+    }
+    ASSERT_EQ(saved.size(), states.size());
+
+    // The reorganisation over the same contracts.
+    schema::BuildContext ctx;
+    ctx.programFolder = folder;
+    schema::ADRESSENREPLACE2(ctx, "Voll");
+    dbf::DbServer addresses;
+    ASSERT_TRUE(addresses.open(folder + "Adressen.dbf"));
+    int marked = 0;
+    for (addresses.goTop(); !addresses.eof(); addresses.skip(1)) {
+        const std::string number = rt::trim(addresses.fieldGet("ADRESSNR").asString());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            if (owners[i].number != number) continue;
+            const std::string kennz = addresses.fieldGet("KENNZ").asString();
+            EXPECT_EQ(kennz, saved[states[i]]) << "state \"" << states[i] << "\"";
+            EXPECT_EQ(kennz == "K", schema::makesCustomer(states[i])) << states[i];
+            marked += kennz == "K";
+        }
+    }
+    // The nine states of the list, and "Antrag an VN" by its leading "Antrag".
+    EXPECT_EQ(marked, 10);
+    EXPECT_TRUE(schema::makesCustomer("ruht-Anwartschaft   "));
+    EXPECT_FALSE(schema::makesCustomer("beendet"));
 }
 
 TEST(LinePages, EachLineHasItsPagesAndUnknownLinesNone) {

@@ -234,6 +234,48 @@ TEST_F(PremiumDialog, GrossEntryGivesTheNetBackAndIsKept) {
     });
 }
 
+// A gross typed into the dialog is stored with the tax it contains and the net as the rest:
+// net and tax add up to the gross (1.234,50 at 19 % once stored 1.037,39 + 197,10).
+TEST_F(PremiumDialog, ATypedGrossIsStoredWithANetAndTaxThatAddUpToIt) {
+    const struct {
+        const char* keys;
+        double rate;
+        std::int64_t net, tax, gross;
+    } cases[] = {
+        {"1.234,50", 19, 103739, 19711, 123450},
+        {"15,00", 19, 1261, 239, 1500},
+        {"15,00", 16, 1293, 207, 1500},
+        {"1.234,50", 0, 123450, 0, 123450},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.rate));
+        edit(1, [&c](dbf::DbServer& t) {
+            t.fieldPut("NETTO", rt::Value(238.0));
+            t.fieldPut("BEITRAG", rt::Value(283.22));
+            t.fieldPut("VSTEUER", rt::Value(c.rate));
+            t.fieldPut("RATENPRO", rt::Value(0.0));
+            t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+            t.fieldPut("ERFNETTO", rt::Value(false));
+        });
+        gui::test::ModalScript modal;
+        run(modal, [&](gui::DialogWindow& d) {
+            fwtest::activate(d);
+            d.control("SLEZUSCHLAG2")->setFocus();
+            QWidget* w = d.control("SLEBEITRAG")->widget();
+            fwtest::clickInto(w, QPoint(8, 5));
+            fwtest::type(w, c.keys);
+            d.control("SLEZUSCHLAG2")->setFocus();
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLENETTO") + centsDlgvbeitrag(d, "SLEVSTEUERDM"),
+                      c.gross);
+            press(d, "PSHOK");
+        });
+        EXPECT_EQ(rt::toCents(number("NETTO")), c.net);
+        EXPECT_EQ(rt::toCents(number("VSTEUERDM")), c.tax);
+        EXPECT_EQ(rt::toCents(number("BEITRAG")), c.gross);
+        EXPECT_EQ(rt::toCents(number("JAHRNETTO")), c.net);
+    }
+}
+
 TEST_F(PremiumDialog, PaymentPeriodAndPaymentKindRules) {
     edit(1, [](dbf::DbServer& t) {
         t.fieldPut("NETTO", rt::Value(250.0));

@@ -119,11 +119,52 @@ TEST(PremiumFromGross, PeriodsWithoutInstalmentsTakeTheNetOnce) {
     }
 }
 
-TEST(PremiumFromGross, DiscountsOfAHundredPercentLeaveTheNetAtZero) {
+// The sum of every amount of the block but the gross, in cents.
+std::int64_t partsOf(const PremiumBlock& b) {
+    return cents(b.net) + cents(b.discountSum) + cents(b.surchargeSum) + cents(b.fee) +
+           cents(b.instalment) + cents(b.tax);
+}
+
+// The tax contained in the gross comes first, the net is the rest: gross 1.234,50 at 19 % once
+// gave 1.037,39 + 197,10 and gross 15,00 gave 12,61 + 2,40.
+TEST(PremiumFromGross, TakesTheContainedTaxFirstAndTheNetAsTheRest) {
+    struct Case {
+        double gross;
+        double taxRate;
+        std::int64_t net;
+        std::int64_t tax;
+    };
+    const Case cases[] = {
+        {15.00, 19, 1261, 239},
+        {1234.50, 19, 103739, 19711},
+        {15.00, 16, 1293, 207},
+        {1234.50, 16, 106422, 17028},
+        {15.00, 0, 1500, 0},
+        {1234.50, 0, 123450, 0},
+        {-1234.50, 19, -103739, -19711},
+        {0.01, 19, 1, 0},
+        {0.06, 19, 5, 1},
+    };
+    for (const Case& c : cases) {
+        const PremiumBlock b = contracts::premiumFromGross(c.gross, {.taxRate = c.taxRate});
+        const std::string what = std::to_string(c.gross) + " at " + std::to_string(c.taxRate);
+        EXPECT_EQ(cents(b.tax), c.tax) << what;
+        EXPECT_EQ(cents(b.net), c.net) << what;
+        EXPECT_EQ(cents(b.gross), cents(c.gross)) << what;
+        EXPECT_EQ(cents(b.net) + cents(b.tax), cents(c.gross)) << what;
+        EXPECT_EQ(cents(b.yearlyNet), c.net) << what;
+    }
+}
+
+// With discounts of 100 % the amount before tax no longer depends on the net: the block still
+// adds up to the gross entered, the net taking the rest.
+TEST(PremiumFromGross, DiscountsOfAHundredPercentStillAddUp) {
     const PremiumRates rates{.discountRates = {60, 40, 0}, .fee = 5, .taxRate = 16};
     const PremiumBlock b = contracts::premiumFromGross(10.00, rates);
-    EXPECT_EQ(cents(b.net), 0);
     EXPECT_EQ(cents(b.gross), 1000);
+    EXPECT_EQ(cents(b.tax), 138);
+    EXPECT_EQ(cents(b.net), 362);
+    EXPECT_EQ(partsOf(b), 1000);
 }
 
 // Rate sets that exercise every step: discounts, a surcharge, fee, instalment and tax.
@@ -169,21 +210,30 @@ TEST(PremiumRoundTrip, NetThenGrossAgreesToTheCent) {
     EXPECT_GT(unique, 500);
 }
 
-// Any gross entered stays as entered; the net found gives that gross again, or the gross
-// nearest to it that any net gives.
-TEST(PremiumRoundTrip, AnyGrossFindsTheNearestNet) {
+// Any gross entered stays as entered and the block adds up to it; the tax is the one the gross
+// contains, and the net is the one whose amount before tax lies nearest the rest.
+TEST(PremiumRoundTrip, AnyGrossAddsUp) {
     for (const PremiumRates& rates : kRateSets) {
-        for (std::int64_t g = 0; g <= 400000; g += 1013) {
+        const std::int64_t taxRate = cents(rates.taxRate);
+        for (std::int64_t g = -40000; g <= 400000; g += 1013) {
             const PremiumBlock back = contracts::premiumFromGross(rt::fromCents(g), rates);
             EXPECT_EQ(cents(back.gross), g);
-            const std::int64_t n = cents(back.net);
-            const std::int64_t found = std::llabs(grossOf(n, rates) - g);
-            std::int64_t nearest = found;
-            for (std::int64_t o = n - 60; o <= n + 60; ++o)
-                nearest = std::min<std::int64_t>(nearest, std::llabs(grossOf(o, rates) - g));
-            EXPECT_EQ(found, nearest) << "gross " << g << " tax " << rates.taxRate;
+            EXPECT_EQ(partsOf(back), g) << "gross " << g << " tax " << rates.taxRate;
+            const double contained = static_cast<double>(g) * static_cast<double>(taxRate) /
+                                     static_cast<double>(10000 + taxRate);
+            EXPECT_EQ(cents(back.tax), std::llround(contained)) << "gross " << g;
+            // The other amounts are those of the net entry of a net a cent at most from the
+            // net shown: the net took up no more than the cent a rounding stepped over.
             if (rates.surchargeRate < 100) {
-                EXPECT_LE(found, 1) << "gross " << g;
+                bool near = false;
+                for (std::int64_t d = -1; d <= 1 && !near; ++d) {
+                    const PremiumBlock entry =
+                        contracts::premiumFromNet(rt::fromCents(cents(back.net) + d), rates);
+                    near = cents(entry.discountSum) == cents(back.discountSum) &&
+                           cents(entry.surchargeSum) == cents(back.surchargeSum) &&
+                           cents(entry.instalment) == cents(back.instalment);
+                }
+                EXPECT_TRUE(near) << "gross " << g << " tax " << rates.taxRate;
             }
         }
     }
@@ -193,7 +243,15 @@ TEST(PremiumRoundTrip, NegativeAmountsRoundSymmetrically) {
     const PremiumRates rates{.discountRates = {10, 0, 0}, .taxRate = 16};
     const PremiumBlock b = contracts::premiumFromNet(-100.05, rates);
     EXPECT_EQ(cents(b.discounts[0]), 1001);  // -(-10.005) rounds away from zero
-    EXPECT_EQ(cents(contracts::premiumFromGross(b.gross, rates).net), -10005);
+    // The gross entry of a negative gross is the positive one's block negated (-100,05 and
+    // -100,04 both give that gross; the nearer to the exact inverse is taken on either side).
+    const PremiumBlock down = contracts::premiumFromGross(b.gross, rates);
+    const PremiumBlock up = contracts::premiumFromGross(-b.gross, rates);
+    EXPECT_EQ(cents(down.net), -cents(up.net));
+    EXPECT_EQ(cents(down.discountSum), -cents(up.discountSum));
+    EXPECT_EQ(cents(down.tax), -cents(up.tax));
+    EXPECT_EQ(cents(down.gross), cents(b.gross));
+    EXPECT_EQ(cents(contracts::premiumFromNet(down.net, rates).gross), cents(b.gross));
 }
 
 }  // namespace

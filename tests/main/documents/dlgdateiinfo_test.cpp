@@ -6,9 +6,14 @@
 #include "main/documents/register.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
+#include "platform/gui/scriptedmodaldriver.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/doctest.h"
 #include "tests/support/typing.h"
@@ -170,6 +175,85 @@ TEST_F(DateiInfoTest, WhatWasTypedIsCheckedBeforeAnyRowIsAppended) {
     asTemplate->PSHOK();
     EXPECT_FALSE(asTemplate->isEnded());
     EXPECT_EQ(rowCount("TextVor.dbf"), 0);
+}
+
+// Each write of a filing with a resubmission fails in turn (the disk gives an I/O error there):
+// the dialog never acts as filed with half an entry. Either the failed write was not needed and
+// the whole entry is filed, or the clerk is told that the document was not filed (no word of
+// another user's lock), the dialog stays open and neither register holds any part of it.
+TEST_F(DateiInfoTest, AFailedWriteIsToldAndNothingHalfIsFiled) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    dbf::FaultyFileSystem faulty;
+    // The engine's file system and error handler, put back however the test ends.
+    struct Restore {
+        dbf::FileSystem* files = dbf::dbSettings().fileSystem;
+        rt::ErrorHandler handler =
+            rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+        ~Restore() {
+            rt::setErrorHandler(handler);
+            dbf::dbSettings().fileSystem = files;
+        }
+    } restore;
+    dbf::dbSettings().fileSystem = &faulty;
+    struct Outcome {
+        bool ended = false;
+        std::vector<std::string> told;
+    };
+    // Files "Brief n" with the resubmission "Grund n"; the write failAt (0: none) fails.
+    const auto fileOnce = [&](int n, int failAt) {
+        auto dialog = open(texts() + "Kunden/Brief" + std::to_string(n) + ".rtf");
+        dialog->control<gui::CheckBox>("CHKWVJA")->click();
+        dialog->control("SLEWVDATUM")->setText("01.04.2026");
+        dialog->control("SLEWVGRUND")->setText("Grund " + std::to_string(n));
+        dialog->control("SLEDOKTITEL")->setText("Brief " + std::to_string(n));
+        gui::ScriptedModalDriver boxes([](const std::string&) {});
+        const gui::ScopedModalDriver installed(boxes);
+        faulty.resetCounters();
+        if (failAt > 0) faulty.failWriteNumber(failAt);
+        dialog->control<gui::PushButton>("PSHOK")->click();
+        faulty.clearFaults();
+        Outcome outcome{dialog->isEnded(), {}};
+        for (const gui::ShownModal& box : boxes.shown()) outcome.told.push_back(box.text);
+        return outcome;
+    };
+    // The visible rows of a register whose field holds the text; and blank rows.
+    const auto rowsWith = [&](const char* table, const char* field, const std::string& text) {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file(table)));
+        int found = 0;
+        for (t.goTop(); !t.eof(); t.skip()) found += rt::trim(t.fieldGet(field).asString()) == text;
+        return found;
+    };
+
+    const Outcome plain = fileOnce(0, 0);
+    const auto writes = static_cast<int>(faulty.counters().writes);
+    ASSERT_TRUE(plain.ended);
+    ASSERT_TRUE(plain.told.empty());
+    ASSERT_GT(writes, 3);
+    int refused = 0;
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE("write " + std::to_string(failAt) + " of " + std::to_string(writes));
+        const std::string title = "Brief " + std::to_string(failAt);
+        const Outcome o = fileOnce(failAt, failAt);
+        const int documents = rowsWith("DokVW.dbf", "DOKTITEL", title);
+        const int resubmissions =
+            rowsWith("Datwv.dbf", "WVGRUND", "Grund " + std::to_string(failAt));
+        EXPECT_EQ(rowsWith("DokVW.dbf", "DOKTITEL", ""), 0) << "a numbered row left blank";
+        if (o.ended) {
+            EXPECT_EQ(documents, 1);
+            EXPECT_EQ(resubmissions, 1);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(documents, 0);
+        EXPECT_EQ(resubmissions, 0);
+        ASSERT_FALSE(o.told.empty());
+        EXPECT_NE(o.told.back().find("das Dokument wurde nicht abgelegt"), std::string::npos)
+            << o.told.back();
+        for (const std::string& text : o.told) EXPECT_EQ(text.find("gesperrt"), std::string::npos);
+    }
+    // The last writes are the register row's values and the resubmission: refused, not filed.
+    EXPECT_GT(refused, 2);
 }
 
 TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {

@@ -196,7 +196,7 @@ TEST_F(ServerCost, ABlockThatCannotBeWrittenIsReportedAndTakenBack) {
     s.close();
     ASSERT_EQ(handler_.seen.size(), 1u);
     EXPECT_EQ(handler_.seen[0].genCode, rt::kGenClose);
-    EXPECT_EQ(handler_.seen[0].osCode, 5);  // EIO
+    EXPECT_EQ(handler_.seen[0].osCode, rt::kOsIoDevice);  // EIO, no longer "Zugriff verweigert"
     // The table holds what it held before, and takes appends again.
     dbf::DbServer again;
     ASSERT_TRUE(again.open(path));
