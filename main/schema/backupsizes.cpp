@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
 
 namespace schema {
 
@@ -25,6 +27,15 @@ std::string BackupContext::separateAddressFolder() const {
     const std::string address = os::nativePath(data.folder(Folder::AddressData));
     if (sameFolderKey(address) == sameFolderKey(os::nativePath(data.programFolder))) return {};
     return os::resolvePath(address);
+}
+
+bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder) {
+    const std::string folder = os::nativePath(rt::alltrim(backupFolder));
+    if (folder.empty()) return false;
+    for (const std::string& data : {os::nativePath(ctx.data.programFolder),
+                                    os::nativePath(ctx.data.folder(Folder::AddressData))})
+        if (!data.empty() && detail::insideFolder(folder, data)) return true;
+    return false;
 }
 
 const std::array<std::string_view, 7>& weekdayFolderNames() {

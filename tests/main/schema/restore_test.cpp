@@ -27,12 +27,11 @@ protected:
     // Changes every kind of table after the backup: a record more, a record changed, a memo
     // changed, a table gone.
     void changeLiveData() {
-        buildtest::writeTable(program("Vertrag.dbf"),
-                              {{"NAME", 'C', 20, 0}, {"BETRAG", 'N', 10, 2}},
-                              {{{{"NAME", "neu"}}}, {{{"NAME", "noch neuer"}}}, {{{"NAME", "x"}}}});
-        buildtest::writeTable(address("Adressen.dbf"),
-                              {{"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}},
-                              {{{{"NAME", "Huber"}, {"NOTIZ", "umgezogen nach Kiel"}}}});
+        writeDeclared(
+            program("Vertrag.dbf"),
+            {{{{"Verssparte", "neu"}}}, {{{"Verssparte", "noch neuer"}}}, {{{"Verssparte", "x"}}}});
+        writeDeclared(address("Adressen.dbf"),
+                      {{{{"Nname", "Huber"}, {"Memo", "umgezogen nach Kiel"}}}});
         buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}},
                               {{{{"NAME", "zweite Abrechnung"}}}});
         fs::remove(program("Schaden.dbf"));
@@ -187,13 +186,11 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFin
     buildtest::writeBytes(scan, "%PDF Police");
     buildtest::writeBytes(filedLetter, "{\\rtf1 Brief}");
     buildtest::writeBytes(program("Texte/Kunden/K2.RTF"), "{\\rtf1 innen}");
-    buildtest::writeTable(program("DokVW.dbf"), {{"ABLAGE", 'C', 200, 0}},
-                          {{{{"ABLAGE", scan}}},
-                           {{{"ABLAGE", "Kunden\\K2.RTF"}}},
-                           {{{"ABLAGE", elsewhere.path() + "/fehlt.pdf"}}},
-                           {{{"ABLAGE", scan}}}});
-    buildtest::writeTable(program("TextVor.dbf"), {{"ABLAGE", 'C', 200, 0}},
-                          {{{{"ABLAGE", filedLetter}}}});
+    writeDeclared(program("DokVW.dbf"), {{{{"Ablage", scan}}},
+                                         {{{"Ablage", "Kunden\\K2.RTF"}}},
+                                         {{{"Ablage", elsewhere.path() + "/fehlt.pdf"}}},
+                                         {{{"Ablage", scan}}}});
+    writeDeclared(program("TextVor.dbf"), {{{{"Ablage", filedLetter}}}});
     const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + scan)), "%PDF Police");
@@ -234,12 +231,14 @@ TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
         expectNoLeftovers();
         EXPECT_EQ(lastLogMessage(),
                   "2|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
-        EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));  // no index run
+        EXPECT_FALSE(buildtest::fileThere(program("Vertrag.ntx")));  // no index run
     }
     ASSERT_TRUE(restore());
     std::map<std::string, std::string> now = tableFiles();
     for (const auto& [file, bytes] : backedUp) EXPECT_EQ(now[file], bytes) << file;
-    EXPECT_TRUE(buildtest::fileThere(program("Memo.dbf")));  // the index run followed
+    // The index run followed, in every folder restored.
+    EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag.ntx")).keys, 2u);
+    EXPECT_EQ(buildtest::indexFacts(address("Adressen.dbf"), address("Adressnr.ntx")).keys, 1u);
 }
 
 // The table engine's file system with the n-th rename failing.
@@ -337,7 +336,7 @@ TEST_F(Restore, ABackupOfTheOldLayoutBringsBackOnlyTheAddressTableToTheAddressFo
     writeSmallData();
     prepareWeekdayFolders();
     // Such a backup holds the address folder's Adressen among the program folder's tables.
-    for (const char* name : {"Vertrag.dbf", "Steuer.dbf"})
+    for (const char* name : {"Vertrag.dbf", "Vertrag.dbt", "Steuer.dbf"})
         fs::copy_file(program(name), weekday("1Montag", name));
     fs::copy_file(address("Adressen.dbf"), weekday("1Montag", "ADRESSEN.DBF"));
     fs::copy_file(address("Adressen.dbt"), weekday("1Montag", "ADRESSEN.DBT"));
@@ -359,7 +358,7 @@ TEST_F(Restore, AWeekdayWithoutABackupFailsWithoutIndexRunAndAnEmptyDateDoesNoth
     EXPECT_FALSE(restore());
     EXPECT_EQ(lastLogMessage(),
               "1|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
-    EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));
+    EXPECT_FALSE(buildtest::fileThere(program("Vertrag.ntx")));
     EXPECT_EQ(differences(tableFiles(), live), "");
 
     EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::Date()));
