@@ -30,7 +30,8 @@
 // copied into staging folders beside their targets, and only when every copy is complete are
 // they moved over the live files together; when one move fails the files moved so far go back.
 // A live file the backup does not hold (a letter written since) is left alone. It runs the
-// reorganisation guard before it copies anything and rebuilds every index afterwards.
+// reorganisation guard before it copies anything and builds every index of the tables it put
+// back anew afterwards, in every folder it restored (the commission folder's included).
 
 #include <array>
 #include <cstdint>
@@ -123,12 +124,14 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
                  std::string_view folder);
 
 // Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
-// and rebuilds every index. False without a word for the empty
+// and builds every index of every table it put back anew. False without a word for the empty
 // date; false with failure (when given) telling why, the live files as before, when the folder
 // lies inside a data folder or another workstation restores right now (nothing logged), after
 // the guard's warning when it refuses, and (logged) when the backup names a file out of its
 // folders or a document no register of its own names, when a table of the backup is damaged
-// (named, before anything is copied), or when a copy or the swap failed.
+// (named, before anything is copied), or when a copy or the swap failed. A journal in the
+// program folder (framework/restorejournal.h) lets the next start of either program finish or
+// undo a restore that was killed, its index run included.
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                   std::string_view folder, rt::Date date, std::string* failure = nullptr);
 

@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "framework/restorejournal.h"
+#include "framework/restoreundo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuprestore.h"
-#include "main/schema/dateien.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/restorelist.h"
 #include "main/schema/stagedrestore.h"
@@ -80,7 +81,28 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // Nothing is copied while a data window or another copy of the program uses the tables.
     if (!reorganisationGuard(ctx.data, owner)) return false;
 
+    // The journal of this restore, from before its first folder is made to its end: whatever
+    // ends it, the next start of either program finishes what it left.
     dbf::FileSystem& files = ctx.data.files();
+    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
+    bool busy = false;
+    const std::unique_ptr<fw::RestoreJournal> journal =
+        fw::RestoreJournal::take(files, program, true, &busy);
+    if (!journal) {
+        return refuse(detail::failureText(
+            os::joinPath(program, fw::kRestoreJournalName),
+            busy ? "An einem anderen Arbeitsplatz läuft gerade eine Datenwiederherstellung."
+                 : "Das Verzeichnis kann nicht beschrieben werden."));
+    }
+    if (journal->leftOver() &&
+        journal->finishLeftOver(owner) == fw::RestoreJournal::LeftOver::NotUndone) {
+        return refuse(fw::kRestoreNotUndoneText);
+    }
+    try {
+        journal->begin();
+    } catch (const dbf::IoError& error) {
+        return refuse(detail::failureText(os::joinPath(program, fw::kRestoreJournalName), error));
+    }
 
     log.suspendNotification();
     const std::uint32_t entry = detail::beginLogEntry(log, true);
@@ -100,9 +122,10 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         }
     }
     bool ok = why.empty();
+    const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
     detail::MadeFolders made;
     {
-        detail::StagedRestore staged(files);
+        detail::StagedRestore staged(files, journal.get());
         // Each file of the backup goes to the staging folder of its live folder.
         std::vector<detail::FileCopy> copies;
         std::string target;
@@ -123,7 +146,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.
             why += "\r\n\r\n" + std::string(backuptext::kDataKeptText);
-        } else if (ok && !staged.commit()) {
+        } else if (ok && !staged.commit([&] { journal->plan(plan); })) {
             ok = false;
             why = staged.failure();
         }
@@ -134,9 +157,12 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     detail::purgeLog(log, false);
     finishRun(owner, log);
 
-    // The restored tables do not fit the indexes of the replaced ones: they are rebuilt now,
-    // without a cancel button, under the guard that was passed before the copying.
-    if (ok) DATEIEN(owner, ctx.data).indexAfterRestore(owner);
+    // The restored tables do not fit the indexes of the replaced ones: every index of every
+    // table put back is built anew, without a cancel button, under the guard that was passed
+    // before the copying. Only the run's end lets the journal go: an index the table layer could
+    // not build (and told so) is built by the next start of either program.
+    if (!ok || fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption))
+        journal->finished();
     return ok;
 }
 

@@ -172,4 +172,18 @@ std::string firstDamagedTable(const BackupContext& ctx, const RestoreList& list)
     return {};
 }
 
+std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const RestoreList& list) {
+    std::vector<fw::RestoredIndex> plan;
+    for (const RestoredFile& file : list.files) {
+        if (!isTableFile(file.name)) continue;
+        const TableDecl* table = declaredIn(ctx, file.folder, file.name);
+        if (table == nullptr) continue;
+        const std::string live = os::joinPath(file.folder, file.name);
+        for (const IndexDecl& index : table->indexes)
+            plan.push_back(
+                {live, os::joinPath(file.folder, index.fileName), std::string(index.key)});
+    }
+    return plan;
+}
+
 }  // namespace schema::detail

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/restoreindexes.h"
 #include "main/schema/backuprestore.h"
 
 namespace schema {
@@ -60,5 +61,9 @@ const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
 // The first table of the list (a file *.dbf) that is damaged (backupcheck.h), as the user is
 // told; empty when all are sound.
 std::string firstDamagedTable(const BackupContext& ctx, const RestoreList& list);
+
+// The index run after the restore: every declared index of every table of the list, in the
+// table's live folder, in list and declaration order.
+std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const RestoreList& list);
 
 }  // namespace schema::detail

@@ -12,15 +12,29 @@
 
 #include "backuptest_support.h"
 #include "main/schema/backuprestore.h"
+#include "framework/commissiontables.h"
+#include "framework/restorejournal.h"
 #include "main/schema/dateien.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every index a declaration gives the table, against the table (the engine's full check).
+std::string indexProblems(const std::string& table, const schema::TableDecl& declared) {
+    std::vector<std::string> indexes;
+    for (const schema::IndexDecl& index : declared.indexes)
+        indexes.push_back((fs::path(table).parent_path() / index.fileName).string());
+    std::string text;
+    for (const std::string& problem : dbf::validateTable(table, indexes)) text += problem + "\n";
+    return text;
+}
 
 class Restore : public backuptest::Scene {
 protected:
@@ -50,6 +64,32 @@ protected:
             EXPECT_EQ(buildtest::listing(folder).find(".tarvik"), std::string::npos) << folder;
     }
 
+    // The commission program's scheme table with the indexes it declares, as that program
+    // builds them.
+    void writeSchemes(const std::vector<std::string>& companies) {
+        std::vector<buildtest::Row> rows;
+        for (const std::string& company : companies)
+            rows.push_back(
+                {{{"Gesell", company}, {"Verssparte", "Leben"}, {"Schluessel", company}}});
+        writeDeclared(commission("TabSchem.dbf"), rows);
+        dbf::DbServer schemes;
+        ASSERT_TRUE(schemes.open(commission("TabSchem.dbf"), false));
+        for (const schema::IndexDecl& index : schema::commissionTable("TabSchem.dbf").indexes)
+            ASSERT_TRUE(schemes.createIndex(commission(std::string(index.fileName)),
+                                            std::string(index.key)));
+        schemes.close();
+    }
+
+    // Every declared index of every table of the main program there is fits its table.
+    void expectEveryIndexFits() {
+        for (const schema::TableDecl& table : schema::allTables()) {
+            const std::string path = ctx().data.tablePath(table);
+            if (!path.empty() && fs::exists(path)) {
+                EXPECT_EQ(indexProblems(path, table), "") << path;
+            }
+        }
+    }
+
     std::string lastLogMessage() {
         const std::vector<std::string> records = logRecords();
         return records.empty() ? std::string() : records.back();
@@ -72,6 +112,7 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         contracts.close();
     }
     buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}}, {{{{"NAME", "a"}}}});
+    writeSchemes({"Allianz", "Hansa"});
     prepareWeekdayFolders();
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     std::map<std::string, std::string> backedUp = tableFiles();
@@ -88,6 +129,17 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         contracts.close();
     }
     fs::remove(program("VHausr.dbf"));
+    {
+        // The commission program records a scheme more, its three indexes open.
+        dbf::DbServer schemes;
+        ASSERT_TRUE(schemes.open(commission("TabSchem.dbf")));
+        for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
+            ASSERT_TRUE(schemes.setIndex(commission(index)));
+        ASSERT_TRUE(schemes.append());
+        schemes.fieldPut("Gesell", rt::Value(std::string("Zurich")));
+        schemes.fieldPut("Schluessel", rt::Value(std::string("Zurich")));
+        schemes.close();
+    }
     reorgtest::writeUserCounter(ctx().data, " 1");
     const std::string counter = buildtest::bytesOf(program("SteuB.dbf"));
 
@@ -100,6 +152,12 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
     // The index that knew the third contract was rebuilt for the two restored ones.
     EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag.ntx")).keys, 2u);
     EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag9.ntx")).keys, 2u);
+    // Every index of every table put back fits it, in the commission folder too.
+    expectEveryIndexFits();
+    EXPECT_EQ(indexProblems(commission("TabSchem.dbf"), schema::commissionTable("TabSchem.dbf")),
+              "");
+    EXPECT_EQ(buildtest::indexFacts(commission("TabSchem.dbf"), commission("TabSch3.ntx")).keys,
+              2u);
     const std::vector<std::string> records = logRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_THAT(records[1], testing::StartsWith(
@@ -276,11 +334,18 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
         ctx().data.fileSystem = &files;
         const bool restored = restore();
         ctx().data.fileSystem = nullptr;
-        expectNoLeftovers();
         if (restored) {
             EXPECT_GT(failAt, 20);  // staging copies and the swap were all tried
+            // The rename failed in the index run: its journal waits for the next start, which
+            // builds the index the restore could not.
+            EXPECT_FALSE(handler_.seen.empty());
+            EXPECT_TRUE(fs::exists(program(fw::kRestoreJournalName)));
+            fw::finishInterruptedRestoreAtStart({programFolder()});
+            expectEveryIndexFits();
+            expectNoLeftovers();
             break;
         }
+        expectNoLeftovers();
         ASSERT_EQ(differences(tableFiles(), live), "");
         ASSERT_LT(failAt, 100);
     }
