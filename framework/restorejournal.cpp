@@ -14,18 +14,6 @@ namespace {
 // The byte of the journal its holder locks for as long as it works on the restore.
 constexpr std::uint64_t kJournalLockOffset = 0;
 
-std::vector<std::string> journalFields(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', from);
-        parts.push_back(
-            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return parts;
-        from = tab + 1;
-    }
-}
-
 void removeJournalFolder(const std::string& folder) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -69,7 +57,7 @@ void RestoreJournal::read() {
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);
         if (end == std::string::npos) break;  // cut by the kill: never written
-        const std::vector<std::string> entry = journalFields(text.substr(from, end - from));
+        const std::vector<std::string> entry = detail::tabFields(text.substr(from, end - from));
         from = end + 1;
         if (entry[0] == "A" && entry.size() == 2) {
             areas_.push_back(entry[1]);

@@ -24,7 +24,9 @@ void removeRestoreFolder(const std::string& folder) {
     std::filesystem::remove_all(folder, ignored);
 }
 
-std::vector<std::string> splitUndoStep(const std::string& line) {
+}  // namespace
+
+std::vector<std::string> detail::tabFields(const std::string& line) {
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (;;) {
@@ -35,8 +37,6 @@ std::vector<std::string> splitUndoStep(const std::string& line) {
         from = tab + 1;
     }
 }
-
-}  // namespace
 
 void RestoreUndoList::work(const std::string& path) {
     text_ += "W\t" + path + "\n";
@@ -92,7 +92,7 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder) {
         const std::size_t end = text.find('\n', from);
         // A list cut short was never complete: nothing was renamed after it.
         if (end == std::string::npos) return RestoreUndo::None;
-        steps.push_back(splitUndoStep(text.substr(from, end - from)));
+        steps.push_back(detail::tabFields(text.substr(from, end - from)));
         from = end + 1;
     }
     std::vector<std::string> lists;

@@ -76,4 +76,9 @@ inline constexpr const char* kRestoreNotUndoneText =
 // The error box of a start that could not put every file of an undone restore back.
 void tellRestoreNotUndone();
 
+namespace detail {
+// The fields of one line of a restore's lists, which separate them by tabs.
+std::vector<std::string> tabFields(const std::string& line);
+}  // namespace detail
+
 }  // namespace fw

@@ -25,17 +25,6 @@ namespace {
 
 namespace L = dbf::layout;
 
-// "10.502" for 10502, as the program writes sizes.
-std::string groupedBytes(std::uint64_t bytes) {
-    const std::string digits = std::to_string(bytes);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
-        text.push_back(digits[i]);
-    }
-    return text;
-}
-
 // The length the header asks for, against the file's: a backup table cut short (a copy that
 // ran out of space, a stick pulled) holds fewer records than it counts. Empty when it holds
 // them all or the header is too short to tell (the open says why).
@@ -48,8 +37,8 @@ std::string shortness(dbf::FileSystem& fs, const std::string& path) {
                                      dbf::detail::getU16(prefix + L::kOffRecordLength);
     const std::uint64_t size = file->size();
     if (size >= needed) return {};
-    return "Die Tabelle ist kürzer, als ihr Dateikopf angibt: " + groupedBytes(size) + " von " +
-           groupedBytes(needed) + " Bytes.";
+    return "Die Tabelle ist kürzer, als ihr Dateikopf angibt: " + groupedDigits(size) + " von " +
+           groupedDigits(needed) + " Bytes.";
 }
 
 // Against the declaration: the declared fields it holds have their declared types, and the

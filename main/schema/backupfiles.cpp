@@ -117,6 +117,16 @@ bool insideFolder(const std::string& path, const std::string& folder) {
     return true;
 }
 
+std::string groupedDigits(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
+        text.push_back(digits[i]);
+    }
+    return text;
+}
+
 bool MadeFolders::make(const std::string& folder) {
     std::vector<std::string> missing;
     for (std::string at = folder; !at.empty() && !os::folderExists(at);) {

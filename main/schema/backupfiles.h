@@ -73,6 +73,9 @@ private:
     std::vector<std::string> made_;
 };
 
+// "10.502" for 10502: the digits in groups of three, as the program writes sizes.
+std::string groupedDigits(std::uint64_t number);
+
 // The file from → to with its size.
 FileCopy fileCopy(const std::string& from, const std::string& to);
 

@@ -57,13 +57,7 @@ std::string weekdayFolder(std::string_view backupFolder, rt::Date day) {
 }
 
 std::string KBGROESSE(std::uint64_t kilobytes) {
-    const std::string digits = std::to_string(kilobytes);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
-        text.push_back(digits[i]);
-    }
-    return text + " KB";
+    return detail::groupedDigits(kilobytes) + " KB";
 }
 
 std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday) {

@@ -100,6 +100,20 @@ protected:
         script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
         button(d, "PSHBACKUP").click();
     }
+    // The restore of the log's first entry from the dialog's button, its question answered Yes:
+    // the text of its outcome box, which must say that it failed.
+    static std::string failedRestoreOfTheFirstEntry(gui::test::ModalScript& script,
+                                                    schema::DLGBACKUP& d) {
+        select(d, 1);
+        script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
+            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHRESTORE").click();
+        const std::string text = script.shown().back().text;
+        EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
+                  0u);
+        EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);
+        return text;
+    }
 };
 
 TEST_F(BackupDialog, SettingsRoundTripThroughBackupIni) {
@@ -292,23 +306,16 @@ TEST_F(BackupDialog, AFailedRestoreNamesTheFileAndTheReasonAndChangesNothing) {
         buildtest::writeTable(program("Vertrag.dbf"), {{"NAME", 'C', 20, 0}},
                               {{{{"NAME", "neu"}}}});
         const std::map<std::string, std::string> changed = tableFiles();
-        select(d, 1);
 
         // Another window of this program (or another program) still has the table open.
         dbf::DbServer held;
         ASSERT_TRUE(held.open(program("Vertrag.dbf")));
-        script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
-            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-        button(d, "PSHRESTORE").click();
-        const std::string text = script.shown().back().text;
-        EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
-                  0u);
+        const std::string text = failedRestoreOfTheFirstEntry(script, d);
         EXPECT_NE(text.find("Datei: " + program("Vertrag.dbf")), std::string::npos) << text;
         EXPECT_NE(
             text.find("Grund: Die Datei wird von einem anderen Programm oder Fenster benutzt."),
             std::string::npos)
             << text;
-        EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);
         held.close();
         EXPECT_EQ(differences(tableFiles(), changed), "");
     });
@@ -401,17 +408,9 @@ TEST_F(BackupDialog, AForeignOrDamagedBackupIsRefusedWholeNamingTheFile) {
             fs::remove_all(day);
             fs::copy(pristine.path(), day, fs::copy_options::recursive);
             c.damage();
-            select(d, 1);
-            script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
-                .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-            button(d, "PSHRESTORE").click();
-            const std::string text = script.shown().back().text;
-            EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
-                      0u);
+            const std::string text = failedRestoreOfTheFirstEntry(script, d);
             EXPECT_NE(text.find("Datei: " + c.file + "\r\n"), std::string::npos) << text;
             EXPECT_NE(text.find(c.reason), std::string::npos) << text;
-            EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."),
-                      std::string::npos);
             EXPECT_EQ(differences(everyFileBelow(programFolder()), live), "");
             EXPECT_EQ(buildtest::listing(outside.string()), "Opfer.txt");
             EXPECT_EQ(buildtest::bytesOf(victim), "vorher");
