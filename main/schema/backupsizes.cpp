@@ -4,6 +4,7 @@
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
+#include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"

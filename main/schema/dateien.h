@@ -58,7 +58,7 @@ public:
     void ANLEGEN(gui::Window* owner, int extraWindows, std::string_view mode);
 
     // Ends the progress dialog of the run (ENDDIALOG) and drops it; nothing when none is shown.
-    void _PROGRESSENDE();
+    void _PROGRESSENDE();  // NOLINT(bugprone-reserved-identifier): the program's own name
     fw::DLGPROGRESS* ODLGPROGRESS() const { return progress_.get(); }
 
     enum class Outcome { NotRun, Refused, Cancelled, Completed };

@@ -8,6 +8,7 @@
 #include "main/schema/backupcheck.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -165,7 +166,7 @@ const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
 std::string firstDamagedTable(const BackupContext& ctx, const RestoreList& list) {
     for (const RestoredFile& file : list.files) {
         if (!isTableFile(file.name)) continue;
-        const std::string damage =
+        std::string damage =
             backupTableDamage(ctx.data.files(), file.from, declaredIn(ctx, file.folder, file.name));
         if (!damage.empty()) return damage;
     }

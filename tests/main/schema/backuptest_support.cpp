@@ -7,6 +7,7 @@
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 
 namespace backuptest {
@@ -93,7 +94,8 @@ std::map<std::string, std::string> Scene::tableFiles() const {
         for (const char* mask : {"*.dbf", "*.dbt"}) {
             for (const std::string& name : os::listFiles(folder, mask)) {
                 if (folder == scratch_.path() && name == "Backup.dbf") continue;
-                files[folder + "/" + name] = buildtest::bytesOf(folder + "/" + name);
+                const std::string path = os::joinPath(folder, name);
+                files[path] = buildtest::bytesOf(path);
             }
         }
     }

@@ -108,7 +108,7 @@ protected:
         script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
             .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
         button(d, "PSHRESTORE").click();
-        const std::string text = script.shown().back().text;
+        std::string text = script.shown().back().text;
         EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
                   0u);
         EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);

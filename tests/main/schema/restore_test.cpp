@@ -68,6 +68,7 @@ protected:
     // builds them.
     void writeSchemes(const std::vector<std::string>& companies) {
         std::vector<buildtest::Row> rows;
+        rows.reserve(companies.size());
         for (const std::string& company : companies)
             rows.push_back(
                 {{{"Gesell", company}, {"Verssparte", "Leben"}, {"Schluessel", company}}});
