@@ -17,7 +17,8 @@
 //                   <weekday>/Ablage/       the documents the registers (DokVW, TextVor) file
 //                                           outside the texts folder, each below its absolute
 //                                           path ("Ablage/home/…/Scan.pdf"), which a restore
-//                                           puts back in place
+//                                           puts back in place when the backup's own registers
+//                                           name it (restorelist.h)
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
