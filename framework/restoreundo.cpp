@@ -24,7 +24,9 @@ void removeRestoreFolder(const std::string& folder) {
     std::filesystem::remove_all(folder, ignored);
 }
 
-std::vector<std::string> splitUndoStep(const std::string& line) {
+}  // namespace
+
+std::vector<std::string> detail::tabFields(const std::string& line) {
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (;;) {
@@ -35,8 +37,6 @@ std::vector<std::string> splitUndoStep(const std::string& line) {
         from = tab + 1;
     }
 }
-
-}  // namespace
 
 void RestoreUndoList::work(const std::string& path) {
     text_ += "W\t" + path + "\n";
@@ -73,9 +73,13 @@ void RestoreUndoList::remove(dbf::FileSystem& fs) {
 }
 
 bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
+    return undoRestoreThrough(fs, folder) != RestoreUndo::Failed;
+}
+
+RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder) {
     const std::string list =
         os::joinPath(os::joinPath(folder, kRestoreSetAsideFolder), kRestoreUndoListName);
-    if (!fs.exists(list)) return true;
+    if (!fs.exists(list)) return RestoreUndo::None;
     std::string text;
     {
         auto file = fs.open(list, dbf::OpenMode::ReadOnly);
@@ -87,8 +91,8 @@ bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);
         // A list cut short was never complete: nothing was renamed after it.
-        if (end == std::string::npos) return true;
-        steps.push_back(splitUndoStep(text.substr(from, end - from)));
+        if (end == std::string::npos) return RestoreUndo::None;
+        steps.push_back(detail::tabFields(text.substr(from, end - from)));
         from = end + 1;
     }
     std::vector<std::string> lists;
@@ -131,7 +135,7 @@ bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
     }
     for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
     // A file that could not be put back keeps the list for the next try.
-    if (!all) return false;
+    if (!all) return RestoreUndo::Failed;
     for (const std::string& copy : lists) {
         const std::string aside = os::parentFolder(copy);
         attempt([&] {
@@ -140,20 +144,12 @@ bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
         removeRestoreFolder(aside);
         removeRestoreFolder(os::joinPath(os::parentFolder(aside), kRestoreStagingFolder));
     }
-    return all;
+    if (!all) return RestoreUndo::Failed;
+    return committed ? RestoreUndo::Finished : RestoreUndo::Undone;
 }
 
-bool undoInterruptedRestoreAtStart(const std::vector<std::string>& folders) {
-    bool all = true;
-    for (const std::string& folder : folders)
-        if (!undoInterruptedRestore(dbf::realFileSystem(), folder)) all = false;
-    if (!all) {
-        gui::errorBox(nullptr, "Rücksicherung",
-                      "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht "
-                      "werden. Die bisherigen Dateien liegen im Ordner .tarvik-restore-old des "
-                      "Programmverzeichnisses.");
-    }
-    return all;
+void tellRestoreNotUndone() {
+    gui::errorBox(nullptr, "Rücksicherung", kRestoreNotUndoneText);
 }
 
 }  // namespace fw

@@ -9,7 +9,10 @@
 // first rename, and removes those copies after its last rename, the program folder's (the first)
 // copy first: that removal is the restore's commit point. A copy found while the first one is
 // still there belongs to a restore that did not finish, and is undone; a copy found without the
-// first one is what a restore killed after its commit point left, and only goes.
+// first one is what a restore killed after its commit point left, and only goes. What a restore
+// does before it writes the list (its staging copies, the work files beside the tables) and
+// after its commit point (its index run) is in its journal (restorejournal.h), through which
+// the starts call these.
 
 #include <string>
 #include <vector>
@@ -49,17 +52,33 @@ private:
     std::vector<std::string> paths_;
 };
 
+// What undoRestoreThrough found and did.
+enum class RestoreUndo {
+    None,      // no list in the folder (or one cut short, which was never acted on)
+    Undone,    // a restore that had not reached its commit point: the data are as before it
+    Finished,  // what a restore left after its commit point: gone, the restored files staying
+    Failed,    // a file could not be put back; the steps stay for the next try
+};
+
 // What a restore killed while it put its files in place left, found through one of its target
 // folders: the live files it had replaced come back, the files it had added and its work files
 // go, and its staging and set-aside folders with them, in every folder it restored into. The data
 // are then as before the restore. What a restore killed after its commit point left in the folder
-// goes, the restored files staying. True when there was nothing to undo or all is undone; false
-// when a file could not be put back (the steps stay for the next try).
+// goes, the restored files staying.
+RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder);
+// The same; true when there was nothing to undo or all is undone, false when it Failed.
 bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder);
 
-// A program's start, before it opens a table: undoes an interrupted restore found through any of
-// the folders. When a file could not be put back, an error box without owner says so, once;
-// the answer is then false.
-bool undoInterruptedRestoreAtStart(const std::vector<std::string>& folders);
+// What the user is told when not every file of an interrupted restore could be put back.
+inline constexpr const char* kRestoreNotUndoneText =
+    "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht werden. Die bisherigen "
+    "Dateien liegen im Ordner .tarvik-restore-old des Programmverzeichnisses.";
+// The error box of a start that could not put every file of an undone restore back.
+void tellRestoreNotUndone();
+
+namespace detail {
+// The fields of one line of a restore's lists, which separate them by tabs.
+std::vector<std::string> tabFields(const std::string& line);
+}  // namespace detail
 
 }  // namespace fw

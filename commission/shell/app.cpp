@@ -14,7 +14,7 @@
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
-#include "framework/restoreundo.h"
+#include "framework/restorejournal.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 #include "platform/report/pdftarget.h"
@@ -36,10 +36,12 @@ APP::~APP() {
 WINSHELL& APP::startUp() {
     applyRuntimeDefaults();
     setProgramFolder(folder_);
-    // A restore of the main program that was killed while it put its files in place (into the
-    // program folder and the data folder) is undone before anything is written or opened: the
-    // data are the ones from before it, never partly the restored ones.
-    fw::undoInterruptedRestoreAtStart({programFolder(), dataFolder()});
+    // A restore of the main program that was killed (it puts files into the program folder and
+    // the data folder) is finished before anything is written or opened: undone when it had
+    // not put every file in place (the data are the ones from before it, never partly the
+    // restored ones), else its index run over both folders is completed behind a progress
+    // dialog; whatever it left in the folders goes.
+    fw::finishInterruptedRestoreAtStart({programFolder(), dataFolder()});
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();

@@ -1,6 +1,6 @@
 // The documents the registers file outside the texts folder, which a backup carries as well.
 #include <algorithm>
-#include <filesystem>
+#include <array>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
@@ -11,14 +11,15 @@
 
 namespace schema::detail {
 
-std::vector<std::string> documentsOutside(const std::string& programFolder,
-                                          const std::string& textsFolder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path texts = fs::weakly_canonical(textsFolder, ec);
+const std::array<std::string_view, 2>& documentRegisters() {
+    static const std::array<std::string_view, 2> registers = {"DokVW.dbf", "TextVor.dbf"};
+    return registers;
+}
+
+std::vector<std::string> registeredDocuments(const std::string& folder) {
     std::vector<std::string> files;
-    for (const char* table : {"DokVW.dbf", "TextVor.dbf"}) {
-        const std::string path = os::resolvePath(os::joinPath(programFolder, table));
+    for (std::string_view table : documentRegisters()) {
+        const std::string path = os::resolvePath(os::joinPath(folder, table));
         if (!os::fileExists(path)) continue;
         dbf::DbServer registered;
         if (!registered.open(path, true, true) || registered.fieldPos("ABLAGE") == 0) continue;
@@ -26,14 +27,19 @@ std::vector<std::string> documentsOutside(const std::string& programFolder,
             // A relative ABLAGE lies in the texts folder, which travels whole.
             const std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
             if (stored.empty() || stored.front() != '/') continue;
-            const std::string file = os::resolvePath(stored);
-            if (!os::fileExists(file)) continue;
-            const fs::path where = fs::weakly_canonical(file, ec);
-            const auto [inTexts, rest] =
-                std::mismatch(texts.begin(), texts.end(), where.begin(), where.end());
-            if (inTexts == texts.end()) continue;
-            files.push_back(file);
+            files.push_back(stored);
         }
+    }
+    return files;
+}
+
+std::vector<std::string> documentsOutside(const std::string& programFolder,
+                                          const std::string& textsFolder) {
+    std::vector<std::string> files;
+    for (const std::string& stored : registeredDocuments(programFolder)) {
+        const std::string file = os::resolvePath(stored);
+        if (!os::fileExists(file) || insideFolder(file, textsFolder)) continue;
+        files.push_back(file);
     }
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());

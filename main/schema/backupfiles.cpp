@@ -101,6 +101,56 @@ bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<
     return true;
 }
 
+bool insideFolder(const std::string& path, const std::string& folder) {
+    namespace stdfs = std::filesystem;
+    std::error_code ignored;
+    const stdfs::path outer = stdfs::weakly_canonical(os::resolvePath(folder), ignored);
+    const stdfs::path inner = stdfs::weakly_canonical(os::resolvePath(path), ignored);
+    if (outer.empty() || inner.empty()) return false;
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        // A closing separator of the folder is an empty last part.
+        if (o->empty() && std::next(o) == outer.end()) return true;
+        if (i == inner.end() || *o != *i) return false;
+    }
+    return true;
+}
+
+std::string groupedDigits(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
+        text.push_back(digits[i]);
+    }
+    return text;
+}
+
+bool MadeFolders::make(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (std::string at = folder; !at.empty() && !os::folderExists(at);) {
+        missing.push_back(at);
+        const std::string parent = os::parentFolder(at);
+        if (parent == at) break;
+        at = parent;
+    }
+    if (!os::makeFolder(folder)) return false;
+    made_.insert(made_.end(), missing.begin(), missing.end());
+    return true;
+}
+
+void MadeFolders::removeEmpty() {
+    // Deeper folders are longer than the folders above them.
+    std::sort(made_.begin(), made_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& folder : made_) {
+        std::error_code ignored;
+        if (std::filesystem::is_empty(folder, ignored)) std::filesystem::remove(folder, ignored);
+    }
+    made_.clear();
+}
+
 FileCopy fileCopy(const std::string& from, const std::string& to) {
     return {from, to, SizeOfFiles(from.c_str())};
 }

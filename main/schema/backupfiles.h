@@ -3,6 +3,7 @@
 // another program holds open is refused, and tests can inject faults). They show nothing and
 // raise nothing: a failure is their result.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,14 +42,39 @@ std::vector<std::string> filesBelow(const std::string& folder);
 // which file and why.
 bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
               std::string* failure = nullptr);
-// The documents that the registers of the program folder (DokVW.dbf, TextVor.dbf) file outside
-// the texts folder: an ABLAGE may name any file by its absolute path. Existing files only, as
-// absolute native paths, sorted, each once.
+// Whether the path is the folder or lies below it, both taken as the system finds them (links
+// and "." or ".." followed; a part that does not exist yet as written).
+bool insideFolder(const std::string& path, const std::string& folder);
+
+// The registers of filed documents, DokVW.dbf and TextVor.dbf, which name each document by its
+// ABLAGE: relative to the texts folder, or any file by its absolute path.
+const std::array<std::string_view, 2>& documentRegisters();
+// The absolute ABLAGE of every visible record of the registers in the folder, native, as
+// stored (not resolved, whether or not the file exists), in register order.
+std::vector<std::string> registeredDocuments(const std::string& folder);
+// The documents that the registers of the program folder file outside the texts folder.
+// Existing files only, as absolute native paths resolved on disk, sorted, each once.
 std::vector<std::string> documentsOutside(const std::string& programFolder,
                                           const std::string& textsFolder);
 // Where a backup keeps such a document below the weekday folder: "Ablage" and the document's
 // absolute path below it ("<weekday>/Ablage/home/…/Scan.pdf").
 std::string keptDocument(const std::string& weekday, const std::string& document);
+
+// The live folders a restore had to make for the files it puts back (a texts sub-folder
+// deleted since the backup): a restore that fails removes those it left empty.
+class MadeFolders {
+public:
+    // Makes the folder with the folders above it that are missing; false when it cannot.
+    bool make(const std::string& folder);
+    // Removes the folders made, deepest first, where they are empty.
+    void removeEmpty();
+
+private:
+    std::vector<std::string> made_;
+};
+
+// "10.502" for 10502: the digits in groups of three, as the program writes sizes.
+std::string groupedDigits(std::uint64_t number);
 
 // The file from → to with its size.
 FileCopy fileCopy(const std::string& from, const std::string& to);

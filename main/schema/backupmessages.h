@@ -39,6 +39,14 @@ inline constexpr std::string_view kRestoreDoneText =
     "Die Datenwiederherstellung wurde erfolgreich durchgeführt!";
 inline constexpr std::string_view kRestoreFailedText =
     "Die Datenwiederherstellung konnte nicht durchgeführt werden!";
+// A backup folder inside the data (the backup would carry every earlier one into the next).
+inline constexpr std::string_view kFolderInsideDataText =
+    "Das Sicherungsverzeichnis liegt im Datenverzeichnis des Programms.\r\nEine Sicherung "
+    "dort enthielte jede frühere Sicherung noch einmal.\r\nBitte wählen Sie ein Verzeichnis "
+    "außerhalb der Daten, am besten auf einem anderen Datenträger.";
+// Before the file a damaged backup names.
+inline constexpr std::string_view kBackupDamagedText =
+    "Die Sicherung ist beschädigt und wird nicht zurückgeschrieben.";
 // After the reason of a failed restore: the live data were not touched.
 inline constexpr std::string_view kDataKeptText = "Die vorhandenen Daten wurden nicht verändert.";
 // The question before a restore replaces the data (the restore used to start without one).

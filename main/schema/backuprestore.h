@@ -17,7 +17,8 @@
 //                   <weekday>/Ablage/       the documents the registers (DokVW, TextVor) file
 //                                           outside the texts folder, each below its absolute
 //                                           path ("Ablage/home/…/Scan.pdf"), which a restore
-//                                           puts back in place
+//                                           puts back in place when the backup's own registers
+//                                           name it (restorelist.h)
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
@@ -26,11 +27,13 @@
 // Index files are not copied: a restore rebuilds every index. Sizes are kilobytes of 1024 bytes
 // in 64 bits; the space a backup needs is the sum of exactly the files it copies.
 //
-// A restore is all or nothing: the backup's files are copied into staging folders beside their
-// targets first, and only when every copy is complete are they moved over the live files
-// together; when one move fails the files moved so far go back. A live file the backup does not
-// hold (a letter written since) is left alone. It runs the reorganisation guard before it
-// copies anything and rebuilds every index afterwards.
+// A restore is all or nothing: the backup's files are named and its tables checked first, then
+// copied into staging folders beside their targets, and only when every copy is complete are
+// they moved over the live files together; when one move fails the files moved so far go back.
+// A live file the backup does not hold (a letter written since) is left alone. It runs the
+// reorganisation guard before it copies anything and builds every index of the tables it put
+// back anew afterwards, in every folder it restored (the commission folder's included); the
+// reorganisation in index mode then follows (DATEIEN::indexAfterRestore).
 
 #include <array>
 #include <cstdint>
@@ -81,6 +84,11 @@ std::string weekdayFolder(std::string_view backupFolder, rt::Date day);
 // The seven weekday folders in the order Monday to Sunday.
 const std::array<std::string_view, 7>& weekdayFolderNames();
 
+// Whether the backup folder (stored or native form) lies inside a data folder: the program
+// folder (with the commission and texts folders below it) or the address-data folder. A backup
+// there would carry every earlier backup into the next one; backup and restore refuse it.
+bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder);
+
 // The address tables that travel with a backup when the address data lies elsewhere.
 inline constexpr std::string_view kAddressTables[] = {"Adressen", "GesellA", "Steuer"};
 
@@ -110,16 +118,22 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
                  std::string* failure = nullptr);
 
 // One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
-// on success. Refused with the message "Datensicherung" when the space needed is not less than
-// the free space (nothing logged). Logs the run, keeps the log to the last seven days (packed),
-// and sends REFRESHBACKUPDATEN to the owner when its class has that method.
+// on success. Refused with the message "Sicherungsverzeichnis" when the folder lies inside a
+// data folder, and with the message "Datensicherung" when the space needed is not less than
+// the free space (nothing logged either way). Logs the run, keeps the log to the last seven days
+// (packed), and sends REFRESHBACKUPDATEN to the owner when its class has that method.
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                  std::string_view folder);
 
-// Restores the backup of the date's weekday folder below folder (see above) and rebuilds every
-// index. False without a word for the empty date, after the guard's warning when it refuses,
-// and when a copy or the swap failed (logged; the live files are then as before, and failure,
-// when given, tells which file and why).
+// Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
+// and builds every index of every table it put back anew. False without a word for the empty
+// date; false with failure (when given) telling why, the live files as before, when the folder
+// lies inside a data folder or another workstation restores right now (nothing logged), after
+// the guard's warning when it refuses, and (logged) when the backup names a file out of its
+// folders or a document no register of its own names, when a table of the backup is damaged
+// (named, before anything is copied), or when a copy or the swap failed. A journal in the
+// program folder (framework/restorejournal.h) lets the next start of either program finish or
+// undo a restore that was killed, its index run included.
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                   std::string_view folder, rt::Date date, std::string* failure = nullptr);
 

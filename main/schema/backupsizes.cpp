@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
+#include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
 
 namespace schema {
 
@@ -27,6 +30,15 @@ std::string BackupContext::separateAddressFolder() const {
     return os::resolvePath(address);
 }
 
+bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder) {
+    const std::string folder = os::nativePath(rt::alltrim(backupFolder));
+    if (folder.empty()) return false;
+    for (const std::string& data : {os::nativePath(ctx.data.programFolder),
+                                    os::nativePath(ctx.data.folder(Folder::AddressData))})
+        if (!data.empty() && detail::insideFolder(folder, data)) return true;
+    return false;
+}
+
 const std::array<std::string_view, 7>& weekdayFolderNames() {
     static const std::array<std::string_view, 7> names = {
         "1Montag", "2Dienstag", "3Mittwoch", "4Donnerstag", "5Freitag", "6Samstag", "7Sonntag"};
@@ -46,13 +58,7 @@ std::string weekdayFolder(std::string_view backupFolder, rt::Date day) {
 }
 
 std::string KBGROESSE(std::uint64_t kilobytes) {
-    const std::string digits = std::to_string(kilobytes);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back('.');
-        text.push_back(digits[i]);
-    }
-    return text + " KB";
+    return detail::groupedDigits(kilobytes) + " KB";
 }
 
 std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday) {

@@ -1,4 +1,4 @@
-// The reorganisation run behind its progress dialog, and the index rebuild after a restore.
+// The reorganisation run behind its progress dialog.
 #include "main/schema/dateien.h"
 
 #include <chrono>
@@ -72,7 +72,7 @@ void DATEIEN::_PROGRESSENDE() {
     progress_.reset();
 }
 
-void DATEIEN::run(gui::Window* owner, std::string_view mode, bool cancellable, bool keepLogIndex) {
+void DATEIEN::run(gui::Window* owner, std::string_view mode) {
     progress_ =
         std::make_unique<fw::DLGPROGRESS>(owner, kReorgFirstStep, kReorgLastStep, kProgressCaption);
     progress_->show();
@@ -83,16 +83,14 @@ void DATEIEN::run(gui::Window* owner, std::string_view mode, bool cancellable, b
 
     try {
         for (const ReorgStep& row : reorganisationSteps()) {
-            // After a restore the log was not replaced, and the backup dialog has it open.
-            const bool skipped = keepLogIndex && row.builder == "BACKUPDBF";
-            if (!skipped && gateOpen(row, gates)) {
+            if (gateOpen(row, gates)) {
                 if (row.step > 0) {
                     progress_->UPDATE(row.step, row.caption);
                     if (observer_) observer_(row, *progress_);
                 }
                 runReorgStep(ctx_, row, mode);
             }
-            if (cancellable && row.cancelPointAfter && progress_->CANCEL()) {
+            if (row.cancelPointAfter && progress_->CANCEL()) {
                 _PROGRESSENDE();
                 outcome_ = Outcome::Cancelled;
                 return;

@@ -26,7 +26,9 @@
 // abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the way.
 //
 // The caller (the main window, the backup dialog) makes one DATEIEN per run and drops it after
-// ANLEGEN returns.
+// ANLEGEN returns. After a restore the run follows the restore's own index run
+// (framework/restoreindexes.h), which covers the commission folder too and which either
+// program's next start finishes when the restore was cut short in it.
 
 #include <functional>
 #include <memory>

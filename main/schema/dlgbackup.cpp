@@ -346,9 +346,14 @@ void DLGBACKUP::PSHVERZEICHNIS() {
     if (!chooser.FOLDER().empty()) {
         std::string path = rt::alltrim(chooser.PATH());
         if (path.empty() || path.back() != '/') path += "/";
-        sleFolder_->setText(path);
-        folder_ = path;
-        pshBackup_->enable();
+        if (backupFolderInsideData(ctx_, path)) {
+            // Not taken: the folder field keeps what it showed.
+            gui::infoBox(this, backuptext::kFolderTitle, backuptext::kFolderInsideDataText);
+        } else {
+            sleFolder_->setText(path);
+            folder_ = path;
+            pshBackup_->enable();
+        }
     }
     REFRESHSPEICHERANZEIGE();
 }

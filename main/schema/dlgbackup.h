@@ -7,8 +7,9 @@
 //
 // Settings ([Sicherung] Auto, [Erinnerung] Hinweis, [Backupverzeichnis] Backup) change only
 // through OK; the two check boxes exclude each other. The backup folder is kept as the folder
-// field shows it: the chosen folder with a closing "/". "Daten sichern" and OK (with a box
-// ticked) create the seven weekday folders with their "Prov" sub-folders.
+// field shows it: the chosen folder with a closing "/"; a folder inside the data is refused with
+// a note and not taken. "Daten sichern" and OK (with a box ticked) create the seven weekday
+// folders with their "Prov" sub-folders.
 //
 // A restore starts from the button (offered while the entry under the grid's cursor is a
 // backup) or a double click on a backup entry of the log. Before it

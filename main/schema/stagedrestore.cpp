@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "framework/restorejournal.h"
 #include "framework/restoreundo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
@@ -27,7 +28,8 @@ void removeFolder(const std::string& folder) {
 
 }  // namespace
 
-StagedRestore::StagedRestore(dbf::FileSystem& fs) : fs_(fs) {}
+StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::RestoreJournal* journal)
+    : fs_(fs), journal_(journal) {}
 
 StagedRestore::~StagedRestore() {
     for (const Area& area : areas_) {
@@ -45,6 +47,13 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything.
     if (!fw::undoInterruptedRestore(fs_, targetFolder)) return {};
+    if (journal_ != nullptr) {
+        try {
+            journal_->area(targetFolder);
+        } catch (const dbf::IoError&) {
+            return {};
+        }
+    }
     removeFolder(area.staging);
     removeFolder(area.setAside);
     if (!os::makeFolder(area.staging) || !os::makeFolder(area.setAside)) return {};
@@ -87,7 +96,7 @@ void keepBeside(const std::string& live, const std::string& aside) {
 
 }  // namespace
 
-bool StagedRestore::commit() {
+bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     struct Placement {
         const Area* area;
         std::string staged;
@@ -141,6 +150,15 @@ bool StagedRestore::commit() {
         if (!isTableName(os::fileName(p.staged))) continue;
         Table t;
         t.live = p.live;
+        // The change marker a missing table gets from its replacement is named before it is
+        // made, as are the work files below.
+        if (journal_ != nullptr && !p.replaces) {
+            try {
+                journal_->workFile(dbf::detail::companionPath(p.live, ".dbj"));
+            } catch (const dbf::IoError& error) {
+                return fail(p.live, error);
+            }
+        }
         t.replacement = std::make_unique<dbf::TableReplacement>(
             p.live, std::vector<std::string>{}, &fs_,
             dbf::ReplaceOptions{.anyTarget = true, .quiet = true});
@@ -152,6 +170,14 @@ bool StagedRestore::commit() {
             fs_.resolve(os::joinPath(p.area->staging, memoNameOf(os::fileName(p.staged))));
         t.liveMemo = fs_.resolve(os::joinPath(p.area->target, memoNameOf(os::fileName(p.live))));
         try {
+            if (journal_ != nullptr) {
+                // Named before they are made: a kill before the undo list is written leaves
+                // nothing beside the live table that the next start does not know of.
+                const std::string work = t.replacement->tableWork();
+                journal_->workFile(work);
+                journal_->workFile(dbf::detail::companionPath(work, ".dbt"));
+                journal_->workFile(dbf::detail::companionPath(work, ".dbj"));
+            }
             fs_.rename(p.staged, t.replacement->tableWork());
             if (os::fileExists(stagedMemo)) {
                 fs_.rename(stagedMemo,
@@ -264,6 +290,7 @@ bool StagedRestore::commit() {
     const dbf::GroupResult result = dbf::commitTogether(group, {putOthersInPlace, putTablesBack});
     if (result.result == dbf::ReplaceResult::Replaced) {
         try {
+            if (atCommitPoint) atCommitPoint();
             undoList.remove(fs_);
             return true;
         } catch (const dbf::IoError& error) {

@@ -19,19 +19,29 @@
 //   3. the object's end removes the staging and set-aside folders, whatever happened, except
 //      a set-aside folder that still holds a live file a failed put-back could not return.
 // A file of the live folder that the backup does not hold is left alone.
+//
+// With a journal (framework/restorejournal.h), each target folder is written into it before its
+// staging and set-aside folders are made, and each work file beside a live table before it is
+// made, so that what a restore killed before it wrote its undo list left goes at the next start
+// too; the caller's step at the commit point (the journal's index plan) runs after the last
+// rename and before the undo list goes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace dbf {
 class FileSystem;
 }
+namespace fw {
+class RestoreJournal;
+}
 
 namespace schema::detail {
 
 class StagedRestore {
 public:
-    explicit StagedRestore(dbf::FileSystem& fs);
+    explicit StagedRestore(dbf::FileSystem& fs, fw::RestoreJournal* journal = nullptr);
     ~StagedRestore();
     StagedRestore(const StagedRestore&) = delete;
     StagedRestore& operator=(const StagedRestore&) = delete;
@@ -41,8 +51,9 @@ public:
     std::string stagingFolder(const std::string& targetFolder);
     // Moves every staged file over its target, all or nothing. True when all are in place;
     // otherwise failure() tells which file could not be moved and why, and whether the live
-    // files are as before.
-    bool commit();
+    // files are as before. atCommitPoint (when given) runs once every file is in place, before
+    // the undo list goes; a dbf::IoError it throws undoes the restore and fails the commit.
+    bool commit(const std::function<void()>& atCommitPoint = {});
     const std::string& failure() const { return failure_; }
 
 private:
@@ -58,6 +69,7 @@ private:
     void undo(const std::vector<Move>& done);
 
     dbf::FileSystem& fs_;
+    fw::RestoreJournal* journal_;
     std::vector<Area> areas_;
     bool undoFailed_ = false;
     std::string failure_;

@@ -12,7 +12,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
-#include "framework/restoreundo.h"
+#include "framework/restorejournal.h"
 #include "main/shell/brush.h"
 #include "main/shell/datafolder.h"
 #include "main/shell/errorreport.h"
@@ -160,9 +160,11 @@ bool APP::startUp() {
 
     if (shell::isNetworkPathName(PROGRAMMPFAD)) showNetworkHint();
 
-    // A restore that was killed while it put its files in place is undone before any table is
-    // opened: the data are the ones from before it, never partly the restored ones.
-    fw::undoInterruptedRestoreAtStart({PROGRAMMPFAD});
+    // A restore that was killed is finished before any table is opened or any window shown:
+    // undone when it had not put every file in place (the data are the ones from before it,
+    // never partly the restored ones), else its index run is completed behind a progress
+    // dialog; whatever it left in the folders goes.
+    fw::finishInterruptedRestoreAtStart({PROGRAMMPFAD, os::joinPath(PROGRAMMPFAD, "Prov")});
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);

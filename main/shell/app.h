@@ -6,13 +6,14 @@
 // Start-up (startUp), in this order: folders and runtime defaults; the write check of the
 // program folder (a folder that cannot be written, read-only or on a full disk, is named in one
 // German message, and the program ends without writing anything there); the network-path hint;
-// Tarvik.ini into DATENPFAD and the first value store; the info panel; Waehrung.ini into
-// LANDNAME and WAEHRUNGSANZEIGE; the grid background brush; the text folders; the mail
-// templates; the address-data fall-back (which makes the settings due); the shared lists; the
-// first-start test; the copy counter (reset while no other copy runs, then +1 with SteuB.dbf
-// kept open); the master-password flag.
-// Then openMainWindow creates and shows WINSHELL, and the event loop runs until it closes.
-// Shut-down (shutDown): [System] LetzterZugriff, the copy counter -1, AXITGLOBAL.
+// a restore that was killed finished (undone, or its index run completed behind a progress
+// dialog: fw::finishInterruptedRestoreAtStart); Tarvik.ini into DATENPFAD and the first value
+// store; the info panel; Waehrung.ini into LANDNAME and WAEHRUNGSANZEIGE; the grid background
+// brush; the text folders; the mail templates; the address-data fall-back (which makes the settings
+// due); the shared lists; the first-start test; the copy counter (reset while no other copy runs,
+// then +1 with SteuB.dbf kept open); the master-password flag. Then openMainWindow creates and
+// shows WINSHELL, and the event loop runs until it closes. Shut-down (shutDown): [System]
+// LetzterZugriff, the copy counter -1, AXITGLOBAL.
 //
 // Settings files are always read in the program folder. A folder without the tables that come
 // with the program (SteuB.dbf, Gesell.dbf) gets them first, so that a new installation starts.

@@ -20,6 +20,7 @@
 #include "platform/gui/modalscript.h"
 #include "shelltest.h"
 #include "tests/support/killingfilesystem.h"
+#include "tests/support/restoreoffice.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -240,6 +241,23 @@ TEST_F(InterruptedRestoreTest, ATableThatCannotBePutBackIsToldAndPutBackAtTheNex
     EXPECT_DOUBLE_EQ(startAndEnd(), 1.25);
     EXPECT_EQ(sides(), allSides("alt"));
     expectNoRestoreLeftovers(true);
+}
+
+// The main program's restore itself (the backup's files checked, staged, put in place and every
+// index of both folders built anew), killed at any rename or folder sync, its index run
+// included: the commission program's start finds the office of before or the restored one,
+// whole, every index of both folders fitting its table, nothing of the restore left, and a
+// restore killed after its commit point finished behind its progress dialog.
+TEST_F(InterruptedRestoreTest, AStartAfterTheRestoreKilledAnywhereFinishesItWithFittingIndexes) {
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    std::ofstream(programPath("Brimsel.Exe")) << "";
+    shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
+    fs::create_directories(folder() / "Prov");
+    std::ofstream(dataPath("ProvUser.dbf")) << "";
+    testsupport::ScratchFolder backup("prov-restore-backup");
+    restoreoffice::Office office(folder(), backup.path());
+    office.write();
+    restoreoffice::killAtEveryStep(office, [this] { startAndEnd(); });
 }
 
 }  // namespace

@@ -156,13 +156,13 @@ TEST_F(Backup, BackupWritesTheWeekdayFolderWithoutTheCounterAndTheLog) {
     EXPECT_EQ(owner.refreshed, 1);
 
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag")),
-              "Adressdaten Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.DBF");
+              "Adressdaten Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.DBF Vertrag.dbt");
     EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Vertrag.DBF")),
               buildtest::bytesOf(program("Vertrag.dbf")));
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag", "Prov")), "ProvAbr.dbf");
     // The address tables in a folder of their own: the program folder's Steuer.dbf is another.
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag", "Adressdaten")),
-              "Adressen.dbf Adressen.dbt GesellA.dbf Steuer.dbf");
+              "Adressen.dbf Adressen.dbt GesellA.dbf GesellA.dbt Steuer.dbf");
     EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Adressdaten/Steuer.dbf")),
               buildtest::bytesOf(address("Steuer.dbf")));
     EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Steuer.dbf")),

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 
+#include "framework/commissiontables.h"
 #include "main/schema/builders.h"
+#include "main/schema/tabledecl.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 
 namespace backuptest {
@@ -31,19 +34,25 @@ void Scene::prepareWeekdayFolders() {
         fs::create_directories(backupRoot_.path() + "/" + std::string(day) + "/Prov");
 }
 
+void Scene::writeDeclared(const std::string& path, const std::vector<buildtest::Row>& rows) {
+    const std::string name = fs::path(path).filename().string();
+    const schema::TableDecl* table = fs::path(path).parent_path().filename() == "Prov"
+                                         ? schema::findCommissionTable(name)
+                                         : schema::findTable(name);
+    ASSERT_NE(table, nullptr) << name;
+    buildtest::writeTable(path, buildtest::specsOf(*table), rows);
+}
+
 void Scene::writeSmallData() {
     const std::vector<dbf::FieldSpec> plain = {{"NAME", 'C', 20, 0}, {"BETRAG", 'N', 10, 2}};
-    const std::vector<dbf::FieldSpec> withMemo = {{"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}};
-    buildtest::writeTable(
-        program("Vertrag.dbf"), plain,
-        {{{{"NAME", "Hausrat"}, {"BETRAG", "120.50"}}}, {{{"NAME", "Kfz"}, {"BETRAG", "399"}}}});
-    buildtest::writeTable(program("Steuer.dbf"), plain, {{{{"NAME", "Programm"}}}});
-    buildtest::writeTable(program("Schaden.dbf"), withMemo,
-                          {{{{"NAME", "Glas"}, {"NOTIZ", "Scheibe gesprungen"}}}});
-    buildtest::writeTable(address("Adressen.dbf"), withMemo,
-                          {{{{"NAME", "Huber"}, {"NOTIZ", "Kunde seit 1998"}}}});
-    buildtest::writeTable(address("GesellA.dbf"), plain, {{{{"NAME", "Allgemeine"}}}});
-    buildtest::writeTable(address("Steuer.dbf"), plain, {{{{"NAME", "Adressdaten"}}}});
+    writeDeclared(program("Vertrag.dbf"), {{{{"Verssparte", "Hausrat"}, {"Beitrag", "120.50"}}},
+                                           {{{"Verssparte", "Kfz"}, {"Beitrag", "399"}}}});
+    writeDeclared(program("Steuer.dbf"), {{{{"Zeile1", "Programm"}}}});
+    writeDeclared(program("Schaden.dbf"),
+                  {{{{"Verssparte", "Glas"}, {"Hergang", "Scheibe gesprungen"}}}});
+    writeDeclared(address("Adressen.dbf"), {{{{"Nname", "Huber"}, {"Memo", "Kunde seit 1998"}}}});
+    writeDeclared(address("GesellA.dbf"), {{{{"Gesell", "Allgemeine"}}}});
+    writeDeclared(address("Steuer.dbf"), {{{{"Zeile1", "Adressdaten"}}}});
     buildtest::writeTable(address("Fremd.dbf"), plain, {{{{"NAME", "andere Anwendung"}}}});
     buildtest::writeTable(commission("ProvAbr.dbf"), plain, {{{{"NAME", "Abrechnung"}}}});
     reorgtest::writeUserCounter(ctx_.data, "1");
@@ -85,7 +94,8 @@ std::map<std::string, std::string> Scene::tableFiles() const {
         for (const char* mask : {"*.dbf", "*.dbt"}) {
             for (const std::string& name : os::listFiles(folder, mask)) {
                 if (folder == scratch_.path() && name == "Backup.dbf") continue;
-                files[folder + "/" + name] = buildtest::bytesOf(folder + "/" + name);
+                const std::string path = os::joinPath(folder, name);
+                files[path] = buildtest::bytesOf(path);
             }
         }
     }

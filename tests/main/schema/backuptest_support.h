@@ -40,9 +40,12 @@ protected:
     }
     // Creates the seven weekday folders with their Prov sub-folders.
     void prepareWeekdayFolders();
-    // A few small tables in all three folders (with memo files), the user counter at 1, and
-    // the log.
+    // A few small tables in all three folders (with memo files, in their declared structures
+    // where the programs declare them), the user counter at 1, and the log.
     void writeSmallData();
+    // Writes the table in the structure the main program declares for its file name (the
+    // commission program's in the commission folder), with the rows.
+    static void writeDeclared(const std::string& path, const std::vector<buildtest::Row>& rows);
     // Opens the log as the program does: Backup.dbf with Backup.ntx (created when missing).
     dbf::DbServer& log();
     // Log records as "LfdNr|Datum|Zeit|Zurueck|Meldung|Groesse", deleted ones included with a

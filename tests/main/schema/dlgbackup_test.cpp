@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "backuptest_support.h"
 #include "framework/inifile.h"
 #include "main/schema/dlgbackup.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
@@ -25,6 +28,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/support/readonlylook.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 
@@ -95,6 +99,20 @@ protected:
     static void backUp(gui::test::ModalScript& script, schema::DLGBACKUP& d) {
         script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
         button(d, "PSHBACKUP").click();
+    }
+    // The restore of the log's first entry from the dialog's button, its question answered Yes:
+    // the text of its outcome box, which must say that it failed.
+    static std::string failedRestoreOfTheFirstEntry(gui::test::ModalScript& script,
+                                                    schema::DLGBACKUP& d) {
+        select(d, 1);
+        script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
+            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHRESTORE").click();
+        std::string text = script.shown().back().text;
+        EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
+                  0u);
+        EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);
+        return text;
     }
 };
 
@@ -288,26 +306,147 @@ TEST_F(BackupDialog, AFailedRestoreNamesTheFileAndTheReasonAndChangesNothing) {
         buildtest::writeTable(program("Vertrag.dbf"), {{"NAME", 'C', 20, 0}},
                               {{{{"NAME", "neu"}}}});
         const std::map<std::string, std::string> changed = tableFiles();
-        select(d, 1);
 
         // Another window of this program (or another program) still has the table open.
         dbf::DbServer held;
         ASSERT_TRUE(held.open(program("Vertrag.dbf")));
-        script.expectBox(gui::BoxAnswer::Yes, "Datenwiederherstellung")
-            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
-        button(d, "PSHRESTORE").click();
-        const std::string text = script.shown().back().text;
-        EXPECT_EQ(text.rfind("Die Datenwiederherstellung konnte nicht durchgeführt werden!", 0),
-                  0u);
+        const std::string text = failedRestoreOfTheFirstEntry(script, d);
         EXPECT_NE(text.find("Datei: " + program("Vertrag.dbf")), std::string::npos) << text;
         EXPECT_NE(
             text.find("Grund: Die Datei wird von einem anderen Programm oder Fenster benutzt."),
             std::string::npos)
             << text;
-        EXPECT_NE(text.find("Die vorhandenen Daten wurden nicht verändert."), std::string::npos);
         held.close();
         EXPECT_EQ(differences(tableFiles(), changed), "");
     });
+}
+
+// Every file below the folder with its bytes, hidden ones included; the log (which records
+// every attempt) left out.
+std::map<std::string, std::string> everyFileBelow(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory()) {
+            files[entry.path().string() + "/"] = "";
+        } else if (name != "Backup.dbf" && name != "Backup.ntx") {
+            files[entry.path().string()] = buildtest::bytesOf(entry.path().string());
+        }
+    }
+    return files;
+}
+
+// A backup that names a file out of the data folders, or whose table is damaged, is refused
+// whole through the clerk's road (the dialog, its question, its outcome box): the message names
+// the file of the backup and why, and the live folders, and the file outside them, are byte for
+// byte as before.
+TEST_F(BackupDialog, AForeignOrDamagedBackupIsRefusedWholeNamingTheFile) {
+    writeSmallData();
+    writeDeclared(address("Adressen.dbf"), {{{{"Nname", "Huber"}, {"Memo", "Kunde seit 1998"}}},
+                                            {{{"Nname", "Roth"}, {"Memo", "Police folgt"}}}});
+    const testsupport::ScratchFolder outside("outside");
+    const std::string victim = outside.string() + "/Opfer.txt";
+    buildtest::writeBytes(victim, "vorher");
+    // A name the program reads as a path from the root.
+    std::string backslashed = outside.string() + "/Neu.rtf";
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::string day = weekday("1Montag");
+    struct Case {
+        const char* what;
+        std::string file;  // the backup's file the message names
+        const char* reason;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"a document no register names", day + "/Ablage" + victim,
+         "Kein Register der Sicherung nennt dieses Dokument",
+         [&] { buildtest::writeBytes(day + "/Ablage" + victim, "fremd"); }},
+        {"an absolute name", day + "/Texte/" + backslashed, "führt aus dem Datenverzeichnis hinaus",
+         [&] { buildtest::writeBytes(day + "/Texte/" + backslashed, "{\\rtf1 fremd}"); }},
+        {"a climbing name", day + "/Texte/Kunden\\..\\..\\..\\Neu.rtf",
+         "führt aus dem Datenverzeichnis hinaus",
+         [&] {
+             buildtest::writeBytes(day + "/Texte/Kunden\\..\\..\\..\\Neu.rtf", "{\\rtf1 fremd}");
+         }},
+        {"a table cut short", day + "/Adressdaten/Adressen.dbf",
+         "Die Tabelle ist kürzer, als ihr Dateikopf angibt: 8.190 von ",
+         [&] { fs::resize_file(day + "/Adressdaten/Adressen.dbf", 8190); }},
+        {"a memo file missing", day + "/Adressdaten/Adressen.dbt",
+         "Die Memodatei der Tabelle fehlt.",
+         [&] { fs::remove(day + "/Adressdaten/Adressen.dbt"); }},
+        {"a memo cut off", day + "/Adressdaten/Adressen.dbt",
+         "Der Memotext von Datensatz 1, Feld MEMO, fehlt oder ist beschädigt.",
+         [&] { fs::resize_file(day + "/Adressdaten/Adressen.dbt", 512); }},
+        {"a damaged header", day + "/Schaden.dbf", "ihr Dateikopf ist beschädigt",
+         [&] {
+             std::fstream header(day + "/Schaden.dbf",
+                                 std::ios::in | std::ios::out | std::ios::binary);
+             header.put('X');
+         }},
+        {"a field of another type", day + "/Vertrag.dbf",
+         "Das Feld VERSSPARTE hat den Typ N statt C.",
+         [&] {
+             std::vector<dbf::FieldSpec> fields =
+                 buildtest::specsOf(schema::declaredTable("Vertrag.dbf"));
+             for (dbf::FieldSpec& field : fields)
+                 if (field.name == "Verssparte") field = {"Verssparte", 'N', 10, 0};
+             buildtest::writeTable(day + "/Vertrag.dbf", fields, {{{{"Verssparte", "7"}}}});
+         }},
+    };
+    store({"NEIN", "NEIN", folder()});
+    const buildtest::Scratch pristine;
+    gui::test::ModalScript script;
+    withDialog(script, [&](schema::DLGBACKUP& d) {
+        backUp(script, d);
+        ASSERT_EQ(script.shown().back().text, "Die Datensicherung wurde erfolgreich durchgeführt!");
+        fs::copy(day, pristine.path(), fs::copy_options::recursive);
+        // The live office changes after the backup: nothing of the refused one may reach it.
+        writeDeclared(program("Vertrag.dbf"), {{{{"Verssparte", "neu"}}}});
+        const std::map<std::string, std::string> live = everyFileBelow(programFolder());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            fs::remove_all(day);
+            fs::copy(pristine.path(), day, fs::copy_options::recursive);
+            c.damage();
+            const std::string text = failedRestoreOfTheFirstEntry(script, d);
+            EXPECT_NE(text.find("Datei: " + c.file + "\r\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_EQ(differences(everyFileBelow(programFolder()), live), "");
+            EXPECT_EQ(buildtest::listing(outside.string()), "Opfer.txt");
+            EXPECT_EQ(buildtest::bytesOf(victim), "vorher");
+        }
+    });
+}
+
+// A backup folder inside the data would carry every earlier backup into the next one: it is
+// not taken when chosen, and a backup or restore into or from it is refused with a word.
+TEST_F(BackupDialog, ABackupFolderInsideTheDataIsRefused) {
+    writeSmallData();
+    const std::string inside = program("Texte/bk");
+    fs::create_directories(inside + "/1Montag/Prov");
+    const std::string word =
+        "Das Sicherungsverzeichnis liegt im Datenverzeichnis des Programms.\r\nEine Sicherung "
+        "dort enthielte jede frühere Sicherung noch einmal.\r\nBitte wählen Sie ein Verzeichnis "
+        "außerhalb der Daten, am besten auf einem anderen Datenträger.";
+    gui::test::ModalScript script;
+    withDialog(script, [&](schema::DLGBACKUP& d) {
+        script.expectFolder(inside).expectBox(gui::BoxAnswer::Ok, "Sicherungsverzeichnis");
+        button(d, "PSHVERZEICHNIS").click();
+        EXPECT_EQ(script.shown().back().text, word);
+        EXPECT_EQ(text(d, "SLEVERZEICHNIS"), "");
+        EXPECT_FALSE(button(d, "PSHBACKUP").isEnabled());
+    });
+    // A folder stored before (by hand, or by an older version), at the program's end or from
+    // the dialog: the backup is refused before anything is written or logged.
+    const std::size_t entries = logRecords().size();
+    script.expectBox(gui::BoxAnswer::Ok, "Sicherungsverzeichnis");
+    EXPECT_FALSE(schema::DATENBACKUP(ctx(), &main_, log(), inside + "/"));
+    EXPECT_EQ(script.shown().back().text, word);
+    EXPECT_EQ(buildtest::listing(inside + "/1Montag"), "Prov");
+    std::string why;
+    EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), inside + "/", rt::today(), &why));
+    EXPECT_EQ(why, word);
+    EXPECT_EQ(logRecords().size(), entries);
 }
 
 TEST_F(BackupDialog, RestoreIsRefusedWhileOtherCopiesRunOrWithoutAFolder) {

@@ -12,27 +12,40 @@
 
 #include "backuptest_support.h"
 #include "main/schema/backuprestore.h"
+#include "framework/commissiontables.h"
+#include "framework/restorejournal.h"
 #include "main/schema/dateien.h"
+#include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Every index a declaration gives the table, against the table (the engine's full check).
+std::string indexProblems(const std::string& table, const schema::TableDecl& declared) {
+    std::vector<std::string> indexes;
+    for (const schema::IndexDecl& index : declared.indexes)
+        indexes.push_back((fs::path(table).parent_path() / index.fileName).string());
+    std::string text;
+    for (const std::string& problem : dbf::validateTable(table, indexes)) text += problem + "\n";
+    return text;
+}
+
 class Restore : public backuptest::Scene {
 protected:
     // Changes every kind of table after the backup: a record more, a record changed, a memo
     // changed, a table gone.
     void changeLiveData() {
-        buildtest::writeTable(program("Vertrag.dbf"),
-                              {{"NAME", 'C', 20, 0}, {"BETRAG", 'N', 10, 2}},
-                              {{{{"NAME", "neu"}}}, {{{"NAME", "noch neuer"}}}, {{{"NAME", "x"}}}});
-        buildtest::writeTable(address("Adressen.dbf"),
-                              {{"NAME", 'C', 20, 0}, {"NOTIZ", 'M', 10, 0}},
-                              {{{{"NAME", "Huber"}, {"NOTIZ", "umgezogen nach Kiel"}}}});
+        writeDeclared(
+            program("Vertrag.dbf"),
+            {{{{"Verssparte", "neu"}}}, {{{"Verssparte", "noch neuer"}}}, {{{"Verssparte", "x"}}}});
+        writeDeclared(address("Adressen.dbf"),
+                      {{{{"Nname", "Huber"}, {"Memo", "umgezogen nach Kiel"}}}});
         buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}},
                               {{{{"NAME", "zweite Abrechnung"}}}});
         fs::remove(program("Schaden.dbf"));
@@ -49,6 +62,33 @@ protected:
         for (const std::string& folder :
              {programFolder(), programFolder() + "/Prov", programFolder() + "/Orvath"})
             EXPECT_EQ(buildtest::listing(folder).find(".tarvik"), std::string::npos) << folder;
+    }
+
+    // The commission program's scheme table with the indexes it declares, as that program
+    // builds them.
+    void writeSchemes(const std::vector<std::string>& companies) {
+        std::vector<buildtest::Row> rows;
+        rows.reserve(companies.size());
+        for (const std::string& company : companies)
+            rows.push_back(
+                {{{"Gesell", company}, {"Verssparte", "Leben"}, {"Schluessel", company}}});
+        writeDeclared(commission("TabSchem.dbf"), rows);
+        dbf::DbServer schemes;
+        ASSERT_TRUE(schemes.open(commission("TabSchem.dbf"), false));
+        for (const schema::IndexDecl& index : schema::commissionTable("TabSchem.dbf").indexes)
+            ASSERT_TRUE(schemes.createIndex(commission(std::string(index.fileName)),
+                                            std::string(index.key)));
+        schemes.close();
+    }
+
+    // Every declared index of every table of the main program there is fits its table.
+    void expectEveryIndexFits() {
+        for (const schema::TableDecl& table : schema::allTables()) {
+            const std::string path = ctx().data.tablePath(table);
+            if (!path.empty() && fs::exists(path)) {
+                EXPECT_EQ(indexProblems(path, table), "") << path;
+            }
+        }
     }
 
     std::string lastLogMessage() {
@@ -73,6 +113,7 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         contracts.close();
     }
     buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}}, {{{{"NAME", "a"}}}});
+    writeSchemes({"Allianz", "Hansa"});
     prepareWeekdayFolders();
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     std::map<std::string, std::string> backedUp = tableFiles();
@@ -89,6 +130,17 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         contracts.close();
     }
     fs::remove(program("VHausr.dbf"));
+    {
+        // The commission program records a scheme more, its three indexes open.
+        dbf::DbServer schemes;
+        ASSERT_TRUE(schemes.open(commission("TabSchem.dbf")));
+        for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
+            ASSERT_TRUE(schemes.setIndex(commission(index)));
+        ASSERT_TRUE(schemes.append());
+        schemes.fieldPut("Gesell", rt::Value(std::string("Zurich")));
+        schemes.fieldPut("Schluessel", rt::Value(std::string("Zurich")));
+        schemes.close();
+    }
     reorgtest::writeUserCounter(ctx().data, " 1");
     const std::string counter = buildtest::bytesOf(program("SteuB.dbf"));
 
@@ -101,6 +153,12 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
     // The index that knew the third contract was rebuilt for the two restored ones.
     EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag.ntx")).keys, 2u);
     EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag9.ntx")).keys, 2u);
+    // Every index of every table put back fits it, in the commission folder too.
+    expectEveryIndexFits();
+    EXPECT_EQ(indexProblems(commission("TabSchem.dbf"), schema::commissionTable("TabSchem.dbf")),
+              "");
+    EXPECT_EQ(buildtest::indexFacts(commission("TabSchem.dbf"), commission("TabSch3.ntx")).keys,
+              2u);
     const std::vector<std::string> records = logRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_THAT(records[1], testing::StartsWith(
@@ -187,13 +245,11 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFin
     buildtest::writeBytes(scan, "%PDF Police");
     buildtest::writeBytes(filedLetter, "{\\rtf1 Brief}");
     buildtest::writeBytes(program("Texte/Kunden/K2.RTF"), "{\\rtf1 innen}");
-    buildtest::writeTable(program("DokVW.dbf"), {{"ABLAGE", 'C', 200, 0}},
-                          {{{{"ABLAGE", scan}}},
-                           {{{"ABLAGE", "Kunden\\K2.RTF"}}},
-                           {{{"ABLAGE", elsewhere.path() + "/fehlt.pdf"}}},
-                           {{{"ABLAGE", scan}}}});
-    buildtest::writeTable(program("TextVor.dbf"), {{"ABLAGE", 'C', 200, 0}},
-                          {{{{"ABLAGE", filedLetter}}}});
+    writeDeclared(program("DokVW.dbf"), {{{{"Ablage", scan}}},
+                                         {{{"Ablage", "Kunden\\K2.RTF"}}},
+                                         {{{"Ablage", elsewhere.path() + "/fehlt.pdf"}}},
+                                         {{{"Ablage", scan}}}});
+    writeDeclared(program("TextVor.dbf"), {{{{"Ablage", filedLetter}}}});
     const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + scan)), "%PDF Police");
@@ -234,12 +290,14 @@ TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
         expectNoLeftovers();
         EXPECT_EQ(lastLogMessage(),
                   "2|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
-        EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));  // no index run
+        EXPECT_FALSE(buildtest::fileThere(program("Vertrag.ntx")));  // no index run
     }
     ASSERT_TRUE(restore());
     std::map<std::string, std::string> now = tableFiles();
     for (const auto& [file, bytes] : backedUp) EXPECT_EQ(now[file], bytes) << file;
-    EXPECT_TRUE(buildtest::fileThere(program("Memo.dbf")));  // the index run followed
+    // The index run followed, in every folder restored.
+    EXPECT_EQ(buildtest::indexFacts(program("Vertrag.dbf"), program("Vertrag.ntx")).keys, 2u);
+    EXPECT_EQ(buildtest::indexFacts(address("Adressen.dbf"), address("Adressnr.ntx")).keys, 1u);
 }
 
 // The table engine's file system with the n-th rename failing.
@@ -277,11 +335,18 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
         ctx().data.fileSystem = &files;
         const bool restored = restore();
         ctx().data.fileSystem = nullptr;
-        expectNoLeftovers();
         if (restored) {
             EXPECT_GT(failAt, 20);  // staging copies and the swap were all tried
+            // The rename failed in the index run: its journal waits for the next start, which
+            // builds the index the restore could not.
+            EXPECT_FALSE(handler_.seen.empty());
+            EXPECT_TRUE(fs::exists(program(fw::kRestoreJournalName)));
+            fw::finishInterruptedRestoreAtStart({programFolder()});
+            expectEveryIndexFits();
+            expectNoLeftovers();
             break;
         }
+        expectNoLeftovers();
         ASSERT_EQ(differences(tableFiles(), live), "");
         ASSERT_LT(failAt, 100);
     }
@@ -337,7 +402,7 @@ TEST_F(Restore, ABackupOfTheOldLayoutBringsBackOnlyTheAddressTableToTheAddressFo
     writeSmallData();
     prepareWeekdayFolders();
     // Such a backup holds the address folder's Adressen among the program folder's tables.
-    for (const char* name : {"Vertrag.dbf", "Steuer.dbf"})
+    for (const char* name : {"Vertrag.dbf", "Vertrag.dbt", "Steuer.dbf"})
         fs::copy_file(program(name), weekday("1Montag", name));
     fs::copy_file(address("Adressen.dbf"), weekday("1Montag", "ADRESSEN.DBF"));
     fs::copy_file(address("Adressen.dbt"), weekday("1Montag", "ADRESSEN.DBT"));
@@ -359,7 +424,7 @@ TEST_F(Restore, AWeekdayWithoutABackupFailsWithoutIndexRunAndAnEmptyDateDoesNoth
     EXPECT_FALSE(restore());
     EXPECT_EQ(lastLogMessage(),
               "1|20240311|14:05:09 Uhr|T|Fehler bei Datenwiederherstellung aufgetreten|");
-    EXPECT_FALSE(buildtest::fileThere(program("Memo.dbf")));
+    EXPECT_FALSE(buildtest::fileThere(program("Vertrag.ntx")));
     EXPECT_EQ(differences(tableFiles(), live), "");
 
     EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::Date()));

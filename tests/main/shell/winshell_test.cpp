@@ -36,6 +36,7 @@
 #include "platform/gui/statusbar.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
 #include "shelltest.h"
 
 namespace {
@@ -414,7 +415,8 @@ protected:
         gui::test::ModalScript quiet;
         app_->openMainWindow();
         ASSERT_TRUE(app_->mainWindow()->lastReorganisationCompleted());
-        backup_ = folder() / "Sicherung";
+        // Beside the data, not in them: a backup folder inside the data is refused.
+        backup_ = sicherung_.path();
         for (const char* day : {"1Montag", "2Dienstag", "3Mittwoch", "4Donnerstag", "5Freitag",
                                 "6Samstag", "7Sonntag"})
             fs::create_directories(backup_ / day / "Prov");
@@ -427,6 +429,7 @@ protected:
     rt::FixedClock clock_{rt::makeDate(2024, 3, 5), {18, 0, 0, 0}};
     rt::ScopedClock fixed_{clock_};
     std::unique_ptr<APP> app_;
+    testsupport::ScratchFolder sicherung_{"sicherung"};
     fs::path backup_;
 };
 

@@ -1,6 +1,6 @@
 // Declares every commission table: its fields, indexes, backup copy and the rows a new table gets.
 
-#include "commission/shell/tablesdecl.h"
+#include "framework/commissiontables.h"
 
 #include <set>
 #include <stdexcept>
@@ -9,14 +9,7 @@
 #include "framework/contractstates.h"
 #include "framework/sharedtables.h"
 
-namespace prov {
-
-using schema::BuildMode;
-using schema::FieldDecl;
-using schema::FieldValue;
-using schema::SeedRecord;
-using schema::TableDecl;
-using schema::withChangeStamps;
+namespace schema {
 
 namespace {
 
@@ -70,7 +63,7 @@ std::vector<FieldDecl> voucherFields() {
     });
 }
 
-std::vector<schema::IndexDecl> voucherIndexes(std::string_view prefix) {
+std::vector<IndexDecl> voucherIndexes(std::string_view prefix) {
     // The file names are literals: declarations keep string_views with static storage.
     if (prefix == "ProvGB") {
         return {{"ProvGB_1.ntx", "BelegID"},
@@ -115,7 +108,7 @@ std::vector<TableDecl> buildList() {
                     {"ProvUs_3.ntx", "Upper(NName)"}},
         // The first administrator logs in without a password: the scrambled empty text is
         // empty. The two dates are today's, put in by the creator.
-        .seed = {{{"UserNr", kAdminUserNr},
+        .seed = {{{"UserNr", kCommissionAdminUserNr},
                   {"Username", "ADMIN"},
                   {"UNameNeu", "ADMIN"},
                   {"UNameAend", "ADMIN"}}},
@@ -157,7 +150,7 @@ std::vector<TableDecl> buildList() {
         .indexes = {{"ProvSG_1.ntx", "Upper(Gesell)"}},
     });
 
-    t.push_back(schema::brokerAgreementTableDecl());
+    t.push_back(brokerAgreementTableDecl());
 
     t.push_back({
         .fileName = "ProvMtxt.dbf",
@@ -187,7 +180,7 @@ std::vector<TableDecl> buildList() {
         });
     }
 
-    t.push_back(schema::allocationTableDecl());
+    t.push_back(allocationTableDecl());
 
     t.push_back({
         .fileName = "TabSR.dbf",
@@ -221,7 +214,7 @@ std::vector<TableDecl> buildList() {
                                    {true, "Fremd = keine Vers."}}),
     });
 
-    t.push_back(schema::settlementTableDecl());
+    t.push_back(settlementTableDecl());
 
     t.push_back({
         .fileName = "TabGRel.dbf",
@@ -289,7 +282,7 @@ std::vector<TableDecl> buildList() {
             {"SQ_Manage", 'L', 1, 0},
         }),
         .indexes = {{"SysMod1.ntx", "UserNr"}},
-        .seed = {{{"UserNr", kAdminUserNr},
+        .seed = {{{"UserNr", kCommissionAdminUserNr},
                   {"RG_Make", "T"},
                   {"RG_Sent", "T"},
                   {"RG_Print", "T"},
@@ -338,7 +331,7 @@ const std::vector<TableDecl>& commissionTables() {
 
 const TableDecl* findCommissionTable(std::string_view fileName) {
     for (const TableDecl& t : commissionTables()) {
-        if (schema::sameName(t.fileName, fileName)) return &t;
+        if (sameName(t.fileName, fileName)) return &t;
     }
     return nullptr;
 }
@@ -349,4 +342,4 @@ const TableDecl& commissionTable(std::string_view fileName) {
     return *t;
 }
 
-}  // namespace prov
+}  // namespace schema

@@ -1,0 +1,42 @@
+#pragma once
+// The index run of a restore: every index of every table the restore put back, built anew from
+// the table, so that no index of the replaced data stays. The run is given as data (table, index
+// file, key), so that either program can carry it out: the main program's restore right after
+// its files are in place, or the next start of either program when that run was interrupted
+// (restorejournal.h).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+class FileSystem;
+}
+namespace gui {
+class Window;
+}
+
+namespace fw {
+
+// One index of a restored table: the table file, the index file and its key expression, paths as
+// the restore wrote them.
+struct RestoredIndex {
+    std::string table;
+    std::string index;
+    std::string key;
+
+    bool operator==(const RestoredIndex&) const = default;
+};
+
+// Builds every index of the list anew, table by table in list order, behind a progress dialog
+// (owner, caption) without cancel button whose status line names the table. A table opens for
+// itself where it can be had, shared where another program holds it; a table that is missing
+// now is passed over. Failures of the table layer go to the error handler; the run goes on with
+// the next table. True when every index was built.
+bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex>& indexes,
+                            gui::Window* owner, std::string_view caption);
+
+// The status line of the run while it works on a table.
+std::string restoreIndexStatus(std::string_view tableFileName);
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+// The restore of the killed-restore tests (restoreoffice.h) in a process of its own, over a file
+// system that ends it at the n-th rename or folder sync. A test program cannot fork it: the
+// child of a program that has painted waits forever for drawing threads it does not have.
+//
+//   restore_killed PROGRAMFOLDER BACKUPFOLDER RENAME SYNC
+//
+// restores the backup of Monday, 11 March 2024 below BACKUPFOLDER into PROGRAMFOLDER (its log
+// Backup.dbf there), dying at the RENAME-th rename or the SYNC-th folder sync (0: never). Exit
+// code: 9 killed, 0 restored, 1 the restore failed, 2 wrong arguments, 3 a message box or an
+// error of the table layer came up (nobody is there to answer it).
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "main/schema/backuprestore.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/scriptedmodaldriver.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
+#include "tests/support/killingfilesystem.h"
+#include "tests/support/restoreoffice.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    bool troubled = false;
+    gui::ScriptedModalDriver nobody([&troubled](const std::string& message) {
+        std::fprintf(stderr, "restore_killed: %s\n", message.c_str());
+        troubled = true;
+    });
+    const gui::ScopedModalDriver driver(nobody);
+    rt::setErrorHandler([&troubled](rt::ErrorObject& error) {
+        std::fprintf(stderr, "restore_killed: error %s\n", error.description.c_str());
+        troubled = true;
+        return rt::ErrorAnswer::byDefault();
+    });
+
+    const std::string program = argv[1];
+    testsupport::KillingFileSystem killing;
+    killing.renameToDieAt = std::atoi(argv[3]);
+    killing.folderSyncToDieAt = std::atoi(argv[4]);
+    schema::BackupContext ctx;
+    ctx.data.programFolder = program;
+    ctx.data.fileSystem = &killing;
+    ctx.freeBytes = [](const std::string&) -> std::optional<std::uint64_t> { return 1ull << 40; };
+    dbf::DbServer log;
+    bool ok = log.open(program + "/Backup.dbf") && log.setIndex(program + "/Backup.ntx");
+    ok = ok && schema::DATENRESTORE(
+                   ctx, nullptr, log, argv[2],
+                   rt::makeDate(restoreoffice::kRestoreYear, restoreoffice::kRestoreMonth,
+                                restoreoffice::kRestoreDay));
+    log.close();
+    if (troubled) return 3;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// An office for the tests of a restore killed at any step, and of the start of either program
+// after it: in the program folder the main program's customer and contract tables and in its
+// "Prov/" the commission program's scheme and voucher tables, each in its declared structure
+// with every declared index, and a letter; in a backup folder the weekday backup of the same
+// office in another state. The restore runs in a process of its own over a file system that
+// ends it at the n-th rename or folder sync, as a kill there would (the copies, the swap and the
+// index run all rename).
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/scratchfolder.h"
+
+namespace restoreoffice {
+
+class Office {
+public:
+    Office(std::filesystem::path program, std::filesystem::path backup);
+
+    // Writes the backup ("gesichert": six records a table) and then the live office ("live":
+    // four records a table with other values and keys), every declared index built, and the
+    // log the restore writes into; keeps a copy of the program folder for reset().
+    void write();
+    // The program folder as write() left it, whatever is in it now.
+    void reset() const;
+
+    // DATENRESTORE of the backup in a process of its own (restore_killed, restorekilled.cpp)
+    // that dies at the n-th rename or folder sync (0: never). Its exit code: 9 killed, 0
+    // restored, 1 the restore failed, 3 a box or an error came up; -1 when it ended otherwise.
+    int restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const;
+
+    // Whether the restore died after it had put every file in place: the journal holds the
+    // index run's plan and the restore did not end.
+    bool diedAfterItsCommitPoint() const;
+
+    // "gesichert" or "live" when every file the restore brings back is as on that side; else
+    // which file is on which side.
+    std::string side() const;
+
+    // What is wrong below the program folder, one line each: a table or index that the table
+    // engine's full check finds fault with (an index of the replaced data included), a
+    // missing index, and anything a restore leaves (a hidden file or folder, a work file).
+    // Empty when all is sound.
+    std::string problems() const;
+
+    const std::filesystem::path& program() const { return program_; }
+
+private:
+    std::filesystem::path program_;
+    std::filesystem::path backup_;
+    testsupport::ScratchFolder written_{"restore-office"};
+    // The bytes of each restored file, relative to the program folder, on each side.
+    std::map<std::string, std::string> saved_;
+    std::map<std::string, std::string> live_;
+};
+
+// The captions of the windows shown while it lives (a progress dialog comes and goes within
+// the start that shows it).
+class ShownCaptions : public QObject {
+public:
+    ShownCaptions();
+    ~ShownCaptions() override;
+    ShownCaptions(const ShownCaptions&) = delete;
+    ShownCaptions& operator=(const ShownCaptions&) = delete;
+
+    bool saw(std::string_view caption) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::string> captions_;
+};
+
+// Kills the office's restore at every rename, then at every folder sync, until it runs to its
+// end; after each kill puts the program folder back as written, runs start (the next start of a
+// program, which must show no box) and checks what it found: one side whole, every index of
+// every table fitting it, nothing of the restore left, and a restore killed after its commit
+// point finished by the start behind its progress dialog. Adds a test failure for each fault.
+void killAtEveryStep(const Office& office, const std::function<void()>& start);
+
+// The day whose backup is restored: Monday, 11 March 2024 ("1Montag").
+inline constexpr int kRestoreYear = 2024;
+inline constexpr int kRestoreMonth = 3;
+inline constexpr int kRestoreDay = 11;
+
+}  // namespace restoreoffice
