@@ -32,8 +32,7 @@
 // they moved over the live files together; when one move fails the files moved so far go back.
 // A live file the backup does not hold (a letter written since) is left alone. It runs the
 // reorganisation guard before it copies anything and builds every index of the tables it put
-// back anew afterwards, in every folder it restored (the commission folder's included); the
-// reorganisation in index mode then follows (DATEIEN::indexAfterRestore).
+// back anew afterwards, in every folder it restored (the commission folder's included).
 
 #include <array>
 #include <cstdint>

@@ -59,11 +59,7 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     // Records a table's header does not count are offered to be taken in before the run builds
     // the table and its indexes.
     offerToTakeInHiddenRecords(ctx_, owner, readRunGates(ctx_));
-    run(owner, mode, true, false);
-}
-
-void DATEIEN::indexAfterRestore(gui::Window* owner) {
-    run(owner, "", false, true);
+    run(owner, mode);
 }
 
 void DATEIEN::_PROGRESSENDE() {

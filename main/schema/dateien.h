@@ -25,10 +25,9 @@
 // program's error handler; the builder then stops and the run goes on with the next row. An
 // abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the way.
 //
-// The caller (the main window, the backup dialog) makes one DATEIEN per run and drops it after
-// ANLEGEN returns. After a restore the run follows the restore's own index run
-// (framework/restoreindexes.h), which covers the commission folder too and which either
-// program's next start finishes when the restore was cut short in it.
+// The caller (the main window) makes one DATEIEN per run and drops it after ANLEGEN returns. A
+// restore does not run it: it builds the indexes of the tables it put back itself
+// (framework/restoreindexes.h), so that either program can finish that run.
 
 #include <functional>
 #include <memory>
@@ -66,12 +65,6 @@ public:
     void _PROGRESSENDE();  // NOLINT(bugprone-reserved-identifier): the program's own name
     fw::DLGPROGRESS* ODLGPROGRESS() const { return progress_.get(); }
 
-    // The index run after a restore: the restore ran the guard before it replaced any file, and
-    // the restored tables must not keep the indexes of the replaced ones, so this run has no
-    // guard and no cancel point. The log (Backup.dbf), which a restore never replaces and the
-    // backup dialog holds open, keeps its index.
-    void indexAfterRestore(gui::Window* owner);
-
     enum class Outcome { NotRun, Refused, Cancelled, Completed };
     Outcome outcome() const { return outcome_; }
 
@@ -81,7 +74,7 @@ public:
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
 private:
-    void run(gui::Window* owner, std::string_view mode, bool cancellable, bool keepLogIndex);
+    void run(gui::Window* owner, std::string_view mode);
 
     BuildContext ctx_;
     std::unique_ptr<fw::DLGPROGRESS> progress_;

@@ -8,7 +8,6 @@
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuprestore.h"
-#include "main/schema/dateien.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/restorelist.h"
 #include "main/schema/stagedrestore.h"
@@ -161,15 +160,9 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // The restored tables do not fit the indexes of the replaced ones: every index of every
     // table put back is built anew, without a cancel button, under the guard that was passed
     // before the copying. Only the run's end lets the journal go: an index the table layer could
-    // not build (and told so) is built by the next start of either program. The reorganisation
-    // in index mode follows, as after every restore of the main program.
-    if (!ok) {
+    // not build (and told so) is built by the next start of either program.
+    if (!ok || fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption))
         journal->finished();
-        return ok;
-    }
-    const bool indexed = fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption);
-    DATEIEN(owner, ctx.data).indexAfterRestore(owner);
-    if (indexed) journal->finished();
     return ok;
 }
 
