@@ -62,7 +62,6 @@ void CommissionShellTest::TearDown() {
     prov::setRightsCheck({}, {});
     prov::resetShellVariables();
     fw::setExecutableFolder({});
-    rt::setDateEpoch(rt::kDefaultEpoch);
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
     scratch_.reset();
