@@ -38,6 +38,11 @@ constexpr const char* kAmountControls[] = {"SLEPROVSUMME", "SLEPROVSTORES", "SLE
 constexpr const char* kVoucherDateControls[] = {"SLEGESDATUM", "SLEEINGANGDAT", "SLEVONDATUM",
                                                 "SLEBISDATUM"};
 constexpr const char* kReceiptDateControls[] = {"SLEZAHLDATUM"};
+// The dates that cannot lie after today: a payment that has arrived, a voucher the insurer has
+// written and the firm has received.
+constexpr gui::PastDate kReceiptPastDates[] = {{"SLEZAHLDATUM", "Das Datum des Zahlungseingangs"}};
+constexpr gui::PastDate kVoucherPastDates[] = {{"SLEGESDATUM", "Das Belegdatum"},
+                                               {"SLEEINGANGDAT", "Das Datum des Belegeingangs"}};
 
 // The control that shows a field of ProvGB.dbf (the rest to allocate follows from the sum).
 std::string_view controlOfField(std::string_view field) {
@@ -310,6 +315,11 @@ bool DLGPROVGESELL::checksPass() {
         control(check.focus)->setFocus();
         return false;
     }
+    // A date after today is mostly a year typed one too high: asked about before it is
+    // stored, since a payment booked on it locks the voucher's amounts for good.
+    if (!gui::acceptPastDates(*this, booking ? std::span<const gui::PastDate>(kReceiptPastDates)
+                                             : std::span<const gui::PastDate>(kVoucherPastDates)))
+        return false;
     return booking ||
            gui::acceptDateOrder(*this, {"SLEVONDATUM", "SLEBISDATUM",
                                         "Das Ende des Zeitraums liegt vor seinem Beginn."});

@@ -515,6 +515,56 @@ TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
     EXPECT_EQ(plainVoucherField("KtoAusSeit", record), "3");
 }
 
+// A payment date after today (a year typed one too high) is asked about before it is booked,
+// since the booking locks the voucher's amounts: "Nein" keeps the dialog open with the date for
+// correcting and nothing stored. A voucher dated ahead is asked about the same way; "Ja" takes
+// it. A two-digit year is the near one.
+TEST_F(VoucherDialog, ADateAfterTodayIsAskedAboutBeforeItIsBooked) {
+    const std::uint32_t record = addVoucher({.id = 9,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 300,
+                                             .provSumme = 320});
+    vouchers.goTo(record);
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [this, record](gui::DialogWindow& d) {
+                          testsupport::typeInto(d, "SLEZAHLDATUM", "05.01.2027^T");
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_TRUE(d.control("SLEZAHLDATUM")->widget()->hasFocus());
+                          EXPECT_TRUE(voucherField(record, "ZahlDatum").asDate().isEmpty());
+                          testsupport::typeInto(d, "SLEZAHLDATUM", "^A05.01.2026^T");
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::No,
+                   "Das Datum des Zahlungseingangs 05.01.2027 liegt in der Zukunft (heute ist der "
+                   "14.05.2026).");
+    {
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BUCHEN, data());
+        dialog.show();
+    }
+    EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), rt::makeDate(2026, 1, 5));
+
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          testsupport::typeInto(d, "SLEGESDATUM", "1.1.27^T");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Yes, "Das Belegdatum 01.01.2027 liegt in der Zukunft");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_EQ(voucherRows(), 2u);
+    EXPECT_EQ(voucherField(2, "GesDatum").asDate(), rt::makeDate(2027, 1, 1));
+}
+
 TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {
     // The notice names the date the insurer gave the voucher, not when it arrived or was typed.
     addVoucher({.id = 1,
