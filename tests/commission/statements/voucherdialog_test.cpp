@@ -452,6 +452,57 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
     EXPECT_EQ(rt::trim(voucherField(record, "UNameNeu").asString()), "");
 }
 
+// Bytes another program left in a date or amount that are none show as unreadable, named once,
+// never as 0,00 or an empty date; saving the voucher keeps them and what follows from them (the
+// allocation state), and takes the rest as typed.
+TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
+    const std::uint32_t record = addVoucher({.id = 4,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1000,
+                                             .provSumme = 1100,
+                                             .zuOrdW = 1000});
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(prov::openVoucherTable(other, data(), prov::kOrderBelegId));
+        ASSERT_TRUE(other.goTo(record));
+        ASSERT_TRUE(other.fieldPutRaw("ProvSumme", "************"));
+        ASSERT_TRUE(other.fieldPutRaw("GesDatum", "20261345"));
+        ASSERT_TRUE(other.commit());
+    }
+    const double zuOrdF = voucherField(record, "ZuOrdF").asNumber();
+    vouchers.goTo(record);
+    ASSERT_TRUE(vouchers.rlock());
+    // Told as the dialog reads the voucher, before it shows.
+    gui::test::ModalScript script;
+    script
+        .expectBox(BoxAnswer::Ok, "Im Datensatz " + std::to_string(record) +
+                                      " der Tabelle ProvGB.dbf enthalten die Felder GesDatum und "
+                                      "ProvSumme keine lesbaren Werte")
+        .expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
+            EXPECT_EQ(d.control("SLEGESDATUM")->text(), "########");
+            EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "########");
+            EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1000,00");
+            testsupport::typeInto(d, "SLEBEMERKUNG", "geprüft");
+            click(d, "PSHOK");
+            EXPECT_TRUE(d.isEnded());
+        });
+    {
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
+                                   data());
+        dialog.show();
+    }
+    vouchers.unlock(record);
+    EXPECT_EQ(plainVoucherField("Bemerkung", record), "geprüft");
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(data() + "ProvGB.dbf", true));
+    ASSERT_TRUE(other.goTo(record));
+    EXPECT_EQ(other.fieldGetRaw("ProvSumme"), "************");
+    EXPECT_EQ(other.fieldGetRaw("GesDatum"), "20261345");
+    EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), zuOrdF);
+    EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 1000);
+}
+
 TEST_F(VoucherDialog, BookingThePaymentOfAnAllocatedVoucherKeepsItAllocated) {
     // Allocated against the commission sum 1100.00 up to 0.20, within the tolerance 0.50; the
     // insurer pays the sum less its reserve.
