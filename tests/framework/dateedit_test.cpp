@@ -61,6 +61,20 @@ const DateeditKind kDateeditKinds[] = {
      }},
 };
 
+// The kind's date edit and an edit to leave it for, in an active window.
+struct DateeditWithNext {
+    gui::SingleLineEdit& field;
+    gui::SingleLineEdit& next;
+};
+DateeditWithNext withNextEdit(FieldWindow& w, const DateeditKind& kind) {
+    gui::SingleLineEdit& field = kind.make(w);
+    auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
+    field.setGeometry({0, 0, 80, 20});
+    next.setGeometry({0, 30, 80, 20});
+    fwtest::activate(w);
+    return {field, next};
+}
+
 TEST(DateEdit, EveryDateEditTypesTheSame) {
     QGuiApplication::clipboard()->setText("24.12.2026");
     struct Case {
@@ -145,11 +159,7 @@ TEST(DateEdit, EveryDateEditTypesTheSame) {
 TEST(DateEdit, LeavingTakesAShortDateAndRefusesOneThatDoesNotExist) {
     for (const DateeditKind& kind : kDateeditKinds) {
         FieldWindow w;
-        gui::SingleLineEdit& field = kind.make(w);
-        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
-        field.setGeometry({0, 0, 80, 20});
-        next.setGeometry({0, 30, 80, 20});
-        fwtest::activate(w);
+        const auto [field, next] = withNextEdit(w, kind);
         field.setFocus();
         fwtest::settle();
         // A short date is shown in full once the user leaves it.
@@ -195,11 +205,7 @@ TEST(DateEdit, LeavingShowsTheNearYearOfTwoDigits) {
     };
     for (const DateeditKind& kind : kDateeditKinds) {
         FieldWindow w;
-        gui::SingleLineEdit& field = kind.make(w);
-        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
-        field.setGeometry({0, 0, 80, 20});
-        next.setGeometry({0, 30, 80, 20});
-        fwtest::activate(w);
+        const auto [field, next] = withNextEdit(w, kind);
         for (const auto& c : cases) {
             field.setFocus();
             fwtest::settle();
@@ -271,11 +277,7 @@ TEST(DateEdit, LeavingRefusesAYearThatIsShortOrOutsideTheCentury) {
     };
     for (const DateeditKind& kind : kDateeditKinds) {
         FieldWindow w;
-        gui::SingleLineEdit& field = kind.make(w);
-        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
-        field.setGeometry({0, 0, 80, 20});
-        next.setGeometry({0, 30, 80, 20});
-        fwtest::activate(w);
+        const auto [field, next] = withNextEdit(w, kind);
         for (const auto& c : refused) {
             field.setFocus();
             fwtest::settle();
