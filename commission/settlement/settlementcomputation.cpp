@@ -231,6 +231,7 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
 
     pass.openLines = std::make_unique<grid::ArrayServer>(settlementLineFields(), std::move(rows));
     std::vector<std::vector<rt::Value>> settlements;
+    settlements.reserve(sums.size());
     for (const BrokerSums& s : sums)
         settlements.push_back(
             {rt::Value(), rt::Value(), rt::Value(), rt::Value(s.broker), rt::Value(s.commission),
