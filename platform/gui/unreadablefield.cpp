@@ -2,6 +2,8 @@
 #include "platform/gui/unreadablefield.h"
 
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "platform/gui/control.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
+#include "platform/gui/window.h"
 
 namespace gui {
 
@@ -54,7 +57,15 @@ void UnreadableFieldsNotice::tell(Window& owner, const dbf::DbServer& server,
         if (std::find(told_.begin(), told_.end(), field) == told_.end()) untold.push_back(field);
     if (untold.empty()) return;
     told_.insert(told_.end(), untold.begin(), untold.end());
-    infoBox(&owner, "Hinweis", unreadableFieldsNotice(server.path(), server.recNo(), untold));
+    std::string notice = unreadableFieldsNotice(server.path(), server.recNo(), untold);
+    // A window that reads its record before it shows tells once it is up, over it.
+    QWidget* frame = owner.frameWidget();
+    if (frame != nullptr && !frame->window()->isVisible()) {
+        QMetaObject::invokeMethod(
+            frame, [&owner, notice] { infoBox(&owner, "Hinweis", notice); }, Qt::QueuedConnection);
+        return;
+    }
+    infoBox(&owner, "Hinweis", notice);
 }
 
 }  // namespace gui

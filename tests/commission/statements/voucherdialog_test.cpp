@@ -430,7 +430,7 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
          {std::tuple{1000.0, true, 0.0}, std::tuple{1200.0, false, 200.0}}) {
         vouchers.goTo(record);
         ASSERT_TRUE(vouchers.rlock());
-        run(Mode::BEARBEITEN, [sum](gui::DialogWindow& d) {
+        run(Mode::BEARBEITEN, [sum = sum](gui::DialogWindow& d) {
             EXPECT_EQ(d.control("SLEBELEGID")->text(), "4");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBGESELL")->text(), "Alsenia");
             EXPECT_EQ(d.control<gui::ComboBox>("CMBSPARTE")->text(), "KV");
@@ -473,20 +473,22 @@ TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays)
     const double zuOrdF = voucherField(record, "ZuOrdF").asNumber();
     vouchers.goTo(record);
     ASSERT_TRUE(vouchers.rlock());
-    // Told as the dialog reads the voucher, before it shows.
+    // Told once the dialog is up, over it.
     gui::test::ModalScript script;
     script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          QApplication::processEvents();
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "########");
+                          EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "########");
+                          EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1000,00");
+                          testsupport::typeInto(d, "SLEBEMERKUNG", "geprüft");
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
         .expectBox(BoxAnswer::Ok, "Im Datensatz " + std::to_string(record) +
                                       " der Tabelle ProvGB.dbf enthalten die Felder GesDatum und "
-                                      "ProvSumme keine lesbaren Werte")
-        .expectDialog("DLGPROVGESELL", [](gui::DialogWindow& d) {
-            EXPECT_EQ(d.control("SLEGESDATUM")->text(), "########");
-            EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "########");
-            EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1000,00");
-            testsupport::typeInto(d, "SLEBEMERKUNG", "geprüft");
-            click(d, "PSHOK");
-            EXPECT_TRUE(d.isEnded());
-        });
+                                      "ProvSumme keine lesbaren Werte");
     {
         prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
                                    data());

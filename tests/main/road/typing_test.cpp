@@ -298,6 +298,14 @@ protected:
         Road road;
     };
 
+    // The control of that name in the window or any window it holds.
+    static const gui::Control* controlIn(gui::Window& w, const char* name) {
+        if (const gui::Control* c = w.control(name)) return c;
+        for (gui::Window* child : w.children())
+            if (const gui::Control* c = controlIn(*child, name)) return c;
+        return nullptr;
+    }
+
     // The window that holds the edit: the window itself or its panel (the address page's).
     static gui::Window& holderOf(gui::Window& w, const char* control) {
         if (w.control(control) == nullptr)
@@ -448,6 +456,7 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     const std::string stars(std::size_t(spec("Vertrag.dbf", "KUEFRIST").length), '*');
     putRaw("Vertrag.dbf", "BEGINN", "20261345");
     putRaw("Vertrag.dbf", "KUEFRIST", stars);
+    putRaw("Vertrag.dbf", "RUECKSTAND", "    1.2.3");
     {
         gui::test::ModalScript boxes;
         boxes.expectBox(gui::BoxAnswer::Ok,
@@ -455,6 +464,10 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
                         "lesbaren Wert");
         addressPage([](gui::Window& page, const typingcases::Save& save) {
             EXPECT_EQ(holderOf(page, "GEBDAT").control("GEBDAT")->text(), "########");
+            // The customer's arrears add up the contract's, which is none: no figure, no 1,20.
+            const gui::Control* arrears = controlIn(*page.owner(), "TXTRUECKDM");
+            ASSERT_NE(arrears, nullptr);
+            EXPECT_EQ(arrears->text(), "########");
             EXPECT_TRUE(save()) << "the customer window was saved";
         });
         processEvents();
@@ -462,8 +475,8 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     }
     EXPECT_EQ(raw("Adressen.dbf", "GEBDAT"), "20261345");
     {
-        // The customer window opened again tells again; the contract dialog tells as it reads
-        // the contract, before it shows.
+        // The customer window opened again tells again; the contract dialog tells once it is
+        // up, over it.
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "Adressen.dbf enthält das Feld GEBDAT");
         DTAADRESS& w = customers();
@@ -471,16 +484,19 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
         ASSERT_NE(page, nullptr);
         page->listView().chooseRow(0);
         script
+            .expectDialog("DLGTABVERTRAEGE",
+                          [](gui::DialogWindow& d) {
+                              QApplication::processEvents();
+                              gui::Window& general =
+                                  *static_cast<contracts::DLGTABVERTRAEGE&>(d).general();
+                              EXPECT_EQ(general.control("SLEBEGINN")->text(), "########");
+                              EXPECT_EQ(general.control("SLEKUEFRIST")->text(), "########");
+                              d.control<gui::PushButton>("PSHOK")->click();
+                              EXPECT_TRUE(d.isEnded()) << "the contract dialog was saved";
+                          })
             .expectBox(gui::BoxAnswer::Ok,
-                       "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder BEGINN und "
-                       "KUEFRIST keine lesbaren Werte")
-            .expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
-                gui::Window& general = *static_cast<contracts::DLGTABVERTRAEGE&>(d).general();
-                EXPECT_EQ(general.control("SLEBEGINN")->text(), "########");
-                EXPECT_EQ(general.control("SLEKUEFRIST")->text(), "########");
-                d.control<gui::PushButton>("PSHOK")->click();
-                EXPECT_TRUE(d.isEnded()) << "the contract dialog was saved";
-            });
+                       "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder BEGINN, "
+                       "RUECKSTAND und KUEFRIST keine lesbaren Werte");
         page->control<gui::PushButton>("PSHBEARBEITEN")->click();
         processEvents();
         w.close();
@@ -488,6 +504,7 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     }
     EXPECT_EQ(raw("Vertrag.dbf", "BEGINN"), "20261345");
     EXPECT_EQ(raw("Vertrag.dbf", "KUEFRIST"), stars);
+    EXPECT_EQ(raw("Vertrag.dbf", "RUECKSTAND"), "    1.2.3");
 }
 
 }  // namespace

@@ -164,8 +164,13 @@ TEST_F(BindingTest, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     EXPECT_EQ(amount->text(), "########");
     EXPECT_EQ(date->text(), "########");
     EXPECT_EQ(name->text(), "Meier");
+    // The window is not up yet: it tells once events run, over the window.
+    EXPECT_EQ(script.shown().size(), 0u);
+    QApplication::processEvents();
+    EXPECT_EQ(script.shown().size(), 1u);
     // Shown again (a save, another window's change): not told again.
     window.refreshControls();
+    QApplication::processEvents();
     EXPECT_EQ(script.shown().size(), 1u);
 
     name->setCaretPosition(5);
