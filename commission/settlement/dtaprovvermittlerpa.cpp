@@ -603,8 +603,8 @@ void DTAPROVVERMITTLERPA::LISTBOXSELECT(const gui::ControlEvent& event) {
     DTAPROVVERMITTLERPA_VO::LISTBOXSELECT(event);
 }
 
-// By value: the filter's own broker is handed back in when the filter goes on again, and
-// filteredBroker_ is cleared before the broker is read.
+// By value: the filter's own broker is handed back in when the filter goes on again, and the
+// filter is cleared before the broker is read.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void DTAPROVVERMITTLERPA::applyBrokerFilter(std::string chosen) {
     if (!settlements_) return;

@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
