@@ -445,10 +445,13 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> settlementColumns(bool withId) {
     columns.push_back({kNameColumn, "Name:", 140, Align::Left, Align::Center});
     columns.push_back({"VProvW", "Vermittler\r\nProvision:", 100, Align::Right, Align::Center});
     // The open settlement's commission counts the lines the insurer has not paid yet, its
-    // payout only the paid ones: the unpaid part stands beside them.
-    if (!withId)
+    // payout only the paid ones: the unpaid part stands beside them, with why it is unpaid
+    // (no payment booked, or booked for a day ahead).
+    if (!withId) {
         columns.push_back(
             {"VProvUnbez", "davon ohne Pro-\r\nvisionseingang:", 100, Align::Right, Align::Center});
+        columns.push_back({"UnbezGrund", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center});
+    }
     columns.push_back({"VStoRes", "Vermittler\r\nStornores.:", 100, Align::Right, Align::Center});
     columns.push_back({"Auszahl", "Vermittler\r\nAuszahlung:", 100, Align::Right, Align::Center});
     return columns;
@@ -477,6 +480,7 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> lineColumns(bool open) {
     if (open) {
         columns.push_back(
             {"ProvEin", "Provisions-\r\neingang gebucht", 90, Align::Center, Align::Center});
+        columns.push_back({"EingangTxt", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center});
         columns.push_back(
             {"Auszahl", "Provisions-\r\nanspruch EUR", 80, Align::Right, Align::Center, true});
     }

@@ -12,7 +12,8 @@
 //
 // The overviews show each broker's name from the main program beside his number; the open
 // settlements show, beside the commission of all open lines, the part of it that the insurer has
-// not paid yet (the payout counts only paid lines).
+// not paid yet (the payout counts only paid lines) and why (no payment booked, or booked for a
+// day ahead); the open lines show each line's payment receipt the same way.
 //
 // "Buchen" books the selected open settlement (only in OFFENEABRECHNUNGEN, only for a row with
 // a payout and without a number yet); "Drucken" prints the booked settlement of the selected

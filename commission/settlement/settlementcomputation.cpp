@@ -43,13 +43,14 @@ std::vector<grid::ArrayField> settlementLineFields() {
             {"Vermittler", 'C', 15, 0}, {"Waehrung", 'C', 3, 0},    {"ProvStatus", 'C', 20, 0},
             {"BewSumme", 'N', 10, 2},   {"StoReserve", 'N', 10, 2}, {"VProvP", 'N', 9, 3},
             {"VProvW", 'N', 12, 2},     {"VStoRes", 'N', 12, 2},    {"Zahlung", 'L', 1, 0},
-            {"ProvEin", 'L', 1, 0},     {"Auszahl", 'N', 12, 2}};
+            {"ProvEin", 'L', 1, 0},     {"Auszahl", 'N', 12, 2},    {"EingangTxt", 'C', 60, 0}};
 }
 
 std::vector<grid::ArrayField> openSettlementFields() {
     return {{"AbrechID", 'N', 7, 0},    {"AbrNummer", 'N', 7, 0},   {"AbrDatum", 'D', 8, 0},
             {"Vermittler", 'C', 15, 0}, {"VProvW", 'N', 12, 2},     {"VStoRes", 'N', 12, 2},
-            {"Auszahl", 'N', 12, 2},    {"Schluessel", 'C', 22, 0}, {"VProvUnbez", 'N', 12, 2}};
+            {"Auszahl", 'N', 12, 2},    {"Schluessel", 'C', 22, 0}, {"VProvUnbez", 'N', 12, 2},
+            {"UnbezGrund", 'C', 60, 0}};
 }
 
 std::unique_ptr<grid::ArrayServer> makeSettlementLineTable() {
@@ -88,12 +89,29 @@ std::optional<std::vector<std::string>> readReserveLines(const std::string& data
     return lines;
 }
 
-bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId) {
+VoucherPayment voucherPayment(dbf::DbServer& vouchers, double voucherId) {
+    VoucherPayment payment;
     vouchers.goTop();
-    if (!vouchers.seek(rt::Value(voucherId))) return false;
+    if (!vouchers.seek(rt::Value(voucherId))) return payment;
+    payment.found = true;
     const rt::Value paidOn = vouchers.fieldGet("ZahlDatum");
-    if (!paidOn.isDate() || paidOn.asDate().isEmpty()) return false;
-    return !(rt::today() < paidOn.asDate());
+    if (paidOn.isDate()) payment.paidOn = paidOn.asDate();
+    return payment;
+}
+
+bool isPaid(const VoucherPayment& payment) {
+    return payment.found && !payment.paidOn.isEmpty() && !(rt::today() < payment.paidOn);
+}
+
+bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId) {
+    return isPaid(voucherPayment(vouchers, voucherId));
+}
+
+std::string paymentText(const VoucherPayment& payment, double voucherId) {
+    if (!payment.found) return "Beleg " + rt::ntrim(voucherId, 0) + " nicht gefunden";
+    if (payment.paidOn.isEmpty()) return "nicht gebucht";
+    if (isPaid(payment)) return "am " + rt::dtoc(payment.paidOn);
+    return "gebucht zum " + rt::dtoc(payment.paidOn) + ", liegt in der Zukunft";
 }
 
 double lineReserve(double commission, ReserveAccount* account) {
@@ -118,11 +136,17 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         double commission = 0;
         double reserve = 0;
         double payout = 0;
-        double unpaid = 0;  // commission of the lines the insurer has not paid yet
+        double unpaid = 0;      // commission of the lines the insurer has not paid yet
+        std::string unpaidWhy;  // their paymentText, when they share one
+        bool unpaidDiffer = false;
     };
     std::vector<BrokerSums> sums;
     std::map<std::string, std::size_t> sumOf;
-    std::map<double, bool> paidVouchers;
+    struct KnownVoucher {
+        bool paid;
+        std::string text;
+    };
+    std::map<double, KnownVoucher> knownVouchers;
 
     // Field positions once, not per line.
     const int zahlung = lines.fieldPos("Zahlung");
@@ -151,10 +175,15 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         for (int pos : copied) row.push_back(pos > 0 ? lines.fieldGet(pos) : rt::Value());
         // Many lines share a voucher: each voucher is looked up once per pass.
         const double voucher = lines.fieldGet(belegId).asNumber();
-        auto known = paidVouchers.find(voucher);
-        if (known == paidVouchers.end())
-            known = paidVouchers.emplace(voucher, ZAHLUNGSEINGANG(vouchers, voucher)).first;
-        const bool paid = known->second;
+        auto known = knownVouchers.find(voucher);
+        if (known == knownVouchers.end()) {
+            const VoucherPayment payment = voucherPayment(vouchers, voucher);
+            known =
+                knownVouchers
+                    .emplace(voucher, KnownVoucher{isPaid(payment), paymentText(payment, voucher)})
+                    .first;
+        }
+        const bool paid = known->second.paid;
         const std::string broker = rt::alltrim(lines.fieldGet(vermittler).asString());
         const std::string line = rt::alltrim(lines.fieldGet(verssparte).asString());
         const double commission = lines.fieldGet(vprovw).asNumber();
@@ -175,27 +204,39 @@ SettlementPass computeOpenSettlements(dbf::DbServer& lines, dbf::DbServer& vouch
         row.emplace_back(false);
         row.emplace_back(paid);
         row.emplace_back(payout);
+        row.emplace_back(known->second.text);
         rows.push_back(std::move(row));
 
+        BrokerSums* s = nullptr;
         if (auto found = sumOf.find(broker); found != sumOf.end()) {
-            BrokerSums& s = sums[found->second];
-            s.commission = addAmounts(s.commission, commission);
-            s.reserve = addAmounts(s.reserve, reserve);
-            s.payout = addAmounts(s.payout, payout);
-            s.unpaid = addAmounts(s.unpaid, unpaid);
+            s = &sums[found->second];
+            s->commission = addAmounts(s->commission, commission);
+            s->reserve = addAmounts(s->reserve, reserve);
+            s->payout = addAmounts(s->payout, payout);
+            s->unpaid = addAmounts(s->unpaid, unpaid);
         } else if (!broker.empty()) {
             sumOf.emplace(broker, sums.size());
             sums.push_back({broker, commission, reserve, payout, unpaid});
+            s = &sums.back();
+        }
+        // Why the broker's unpaid part is unpaid: the payment text of its lines.
+        if (s != nullptr && !paid) {
+            if (s->unpaidWhy.empty())
+                s->unpaidWhy = known->second.text;
+            else if (s->unpaidWhy != known->second.text)
+                s->unpaidDiffer = true;
         }
     }
     if (progress) progress(total, total);
 
     pass.openLines = std::make_unique<grid::ArrayServer>(settlementLineFields(), std::move(rows));
     std::vector<std::vector<rt::Value>> settlements;
+    settlements.reserve(sums.size());
     for (const BrokerSums& s : sums)
-        settlements.push_back({rt::Value(), rt::Value(), rt::Value(), rt::Value(s.broker),
-                               rt::Value(s.commission), rt::Value(s.reserve), rt::Value(s.payout),
-                               rt::Value(), rt::Value(s.unpaid)});
+        settlements.push_back(
+            {rt::Value(), rt::Value(), rt::Value(), rt::Value(s.broker), rt::Value(s.commission),
+             rt::Value(s.reserve), rt::Value(s.payout), rt::Value(), rt::Value(s.unpaid),
+             rt::Value(s.unpaidDiffer ? std::string(kUnpaidReasonsDiffer) : s.unpaidWhy)});
     pass.openSettlements =
         std::make_unique<grid::ArrayServer>(openSettlementFields(), std::move(settlements));
     pass.openLines->goTop();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/grid/arrayserver.h"
+#include "platform/runtime/date.h"
 
 namespace dbf {
 class DbServer;
@@ -53,13 +54,30 @@ SettlementBrokers readSettlementBrokers(dbf::DbServer& agreements);
 // (not an empty list, which would withhold no reserve) when it cannot be opened.
 std::optional<std::vector<std::string>> readReserveLines(const std::string& dataFolder);
 
-// Whether the voucher is paid: found in the voucher table (whose current order must be
-// ProvGB_1.ntx, key BelegID) with a ZahlDatum that is not empty and not later than today.
-// Moves the server's record pointer.
+// What the voucher table says of a voucher's payment receipt.
+struct VoucherPayment {
+    bool found = false;  // the voucher is in the table
+    rt::Date paidOn;     // its ZahlDatum; empty while no payment is booked
+};
+// The voucher's payment, read from the voucher table (whose current order must be ProvGB_1.ntx,
+// key BelegID). Moves the server's record pointer.
+VoucherPayment voucherPayment(dbf::DbServer& vouchers, double voucherId);
+// Paid: found, with a ZahlDatum that is not empty and not later than today.
+bool isPaid(const VoucherPayment& payment);
+// Whether the voucher is paid (voucherPayment, isPaid). Moves the server's record pointer.
 bool ZAHLUNGSEINGANG(dbf::DbServer& vouchers, double voucherId);
+// The payment receipt of a line in the settlement's words, which say why an unpaid line counts
+// without commission received: "am 02.05.2026" (paid), "nicht gebucht", "gebucht zum
+// 05.01.2027, liegt in der Zukunft", "Beleg 12 nicht gefunden".
+std::string paymentText(const VoucherPayment& payment, double voucherId);
 
-// The 29 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege, and the 9 of
-// OffeneAbrechnungen (the last, VProvUnbez, the commission of the broker's unpaid lines).
+// UnbezGrund of a broker whose unpaid lines are unpaid for different reasons.
+inline constexpr const char* kUnpaidReasonsDiffer = "verschieden, siehe Einzelbelege";
+
+// The 30 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege (the last,
+// EingangTxt, the line's paymentText), and the 10 of OffeneAbrechnungen (VProvUnbez, the
+// commission of the broker's unpaid lines, and UnbezGrund, why they are unpaid: the one
+// paymentText they share, else that they differ).
 std::vector<grid::ArrayField> settlementLineFields();
 std::vector<grid::ArrayField> openSettlementFields();
 std::unique_ptr<grid::ArrayServer> makeSettlementLineTable();
@@ -67,11 +85,12 @@ std::unique_ptr<grid::ArrayServer> makeSettlementLineTable();
 // The outcome of one settlement pass.
 struct SettlementPass {
     // AlleOffenenBelege: one row per open line in ascending record number, with the computed
-    // reserve (VStoRes), payment flag (ProvEin) and payout (Auszahl).
+    // reserve (VStoRes), payment flag (ProvEin), payout (Auszahl) and payment text
+    // (EingangTxt).
     std::unique_ptr<grid::ArrayServer> openLines;
     // OffeneAbrechnungen: one row per broker in the order of his first open line, with the sums
     // of VProvW, VStoRes and Auszahl of all his open lines and, in VProvUnbez, the VProvW of
-    // those not paid yet; AbrNummer and AbrDatum empty.
+    // those not paid yet and in UnbezGrund why; AbrNummer and AbrDatum empty.
     std::unique_ptr<grid::ArrayServer> openSettlements;
 };
 

@@ -26,7 +26,6 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/report/pdftarget.h"
-#include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -45,7 +44,6 @@ std::uint8_t entryNumber(std::string_view text) {
 }  // namespace
 
 void applyRuntimeDefaults() {
-    rt::setDateEpoch(kDateEpoch);
     dbf::dbSettings().hideDeleted = true;
     dbf::dbSettings().sharedByDefault = true;
     // An index with another key than its table declares is rebuilt or refused, and told; the

@@ -20,8 +20,6 @@ class Window;
 
 namespace prov {
 
-// Two-digit years are read as 1925 to 2024.
-inline constexpr int kDateEpoch = 1925;
 // The colour of the focused edit and of every second grid row when Selvane.ini names none.
 inline constexpr gui::Color kDefaultRowColour{230, 240, 200};
 // The main program, whose folder the commission program shares.

@@ -17,6 +17,7 @@
 #include "platform/gui/dateorder.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -38,6 +39,17 @@ constexpr const char* kAmountControls[] = {"SLEPROVSUMME", "SLEPROVSTORES", "SLE
 constexpr const char* kVoucherDateControls[] = {"SLEGESDATUM", "SLEEINGANGDAT", "SLEVONDATUM",
                                                 "SLEBISDATUM"};
 constexpr const char* kReceiptDateControls[] = {"SLEZAHLDATUM"};
+// The dates that cannot lie after today: a payment that has arrived, a voucher the insurer has
+// written and the firm has received.
+constexpr gui::PastDate kReceiptPastDates[] = {{"SLEZAHLDATUM", "Das Datum des Zahlungseingangs"}};
+constexpr gui::PastDate kVoucherPastDates[] = {{"SLEGESDATUM", "Das Belegdatum"},
+                                               {"SLEEINGANGDAT", "Das Datum des Belegeingangs"}};
+
+// The dates and amounts of ProvGB.dbf and their edits.
+constexpr std::pair<std::string_view, const char*> kValueControls[] = {
+    {"GesDatum", "SLEGESDATUM"},     {"EingangDat", "SLEEINGANGDAT"}, {"ZahlDatum", "SLEZAHLDATUM"},
+    {"VonDatum", "SLEVONDATUM"},     {"BisDatum", "SLEBISDATUM"},     {"ProvSumme", "SLEPROVSUMME"},
+    {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"}};
 
 // The control that shows a field of ProvGB.dbf (the rest to allocate follows from the sum).
 std::string_view controlOfField(std::string_view field) {
@@ -189,6 +201,10 @@ void DLGPROVGESELL::BELEGEINLESEN() {
         const rt::Value id = vouchers_->fieldGet("BelegID");
         control("SLEBELEGID")
             ->setText(id.isNumber() ? std::to_string(std::int64_t(id.asNumber())) : std::string());
+        // A stored date or amount that is none shows as unreadable and stays as stored.
+        for (const auto& [field, name] : kValueControls)
+            if (entry.isUnreadable(field)) gui::showUnreadable(*control(name));
+        unreadableTold_.tell(*this, *vouchers_, entry.unreadable);
     }
     const bool booking = mode_ == Mode::BUCHEN;
     for (const char* name : kVoucherControls) control(name)->setEnabled(!booking);
@@ -236,6 +252,8 @@ VoucherEntry DLGPROVGESELL::entryOfControls() const {
     entry.provBetrag = amount("SLEPROVBETRAG");
     entry.bemerkung = control("SLEBEMERKUNG")->text();
     entry.keepAmounts = frozen_.has_value();
+    for (const auto& [field, name] : kValueControls)
+        if (gui::showsUnreadable(*control(name))) entry.unreadable.emplace_back(field);
     return entry;
 }
 
@@ -277,7 +295,10 @@ bool DLGPROVGESELL::checksPass() {
         const char* text;
         const char* focus;
     };
-    const auto isZero = [this](const char* name) { return rt::toCents(amount(name)) == 0; };
+    // An amount that could not be read and stays as stored is no 0,00.
+    const auto isZero = [this](const char* name) {
+        return !gui::showsUnreadable(*control(name)) && rt::toCents(amount(name)) == 0;
+    };
     std::vector<Check> checks;
     // A typed date that does not exist would be stored as the empty date without a word. Only
     // the dates this mode lets the user type are checked; the edit says it and takes the focus.
@@ -302,14 +323,20 @@ bool DLGPROVGESELL::checksPass() {
         {isZero("SLEPROVSUMME"), "Die Provisionssumme darf nicht 0,00 EUR sein!", "SLEPROVSUMME"});
     // Without a voucher date the voucher could not be found by the list's date range.
     if (!booking)
-        checks.push_back({dateIn("SLEGESDATUM").isEmpty(), "Bitte geben Sie das Belegdatum ein!",
-                          "SLEGESDATUM"});
+        checks.push_back(
+            {dateIn("SLEGESDATUM").isEmpty() && !gui::showsUnreadable(*control("SLEGESDATUM")),
+             "Bitte geben Sie das Belegdatum ein!", "SLEGESDATUM"});
     for (const Check& check : checks) {
         if (!check.failed) continue;
         gui::infoBox(this, "Hinweis", check.text);
         control(check.focus)->setFocus();
         return false;
     }
+    // A date after today is mostly a year typed one too high: asked about before it is
+    // stored, since a payment booked on it locks the voucher's amounts for good.
+    if (!gui::acceptPastDates(*this, booking ? std::span<const gui::PastDate>(kReceiptPastDates)
+                                             : std::span<const gui::PastDate>(kVoucherPastDates)))
+        return false;
     return booking ||
            gui::acceptDateOrder(*this, {"SLEVONDATUM", "SLEBISDATUM",
                                         "Das Ende des Zeitraums liegt vor seinem Beginn."});

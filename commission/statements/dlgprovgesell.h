@@ -13,6 +13,10 @@
 // Once a voucher's payment is booked or a broker settlement paid one of its lines, its three
 // amounts are shown read-only, whichever window opened the dialog, and a text beside them says
 // why; saving then keeps the stored amounts and allocation state.
+// A payment date, voucher date or receipt date typed after today is asked about first ("liegt in
+// der Zukunft", No preselected); No leaves the dialog open with the date for correcting.
+// A stored date or amount that is no date or number shows as unreadable, named once, and stays
+// as stored unless the user types a new value over it.
 // Only "&OK" writes, after its checks passed and every value was found to fit its field (a value
 // that does not is named in a notice, nothing is written and the entries stay); a write the
 // table refuses is taken back whole and told. After a save the owner's REFRESHBROWSER runs
@@ -32,6 +36,7 @@
 #include "commission/statements/voucherrules.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/dialogwindow.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -99,6 +104,7 @@ private:
     bool saved_ = false;
     // Why the amounts cannot change; nothing while they can.
     std::optional<std::string> frozen_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace prov

@@ -71,11 +71,25 @@ bool isZeroAmount(double amount) {
     return rt::toCents(amount) == 0;
 }
 
+// The amounts of a voucher, as ProvGB.dbf names them.
+constexpr std::string_view kVoucherAmounts[] = {"ProvSumme", "ProvStoRes", "ProvBetrag"};
+// The dates and amounts readVoucher checks for bytes that are none.
+constexpr std::string_view kVoucherValues[] = {"GesDatum",   "EingangDat", "ZahlDatum",
+                                               "VonDatum",   "BisDatum",   "ProvSumme",
+                                               "ProvStoRes", "ProvBetrag"};
+
+bool anyAmountUnreadable(const VoucherEntry& entry) {
+    return std::any_of(std::begin(kVoucherAmounts), std::end(kVoucherAmounts),
+                       [&](std::string_view field) { return entry.isUnreadable(field); });
+}
+
 // Puts the entry into the record buffer; false as soon as a put fails (the table layer was
-// told). The values were checked against their fields before.
+// told). The values were checked against their fields before. A value that could not be read
+// and was not typed over stays as stored.
 bool writeFields(dbf::DbServer& vouchers, const VoucherEntry& entry) {
     bool all = true;
     const auto put = [&](std::string_view field, const rt::Value& value) {
+        if (entry.isUnreadable(field)) return;
         all = all && vouchers.fieldPut(field, value);
     };
     const auto putScrambled = [&](std::string_view field, std::string_view plain) {
@@ -363,7 +377,13 @@ VoucherEntry readVoucher(dbf::DbServer& vouchers) {
     entry.provStoRes = numberOf(vouchers, "ProvStoRes");
     entry.provBetrag = numberOf(vouchers, "ProvBetrag");
     entry.bemerkung = plainFieldGet(vouchers, "Bemerkung");
+    for (const std::string_view field : kVoucherValues)
+        if (!vouchers.fieldReadable(field)) entry.unreadable.emplace_back(field);
     return entry;
+}
+
+bool VoucherEntry::isUnreadable(std::string_view field) const {
+    return std::find(unreadable.begin(), unreadable.end(), field) != unreadable.end();
 }
 
 std::uint32_t nextVoucherId(dbf::DbServer& vouchers) {
@@ -433,10 +453,15 @@ std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
          amountToAllocate(rt::round(entry.provSumme, 2), rt::round(entry.provBetrag, 2)) -
              allocated},
     };
-    for (const Amount& amount : amounts)
+    for (const Amount& amount : amounts) {
+        // What could not be read stays as stored, and so does the rest that follows from it.
+        if (entry.isUnreadable(amount.field) ||
+            (std::string_view(amount.field) == "ZuOrdF" && anyAmountUnreadable(entry)))
+            continue;
         if (std::optional<VoucherRefusal> refusal =
                 amountRefusal(vouchers, amount.field, amount.label, amount.value))
             return refusal;
+    }
     return std::nullopt;
 }
 
@@ -458,7 +483,7 @@ VoucherSaveResult saveVoucher(dbf::DbServer& vouchers, const VoucherEntry& entry
     bool written = false;
     try {
         written = writeFields(vouchers, entry);
-        if (written && !entry.keepAmounts)
+        if (written && !entry.keepAmounts && !anyAmountUnreadable(entry))
             putAllocationState(vouchers, numberOf(vouchers, "ZuOrdW"), BUCHUNGSDIFFERENZ);
         if (written) ANWENDERINFO(vouchers, "AEND");
         written = written && vouchers.commit();

@@ -111,6 +111,12 @@ struct VoucherEntry {
     bool keepAccount = false;
     // The amounts of a paid or settled voucher stay as stored, and so does its allocation state.
     bool keepAmounts = false;
+    // The dates and amounts whose stored bytes are no date or number (another program's
+    // "**********", "20261345"), as ProvGB.dbf names them: readVoucher lists them, the dialog
+    // shows them as unreadable, and a save leaves those still listed as stored (an amount among
+    // them keeps the allocation state as stored too).
+    std::vector<std::string> unreadable;
+    bool isUnreadable(std::string_view field) const;
 };
 
 // A value that its field of ProvGB.dbf cannot hold.

@@ -3,6 +3,7 @@
 
 #include "main/customers/subinfo.h"
 #include "main/shell/programvariables.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 
 namespace brokers {
@@ -94,9 +95,12 @@ SUBINFOV& SUBINFOV::REFRESHINFOANZEIGE(const std::string& brokerNumber) {
     totals_ = BERECHNUNG(brokerNumber, currency);
     const customers::PortfolioTotals& p = totals_.portfolio;
     const std::string label = currency.label() + " ";
-    control("TXTJNETTODM")->setText(label + rt::germanAmount(p.yearlyNet));
-    control("TXTJBRUTTODM")->setText(label + rt::germanAmount(p.yearlyGross));
-    control("TXTRUECKDM")->setText(label + rt::germanAmount(p.arrears));
+    const auto amount = [&label](double sum, bool unreadable) {
+        return unreadable ? std::string(gui::kUnreadableText) : label + rt::germanAmount(sum);
+    };
+    control("TXTJNETTODM")->setText(amount(p.yearlyNet, p.yearlyNetUnreadable));
+    control("TXTJBRUTTODM")->setText(amount(p.yearlyGross, p.yearlyGrossUnreadable));
+    control("TXTRUECKDM")->setText(amount(p.arrears, p.arrearsUnreadable));
     control("TXTSTORNOVORDM")->setText(label + rt::germanAmount(totals_.cancelledNet));
     control("TXTANZAHLSTORNOVOR")->setText(rt::ntrim(totals_.cancelled, 0));
     control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(p.openClaims, 0));

@@ -92,6 +92,25 @@ constexpr std::string_view kDlgvertraege1Texts[] = {
     "CMBKUEGRUND", "SLEORT_S_FZKZ", "SLETARIFBEZ",   "CMBPERSON", "CMBVRSTATUS", "MLENOTIZEN",
     "SLEFELD1",    "SLEFELD2",      "SLEFELD3",      "SLEFELD4"};
 
+// The contract's dates and numbers and the edits that show them: stored bytes that are none
+// (another program's "**********", "20261345") show as unreadable and stay as stored.
+constexpr std::pair<const char*, const char*> kDlgvertraege1Values[] = {
+    {"VORLDECKAM", "SLEVORLDECKAM"},
+    {"VORLDECKV", "SLEVORLDECKV"},
+    {"VORLDECKB", "SLEVORLDECKB"},
+    {"DATANTRAG", "SLEDATANTRAG"},
+    {"DATFRIST", "SLEDATFRIST"},
+    {"BEGINN", "SLEBEGINN"},
+    {"ENDE", "SLEENDE"},
+    {"BEITRAG", "SLEBEITRAG"},
+    {"DATHAUPT", "SLEDATHAUPT"},
+    {"DATNAECHST", "SLEDATNAECHST"},
+    {"RUECKDAT", "SLERUECKDAT"},
+    {"RUECKSTAND", "SLERUECKSTAND"},
+    {"KUEFRIST", "SLEKUEFRIST"},
+    {"KUENDZUM", "SLEKUENDZUM"},
+    {"VRPRO", "SLEVRPRO"}};
+
 }  // namespace
 
 // --- DLGVERTRAEGE1_VO ---------------------------------------------------------------------
@@ -362,6 +381,13 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     const bool euro = currencyOf(row.fieldGet("WAEHRUNG").asString()) == Currency::EUR;
     control<gui::CheckBox>("CHKEURO")->setChecked(euro);
     showCurrency(euro);
+    std::vector<std::string> unreadable;
+    for (const auto& [field, name] : kDlgvertraege1Values) {
+        if (row.fieldReadable(field)) continue;
+        gui::showUnreadable(*control(name));
+        unreadable.emplace_back(field);
+    }
+    unreadableTold_.tell(*this, row, unreadable);
 }
 
 void DLGVERTRAEGE1::PSHEINLESENGDV() {
@@ -417,6 +443,13 @@ void DLGVERTRAEGE1::PSHSPEICHERN() {
     auto number = [this](const char* name) {
         return rt::Value(control<fw::SLENUMERIC>(name)->VALUE());
     };
+    // What could not be read stays as stored while its edit still shows it so.
+    const auto put = [this, &row](const char* field, const rt::Value& value) {
+        for (const auto& [valueField, name] : kDlgvertraege1Values)
+            if (std::string_view(valueField) == field && gui::showsUnreadable(*control(name)))
+                return;
+        row.fieldPut(field, value);
+    };
     const std::string risk = control("CMBRISIKO")->text();
     row.fieldPut("VERSSPARTE", rt::Value(line_));
     row.fieldPut("VERTRAG", text("CMBVERTRAG"));
@@ -426,28 +459,28 @@ void DLGVERTRAEGE1::PSHSPEICHERN() {
     row.fieldPut("VERMITTLER", text("CMBVERMITTLER"));
     row.fieldPut("VERSNR", text("SLEVERSNR"));
     row.fieldPut("ABGGRUND", text("CMBABGGRUND"));
-    row.fieldPut("BEGINN", date("SLEBEGINN"));
+    put("BEGINN", date("SLEBEGINN"));
     row.fieldPut("LAUFZEIT", text("SLELZJAHRE"));
-    row.fieldPut("ENDE", date("SLEENDE"));
+    put("ENDE", date("SLEENDE"));
     row.fieldPut("GEKUENDIGT", rt::Value(control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked()));
-    row.fieldPut("KUENDZUM", date("SLEKUENDZUM"));
+    put("KUENDZUM", date("SLEKUENDZUM"));
     row.fieldPut("KUEGRUND", text("CMBKUEGRUND"));
-    row.fieldPut("KUEFRIST", number("SLEKUEFRIST"));
+    put("KUEFRIST", number("SLEKUEFRIST"));
     row.fieldPut("ORT_S_FZKZ", text("SLEORT_S_FZKZ"));
     row.fieldPut("TARIFBEZ", text("SLETARIFBEZ"));
-    row.fieldPut("DATANTRAG", date("SLEDATANTRAG"));
-    row.fieldPut("DATFRIST", date("SLEDATFRIST"));
+    put("DATANTRAG", date("SLEDATANTRAG"));
+    put("DATFRIST", date("SLEDATFRIST"));
     row.fieldPut("PERSON", text("CMBPERSON"));
-    row.fieldPut("RUECKSTAND", number("SLERUECKSTAND"));
-    row.fieldPut("RUECKDAT", date("SLERUECKDAT"));
+    put("RUECKSTAND", number("SLERUECKSTAND"));
+    put("RUECKDAT", date("SLERUECKDAT"));
     row.fieldPut("VRSTATUS", text("CMBVRSTATUS"));
-    row.fieldPut("VRPRO", number("SLEVRPRO"));
+    put("VRPRO", number("SLEVRPRO"));
     row.fieldPut("NOTIZEN", text("MLENOTIZEN"));
     for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
         row.fieldPut(field, text(("SLE" + std::string(field)).c_str()));
-    row.fieldPut("VORLDECKAM", date("SLEVORLDECKAM"));
-    row.fieldPut("VORLDECKV", date("SLEVORLDECKV"));
-    row.fieldPut("VORLDECKB", date("SLEVORLDECKB"));
+    put("VORLDECKAM", date("SLEVORLDECKAM"));
+    put("VORLDECKV", date("SLEVORLDECKV"));
+    put("VORLDECKB", date("SLEVORLDECKB"));
     row.fieldPut("VTGVERL", rt::Value(renewal_));
     row.fieldPut("WAEHRUNG",
                  rt::Value(control<gui::CheckBox>("CHKEURO")->isChecked() ? "EUR" : "DEM"));

@@ -23,6 +23,7 @@
 
 #include "main/contracts/verticalspinner.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/value.h"
@@ -125,6 +126,7 @@ private:
     bool renewal_ = true;
     std::string brokerReadIn_;
     std::string brokerAllowed_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace contracts

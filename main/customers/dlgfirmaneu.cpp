@@ -266,6 +266,12 @@ void DLGFIRMANEU::PSHEINLESEN() {
     last->setText(rt::trim(contacts_.fieldText("NNAME")));
     const rt::Value born = contacts_.fieldGet("GEBDAT");
     control("SLEGEBDAT")->setValue(born.isDate() ? born : rt::Value(rt::Date()));
+    // A stored birth date that is none shows as unreadable and stays as stored.
+    const bool readable = contacts_.eof() || contacts_.fieldReadable("GEBDAT");
+    if (!readable) gui::showUnreadable(*control("SLEGEBDAT"));
+    unreadableTold_.tell(
+        *this, contacts_,
+        readable ? std::vector<std::string>{} : std::vector<std::string>{"GEBDAT"});
 }
 
 void DLGFIRMANEU::PSHSPEICHERN() {
@@ -281,7 +287,7 @@ bool DLGFIRMANEU::saveShown() {
           std::pair{"SLENNAME", "NNAME"}})
         if (!gui::putControlText(*control(edit), contacts_, field)) return false;
     const rt::Date born = rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()));
-    contacts_.fieldPut("GEBDAT", rt::Value(born));
+    if (!gui::showsUnreadable(*control("SLEGEBDAT"))) contacts_.fieldPut("GEBDAT", rt::Value(born));
     // Written now, so that a box another clerk changed meanwhile is told before the row is left.
     if (!contacts_.commit()) return false;
     static constexpr fw::FieldLabel kDlgfirmaneuLabels[] = {

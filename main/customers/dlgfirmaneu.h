@@ -18,6 +18,7 @@
 #include "framework/tablefolders.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -66,6 +67,7 @@ private:
     dbf::DbServer& contacts_;
     std::string number_;
     fw::TableFolders folders_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace customers

@@ -54,16 +54,22 @@ void addContract(PortfolioTotals& t, dbf::DbServer& contracts, const DisplayCurr
     const std::string period = rt::trim(contracts.fieldGet("ZAHLWEISE").asString());
     const std::string stored = contracts.fieldGet("WAEHRUNG").asString();
     const double premium = contracts.fieldGet("BEITRAG").asNumber();
+    const bool premiumRead = contracts.fieldReadable("BEITRAG");
     if (isLive(state) && paysPremium(period)) {
         t.yearlyNet += currency.convert(contracts.fieldGet("JAHRNETTO").asNumber(), stored);
         t.yearlyGross += currency.convert(yearly(premium, period), stored);
+        t.yearlyNetUnreadable = t.yearlyNetUnreadable || !contracts.fieldReadable("JAHRNETTO");
+        t.yearlyGrossUnreadable = t.yearlyGrossUnreadable || !premiumRead;
     }
     t.arrears += currency.convert(contracts.fieldGet("RUECKSTAND").asNumber(), stored);
+    t.arrearsUnreadable = t.arrearsUnreadable || !contracts.fieldReadable("RUECKSTAND");
     if (state == "Eigen") ++t.own;
     if (state == "Stornogefahr") ++t.endangered;
     if (state == "Fremd") {
-        if (paysPremium(period))
+        if (paysPremium(period)) {
             t.foreignGross += currency.convert(yearly(premium, period), stored);
+            t.foreignGrossUnreadable = t.foreignGrossUnreadable || !premiumRead;
+        }
         ++t.foreign;
     }
 }

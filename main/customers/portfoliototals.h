@@ -25,6 +25,12 @@ struct PortfolioTotals {
     int endangered = 0;
     double foreignGross = 0;
     int foreign = 0;
+    // A sum one of whose amounts is stored as no number (another program's "**********" or
+    // " 1.2.3", dbf::DbServer::fieldReadable): it is no figure and is shown as unreadable.
+    bool yearlyNetUnreadable = false;
+    bool yearlyGrossUnreadable = false;
+    bool arrearsUnreadable = false;
+    bool foreignGrossUnreadable = false;
 };
 
 struct DisplayCurrency {

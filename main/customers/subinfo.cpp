@@ -4,6 +4,7 @@
 #include "framework/inifile.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 
 namespace {
@@ -215,11 +216,13 @@ void SUBINFO::SHOWTOTALS(gui::Window& panel, const customers::PortfolioTotals* t
         return;
     }
     const customers::PortfolioTotals& t = *totals;
-    const std::string prefix = label + " ";
-    panel.control("TXTJNETTODM")->setText(prefix + rt::germanAmount(t.yearlyNet));
-    panel.control("TXTJBRUTTODM")->setText(prefix + rt::germanAmount(t.yearlyGross));
-    panel.control("TXTJBRUTTOFREMDDM")->setText(prefix + rt::germanAmount(t.foreignGross));
-    panel.control("TXTRUECKDM")->setText(prefix + rt::germanAmount(t.arrears));
+    const auto amount = [&label](double sum, bool unreadable) {
+        return unreadable ? std::string(gui::kUnreadableText) : label + " " + rt::germanAmount(sum);
+    };
+    panel.control("TXTJNETTODM")->setText(amount(t.yearlyNet, t.yearlyNetUnreadable));
+    panel.control("TXTJBRUTTODM")->setText(amount(t.yearlyGross, t.yearlyGrossUnreadable));
+    panel.control("TXTJBRUTTOFREMDDM")->setText(amount(t.foreignGross, t.foreignGrossUnreadable));
+    panel.control("TXTRUECKDM")->setText(amount(t.arrears, t.arrearsUnreadable));
     panel.control("TXTSCHADENOFFENANZAHL")->setText(rt::ntrim(t.openClaims, 0));
     panel.control("TXTANZAHLVEIGEN")->setText(rt::ntrim(t.own, 0));
     panel.control("TXTANZAHLVFREMD")->setText(rt::ntrim(t.foreign, 0));

@@ -503,6 +503,17 @@ std::string DbServer::fieldGetRaw(int pos) const {
     return bytes;
 }
 
+bool DbServer::fieldReadable(std::string_view name) const {
+    return fieldReadable(fieldPos(name));
+}
+
+bool DbServer::fieldReadable(int pos) const {
+    const Field* f = fieldAt(pos);
+    if (!f) return true;
+    ensureLoaded();
+    return detail::fieldReadable(*f, buffer_.data() + f->offset);
+}
+
 void DbServer::fieldAppendRaw(int pos, std::string& out) const {
     const Field* f = fieldAt(pos);
     if (!f) return;

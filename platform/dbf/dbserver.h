@@ -216,6 +216,12 @@ public:
     // (cut or padded with blanks).
     std::string fieldGetRaw(int pos) const;
     std::string fieldGetRaw(std::string_view name) const;
+    // Whether the field's stored bytes in the record buffer are a value of its type
+    // (detail::fieldReadable): false for an N or D field that another program left holding no
+    // number or date ("**********", "20261345"), which fieldGet gives as 0 or the empty date.
+    // True for an unknown position, a closed server and at end of file.
+    bool fieldReadable(int pos) const;
+    bool fieldReadable(std::string_view name) const;
     // Appends the field's stored bytes to out (nothing for an unknown position).
     void fieldAppendRaw(int pos, std::string& out) const;
     bool fieldPutRaw(int pos, std::string_view bytes);

@@ -54,6 +54,43 @@ void decodeFieldInto(const Field& field, const std::uint8_t* bytes, rt::Value& i
     }
 }
 
+bool fieldReadable(const Field& field, const std::uint8_t* bytes) {
+    const std::size_t n = field.length;
+    const auto allOf = [&](char c) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (bytes[i] != std::uint8_t(c)) return false;
+        return true;
+    };
+    if (isBlank(bytes, n) || allOf('\0')) return true;
+    switch (field.type) {
+        case L::kTypeNumeric: {
+            std::size_t i = 0;
+            while (i < n && bytes[i] == ' ') ++i;
+            if (i < n && (bytes[i] == '-' || bytes[i] == '+')) ++i;
+            std::size_t digits = 0;
+            bool point = false;
+            for (; i < n && bytes[i] != ' '; ++i) {
+                if (bytes[i] >= '0' && bytes[i] <= '9') {
+                    ++digits;
+                } else if (bytes[i] == '.' && !point) {
+                    point = true;
+                } else {
+                    return false;
+                }
+            }
+            while (i < n && bytes[i] == ' ') ++i;
+            return digits > 0 && i == n;
+        }
+        case L::kTypeDate: {
+            if (allOf('0')) return true;
+            const std::string_view raw(reinterpret_cast<const char*>(bytes), n);
+            return !rt::stod(raw).isEmpty();
+        }
+        default:
+            return true;
+    }
+}
+
 std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length) {
     std::uint64_t block = 0;
     bool digits = false;

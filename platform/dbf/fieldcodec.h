@@ -20,6 +20,14 @@ rt::Value decodeField(const Field& field, const std::uint8_t* bytes);
 // The same into a value that exists already: a C field's text reuses the text the value holds.
 void decodeFieldInto(const Field& field, const std::uint8_t* bytes, rt::Value& into);
 
+// Whether an N or D field's bytes are a value the field can hold, as the tables' writers put
+// it: blanks (or zero bytes, or a date of eight zeros, as some tools leave an empty value), a
+// number (blanks around it, a sign, digits and one point: "  -12.50"), a valid date of eight
+// digits. Another program may have left what is none ("**********" for a number too wide,
+// " 1.2.3", the date "20261345"): decodeField reads such bytes as 0 or the empty date, which a
+// window must not show as if real. Any other type is readable.
+bool fieldReadable(const Field& field, const std::uint8_t* bytes);
+
 // The memo block a memo field names: its digits, 0 for blanks or anything unreadable.
 std::uint32_t memoBlock(const std::uint8_t* bytes, std::size_t length);
 // The same for a reader that reports damage: nothing when the field is neither blank (or zero

@@ -16,6 +16,7 @@
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/typingnotice.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/date.h"
@@ -645,6 +646,12 @@ void Browser::Impl::readRowsOrThrow(const std::vector<std::uint32_t>& ids, std::
                     break;
             }
             detail::CellData& cell = row.cells[c];
+            // Bytes that are no number or date show as unreadable, not as 0,00 or no date.
+            if (col.kind() == Column::Kind::Field && info.field > 0 &&
+                !reader.readable(info.field)) {
+                cell.text = qs(std::string(gui::kUnreadableText));
+                continue;
+            }
             if (v.isLogic() && col.Picture().empty()) {
                 cell.check = v.asLogic() ? 1 : 0;
             } else if (!col.Picture().empty()) {

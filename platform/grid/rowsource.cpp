@@ -90,6 +90,8 @@ class TableReader final : public RowReader {
 public:
     explicit TableReader(dbf::DbServer& server) : server_(server) {}
 
+    bool readable(int pos) const override { return server_.fieldReadable(pos); }
+
 protected:
     rt::Value fieldValue(int pos) const override { return server_.fieldGet(pos); }
 

@@ -35,6 +35,9 @@ class RowReader : public RowValues {
 public:
     // The field's value (1-based position).
     rt::Value field(int pos) const { return fieldValue(pos); }
+    // Whether the field's stored value is one of its type (dbf::DbServer::fieldReadable): a
+    // table's number or date field may hold bytes another program left that are none.
+    virtual bool readable(int /*pos*/) const { return true; }
 };
 
 class RowSource {

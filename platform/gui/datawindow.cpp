@@ -18,6 +18,7 @@
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/typingnotice.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/windowparts.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/date.h"
@@ -161,14 +162,21 @@ int DataWindow::boundField(const Control& control) const {
     return server_->fieldPos(control.name());
 }
 
-void DataWindow::showField(Control& control, int field) {
+bool DataWindow::showField(Control& control, int field) {
     const std::optional<dbf::FieldSpec> spec = server_->fieldInfo(field);
     const char type = spec ? spec->type : 'C';
     rt::Value v = server_->fieldGet(field);
     if (v.isString()) v = rt::Value(rt::rtrim(v.asString()));
     if (spec) limitToField(control, *spec);
-    if (auto* edit = dynamic_cast<SingleLineEdit*>(&control)) {
-        edit->setValueType(type);
+    auto* edit = dynamic_cast<SingleLineEdit*>(&control);
+    if (edit != nullptr) edit->setValueType(type);
+    // Bytes that are no number or date are no 0 and no empty date: shown as unreadable, and
+    // left as stored unless the user types a new value.
+    if (!server_->fieldReadable(field)) {
+        showUnreadable(control);
+        return false;
+    }
+    if (edit != nullptr) {
         if (type == 'N' && edit->picture().empty() && spec)
             edit->setText(rt::alltrim(rt::germanStr(v.asNumber(), spec->length, spec->decimals)));
         else
@@ -177,12 +185,23 @@ void DataWindow::showField(Control& control, int field) {
         control.setValue(v);
     }
     control.setValueChanged(false);
+    return true;
 }
 
 void DataWindow::refreshControls() {
     if (server_ == nullptr || !server_->used()) return;
+    std::vector<std::string> unreadable;
     for (Control* c : controls())
-        if (const int field = boundField(*c)) showField(*c, field);
+        if (const int field = boundField(*c); field != 0 && !showField(*c, field))
+            unreadable.push_back(server_->fieldName(field));
+    // The pages and panels of a window tell through the window that holds them: a field two
+    // of them show is named once.
+    DataWindow* teller = this;
+    for (Window* w = this; w->placement() == Placement::Embedded && w->owner() != nullptr;) {
+        w = w->owner();
+        if (auto* data = dynamic_cast<DataWindow*>(w)) teller = data;
+    }
+    teller->unreadableTold_.tell(*this, *server_, unreadable);
 }
 
 bool DataWindow::writeControl(Control& control) {

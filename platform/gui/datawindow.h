@@ -5,9 +5,11 @@
 // embedded in it (a tab page, a sub-form).
 //
 // Binding. While the window uses a server (use()), every control whose name is a field of the
-// server shows that field of the current record. A control the user changed writes its value
-// into the server's record buffer when it loses the focus, and every changed control does so
-// before the window runs a command or a button's method, before the server leaves the record
+// server shows that field of the current record; a number or date field whose stored bytes are
+// none (another program's "**********", "20261345") shows as unreadable, is named in one
+// notice, and stays as stored unless the user types a new value. A control the user changed writes
+// its value into the server's record buffer when it loses the focus, and every changed control does
+// so before the window runs a command or a button's method, before the server leaves the record
 // (whoever moves it), and when the window saves. The window is a client of the server: on the
 // notifications "record changed", "moved to last", "moved to first" and "appended" (3, 4, 5, 7)
 // NOTIFY shows the current record again; it refuses no move. The server is not the window's:
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "platform/dbf/dbclient.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
 
 namespace dbf {
@@ -105,7 +108,9 @@ private:
         DataWindow& window_;
     };
 
-    void showField(Control& control, int field);
+    // False when the field's stored bytes are no value of its type: the control then shows
+    // them as unreadable (unreadablefield.h).
+    bool showField(Control& control, int field);
     // Tells that the control's entry is refused (once per user action: the box itself takes
     // the focus from the control, a command writes the controls again) and gives it the focus
     // again.
@@ -113,6 +118,7 @@ private:
 
     View view_ = View::Form;
     dbf::DbServer* server_ = nullptr;
+    UnreadableFieldsNotice unreadableTold_;
     Client client_{*this};
 };
 

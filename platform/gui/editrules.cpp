@@ -70,18 +70,37 @@ std::optional<std::string> wrongDateNotice(std::string_view typed) {
     const std::size_t lastDigit = typed.find_last_of("0123456789");
     if (lastDigit == std::string_view::npos) return std::nullopt;
     const std::string shown = rt::alltrim(typed);
+    // A blank where a digit of the year was ("01.03.1 68", the "9" of 1968 deleted) would make
+    // another year of what is left; it is told, never read up to the gap: a fourth group of
+    // digits behind the year with nothing but blanks between them.
+    std::size_t groups = 0;
+    bool yearGap = false;
+    for (std::size_t p = 0; p < typed.size(); ++p) {
+        if (!isDigit32(char32_t(typed[p])) || (p > 0 && isDigit32(char32_t(typed[p - 1]))))
+            continue;
+        if (++groups != 4) continue;
+        std::size_t q = p;
+        while (q > 0 && typed[q - 1] == ' ') --q;
+        yearGap = q < p && q > 0 && isDigit32(char32_t(typed[q - 1]));
+    }
+    if (yearGap)
+        return "Im Datum \"" + shown +
+               "\" hat das Jahr eine Lücke.\r\nBitte geben Sie das Jahr ohne Leerstelle ein.";
     const rt::Date date = rt::ctod(typed);
     if (date.isEmpty())
         return "Das Datum \"" + shown +
                "\" gibt es nicht.\r\nBitte geben Sie ein gültiges Datum ein.";
-    // Two digits of a year are completed to a year of this century or the last; three are a
-    // year with a digit missing, never the year 202.
+    // Two digits of a year are the near year (rt::fullYear); three are a year with a digit
+    // missing, never the year 202, and one is a year with digits missing.
     std::size_t yearDigits = 0;
     for (std::size_t p = lastDigit + 1; p > 0 && isDigit32(char32_t(typed[p - 1])); --p)
         ++yearDigits;
     if (yearDigits == 3)
         return "Im Datum \"" + shown +
                "\" fehlt eine Ziffer des Jahres.\r\nBitte geben Sie das Jahr vierstellig ein.";
+    if (yearDigits == 1)
+        return "Im Datum \"" + shown +
+               "\" fehlen Ziffern des Jahres.\r\nBitte geben Sie das Jahr vierstellig ein.";
     if (date.year() < kFirstDateYear || date.year() > kLastDateYear)
         return "Das Jahr im Datum \"" + shown + "\" liegt nicht zwischen " +
                std::to_string(kFirstDateYear) + " und " + std::to_string(kLastDateYear) +

@@ -60,8 +60,9 @@ inline constexpr int kFirstDateYear = 1900;
 inline constexpr int kLastDateYear = 2099;
 
 // The German notice for a typed date that does not exist ("31.02.2025", "15.0 .1968"), whose
-// year has three digits ("01.03.202") or lies outside kFirstDateYear to kLastDateYear
-// ("31.10.1012"); nothing for a date and for a text without any digit (the empty date).
+// year has a gap ("01.03.1 68"), three digits ("01.03.202") or one, or lies outside
+// kFirstDateYear to kLastDateYear ("31.10.1012"); nothing for a date and for a text without any
+// digit (the empty date). A year of two digits is the near year (rt::fullYear).
 std::optional<std::string> wrongDateNotice(std::string_view typed);
 
 // An amount pasted into a number edit of that many decimals, read as every number field and grid

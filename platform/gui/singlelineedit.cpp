@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/gui/datepaste.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/typedtext.h"
@@ -211,6 +212,10 @@ private:
     void pasteClipboard() {
         const QString clip = QGuiApplication::clipboard()->text();
         if (edit_->pasteText(detail::str(clip))) return;
+        if (edit_->rules_->date()) {
+            pasteIntoDate(clip);
+            return;
+        }
         if (edit_->takesText()) {
             pasteText(clip);
             return;
@@ -225,6 +230,20 @@ private:
             bool any = false;
             for (char32_t c : pasted) any = r.type(s, c) || any;
             return any;
+        });
+    }
+
+    // A paste into a date edit: the date pasted, or the date as it was and a word why.
+    void pasteIntoDate(const QString& clipboard) {
+        const DatePaste pasted = pasteDate(*edit_->rules_, state(), clipboard.toStdU32String());
+        if (!pasted.state) {
+            rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", pasted.notice); });
+            return;
+        }
+        apply([&pasted](const EditRules&, EditState& s) {
+            const bool changed = s.text != pasted.state->text;
+            s = *pasted.state;
+            return changed;
         });
     }
 

@@ -15,9 +15,11 @@
 // not fit is cut there, and the user is told so once.
 //
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
-// types as EditRules' date edit. When the user leaves it, a text that is a date is shown in
-// its full form (" 1.3 .68" becomes 01.03.1968); a text that is no date (31.02.2025), or whose
-// year has three digits or lies outside 1900 to 2099, is refused at once (unless the program
+// types as EditRules' date edit, and a paste into it takes the date pasted or is refused in
+// words (pasteDate, datepaste.h). When the user leaves it, a text that is a date is shown in its
+// full form, a two-digit year as the near year (" 1.3 .68" becomes 01.03.1968, "1.1.27"
+// 01.01.2027); a text that is no date (31.02.2025), or whose year has a gap ("01.03.1 68"), one
+// or three digits or lies outside 1900 to 2099, is refused at once (unless the program
 // showed that date and the user left it alone): the edit keeps the focus, and the window hears
 // nothing of the leaving (no focus change event, nothing written into the record). The message
 // follows as soon as the event that took the focus is done (a click on a button stays a whole

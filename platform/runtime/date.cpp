@@ -1,5 +1,6 @@
 // Calendar arithmetic on day numbers, the dd.mm.yyyy and yyyymmdd text forms, German names.
 #include "platform/runtime/date.h"
+#include "platform/runtime/clock.h"
 
 #include <array>
 #include <cstdio>
@@ -121,23 +122,21 @@ std::string dtoc(Date d) {
     return buf;
 }
 
-namespace {
-// Like the runtime's other program-wide switches, set once at start (and by tests).
-int& epochInForce() {
-    static int epoch = kDefaultEpoch;
-    return epoch;
-}
-}  // namespace
-
-int dateEpoch() {
-    return epochInForce();
+int firstShortYear(Date today) {
+    if (today.isEmpty()) today = rt::today();
+    // A clock that was never set (a test's) still gives a window around the computer's year.
+    if (today.isEmpty()) today = SystemClock().today();
+    return today.year() + kYearsAhead - 99;
 }
 
-void setDateEpoch(int epoch) {
-    epochInForce() = epoch;
+int fullYear(int shortYear, Date today) {
+    const int first = firstShortYear(today);
+    int year = first - first % 100 + shortYear;
+    if (year < first) year += 100;
+    return year;
 }
 
-Date ctod(std::string_view text, int epoch) {
+Date ctod(std::string_view text) {
     // Three groups of digits, day first; anything that is not a digit separates them.
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
@@ -158,11 +157,10 @@ Date ctod(std::string_view text, int epoch) {
         ++n;
     }
     if (n < 3 || digits[0] > 2 || digits[1] > 2) return Date();
-    int year = parts[2];
-    if (digits[2] <= 2) {
-        year += epoch / 100 * 100;
-        if (year < epoch) year += 100;
-    }
+    // Behind the year only blanks: a digit behind a blank is a year with a gap.
+    for (; i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return Date();
+    const int year = digits[2] <= 2 ? fullYear(parts[2]) : parts[2];
     return Date::fromYmd(year, parts[1], parts[0]);
 }
 

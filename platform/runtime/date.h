@@ -74,18 +74,22 @@ inline Date stod(const char* text) {
 // The German form "dd.mm.yyyy"; the empty date gives "  .  .    ".
 std::string dtoc(Date d);
 
-// The two-digit year window of the main program: 10..99 mean 1910..1999, 00..09 mean
-// 2000..2009. A program may set another one at its start (the commission program reads
-// 1925..2024); dateEpoch() is the one in force.
-inline constexpr int kDefaultEpoch = 1910;
-int dateEpoch();
-void setDateEpoch(int epoch);
+// Two-digit years. A year typed with one or two digits lies in the hundred years that end
+// kYearsAhead years after today's year (in 2026: 1947 to 2046, so "27" is 2027 and "68" 1968),
+// as the desktops read them; today is read through rt::clock(). Every reader of a typed date
+// in both programs goes through ctod and so through this one rule.
+inline constexpr int kYearsAhead = 20;
+// The first year of that hundred for the given day (today when empty).
+int firstShortYear(Date today = Date());
+// The full year of a year written with one or two digits (0..99), by the rule above.
+int fullYear(int shortYear, Date today = Date());
 
 // Reads a German date "d.m.yyyy" or "d.m.yy" (also with "/" or "-" as separator, surrounding
-// blanks ignored). A two-digit year y lies in the hundred years starting at epoch. An empty or
-// blank text, the empty-date picture "  .  .    ", or a text that is no valid date gives the
-// empty date.
-Date ctod(std::string_view text, int epoch = dateEpoch());
+// blanks ignored). A year of one or two digits is completed by fullYear. An empty or blank
+// text, the empty-date picture "  .  .    ", or a text that is no valid date gives the empty
+// date; so does a text with more behind the year than blanks: "01.03.19 8" and "01.03.1 68"
+// are years with a gap, never read up to the gap.
+Date ctod(std::string_view text);
 
 // German month names "Januar" ... "Dezember" and day names "Sonntag" ... "Samstag".
 // Out of range and the empty date give "".

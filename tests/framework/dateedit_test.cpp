@@ -1,6 +1,7 @@
 // Every date edit of both programs types alike: the same keys in the same cases give the same
-// text, whatever class the form made; leaving a date that does not exist is refused with a
-// message and the edit keeps the focus.
+// text, whatever class the form made; a two-digit year is the near year; leaving a date that
+// does not exist or whose year has a gap is refused with a message and the edit keeps the
+// focus; a paste that is no date leaves the date and says so.
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include "framework/slestandard.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/runtime/clock.h"
 #include "tests/framework/fwtest.h"
 #include "tests/support/typing.h"
 
@@ -58,6 +60,20 @@ const DateeditKind kDateeditKinds[] = {
          return e;
      }},
 };
+
+// The kind's date edit and an edit to leave it for, in an active window.
+struct DateeditWithNext {
+    gui::SingleLineEdit& field;
+    gui::SingleLineEdit& next;
+};
+DateeditWithNext withNextEdit(FieldWindow& w, const DateeditKind& kind) {
+    gui::SingleLineEdit& field = kind.make(w);
+    auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
+    field.setGeometry({0, 0, 80, 20});
+    next.setGeometry({0, 30, 80, 20});
+    fwtest::activate(w);
+    return {field, next};
+}
 
 TEST(DateEdit, EveryDateEditTypesTheSame) {
     QGuiApplication::clipboard()->setText("24.12.2026");
@@ -143,11 +159,7 @@ TEST(DateEdit, EveryDateEditTypesTheSame) {
 TEST(DateEdit, LeavingTakesAShortDateAndRefusesOneThatDoesNotExist) {
     for (const DateeditKind& kind : kDateeditKinds) {
         FieldWindow w;
-        gui::SingleLineEdit& field = kind.make(w);
-        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
-        field.setGeometry({0, 0, 80, 20});
-        next.setGeometry({0, 30, 80, 20});
-        fwtest::activate(w);
+        const auto [field, next] = withNextEdit(w, kind);
         field.setFocus();
         fwtest::settle();
         // A short date is shown in full once the user leaves it.
@@ -179,6 +191,70 @@ TEST(DateEdit, LeavingTakesAShortDateAndRefusesOneThatDoesNotExist) {
     }
 }
 
+// A two-digit year is the near year, shown in full as soon as the user leaves the edit: in
+// 2026 "27" is 2027 and "68" 1968.
+TEST(DateEdit, LeavingShowsTheNearYearOfTwoDigits) {
+    const rt::FixedClock day(d(14, 12, 2026), {});
+    const rt::ScopedClock fixed(day);
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"1.1.27", "01.01.2027"},   {"010127", "01.01.2027"}, {"15.3.68", "15.03.1968"},
+        {"31.12.46", "31.12.2046"}, {"1.1.47", "01.01.1947"},
+    };
+    for (const DateeditKind& kind : kDateeditKinds) {
+        FieldWindow w;
+        const auto [field, next] = withNextEdit(w, kind);
+        for (const auto& c : cases) {
+            field.setFocus();
+            fwtest::settle();
+            testsupport::typeKeys(field.widget(), std::string("^A") + c.keys + "^T");
+            const std::string label = std::string(kind.name) + " " + c.keys;
+            EXPECT_TRUE(next.widget()->hasFocus()) << label;
+            EXPECT_EQ(field.text(), c.shown) << label;
+            EXPECT_EQ(rt::dtoc(field.value().asDate()), c.shown) << label;
+        }
+    }
+}
+
+// A paste is the date pasted, or the date stays as it was and the user is told: a text that is
+// no date never empties the date or makes another one of it.
+TEST(DateEdit, APasteIsTheDatePastedOrRefusedInWords) {
+    const rt::FixedClock day(d(14, 12, 2026), {});
+    const rt::ScopedClock fixed(day);
+    const struct {
+        const char* clipboard;
+        const char* keys;  // after the date 31.12.2027 was shown, the caret at its start
+        const char* text;
+        const char* notice;  // nullptr: none
+    } cases[] = {
+        {" 1.1.27\r\n", "^A^V", "01.01.2027", nullptr},
+        {"24.12.2016", "^E^V", "24.12.2016", nullptr},
+        // The year selected and a year pasted over it.
+        {"2028", "^H^R^R^R^R^R^R^S^S^S^S^V", "31.12.2028", nullptr},
+        {"k.A.", "^A^V", "31.12.2027", "Der eingefügte Text \"k.A.\" ist kein Datum."},
+        {"Akte 12", "^A^V", "31.12.2027", "Der eingefügte Text \"Akte 12\" ist kein Datum."},
+        {"01.03.1 68", "^A^V", "31.12.2027", "ist kein Datum"},
+        {"31.02.2025", "^A^V", "31.12.2027", "ist kein Datum"},
+    };
+    for (const DateeditKind& kind : kDateeditKinds) {
+        for (const auto& c : cases) {
+            FieldWindow w;
+            gui::SingleLineEdit& field = kind.make(w);
+            field.setValue(rt::Value(d(31, 12, 2027)));
+            field.setSelection(0, 0);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            gui::test::ModalScript script;
+            if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+            testsupport::typeKeys(field.widget(), c.keys);
+            const std::string label = std::string(kind.name) + " " + c.clipboard;
+            EXPECT_EQ(field.text(), c.text) << label;
+            EXPECT_EQ(script.shown().size(), c.notice != nullptr ? 1u : 0u) << label;
+        }
+    }
+}
+
 TEST(DateEdit, LeavingRefusesAYearThatIsShortOrOutsideTheCentury) {
     const struct {
         const char* keys;
@@ -186,6 +262,12 @@ TEST(DateEdit, LeavingRefusesAYearThatIsShortOrOutsideTheCentury) {
         const char* notice;
     } refused[] = {
         {"01.03.202", "01.03.202 ", "Im Datum \"01.03.202\" fehlt eine Ziffer des Jahres."},
+        {"01.03.2", "01.03.2   ", "Im Datum \"01.03.2\" fehlen Ziffern des Jahres."},
+        // A digit of the year selected and deleted leaves a gap, never another year (2001).
+        {"01.03.1968^H^R^R^R^R^R^R^R^S^D", "01.03.1 68",
+         "Im Datum \"01.03.1 68\" hat das Jahr eine Lücke."},
+        {"01.03.1968^H^R^R^R^R^R^R^R^R^S^D", "01.03.19 8",
+         "Im Datum \"01.03.19 8\" hat das Jahr eine Lücke."},
         {"31.10.1012", "31.10.1012",
          "Das Jahr im Datum \"31.10.1012\" liegt nicht zwischen 1900 und 2099."},
         {"31.12.1899", "31.12.1899",
@@ -195,11 +277,7 @@ TEST(DateEdit, LeavingRefusesAYearThatIsShortOrOutsideTheCentury) {
     };
     for (const DateeditKind& kind : kDateeditKinds) {
         FieldWindow w;
-        gui::SingleLineEdit& field = kind.make(w);
-        auto& next = w.add<gui::SingleLineEdit>(101, "NEXT");
-        field.setGeometry({0, 0, 80, 20});
-        next.setGeometry({0, 30, 80, 20});
-        fwtest::activate(w);
+        const auto [field, next] = withNextEdit(w, kind);
         for (const auto& c : refused) {
             field.setFocus();
             fwtest::settle();

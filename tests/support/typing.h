@@ -1,7 +1,7 @@
 // The user's keys in a window test, through QTest: a script of characters (UTF-8) typed as they
 // are and a few keys written with "^":
 //   ^A Ctrl+A   ^H Home   ^E End   ^L Left   ^R Right   ^B Backspace   ^D Delete   ^V Ctrl+V
-//   ^T Tab
+//   ^T Tab   ^S Shift+Right (selects the character behind the caret)
 #pragma once
 
 #include <QApplication>
@@ -47,6 +47,9 @@ inline void typeKeys(QWidget* widget, const std::string& keys) {
                 break;
             case 'R':
                 QTest::keyClick(widget, Qt::Key_Right);
+                break;
+            case 'S':
+                QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
                 break;
             case 'B':
                 QTest::keyClick(widget, Qt::Key_Backspace);

@@ -135,6 +135,17 @@ inline const std::vector<Case>& cases() {
          "liegt nicht zwischen 1900 und 2099", "31.10.1012"},
         {Edit::Date, "a day that does not exist", "31.12.2017", "", "^A31.02.2025", nullptr,
          "Das Datum \"31.02.2025\" gibt es nicht.", "31.02.2025"},
+        // --- two-digit years, a year with a gap, a paste that is no date --------------------
+        // A two-digit year is the near year (up to 20 years ahead), shown in full on leaving.
+        {Edit::Date, "a two-digit year typed with dots", "", "", "1.1.27", "01.01.2027", nullptr},
+        {Edit::Date, "a two-digit year typed as six digits", "", "", "010127", "01.01.2027",
+         nullptr},
+        // The "9" of 1968 selected and deleted leaves a gap, never the year 2001.
+        {Edit::Date, "the 9 of the year selected and deleted", "01.03.1968", "",
+         "^H^R^R^R^R^R^R^R^S^D", nullptr, "Im Datum \"01.03.1 68\" hat das Jahr eine Lücke.",
+         "01.03.1 68"},
+        {Edit::Date, "a paste that is no date over the selected date", "31.12.2017", "k.A.", "^V",
+         nullptr, "Der eingefügte Text \"k.A.\" ist kein Datum."},
         // --- texts -------------------------------------------------------------------------
         {Edit::Text, "an ampersand", "", "", "^AMüller & Söhne", "Müller & Söhne", nullptr},
         {Edit::Text, "typed behind a filled text", "Alt", "", "^E neu", "Alt neu", nullptr},
@@ -155,6 +166,12 @@ inline const std::vector<Case>& cases() {
         {Edit::Postcode, "three digits", "80331", "", "^A123", nullptr, "", nullptr},
     };
     return table;
+}
+
+// Whether the case stores a date after today: a window that asks about such a date (a birth
+// date, a voucher's date) does not run it as a plain case.
+inline bool storesDateAhead(const Case& c) {
+    return c.edit == Edit::Date && c.stored != nullptr && rt::today() < rt::ctod(c.stored);
 }
 
 // The text of a field of that many characters that a paste of kLong leaves.

@@ -19,6 +19,7 @@
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dtaprovgesellpa.h"
+#include "commission/statements/dtaprovgesellpe.h"
 #include "commission/statements/voucherrules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
@@ -54,6 +55,9 @@ protected:
         const char* field;  // of ProvGB.dbf
         bool scrambled;     // a voucher text, stored scrambled
         bool negative;      // the field takes a sign
+        // A date the dialog asks about when it lies after today (the voucher's date): the
+        // cases that store one are not run on it.
+        bool asksAhead = false;
     };
 
     void SetUp() override {
@@ -123,6 +127,7 @@ protected:
     void runEveryCase(const Target& target) {
         for (const Case& c : typingcases::cases()) {
             if (c.edit != target.edit || (c.negative && !target.negative)) continue;
+            if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
             if (HasFatalFailure()) return;
         }
@@ -136,7 +141,7 @@ TEST_F(CommissionTyping, TheVoucherDialogStoresWhatWasMeantOrRefusesWithAWord) {
     const Target targets[] = {
         {"voucher number", "SLEGESBELEGNR", Edit::Text, "GesBelegNr", true, false},
         {"voucher note", "SLEBEMERKUNG", Edit::Text, "Bemerkung", true, false},
-        {"voucher date", "SLEGESDATUM", Edit::Date, "GesDatum", false, false},
+        {"voucher date", "SLEGESDATUM", Edit::Date, "GesDatum", false, false, true},
         {"voucher period end", "SLEBISDATUM", Edit::Date, "BisDatum", false, false},
         {"commission sum", "SLEPROVSUMME", Edit::Amount, "ProvSumme", false, true},
         {"payout", "SLEPROVBETRAG", Edit::Amount, "ProvBetrag", false, true},
@@ -173,6 +178,52 @@ TEST_F(CommissionTyping, AVoucherPeriodEndingBeforeItBeginsIsAskedBeforeItIsStor
     });
     EXPECT_EQ(typingcases::asCaseText(get(from), 0), "01.01.2026");
     EXPECT_EQ(typingcases::asCaseText(get(to), 0), "01.12.2025");
+}
+
+// A payment booked on a day ahead locks the voucher's amounts: the bookkeeper who types the year
+// one too high ("05.01.27" on 30.06.2026, the near year 2027) is asked first; "Nein" keeps the
+// dialog open with the date, nothing booked; the corrected date is booked.
+TEST_F(CommissionTyping, APaymentDateAheadIsAskedAboutBeforeItIsBooked) {
+    mainWindow().ABRECHNUNGGESELLPE();
+    processEvents();
+    auto* window =
+        dynamic_cast<prov::DTAPROVGESELLPE*>(mainWindow().FINDCHILDCLASS("DTAPROVGESELLPE"));
+    ASSERT_NE(window, nullptr);
+    grid::Browser* grid = window->BBBELEGE();
+    const int row = roadtest::rowShowing(*grid, 1, std::to_string(belegId_));
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(grid->SetCurrentRow(row));
+    gui::test::ModalScript script;
+    script
+        .expectDialog(
+            "DLGPROVGESELL",
+            [this](gui::DialogWindow& d) {
+                QWidget* date = d.control("SLEZAHLDATUM")->widget();
+                fwtest::activate(d);
+                QApplication::setActiveWindow(d.frameWidget()->window());
+                fwtest::clickInto(date, QPoint(8, date->height() / 2));
+                testsupport::typeKeys(date, "05.01.27^T");
+                fwtest::settle();
+                EXPECT_EQ(d.control("SLEZAHLDATUM")->text(), "05.01.2027");
+                d.control<gui::PushButton>("PSHOK")->click();
+                fwtest::settle();
+                EXPECT_FALSE(d.isEnded()) << "nothing booked after \"Nein\"";
+                EXPECT_TRUE(date->hasFocus()) << "the bookkeeper is back in the date";
+                EXPECT_TRUE(
+                    get({"", "", Edit::Date, "ZahlDatum", false, false}).asDate().isEmpty());
+                testsupport::typeKeys(date, "^A05.01.26^T");
+                fwtest::settle();
+                d.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_TRUE(d.isEnded());
+            })
+        .expectBox(gui::BoxAnswer::No,
+                   "Das Datum des Zahlungseingangs 05.01.2027 liegt in der Zukunft (heute ist der "
+                   "30.06.2026).");
+    window->control<gui::PushButton>("PSHBUCHEN")->click();
+    processEvents();
+    EXPECT_EQ(typingcases::asCaseText(get({"", "", Edit::Date, "ZahlDatum", false, false}), 0),
+              "05.01.2026");
+    closeWindows("DTAPROVGESELLPE");
 }
 
 // --- the allocation grid --------------------------------------------------------------------

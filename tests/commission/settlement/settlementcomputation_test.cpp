@@ -214,6 +214,40 @@ TEST_F(Computation, ThePaymentTestComparesThePaymentDateWithToday) {
     EXPECT_FALSE(prov::ZAHLUNGSEINGANG(v, 5));
 }
 
+// A line counts without commission received for a reason the settlement names: no payment
+// booked, a payment booked for a day ahead (a year typed one too high), a voucher not found.
+// The broker's unpaid part names the reason its lines share.
+TEST_F(Computation, AnUnpaidLineNamesWhyByItsPaymentDate) {
+    addAgreement("V100", true, 0, 0, 0);
+    addAgreement("V200", true, 0, 0, 0);
+    addAgreement("V300", true, 0, 0, 0);
+    addVoucher(1, today() - 3);
+    addVoucher(2, {});
+    addVoucher(3, today() + 22);
+    addLines({{"V100", "Leben", 100, 1},
+              {"V100", "Leben", 50, 3},
+              {"V200", "Leben", 70, 2},
+              {"V200", "Leben", 30, 3},
+              {"V300", "Leben", 20, 9},
+              {"V300", "Leben", 25, 1}});
+    prov::SettlementPass pass = run();
+    std::vector<std::string> lineTexts;
+    for (pass.openLines->goTop(); !pass.openLines->eof(); pass.openLines->skip(1))
+        lineTexts.push_back(rt::rtrim(pass.openLines->fieldGet("EingangTxt").asString()));
+    const std::string paidOn = "am " + rt::dtoc(today() - 3);
+    const std::string ahead = "gebucht zum " + rt::dtoc(today() + 22) + ", liegt in der Zukunft";
+    EXPECT_EQ(lineTexts, (std::vector<std::string>{paidOn, ahead, "nicht gebucht", ahead,
+                                                   "Beleg 9 nicht gefunden", paidOn}));
+    std::vector<std::pair<double, std::string>> unpaid;
+    grid::ArrayServer& open = *pass.openSettlements;
+    for (open.goTop(); !open.eof(); open.skip(1))
+        unpaid.emplace_back(open.fieldGet("VProvUnbez").asNumber(),
+                            rt::rtrim(open.fieldGet("UnbezGrund").asString()));
+    EXPECT_EQ(unpaid,
+              (std::vector<std::pair<double, std::string>>{
+                  {50, ahead}, {100, prov::kUnpaidReasonsDiffer}, {20, "Beleg 9 nicht gefunden"}}));
+}
+
 TEST_F(Computation, BrokersWithAnAgreementAreListedOnceInIndexOrder) {
     addAgreement("V200", true, 5, 100, 1);
     addAgreement("v100", true, 7, 200, 2);
@@ -245,8 +279,8 @@ TEST_F(Computation, NoOpenLineLeavesBothTablesEmpty) {
     prov::SettlementPass pass = run();
     EXPECT_EQ(pass.openLines->recCount(), 0u);
     EXPECT_EQ(pass.openSettlements->recCount(), 0u);
-    EXPECT_EQ(pass.openLines->fCount(), 29);
-    EXPECT_EQ(pass.openSettlements->fCount(), 9);
+    EXPECT_EQ(pass.openLines->fCount(), 30);
+    EXPECT_EQ(pass.openSettlements->fCount(), 10);
 }
 
 }  // namespace

@@ -149,13 +149,14 @@ TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {
     EXPECT_TRUE(std::filesystem::exists(data() + "TabProA.dbf"));
 
     grid::Browser& grid = *w.BBBELEGE();
-    EXPECT_EQ(captions(grid),
-              (std::vector<std::string>{
-                  "Abrechnung\r\nNummer:", "Abrechnung\r\nDatum:", "Vermittler:", "Name:",
-                  "Vermittler\r\nProvision:", "davon ohne Pro-\r\nvisionseingang:",
-                  "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
+    EXPECT_EQ(
+        captions(grid),
+        (std::vector<std::string>{
+            "Abrechnung\r\nNummer:", "Abrechnung\r\nDatum:", "Vermittler:", "Name:",
+            "Vermittler\r\nProvision:", "davon ohne Pro-\r\nvisionseingang:",
+            "Zahlungs-\r\neingang:", "Vermittler\r\nStornores.:", "Vermittler\r\nAuszahlung:"}));
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"V100", "V200", "V300"}));
-    EXPECT_EQ(column(grid, 8), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
+    EXPECT_EQ(column(grid, 9), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
     EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"", "", ""}));
 
     auto* status = w.control<gui::ComboBox>("CMBBELEGSTATUS");
@@ -187,12 +188,14 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_FALSE(enabled(w, "CMBBELEGSTATUS"));
     EXPECT_FALSE(enabled(w, "PSHBUCHEN"));
     grid::Browser& grid = *w.BBBELEGE();
-    ASSERT_EQ(grid.ColumnOpenList().size(), 18u);
+    ASSERT_EQ(grid.ColumnOpenList().size(), 19u);
     EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"Becker", "Adam", "Christ"}));
     EXPECT_EQ(grid.footerText(15), "550,00");
     EXPECT_EQ(grid.footerText(16), "20,00");
-    EXPECT_EQ(grid.footerText(18), "380,00");
+    EXPECT_EQ(grid.footerText(19), "380,00");
     EXPECT_EQ(grid.cellCheck(2, 17), std::optional<bool>(false));
+    const std::string paid = "am " + rt::dtoc(today());
+    EXPECT_EQ(column(grid, 18), (std::vector<std::string>{paid, "nicht gebucht", paid}));
 
     // A caption click sorts by the column; a column outside the sortable list leaves the order.
     w.CAPTIONCLICK({&grid, 0, 2});
@@ -508,7 +511,8 @@ TEST_F(SettlementWindow, TheOverviewsNameTheBrokersAndShowTheCommissionNotPaidYe
     // V100's commission counts Adam's 150,00 on the unpaid voucher; his payout does not.
     EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"550,00", "70,00", "0,00"}));
     EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"150,00", "0,00", "0,00"}));
-    EXPECT_EQ(column(grid, 8), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
+    EXPECT_EQ(column(grid, 7), (std::vector<std::string>{"nicht gebucht", "", "nicht gebucht"}));
+    EXPECT_EQ(column(grid, 9), (std::vector<std::string>{"380,00", "70,00", "0,00"}));
 
     select(w, 1);
     book(w);
@@ -516,6 +520,25 @@ TEST_F(SettlementWindow, TheOverviewsNameTheBrokersAndShowTheCommissionNotPaidYe
     EXPECT_EQ(captions(grid).at(4), "Name:");
     EXPECT_EQ(column(grid, 4), (std::vector<std::string>{"V100"}));
     EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"Jörg Häberle"}));
+}
+
+// A payment booked for a day ahead (a year typed one too high) leaves its lines unpaid: the open
+// settlement says so beside its unpaid part, and so does each line.
+TEST_F(SettlementWindow, AnUnpaidPartNamesThePaymentDateThatKeepsItUnpaid) {
+    addAgreement("V100", true, 0, 0, 0);
+    addVoucher(1, today());
+    addVoucher(2, today() + 204);
+    addLines({{"V100", "Leben", 100, 1, false, 0, "Becker"},
+              {"V100", "Leben", 132.43, 2, false, 0, "Adam"}});
+    Window w(nullptr, data(), folder());
+    grid::Browser& grid = *w.BBBELEGE();
+    const std::string ahead = "gebucht zum " + rt::dtoc(today() + 204) + ", liegt in der Zukunft";
+    EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"132,43"}));
+    EXPECT_EQ(column(grid, 7), (std::vector<std::string>{ahead}));
+    select(w, 1);
+    w.PSHEINZELBELEGE();
+    EXPECT_EQ(column(*w.BBBELEGE(), 18),
+              (std::vector<std::string>{"am " + rt::dtoc(today()), ahead}));
 }
 
 // A letter without what a business letter needs is printed only when the user says so; "Nein"

@@ -21,6 +21,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
@@ -71,9 +72,13 @@ TEST_F(ProgramStartTest, FreshFolderStartsWithMainWindowAndStartPage) {
     EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHBB"), {}), (gui::Color{230, 240, 200}));
     // The class library's grids shade their rows with the program's BRUSHBB.
     EXPECT_EQ(fw::gridBrush(), (gui::Color{230, 240, 200}));
-    // Two-digit years are read as 1925 to 2024.
-    EXPECT_EQ(rt::dtos(rt::ctod("01.02.24")), "20240201");
-    EXPECT_EQ(rt::dtos(rt::ctod("01.02.25")), "19250201");
+    // Two-digit years are the near ones, as in the main program: up to 20 years ahead.
+    {
+        const rt::FixedClock day(rt::makeDate(2026, 12, 14), {});
+        const rt::ScopedClock fixed(day);
+        EXPECT_EQ(rt::dtos(rt::ctod("01.01.27")), "20270101");
+        EXPECT_EQ(rt::dtos(rt::ctod("15.3.47")), "19470315");
+    }
     EXPECT_TRUE(testsupport::screenshot(main, "dornet_start"));
 
     app.shutDown();

@@ -26,7 +26,7 @@ namespace {
 
 class STANDIN : public fwc::DTAWINDOW {
 public:
-    STANDIN(gui::Window* owner, std::string className)
+    STANDIN(gui::Window* owner, const std::string& className)
         : fwc::DTAWINDOW(owner), table_(className, &fwc::DTAWINDOW::classCommands(), {}) {}
     const gui::CommandTable& commands() const override { return table_; }
 
@@ -62,7 +62,6 @@ void CommissionShellTest::TearDown() {
     prov::setRightsCheck({}, {});
     prov::resetShellVariables();
     fw::setExecutableFolder({});
-    rt::setDateEpoch(rt::kDefaultEpoch);
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
     scratch_.reset();
@@ -102,6 +101,7 @@ void registerStandInWindow(std::string_view className, std::vector<gui::Window*>
 void makeTable(const std::string& path, const std::vector<std::pair<std::string, rt::Value>>& row,
                const std::vector<std::tuple<std::string, char, int, int>>& fields) {
     std::vector<dbf::FieldSpec> specs;
+    specs.reserve(fields.size());
     for (const auto& [name, type, length, decimals] : fields)
         specs.push_back({name, type, std::uint16_t(length), std::uint8_t(decimals)});
     ASSERT_TRUE(dbf::DbServer::create(path, specs));

@@ -452,6 +452,59 @@ TEST_F(VoucherDialog, EditingRecomputesTheAllocationStateFromTheCommissionSum) {
     EXPECT_EQ(rt::trim(voucherField(record, "UNameNeu").asString()), "");
 }
 
+// Bytes another program left in a date or amount that are none show as unreadable, named once,
+// never as 0,00 or an empty date; saving the voucher keeps them and what follows from them (the
+// allocation state), and takes the rest as typed.
+TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
+    const std::uint32_t record = addVoucher({.id = 4,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1000,
+                                             .provSumme = 1100,
+                                             .zuOrdW = 1000});
+    {
+        dbf::DbServer other;
+        ASSERT_TRUE(prov::openVoucherTable(other, data(), prov::kOrderBelegId));
+        ASSERT_TRUE(other.goTo(record));
+        ASSERT_TRUE(other.fieldPutRaw("ProvSumme", "************"));
+        ASSERT_TRUE(other.fieldPutRaw("GesDatum", "20261345"));
+        ASSERT_TRUE(other.commit());
+    }
+    const double zuOrdF = voucherField(record, "ZuOrdF").asNumber();
+    vouchers.goTo(record);
+    ASSERT_TRUE(vouchers.rlock());
+    // Told once the dialog is up, over it.
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          QApplication::processEvents();
+                          EXPECT_EQ(d.control("SLEGESDATUM")->text(), "########");
+                          EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "########");
+                          EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1000,00");
+                          testsupport::typeInto(d, "SLEBEMERKUNG", "geprüft");
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Im Datensatz " + std::to_string(record) +
+                                      " der Tabelle ProvGB.dbf enthalten die Felder GesDatum und "
+                                      "ProvSumme keine lesbaren Werte");
+    {
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
+                                   data());
+        dialog.show();
+    }
+    vouchers.unlock(record);
+    EXPECT_EQ(plainVoucherField("Bemerkung", record), "geprüft");
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(data() + "ProvGB.dbf", true));
+    ASSERT_TRUE(other.goTo(record));
+    EXPECT_EQ(other.fieldGetRaw("ProvSumme"), "************");
+    EXPECT_EQ(other.fieldGetRaw("GesDatum"), "20261345");
+    EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), zuOrdF);
+    EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 1000);
+}
+
 TEST_F(VoucherDialog, BookingThePaymentOfAnAllocatedVoucherKeepsItAllocated) {
     // Allocated against the commission sum 1100.00 up to 0.20, within the tolerance 0.50; the
     // insurer pays the sum less its reserve.
@@ -513,6 +566,56 @@ TEST_F(VoucherDialog, BookingSetsThePaymentAndKeepsDataTheListsNoLongerOffer) {
     EXPECT_EQ(voucherField(record, "Konto").asNumber(), 1);
     EXPECT_EQ(plainVoucherField("KtoAusNr", record), "12");
     EXPECT_EQ(plainVoucherField("KtoAusSeit", record), "3");
+}
+
+// A payment date after today (a year typed one too high) is asked about before it is booked,
+// since the booking locks the voucher's amounts: "Nein" keeps the dialog open with the date for
+// correcting and nothing stored. A voucher dated ahead is asked about the same way; "Ja" takes
+// it. A two-digit year is the near one.
+TEST_F(VoucherDialog, ADateAfterTodayIsAskedAboutBeforeItIsBooked) {
+    const std::uint32_t record = addVoucher({.id = 9,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 300,
+                                             .provSumme = 320});
+    vouchers.goTo(record);
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [this, record](gui::DialogWindow& d) {
+                          testsupport::typeInto(d, "SLEZAHLDATUM", "05.01.2027^T");
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          EXPECT_TRUE(d.control("SLEZAHLDATUM")->widget()->hasFocus());
+                          EXPECT_TRUE(voucherField(record, "ZahlDatum").asDate().isEmpty());
+                          testsupport::typeInto(d, "SLEZAHLDATUM", "^A05.01.2026^T");
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::No,
+                   "Das Datum des Zahlungseingangs 05.01.2027 liegt in der Zukunft (heute ist der "
+                   "14.05.2026).");
+    {
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BUCHEN, data());
+        dialog.show();
+    }
+    EXPECT_EQ(voucherField(record, "ZahlDatum").asDate(), rt::makeDate(2026, 1, 5));
+
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [](gui::DialogWindow& d) {
+                          choose(d, "CMBGESELL", "Alsenia");
+                          testsupport::typeInto(d, "SLEGESDATUM", "1.1.27^T");
+                          setAmount(d, "SLEPROVBETRAG", 5);
+                          setAmount(d, "SLEPROVSUMME", 5);
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Yes, "Das Belegdatum 01.01.2027 liegt in der Zukunft");
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    ASSERT_EQ(voucherRows(), 2u);
+    EXPECT_EQ(voucherField(2, "GesDatum").asDate(), rt::makeDate(2027, 1, 1));
 }
 
 TEST_F(VoucherDialog, LeavingTheNumberWarnsOfTheSameNumberUnderTheSameInsurer) {

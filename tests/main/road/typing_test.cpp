@@ -61,6 +61,9 @@ protected:
         int editLength = 0;
         // The table holds a row per day: the case meets today's (else record 1).
         bool today = false;
+        // A date field whose window asks about a date after today (a birth date): the cases
+        // that store one are not run on it.
+        bool asksAhead = false;
     };
 
     void SetUp() override {
@@ -234,6 +237,21 @@ protected:
         ASSERT_TRUE(t.fieldPut(field, value)) << field;
         ASSERT_TRUE(t.commit());
     }
+    // Bytes as another program may leave them, through every index of the table.
+    void putRaw(const char* table, const char* field, const std::string& bytes) const {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file(table)));
+        for (const schema::IndexDecl& index : schema::declaredTable(table).indexes)
+            ASSERT_TRUE(t.setIndex(file(std::string(index.fileName)))) << index.fileName;
+        ASSERT_TRUE(t.goTo(1));
+        ASSERT_TRUE(t.fieldPutRaw(field, bytes)) << field;
+        ASSERT_TRUE(t.commit());
+    }
+    std::string raw(const char* table, const char* field) const {
+        dbf::DbServer t;
+        if (!t.open(file(table)) || !t.goTo(1)) return {};
+        return t.fieldGetRaw(field);
+    }
     dbf::FieldSpec spec(const char* table, const char* field) const {
         dbf::DbServer t;
         if (!t.open(file(table))) return {};
@@ -271,6 +289,7 @@ protected:
     void runEveryCase(const Target& target) {
         for (const Case& c : typingcases::cases()) {
             if (c.edit != target.edit || c.negative) continue;
+            if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
             if (HasFatalFailure()) return;
         }
@@ -287,6 +306,14 @@ protected:
         const char* endField;
         Road road;
     };
+
+    // The control of that name in the window or any window it holds.
+    static const gui::Control* controlIn(gui::Window& w, const char* name) {
+        if (const gui::Control* c = w.control(name)) return c;
+        for (gui::Window* child : w.children())
+            if (const gui::Control* c = controlIn(*child, name)) return c;
+        return nullptr;
+    }
 
     // The window that holds the edit: the window itself or its panel (the address page's).
     static gui::Window& holderOf(gui::Window& w, const char* control) {
@@ -347,7 +374,7 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
          &MainTyping::addressPage},
         {"customer title", "TITEL", Edit::Text, "Adressen.dbf", "TITEL", &MainTyping::addressPage},
         {"customer birth date", "GEBDAT", Edit::Date, "Adressen.dbf", "GEBDAT",
-         &MainTyping::addressPage},
+         &MainTyping::addressPage, 0, false, true},
         {"customer postcode", "PLZ", Edit::Postcode, "Adressen.dbf", "PLZ",
          &MainTyping::addressPage},
     };
@@ -433,6 +460,65 @@ TEST_F(MainTyping, AnEndBeforeItsBeginningIsAskedBeforeItIsStored) {
         runPair(pair);
         if (HasFatalFailure()) return;
     }
+}
+
+// Bytes another program left in a date or number field that are none (the date "20261345", a
+// number too wide shown as stars) show as unreadable in the customer window and the contract
+// dialog, named once, never as an empty date or 0; saving keeps them as stored.
+TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
+    putRaw("Adressen.dbf", "GEBDAT", "20261345");
+    const std::string stars(std::size_t(spec("Vertrag.dbf", "KUEFRIST").length), '*');
+    putRaw("Vertrag.dbf", "BEGINN", "20261345");
+    putRaw("Vertrag.dbf", "KUEFRIST", stars);
+    putRaw("Vertrag.dbf", "RUECKSTAND", "    1.2.3");
+    {
+        gui::test::ModalScript boxes;
+        boxes.expectBox(gui::BoxAnswer::Ok,
+                        "Im Datensatz 1 der Tabelle Adressen.dbf enthält das Feld GEBDAT keinen "
+                        "lesbaren Wert");
+        addressPage([](gui::Window& page, const typingcases::Save& save) {
+            EXPECT_EQ(holderOf(page, "GEBDAT").control("GEBDAT")->text(), "########");
+            // The customer's arrears add up the contract's, which is none: no figure, no 1,20.
+            const gui::Control* arrears = controlIn(*page.owner(), "TXTRUECKDM");
+            ASSERT_NE(arrears, nullptr);
+            EXPECT_EQ(arrears->text(), "########");
+            EXPECT_TRUE(save()) << "the customer window was saved";
+        });
+        processEvents();
+        EXPECT_EQ(boxes.shown().size(), 1u) << "told once";
+    }
+    EXPECT_EQ(raw("Adressen.dbf", "GEBDAT"), "20261345");
+    {
+        // The customer window opened again tells again; the contract dialog tells once it is
+        // up, over it.
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Adressen.dbf enthält das Feld GEBDAT");
+        DTAADRESS& w = customers();
+        auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(w.selectPage("TABVERTRAEGE"));
+        ASSERT_NE(page, nullptr);
+        page->listView().chooseRow(0);
+        script
+            .expectDialog("DLGTABVERTRAEGE",
+                          [](gui::DialogWindow& d) {
+                              QApplication::processEvents();
+                              gui::Window& general =
+                                  *static_cast<contracts::DLGTABVERTRAEGE&>(d).general();
+                              EXPECT_EQ(general.control("SLEBEGINN")->text(), "########");
+                              EXPECT_EQ(general.control("SLEKUEFRIST")->text(), "########");
+                              d.control<gui::PushButton>("PSHOK")->click();
+                              EXPECT_TRUE(d.isEnded()) << "the contract dialog was saved";
+                          })
+            .expectBox(gui::BoxAnswer::Ok,
+                       "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder BEGINN, "
+                       "RUECKSTAND und KUEFRIST keine lesbaren Werte");
+        page->control<gui::PushButton>("PSHBEARBEITEN")->click();
+        processEvents();
+        w.close();
+        processEvents();
+    }
+    EXPECT_EQ(raw("Vertrag.dbf", "BEGINN"), "20261345");
+    EXPECT_EQ(raw("Vertrag.dbf", "KUEFRIST"), stars);
+    EXPECT_EQ(raw("Vertrag.dbf", "RUECKSTAND"), "    1.2.3");
 }
 
 }  // namespace

@@ -129,6 +129,20 @@ TEST_F(BrowserTableTest, ShowsTheVisibleRecordsOfTheCurrentOrder) {
               Qt::AlignRight);
 }
 
+// A number another program left as stars or " 1.2.3" shows as unreadable, not as 0,00 or 1,20.
+TEST_F(BrowserTableTest, AStoredNumberThatIsNoneShowsAsUnreadable) {
+    server.goTo(3);
+    ASSERT_TRUE(server.fieldPutRaw("BETRAG", "   1.2.3"));
+    ASSERT_TRUE(server.commit());
+    server.goTo(4);
+    ASSERT_TRUE(server.fieldPutRaw("BETRAG", "********"));
+    ASSERT_TRUE(server.commit());
+    server.goTop();
+    ASSERT_TRUE(browser->Use(&server, {"NAME", "BETRAG"}));
+    EXPECT_EQ(columnTexts(*browser, 2),
+              (Strings{"10,00", "########", "########", "50,00", "70,00"}));
+}
+
 TEST_F(BrowserTableTest, FollowsAppendsAndDeletesMadeThroughTheServer) {
     ASSERT_TRUE(browser->Use(&server, {"NAME", "AKTIV"}));
     ASSERT_EQ(browser->rowCount(), 5);

@@ -1,6 +1,7 @@
 // How a typed or pasted amount is read, and how entering a number or date edit selects its
 // text so that what is typed replaces it.
 #include "platform/gui/editrules.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/platform/gui/guitest.h"
 
@@ -152,22 +153,26 @@ TEST_F(EnteringAnEdit, TabAndTheProgramSelectANumberOrDateToo) {
 
 // A right click into a filled number or date edit enters it as a left click does, so that
 // "Einfügen" of its menu replaces what it held, as Ctrl+V after a click does. It once typed the
-// pasted text in at the caret the edit had kept: "15" gave 15.12.2027 or 31.11.5.
+// pasted text in at the caret the edit had kept: "15" gave 15.12.2027, "1" 31.11.2027. Over the
+// whole date, a part of a date is no date: refused in words, the date kept.
 TEST_F(EnteringAnEdit, EinfuegenAfterARightClickGivesWhatCtrlVGivesAfterAClick) {
     struct Case {
         gui::SingleLineEdit* edit;
         const char* clipboard;
         int caret;  // where the caret stood in the edit before the user came back to it
         const char* pasted;
+        bool refused = false;
     };
     const Case cases[] = {
-        {&date, "15", 0, "15.  .    "},   {&date, "15", 4, "15.  .    "},
-        {&date, "1.1.", 0, "01.01.    "}, {&date, "01.01.2026", 7, "01.01.2026"},
-        {&number, "119,00", 0, "119,00"}, {&number, "119,00", 6, "119,00"},
+        {&date, "15", 0, "31.12.2027", true}, {&date, "1", 4, "31.12.2027", true},
+        {&date, "1.1.27", 7, "01.01.2027"},   {&date, "01.01.2026", 7, "01.01.2026"},
+        {&number, "119,00", 0, "119,00"},     {&number, "119,00", 6, "119,00"},
     };
     for (const Case& c : cases) {
         for (const bool byMenu : {false, true}) {
             SCOPED_TRACE(std::string(c.clipboard) + (byMenu ? " by the menu" : " by Ctrl+V"));
+            gui::test::ModalScript boxes;
+            if (c.refused) boxes.expectBox(gui::BoxAnswer::Ok, "ist kein Datum");
             // The filled edit, and the user in another field.
             c.edit->setText(c.edit == &date ? "31.12.2027" : "238,00");
             c.edit->setCaretPosition(c.caret);

@@ -147,6 +147,52 @@ TEST_F(BindingTest, ARefusedEntryKeepsTheServerOnItsRecord) {
     EXPECT_DOUBLE_EQ(server.fieldGet("BETRAG").asNumber(), 12.5);
 }
 
+// Bytes another program left in a number or date field that are none show as unreadable, never
+// as 0,00 or an empty date, and are named once; the record keeps them when the window saves,
+// until the user types a new value over the mark.
+TEST_F(BindingTest, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
+    window.use(nullptr);
+    ASSERT_TRUE(server.goTo(1));
+    ASSERT_TRUE(server.fieldPutRaw("BETRAG", "     1.2.3"));
+    ASSERT_TRUE(server.fieldPutRaw("DATUM", "20261345"));
+    ASSERT_TRUE(server.commit());
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Im Datensatz 1 der Tabelle Kunde.dbf enthalten die Felder BETRAG und DATUM "
+                     "keine lesbaren Werte");
+    window.use(&server);
+    EXPECT_EQ(amount->text(), "########");
+    EXPECT_EQ(date->text(), "########");
+    EXPECT_EQ(name->text(), "Meier");
+    // The window is not up yet: it tells once events run, over the window.
+    EXPECT_EQ(script.shown().size(), 0u);
+    QApplication::processEvents();
+    EXPECT_EQ(script.shown().size(), 1u);
+    // Shown again (a save, another window's change): not told again.
+    window.refreshControls();
+    QApplication::processEvents();
+    EXPECT_EQ(script.shown().size(), 1u);
+
+    name->setCaretPosition(5);
+    gui::testing::typeText(line(name), "-Lüdenscheid");
+    ASSERT_TRUE(window.save());
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(path));
+    ASSERT_TRUE(other.goTo(1));
+    EXPECT_EQ(rt::rtrim(other.fieldGet("NAME").asString()), "Meier-Lüdenscheid");
+    EXPECT_EQ(other.fieldGetRaw("BETRAG"), "     1.2.3");
+    EXPECT_EQ(other.fieldGetRaw("DATUM"), "20261345");
+
+    // A value typed over the mark is stored.
+    amount->setText("");
+    gui::testing::typeText(line(amount), "12,5");
+    ASSERT_TRUE(window.save());
+    ASSERT_TRUE(other.goTo(1));
+    EXPECT_DOUBLE_EQ(other.fieldGet("BETRAG").asNumber(), 12.5);
+    EXPECT_EQ(other.fieldGetRaw("DATUM"), "20261345");
+    EXPECT_EQ(script.shown().size(), 1u);
+}
+
 TEST_F(BindingTest, TheProgramsOwnSettingsAreNotWritten) {
     name->setText("vom Programm");
     ASSERT_TRUE(server.skip(1));

@@ -1,6 +1,7 @@
-// Dates: month arithmetic, German text with the epoch, leap years, the whole range, names.
+// Dates: month arithmetic, German text and its two-digit years, leap years, the whole range, names.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 
 namespace rt {
@@ -45,7 +46,9 @@ TEST(DateTest, AddMonthsFollowsTheMonthArithmetic) {
             << dtoc(c.from) << " + " << c.months;
 }
 
-TEST(DateTest, CtodReadsGermanDatesWithTheEpoch) {
+TEST(DateTest, CtodReadsGermanDates) {
+    const FixedClock day(d(2026, 3, 17), {});
+    const ScopedClock fixed(day);
     struct Case {
         const char* text;
         const char* expected;  // yyyymmdd, blanks for the empty date
@@ -54,10 +57,6 @@ TEST(DateTest, CtodReadsGermanDatesWithTheEpoch) {
         {"14.03.2005", "20050314"},
         {"1.2.2005", "20050201"},
         {" 01.02.05", "20050201"},
-        {"01.01.10", "19100101"},
-        {"31.12.99", "19991231"},
-        {"01.01.09", "20090101"},
-        {"01.01.00", "20000101"},
         {"29.02.2000", "20000229"},
         {"29.02.1900", "        "},
         {"31.04.2005", "        "},
@@ -69,9 +68,57 @@ TEST(DateTest, CtodReadsGermanDatesWithTheEpoch) {
         {"01.01", "        "},
         {"01.01.12345", "        "},
         {"01/06/1496", "14960601"},
+        {"01.03.1968  ", "19680301"},
+        {"01.03.1968\r\n", "19680301"},
+        // A year with a gap is no year, never the digits up to the gap.
+        {"01.03.19 8", "        "},
+        {"01.03.1 68", "        "},
+        {"1 5.03.1968", "        "},
+        {"01.03.68x", "        "},
     };
     for (const Case& c : cases) EXPECT_EQ(dtos(ctod(c.text)), c.expected) << c.text;
-    EXPECT_EQ(dtos(ctod("01.01.05", 1900)), "19050101");
+}
+
+// Two-digit years lie in the hundred years that end 20 years after today, whatever today is.
+TEST(DateTest, TwoDigitYearsAreTheNearYear) {
+    struct Case {
+        Date today;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {d(2026, 12, 14), "1.1.27", "20270101"},
+        {d(2026, 12, 14), "010127", "        "},  // no separators: the edit places the digits
+        {d(2026, 12, 14), "01.01.27", "20270101"},
+        {d(2026, 12, 14), "15.3.68", "19680315"},
+        {d(2026, 12, 14), "1.1.26", "20260101"},
+        {d(2026, 12, 14), "31.12.46", "20461231"},
+        {d(2026, 12, 14), "01.01.47", "19470101"},
+        {d(2026, 12, 14), "01.01.00", "20000101"},
+        {d(2026, 12, 14), "01.01.10", "20100101"},
+        {d(2026, 12, 14), "01.01.5", "20050101"},
+        // The window slides with the year, not with the day.
+        {d(2026, 1, 1), "31.12.46", "20461231"},
+        {d(2027, 1, 1), "01.01.47", "20470101"},
+        {d(2027, 1, 1), "31.12.47", "20471231"},
+        {d(2027, 1, 1), "01.01.48", "19480101"},
+        // Across a century: in 2085 the hundred years are 2006 to 2105.
+        {d(2085, 6, 1), "01.01.05", "21050101"},
+        {d(2085, 6, 1), "01.01.06", "20060101"},
+        {d(1999, 6, 1), "01.01.19", "20190101"},
+        {d(1999, 6, 1), "01.01.20", "19200101"},
+        // Four digits are the year as written.
+        {d(2026, 12, 14), "01.01.1927", "19270101"},
+        {d(2026, 12, 14), "01.01.2099", "20990101"},
+    };
+    for (const Case& c : cases) {
+        const FixedClock day(c.today, {});
+        const ScopedClock fixed(day);
+        EXPECT_EQ(dtos(ctod(c.text)), c.expected) << c.text << " on " << dtoc(c.today);
+    }
+    EXPECT_EQ(firstShortYear(d(2026, 12, 14)), 1947);
+    EXPECT_EQ(fullYear(27, d(2026, 12, 14)), 2027);
+    EXPECT_EQ(fullYear(47, d(2026, 12, 14)), 1947);
 }
 
 TEST(DateTest, LeapYearsAndMonthLengths) {

@@ -1,0 +1,71 @@
+// Showing a stored value that is no number or date as unreadable, and telling it once.
+#include "platform/gui/unreadablefield.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/dbf/dbserver.h"
+#include "platform/gui/control.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/qtconvert.h"
+#include "platform/gui/window.h"
+
+namespace gui {
+
+void showUnreadable(Control& control) {
+    // The line edit's own text: an edit's setText would form the mark into a number or a date.
+    if (auto* line = qobject_cast<QLineEdit*>(control.widget()))
+        line->setText(detail::qs(kUnreadableText));
+    else
+        control.setText(kUnreadableText);
+    control.setValueChanged(false);
+}
+
+bool showsUnreadable(const Control& control) {
+    return !control.valueChanged() && control.text() == kUnreadableText;
+}
+
+std::string unreadableFieldsNotice(const std::string& tablePath, std::uint32_t record,
+                                   const std::vector<std::string>& fields) {
+    const std::string table = std::filesystem::path(tablePath).filename().string();
+    std::string names;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == fields.size() ? " und " : ", ") + fields[i];
+    const bool one = fields.size() == 1;
+    return std::string("Im Datensatz ") + std::to_string(record) + " der Tabelle " + table +
+           (one ? " enthält das Feld " : " enthalten die Felder ") + names +
+           (one ? " keinen lesbaren Wert (keine Zahl und kein Datum); es wird als \""
+                : " keine lesbaren Werte (keine Zahl und kein Datum); sie werden als \"") +
+           std::string(kUnreadableText) +
+           "\" angezeigt.\r\nDer gespeicherte Wert bleibt erhalten, solange Sie keinen neuen "
+           "eingeben.";
+}
+
+void UnreadableFieldsNotice::tell(Window& owner, const dbf::DbServer& server,
+                                  const std::vector<std::string>& fields) {
+    const std::string record = server.path() + "\n" + std::to_string(server.recNo());
+    if (record != record_) {
+        record_ = record;
+        told_.clear();
+    }
+    std::vector<std::string> untold;
+    for (const std::string& field : fields)
+        if (std::find(told_.begin(), told_.end(), field) == told_.end()) untold.push_back(field);
+    if (untold.empty()) return;
+    told_.insert(told_.end(), untold.begin(), untold.end());
+    std::string notice = unreadableFieldsNotice(server.path(), server.recNo(), untold);
+    // A window that reads its record before it shows tells once it is up, over it.
+    QWidget* frame = owner.frameWidget();
+    if (frame != nullptr && !frame->window()->isVisible()) {
+        QMetaObject::invokeMethod(
+            frame, [&owner, notice] { infoBox(&owner, "Hinweis", notice); }, Qt::QueuedConnection);
+        return;
+    }
+    infoBox(&owner, "Hinweis", notice);
+}
+
+}  // namespace gui
