@@ -9,6 +9,7 @@
 
 #include "bench/benchline.h"
 
+#include "bench/tablebench.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/error.h"
@@ -21,37 +22,21 @@
 
 namespace {
 
+using bench::digits;
+using bench::fail;
+
 // The fields of the customer table that matter here, the rest of its 3,811 bytes as one.
 constexpr int kRecordLength = 3811;
 constexpr int kRestLength = kRecordLength - 1 - 6 - 30 - 20 - 5 - 12;
 
-std::string digits(long value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
-    return buf;
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "long_records: %s\n", what.c_str());
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: long_records N FOLDER\n");
-        return 2;
-    }
-    const long n = std::strtol(argv[1], nullptr, 10);
-    if (n < 1) fail("N must be at least 1");
-    const std::string folder = argv[2];
+    const bench::TableRun run = bench::startTableRun(argc, argv);
+    const long n = run.n;
+    const std::string& folder = run.folder;
     const std::string table = folder + "/lr.dbf";
     const char* const indexes[] = {"/lr_name.ntx", "/lr_nr.ntx", "/lr_betrag.ntx"};
-    dbf::dbSettings().durable = false;
-    rt::setErrorHandler([](rt::ErrorObject& e) -> rt::ErrorAnswer {
-        fail(e.operation + " " + e.fileName + ": " + e.description);
-    });
 
     {
         const auto start = bench::Clock::now();

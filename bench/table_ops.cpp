@@ -12,6 +12,7 @@
 // the files are synced once before the shared steps. Then, reopened with durable on:
 //   update200_3idx_durable  200 such updates, each synced to disk before it counts as done
 
+#include "bench/tablebench.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/date.h"
@@ -26,14 +27,11 @@
 
 namespace {
 
+using bench::digits;
+using bench::fail;
+
 const char* const kNames[10] = {"Mueller", "Schmidt", "Schneider", "Fischer", "Weber",
                                 "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann"};
-
-std::string digits(long value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
-    return buf;
-}
 
 std::string upper(std::string s) {
     for (char& c : s) {
@@ -59,26 +57,13 @@ private:
     Clock::time_point start_;
 };
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "table_ops: %s\n", what.c_str());
-    std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: table_ops N FOLDER\n");
-        return 2;
-    }
-    const long n = std::strtol(argv[1], nullptr, 10);
-    if (n < 1) fail("N must be at least 1");
-    const std::string folder = argv[2];
+    const bench::TableRun run = bench::startTableRun(argc, argv);
+    const long n = run.n;
+    const std::string& folder = run.folder;
     const std::string table = folder + "/bt.dbf";
-    dbf::dbSettings().durable = false;
-    rt::setErrorHandler([](rt::ErrorObject& e) -> rt::ErrorAnswer {
-        fail(e.operation + " " + e.fileName + ": " + e.description);
-    });
 
     {
         Stopwatch watch("append");
