@@ -1,6 +1,6 @@
 #pragma once
-// Runs each job in a child process of its own, all at once, and checks that every child ended
-// normally with exit code 0: what two workstations do side by side on one folder.
+// Child processes for tests of two workstations on one folder: jobs run side by side, and one
+// other workstation that the test steers a byte at a time.
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
+// Runs each job in a child process of its own, all at once, and checks that every child ended
+// normally with exit code 0.
 inline void runSideBySide(const std::vector<std::function<int()>>& jobs) {
     std::vector<pid_t> children;
     for (const auto& job : jobs) {
@@ -27,5 +30,53 @@ inline void runSideBySide(const std::vector<std::function<int()>>& jobs) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << "child " << pid;
     }
 }
+
+// Another workstation in a child process, talking to the test through two pipes, one byte each
+// way: job(in, out) reads what the test tells and writes what it has to say; its result is the
+// child's exit code. The destructor closes the pipes and waits for the child.
+class PipedChild {
+public:
+    explicit PipedChild(const std::function<int(int in, int out)>& job) {
+        int toChild[2];
+        int toParent[2];
+        EXPECT_EQ(::pipe(toChild), 0);
+        EXPECT_EQ(::pipe(toParent), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            ::_exit(job(toChild[0], toParent[1]));
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        tell_ = toChild[1];
+        hear_ = toParent[0];
+    }
+    ~PipedChild() {
+        ::close(tell_);
+        ::close(hear_);
+        if (pid_ > 0) finish();
+    }
+    PipedChild(const PipedChild&) = delete;
+    PipedChild& operator=(const PipedChild&) = delete;
+
+    bool tell(char c) { return ::write(tell_, &c, 1) == 1; }
+    // The next byte the child says; '\0' when it said nothing more.
+    char hear() {
+        char c = 0;
+        return ::read(hear_, &c, 1) == 1 ? c : '\0';
+    }
+    // Waits for the child: its exit code, 99 when it did not exit normally.
+    int finish() {
+        int status = 0;
+        const bool waited = ::waitpid(std::exchange(pid_, 0), &status, 0) > 0;
+        return waited && WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int tell_ = -1;
+    int hear_ = -1;
+};
 
 }  // namespace testsupport

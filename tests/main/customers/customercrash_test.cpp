@@ -20,6 +20,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/childprocesses.h"
 #include "tests/platform/dbf/forwardingfile.h"
 
 namespace {
@@ -69,39 +70,11 @@ std::vector<std::string> addressIndexes(const std::string& folder) {
 // two pipes, one byte each way.
 class DyingWorkstation {
 public:
-    DyingWorkstation(const std::string& folder, const std::string& number) {
-        int toChild[2];
-        int toParent[2];
-        EXPECT_EQ(::pipe(toChild), 0);
-        EXPECT_EQ(::pipe(toParent), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            ::_exit(run(folder, number, toChild[0], toParent[1]));
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        tell_ = toChild[1];
-        hear_ = toParent[0];
-    }
-    ~DyingWorkstation() {
-        ::close(tell_);
-        ::close(hear_);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    bool holdsLock() {
-        char c = 0;
-        return ::read(hear_, &c, 1) == 1 && c == 'L';
-    }
+    DyingWorkstation(const std::string& folder, const std::string& number)
+        : child_([&](int in, int out) { return run(folder, number, in, out); }) {}
+    bool holdsLock() { return child_.hear() == 'L'; }
     // Has it save and die; true when it died in the middle of the record's write.
-    bool saveAndDie() {
-        const char go = 'G';
-        int status = 0;
-        if (::write(tell_, &go, 1) != 1 || ::waitpid(pid_, &status, 0) != pid_) return false;
-        pid_ = 0;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 9;
-    }
+    bool saveAndDie() { return child_.tell('G') && child_.finish() == 9; }
 
 private:
     static int run(const std::string& folder, const std::string& number, int in, int out) {
@@ -122,9 +95,7 @@ private:
         return 0;  // the write did not cross a page boundary
     }
 
-    pid_t pid_ = 0;
-    int tell_ = -1;
-    int hear_ = -1;
+    testsupport::PipedChild child_;
 };
 
 // The colleague's window shows the customer read-only while the other workstation has it, takes

@@ -22,6 +22,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/childprocesses.h"
 
 namespace {
 
@@ -31,40 +32,13 @@ using custtest::CustomerTest;
 // saves and lets go. It talks to the test through two pipes, one byte each way.
 class OtherWorkstation {
 public:
-    OtherWorkstation(const std::string& folder, const std::string& number) {
-        int toChild[2];
-        int toParent[2];
-        EXPECT_EQ(::pipe(toChild), 0);
-        EXPECT_EQ(::pipe(toParent), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            ::_exit(run(folder, number, toChild[0], toParent[1]));
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        tell_ = toChild[1];
-        hear_ = toParent[0];
-    }
-    ~OtherWorkstation() {
-        ::close(tell_);
-        ::close(hear_);
-        if (pid_ > 0) finish();
-    }
+    OtherWorkstation(const std::string& folder, const std::string& number)
+        : child_([&](int in, int out) { return run(folder, number, in, out); }) {}
     // True when the child holds the lock.
-    bool holdsLock() { return hear() == 'L'; }
+    bool holdsLock() { return child_.hear() == 'L'; }
     // Has the child save its change and let go; true when it did.
-    bool saveAndRelease() {
-        const char go = 'G';
-        return ::write(tell_, &go, 1) == 1 && hear() == 'S';
-    }
-    int finish() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-    }
+    bool saveAndRelease() { return child_.tell('G') && child_.hear() == 'S'; }
+    int finish() { return child_.finish(); }
 
 private:
     static int run(const std::string& folder, const std::string& number, int in, int out) {
@@ -79,14 +53,8 @@ private:
         c = 'S';
         return ::write(out, &c, 1) == 1 ? 0 : 4;
     }
-    char hear() {
-        char c = 0;
-        return ::read(hear_, &c, 1) == 1 ? c : '\0';
-    }
 
-    pid_t pid_ = 0;
-    int tell_ = -1;
-    int hear_ = -1;
+    testsupport::PipedChild child_;
 };
 
 class CustomerLockTest : public CustomerTest {
