@@ -166,8 +166,8 @@ void CommissionRoad::SetUp() {
               {{"Konto", rt::Value(1)},
                {"Bezeich", rt::Value(std::string("Geschäftskonto"))},
                {"KontoNr", rt::Value(std::string("4711000815"))},
-               {"KontoBLZ", rt::Value(std::string("20050550"))},
-               {"Institut", rt::Value(std::string("Hamburger Sparkasse"))},
+               {"KontoBLZ", rt::Value(std::string("54321000"))},
+               {"Institut", rt::Value(std::string("Lindentaler Sparkasse"))},
                {"HauptKonto", rt::Value(true)}});
     appendRow(data_, "ProvSV.dbf", {"ProvSV_1.ntx"},
               {{"Vermittler", rt::Value(std::string(kBroker))},

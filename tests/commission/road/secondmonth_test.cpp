@@ -296,7 +296,7 @@ TEST_F(SecondMonth, AChargeBackOfACancelledContractIsSettledAndTheFirstReprinted
     EXPECT_NE(second.letter.find(roadtest::kFirm), std::string::npos) << second.letter;
     EXPECT_NE(second.letter.find("4,59"), std::string::npos) << second.letter;
     EXPECT_NE(second.letter.find("4711000815"), std::string::npos) << second.letter;
-    EXPECT_NE(second.letter.find("Hamburger Sparkasse"), std::string::npos) << second.letter;
+    EXPECT_NE(second.letter.find("Lindentaler Sparkasse"), std::string::npos) << second.letter;
 
     // Settlement 1 printed again: the same figures as in month 1, its balance included.
     const Printout again = reprint(1);

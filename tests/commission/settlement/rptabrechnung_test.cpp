@@ -1020,14 +1020,14 @@ TEST_F(CoverLetterPrint, ThePaymentParagraphFitsTheSettlement) {
                   {"HauptKonto", rt::Value(main)}});
     };
     account(1, "55501", "10020030", "Nebenbank", false);
-    account(2, "7654321", "20050550", "Hamburger Sparkasse", true);
+    account(2, "7654321", "54321000", "Lindentaler Sparkasse", true);
     prov::CoverLetter named(prov::CoverLetter::brokerOf(broker()), -1234.56);
     named.READTEXTFILE();
     expected = {"Sehr geehrter Herr Müller,", "", "Ihre Abrechnung liegt bei."};
     expected.insert(expected.end(), owed.begin(), owed.end() - 1);
     expected.insert(expected.end(),
                     {"Bitte überweisen Sie uns diesen Betrag innerhalb von 14 Tagen auf unser",
-                     "Konto Nr. 7654321 bei der Hamburger Sparkasse (BLZ 20050550).", "Gruß"});
+                     "Konto Nr. 7654321 bei der Lindentaler Sparkasse (BLZ 54321000).", "Gruß"});
     EXPECT_EQ(named.templateLines(), expected);
     EXPECT_EQ(pdfText(named, "owednamed").find("55501"), std::string::npos);
 }
@@ -1062,8 +1062,8 @@ TEST_F(CoverLetterPrint, WhatALetterLacksIsNamed) {
     prov::FirmAccount account;
     account.found = true;
     account.kontonr = "7654321";
-    account.institut = "Hamburger Sparkasse";
-    account.blz = "20050550";
+    account.institut = "Lindentaler Sparkasse";
+    account.blz = "54321000";
     EXPECT_TRUE(prov::coverLetterGaps(complete, true, firm, 10, false, {}).empty());
     prov::CoverLetterBroker noBank = complete;
     noBank.kontonr.clear();

@@ -113,7 +113,7 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         contracts.close();
     }
     buildtest::writeTable(commission("ProvAbr.dbf"), {{"NAME", 'C', 20, 0}}, {{{{"NAME", "a"}}}});
-    writeSchemes({"Allianz", "Hansa"});
+    writeSchemes({"Nordlicht", "Weserhof"});
     prepareWeekdayFolders();
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     std::map<std::string, std::string> backedUp = tableFiles();
@@ -137,8 +137,8 @@ TEST_F(Restore, BringsBackEveryTableByteForByteAndRebuildsTheIndexes) {
         for (const char* index : {"TabSch1.ntx", "TabSch2.ntx", "TabSch3.ntx"})
             ASSERT_TRUE(schemes.setIndex(commission(index)));
         ASSERT_TRUE(schemes.append());
-        schemes.fieldPut("Gesell", rt::Value(std::string("Zurich")));
-        schemes.fieldPut("Schluessel", rt::Value(std::string("Zurich")));
+        schemes.fieldPut("Gesell", rt::Value(std::string("Bergfried")));
+        schemes.fieldPut("Schluessel", rt::Value(std::string("Bergfried")));
         schemes.close();
     }
     reorgtest::writeUserCounter(ctx().data, " 1");
