@@ -117,6 +117,12 @@ private:
         if (table_.indexes.empty()) return true;
         dbf::DbServer server(&fs_);
         if (!openForBuild(server)) return false;
+        const bool ok = buildIndexes(server);
+        return server.close() && ok;
+    }
+
+    // The declared indexes in declaration order; false when one failed (the others are built).
+    bool buildIndexes(dbf::DbServer& server) {
         bool ok = true;
         for (const IndexDecl& index : table_.indexes) {
             working();
@@ -124,7 +130,7 @@ private:
                                     std::string(index.key)) &&
                  ok;
         }
-        return server.close() && ok;
+        return ok;
     }
 
     // Full mode of a table rebuilt with copy. Until the copy's records have arrived whole in
@@ -228,12 +234,7 @@ private:
         // deleted: its PACK would rewrite the same records.
         if (table_.packBothModes && !builtAnew_) ok = server.pack();
         if (steps_.beforeIndexes) steps_.beforeIndexes(server);
-        for (const IndexDecl& index : table_.indexes) {
-            working();
-            ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
-                                    std::string(index.key)) &&
-                 ok;
-        }
+        ok = buildIndexes(server) && ok;
         if (steps_.afterIndexes) steps_.afterIndexes(server);
         return server.close() && ok;
     }

@@ -121,7 +121,7 @@ bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
 }
 
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           TableCreator creator, std::string_view mode) {
+                                           const TableCreator& creator, std::string_view mode) {
     if (tableHeldElsewhere(dataFolder, table)) return std::string(kHeldText);
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&

@@ -77,7 +77,7 @@ private:
 // and collected meanwhile.
 using TableCreator = std::function<bool(const std::string& dataFolder, std::string_view mode)>;
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           TableCreator creator, std::string_view mode);
+                                           const TableCreator& creator, std::string_view mode);
 
 // Whether another server, window or program holds the table open (an exclusive open is
 // refused); false when the file is missing.
