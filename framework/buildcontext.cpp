@@ -1,6 +1,8 @@
 // The folders and table paths the builders work in, and the file system below the engine.
 #include "framework/buildcontext.h"
 
+#include <algorithm>
+
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/paths.h"
@@ -33,6 +35,11 @@ dbf::FileSystem& BuildContext::files() const {
     if (fileSystem != nullptr) return *fileSystem;
     if (dbf::dbSettings().fileSystem != nullptr) return *dbf::dbSettings().fileSystem;
     return dbf::realFileSystem();
+}
+
+bool BuildContext::keepsRecordsOf(std::string_view tableFile) const {
+    return !tableFile.empty() &&
+           std::find(recordsKept.begin(), recordsKept.end(), tableFile) != recordsKept.end();
 }
 
 }  // namespace schema

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/tableschema.h"
 
@@ -31,6 +32,11 @@ struct BuildContext {
     // may be called very often and must decide itself how often it lets events run; it must
     // not touch the tables. Empty: nothing to keep alive.
     std::function<void()> stillWorking;
+    // Table files (as tablePath gives them) whose records this run leaves as they are: the
+    // clerk declined to take in the records their files hide beyond the header's count
+    // (hiddenrecordsoffer.h). Their builder only builds their index files again: no copy, no
+    // rebuild, no pack, no record appended, written or marked.
+    std::vector<std::string> recordsKept;
 
     // The folder that holds tables of that kind; empty for the mail-template folder while it is
     // not in use.
@@ -40,6 +46,8 @@ struct BuildContext {
     // The table file of a declaration; empty when its folder is not in use.
     std::string tablePath(const TableDecl& table) const;
     dbf::FileSystem& files() const;
+    // Whether the run leaves the records of that table file as they are (recordsKept).
+    bool keepsRecordsOf(std::string_view tableFile) const;
 };
 
 }  // namespace schema

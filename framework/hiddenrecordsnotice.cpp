@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/hiddenrecords.h"
@@ -23,6 +24,13 @@ void tellHiddenRecords() {
 
 void stopTellingHiddenRecords() {
     dbf::dbSettings().hiddenRecordsNotice = nullptr;
+}
+
+HiddenRecordsNoticeSilenced::HiddenRecordsNoticeSilenced()
+    : saved_(std::exchange(dbf::dbSettings().hiddenRecordsNotice, nullptr)) {}
+
+HiddenRecordsNoticeSilenced::~HiddenRecordsNoticeSilenced() {
+    dbf::dbSettings().hiddenRecordsNotice = std::move(saved_);
 }
 
 }  // namespace fw

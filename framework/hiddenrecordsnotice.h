@@ -3,6 +3,12 @@
 // header (platform/dbf/hiddenrecords.h): told once per table and run, when a table server first
 // opens it, with how many there are and that the reorganisation can take them in.
 
+#include <functional>
+
+namespace dbf {
+struct HiddenRecordsNotice;
+}
+
 namespace fw {
 
 inline constexpr const char* kHiddenRecordsTitle = "Verborgene Datensätze";
@@ -12,5 +18,18 @@ inline constexpr const char* kHiddenRecordsTitle = "Verborgene Datensätze";
 void tellHiddenRecords();
 // The table servers tell nothing any more (the program ends).
 void stopTellingHiddenRecords();
+
+// While it lives, the table servers tell nothing (a reorganisation run, which asked about
+// every table of the run before it began); afterwards they tell as before.
+class HiddenRecordsNoticeSilenced {
+public:
+    HiddenRecordsNoticeSilenced();
+    ~HiddenRecordsNoticeSilenced();
+    HiddenRecordsNoticeSilenced(const HiddenRecordsNoticeSilenced&) = delete;
+    HiddenRecordsNoticeSilenced& operator=(const HiddenRecordsNoticeSilenced&) = delete;
+
+private:
+    std::function<void(const dbf::HiddenRecordsNotice&)> saved_;
+};
 
 }  // namespace fw

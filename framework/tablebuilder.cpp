@@ -46,6 +46,17 @@ public:
 
     bool run(std::string_view mode) {
         if (path_.empty()) return false;  // the mail-template folder is not in use
+        // The clerk kept the records the file hides beyond its count: nothing that rewrites,
+        // appends or marks records runs, whatever the mode.
+        bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);
+        for (std::string_view name : steps_.scratchFiles) {
+            ok = detail::deleteIfExists(fs_, ctx_.pathIn(table_.folder, name)) && ok;
+        }
+        return ok;
+    }
+
+private:
+    bool build(std::string_view mode) {
         bool ok = true;
         switch (table_.buildMode) {
             case BuildMode::RebuiltWithCopy:
@@ -68,13 +79,9 @@ public:
                 ok = !tableThere() || reindex();
                 break;
         }
-        for (std::string_view name : steps_.scratchFiles) {
-            ok = detail::deleteIfExists(fs_, ctx_.pathIn(table_.folder, name)) && ok;
-        }
         return ok;
     }
 
-private:
     bool tableThere() const { return detail::fileExists(fs_, path_); }
 
     bool create() {
@@ -102,6 +109,28 @@ private:
         dbf::DbServer server(&fs_);
         if (!openForBuild(server)) return false;
         return finish(server);
+    }
+
+    // A table whose records stay as they are: its declared indexes built over the records its
+    // header counts, and nothing else.
+    bool indexesOnly() {
+        if (table_.indexes.empty()) return true;
+        dbf::DbServer server(&fs_);
+        if (!openForBuild(server)) return false;
+        const bool ok = buildIndexes(server);
+        return server.close() && ok;
+    }
+
+    // The declared indexes in declaration order; false when one failed (the others are built).
+    bool buildIndexes(dbf::DbServer& server) {
+        bool ok = true;
+        for (const IndexDecl& index : table_.indexes) {
+            working();
+            ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
+                                    std::string(index.key)) &&
+                 ok;
+        }
+        return ok;
     }
 
     // Full mode of a table rebuilt with copy. Until the copy's records have arrived whole in
@@ -205,12 +234,7 @@ private:
         // deleted: its PACK would rewrite the same records.
         if (table_.packBothModes && !builtAnew_) ok = server.pack();
         if (steps_.beforeIndexes) steps_.beforeIndexes(server);
-        for (const IndexDecl& index : table_.indexes) {
-            working();
-            ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
-                                    std::string(index.key)) &&
-                 ok;
-        }
+        ok = buildIndexes(server) && ok;
         if (steps_.afterIndexes) steps_.afterIndexes(server);
         return server.close() && ok;
     }

@@ -21,6 +21,11 @@
 // with the records of a backup copy left by an interrupted run), so that no run, index or
 // full, ends with a table of the program missing.
 //
+// A table whose records the run keeps (BuildContext::recordsKept: the clerk declined to take in
+// the records its file hides beyond its count) only gets its declared indexes built again over
+// the records its header counts, in every mode and build mode: no copy, no rebuild, no PACK,
+// no seed or fixed record, no step of the builder.
+//
 // Every failure goes to the program-wide error handler (from the table engine or from the
 // builder); a step that then fails stops the builder without deleting the backup copy, and a
 // failure in steps 3 and 4 puts the old table back first, so that no later full run can copy a

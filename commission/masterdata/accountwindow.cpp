@@ -435,6 +435,14 @@ void DLGSTAMMKONTO::PSHOK() {
         return;
     }
     if (!KONTOSPEICHERN()) {
+        // A table that hides records takes no new account until the reorganisation took them in.
+        if (mode_ == Mode::NEU && accounts_ != nullptr) {
+            if (const std::string hidden = hiddenRecordsRefusal(accounts_->path());
+                !hidden.empty()) {
+                gui::infoBox(this, "Hinweis", hidden);
+                return;
+            }
+        }
         gui::infoBox(this, "Netzwerkmeldung",
                      "Die Kontenstammdaten werden gerade durch einen anderen Benutzer\r\n"
                      "bearbeitet. Das Konto wurde nicht gespeichert!\r\n"

@@ -203,12 +203,14 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     grid::Browser* browser = BBVERMITTLER();
     if (browser != nullptr) browser->SuspendNotification();
     BrokerSaveOutcome outcome;
+    bool hiddenRecords = false;
     {
         gui::ScopedWaitCursor wait;
         // A row or the table held by another workstation makes that row's write fail, and the
         // window says which rows were not saved.
         const QuietTableErrors quiet;
         outcome = saveBrokerAgreements(*agreements_, *rows_, records_);
+        hiddenRecords = quiet.hiddenRecords();
     }
     if (browser != nullptr) {
         browser->ResetNotification();
@@ -217,7 +219,12 @@ bool DTASTAMMVERMITTLER::SPEICHERN() {
     if (const std::string kept = brokerChangedElsewhereText(outcome); !kept.empty())
         gui::infoBox(this, "Hinweis", kept);
     if (const std::string failure = brokerNotSavedText(outcome); !failure.empty()) {
-        gui::infoBox(this, "Netzwerkmeldung", failure + otherUsersNote(dataFolder_));
+        // New brokers wait for the reorganisation to take in the records the table hides.
+        const std::string hidden = hiddenRecords ? hiddenRecordsRefusal(agreements_->path()) : "";
+        if (!hidden.empty())
+            gui::infoBox(this, "Hinweis", hidden);
+        else
+            gui::infoBox(this, "Netzwerkmeldung", failure + otherUsersNote(dataFolder_));
         return false;
     }
     return true;

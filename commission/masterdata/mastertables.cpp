@@ -3,9 +3,11 @@
 #include "commission/masterdata/mastertables.h"
 
 #include "commission/shell/dateien.h"
+#include "commission/shell/errorbox.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "framework/globalstore.h"
@@ -104,6 +106,9 @@ std::string masterTableRefusal(std::string_view fileName, const std::string& dat
 
 QuietTableErrors::QuietTableErrors() {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+        // A table refuses new rows over records its file hides until the reorganisation took
+        // those in: the window says so instead of "try again later".
+        if (dbf::isClerkNotice(e) && e.subCode == dbf::kSubCodeHiddenRecords) hiddenRecords_ = true;
         switch (e.genCode) {
             case rt::kGenLock:
             case rt::kGenAppendLock:
@@ -131,8 +136,20 @@ QuietTableErrors::~QuietTableErrors() {
     rt::setErrorHandler(std::move(previous_));
 }
 
+std::string hiddenRecordsRefusal(const std::string& tablePath) {
+    const std::uint32_t hidden = dbf::hiddenRecordsOf(tablePath);
+    if (hidden == 0) return {};
+    return "Ihre Änderungen wurden nicht gespeichert, Ihre Eingaben bleiben erhalten.\r\n\r\n" +
+           dbf::hiddenRecordsText(tablePath, hidden) + "\r\n\r\n" + kHiddenRecordsRemedy;
+}
+
 std::string masterTableWriteRefusal(std::string_view fileName, const std::string& dataFolder,
                                     bool lockRefused) {
+    if (!lockRefused) {
+        if (std::string hidden = hiddenRecordsRefusal(os::joinPath(dataFolder, fileName));
+            !hidden.empty())
+            return hidden;
+    }
     std::string text = lockRefused ? "Die Datei " + std::string(fileName) +
                                          " wird gerade durch einen anderen Benutzer bearbeitet.\r\n"
                                    : "Die Datei " + std::string(fileName) +

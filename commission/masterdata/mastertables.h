@@ -57,14 +57,25 @@ public:
 
     // Whether one of the errors was a lock held elsewhere.
     bool lockRefused() const { return lockRefused_; }
+    // Whether a new row was refused because the table's file hides records beyond its count
+    // (platform/dbf/hiddenrecords.h): no later attempt helps until the reorganisation took them
+    // in (kHiddenRecordsRemedy says so).
+    bool hiddenRecords() const { return hiddenRecords_; }
 
 private:
     rt::ErrorHandler previous_;
     bool lockRefused_ = false;
+    bool hiddenRecords_ = false;
 };
 
+// The message for a change that was not saved because the table's file hides records beyond
+// its header's count: nothing saved, how many, and that this program's reorganisation takes them
+// in (kHiddenRecordsRemedy). Empty when the file hides none.
+std::string hiddenRecordsRefusal(const std::string& tablePath);
+
 // The message for a change of the table that was not saved: held by another user (naming the
-// other logged-in users) or not written. What the user typed stays in the window.
+// other logged-in users), not written because the table's file (in the data folder) hides
+// records (hiddenRecordsRefusal), or not written. What the user typed stays in the window.
 std::string masterTableWriteRefusal(std::string_view fileName, const std::string& dataFolder,
                                     bool lockRefused);
 

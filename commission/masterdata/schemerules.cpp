@@ -151,10 +151,13 @@ std::string schemeFilter(std::string_view selectionKey, bool insurer) {
 }
 
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows) {
+    const std::string path = os::joinPath(dataFolder, "TabSchem.dbf");
+    // The rewrite would leave out the records the file hides beyond its count: they wait for
+    // the reorganisation to take them in.
+    if (std::string hidden = hiddenRecordsRefusal(path); !hidden.empty()) return hidden;
     const std::vector<grid::ArrayField>& fields = schemeFields();
     const fwc::RewriteResult result = fwc::rewriteTable(
-        os::joinPath(dataFolder, "TabSchem.dbf"), masterIndexes(dataFolder, "TabSchem.dbf"),
-        [&](dbf::DbServer& table) {
+        path, masterIndexes(dataFolder, "TabSchem.dbf"), [&](dbf::DbServer& table) {
             for (std::uint32_t recno = 1; recno <= rows.lastRec(); ++recno) {
                 if (!table.append()) return false;
                 // Every field but the key, which is made again from the row's parts.

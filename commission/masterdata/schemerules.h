@@ -67,7 +67,9 @@ std::string schemeFilter(std::string_view selectionKey, bool insurer);
 // values, its key made again by schemeKey, stamped as new (ANWENDERINFO "NEU"). The new table
 // is built under a name of this process and replaces the old one only while nobody else has it
 // open (fwc::rewriteTable), so an interruption leaves the old scheme or the new one. The table
-// must not be open here. Empty message when saved; else what went wrong (the old table stays).
+// must not be open here. A table whose file hides records beyond its count is not rewritten
+// (the rewrite would lose them): the message says that the reorganisation takes them in. Empty
+// message when saved; else what went wrong (the old table stays).
 std::string saveSchemeTable(const std::string& dataFolder, grid::ArrayServer& rows);
 
 // What the stored scheme holds, as one text to compare: every visible record in key order with

@@ -14,6 +14,9 @@
 #include "framework/buildfiles.h"
 #include "framework/globalstore.h"
 #include "framework/buildcontext.h"
+#include "framework/hiddenrecordsnotice.h"
+#include "framework/hiddenrecordsoffer.h"
+#include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
@@ -27,7 +30,7 @@ namespace {
 
 struct RunStep {
     std::string_view table;
-    TableCreator creator;
+    bool (*creator)(const std::string& dataFolder, std::string_view mode);
 };
 
 constexpr RunStep kRun[] = {
@@ -118,7 +121,7 @@ bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
 }
 
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           TableCreator creator, std::string_view mode) {
+                                           const TableCreator& creator, std::string_view mode) {
     if (tableHeldElsewhere(dataFolder, table)) return std::string(kHeldText);
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
@@ -161,9 +164,34 @@ bool otherUsersLoggedIn(const std::vector<std::string>& loggedIn, std::string_vi
 
 DATEIEN::DATEIEN(gui::Window*, std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
+namespace {
+
+// The commission tables' context in the data folder; kept: the table files whose records the
+// run leaves as they are.
+schema::BuildContext runContext(const std::string& dataFolder, std::vector<std::string> kept = {}) {
+    schema::BuildContext ctx;
+    ctx.programFolder = dataFolder;
+    ctx.recordsKept = std::move(kept);
+    return ctx;
+}
+
+// Every commission table, those the run does not rebuild too: the reorganisation is where the
+// records any of them hides are taken in.
+std::vector<const schema::TableDecl*> everyCommissionTable() {
+    std::vector<const schema::TableDecl*> tables;
+    for (const schema::TableDecl& table : commissionTables()) tables.push_back(&table);
+    return tables;
+}
+
+}  // namespace
+
 DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     failed_.clear();
     done_.clear();
+    report_.clear();
+    // Records a table's header does not count are told in the question below and at the end,
+    // not at each open of the run.
+    const fw::HiddenRecordsNoticeSilenced silenced;
     const std::vector<std::string> names = loggedInUsers(dataFolder_);
     const rt::Value current = GETGLOBAL("USERNAME");
     if (otherUsersLoggedIn(names, current.isString() ? current.asString() : std::string())) {
@@ -172,21 +200,36 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
         outcome_ = Outcome::Refused;
         return *this;
     }
+    // Records a table's header does not count are offered to be taken in, as the main
+    // program's reorganisation does; a table that keeps them only gets its indexes built.
+    const std::vector<std::string> kept =
+        schema::offerToTakeInHiddenRecords(runContext(dataFolder_), owner, everyCommissionTable())
+            .kept;
+    const schema::BuildContext keeping = runContext(dataFolder_, kept);
     DLGLAUFZEITBALKEN progress(owner, 1, kSteps, "Dateien Reorganisieren/Indizieren...");
     progress.show();
     const EndsProgress ends{progress};
     std::string lines;
     for (int step = 1; step <= kSteps; ++step) {
         const RunStep& row = kRun[step - 1];
-        if (const auto reason = reorganiseTable(dataFolder_, row.table, row.creator, mode)) {
+        const schema::TableDecl& decl = commissionTable(row.table);
+        TableCreator creator = row.creator;
+        if (keeping.keepsRecordsOf(keeping.tablePath(decl))) {
+            creator = [&keeping, &decl](const std::string&, std::string_view how) {
+                return schema::buildTable(keeping, decl, how);
+            };
+        }
+        if (const auto reason = reorganiseTable(dataFolder_, row.table, creator, mode)) {
             failed_.emplace_back(row.table);
             lines += "\r\n" + std::string(row.table) + ": " + *reason;
         }
         progress.UPDATE(step, "");
     }
     outcome_ = Outcome::Completed;
-    report_.clear();
-    if (failed_.empty()) {
+    const std::string keptNotice = schema::keptRecordsNotice(keeping, kept);
+    if (failed_.empty() && !keptNotice.empty()) {
+        done_ = "Die Reorganisation ist abgeschlossen.\r\n\r\n" + keptNotice;
+    } else if (failed_.empty()) {
         done_ = rt::trim(mode) == "Voll"
                     ? "Die Reorganisation ist abgeschlossen: alle " + std::to_string(kSteps) +
                           " Tabellen wurden neu aufgebaut und indiziert."
@@ -198,6 +241,7 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
                   "\r\n\r\nIhre Daten sind erhalten. Bitte schließen Sie alle Fenster des "
                   "Programms, beenden Sie es an den anderen Arbeitsplätzen und starten Sie die "
                   "Reorganisation erneut.";
+        if (!keptNotice.empty()) report_ += "\r\n\r\n" + keptNotice;
         gui::warningBox(owner, "Reorganisation", report_);
     }
     return *this;

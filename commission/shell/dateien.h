@@ -10,7 +10,12 @@
 //   idle ──ANLEGEN──▶ logged-in check ──another user logged in──▶ DLGUSERLOG, no table touched
 //                          │                                                        (Refused)
 //                          ▼
-//                      progress window shown; creator 1 … 11, the bar set to n after each
+//                      a commission table that hides records beyond its header's count
+//                      (any of them, also those the run does not rebuild): asked whether to
+//                      take them in (framework/hiddenrecordsoffer.h)
+//                          ▼
+//                      progress window shown; creator 1 … 11, the bar set to n after each;
+//                      a table whose hidden records were not taken in only gets its indexes
 //                          ▼
 //                      window ended                                              (Completed)
 //
@@ -23,6 +28,7 @@
 // are collected for that message while the run works, not shown one by one.
 // ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +57,9 @@ public:
     const std::vector<std::string>& failedTables() const { return failed_; }
     // The German message that named them (empty when every table was done).
     const std::string& failureReport() const { return report_; }
-    // The German words that the run is done, for the clerk who started it; empty unless the
-    // last run completed every table.
+    // The German words that the run is done, for the clerk who started it, naming the tables
+    // whose hidden records stayed hidden and whose records the run left as they are; empty
+    // unless the last run completed every table (the failure report names those tables then).
     const std::string& completionNotice() const { return done_; }
 
 private:
@@ -68,9 +75,9 @@ private:
 // anderen Fenster oder Arbeitsplatz benutzt"), with the backup copy named when one had to stay
 // because the table could not be put back. Errors of the table layer are answered "default"
 // and collected meanwhile.
-using TableCreator = bool (*)(const std::string& dataFolder, std::string_view mode);
+using TableCreator = std::function<bool(const std::string& dataFolder, std::string_view mode)>;
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           TableCreator creator, std::string_view mode);
+                                           const TableCreator& creator, std::string_view mode);
 
 // Whether another server, window or program holds the table open (an exclusive open is
 // refused); false when the file is missing.

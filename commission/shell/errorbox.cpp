@@ -46,7 +46,10 @@ rt::ErrorAnswer answerError(rt::ErrorObject& e) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return rt::ErrorAnswer::abort();
     if (dbf::isClerkNotice(e) && e.canDefault) {
-        gui::infoBox(nullptr, "Hinweis", e.description);
+        const bool hidden = e.subCode == dbf::kSubCodeHiddenRecords;
+        gui::infoBox(nullptr, "Hinweis",
+                     hidden ? e.description + kErrorBoxCrLf + kErrorBoxCrLf + kHiddenRecordsRemedy
+                            : e.description);
         return rt::ErrorAnswer::byDefault();
     }
     const std::string text = errorBoxText(e);

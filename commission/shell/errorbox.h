@@ -8,8 +8,18 @@
 
 namespace prov {
 
+// What the clerk does about a table whose file hides records beyond its header's count
+// (platform/dbf/hiddenrecords.h), which refuses new rows until they are taken in: this
+// program's reorganisation takes them in.
+inline constexpr const char* kHiddenRecordsRemedy =
+    "Bitte starten Sie die Reorganisation (Menü „System“, „Reorganisation“), wenn kein anderer "
+    "Benutzer angemeldet ist, und nehmen Sie die Datensätze dort auf; danach werden neue "
+    "Datensätze wieder angehängt.";
+
 // Asks the user through the program's message boxes and gives the runtime its answer:
 // - a text with a character the tables cannot hold: one plain box naming it, the put fails;
+// - a new row refused over records the table's file hides: one plain box with the table
+//   engine's words and kHiddenRecordsRemedy, the append fails;
 // - an operation that can be repeated: "Wiederholen" tries again, "Abbrechen" lets it fail;
 // - any other: the box, then the operation fails where it may, else the command ends.
 rt::ErrorAnswer answerError(rt::ErrorObject& error);

@@ -354,6 +354,14 @@ bool inBinaryData(std::string_view s, std::size_t at) {
     return false;
 }
 
+// Whether s begins with opener ("{\fonttbl") as a control word of its own: "{\fonttblc" is
+// another word, which no reader takes for the font table.
+bool opensWith(std::string_view s, std::string_view opener) {
+    if (s.substr(0, opener.size()) != opener) return false;
+    return opener.empty() || !isLetter(opener.back()) || s.size() == opener.size() ||
+           !isLetter(s[opener.size()]);
+}
+
 // The first group of s opening with `opener` ("{\fonttbl"), not counting escaped braces or
 // bytes of binary data.
 Group findGroup(std::string_view s, std::string_view opener) {
@@ -363,7 +371,7 @@ Group findGroup(std::string_view s, std::string_view opener) {
         // "\{\fonttbl" is text: a brace behind an odd number of backslashes is escaped.
         std::size_t slashes = 0;
         while (slashes < at && s[at - 1 - slashes] == '\\') ++slashes;
-        if (slashes % 2 == 1 || inBinaryData(s, at)) continue;
+        if (slashes % 2 == 1 || inBinaryData(s, at) || !opensWith(s.substr(at), opener)) continue;
         g.begin = at;
         g.end = groupEnd(s, at);
         return g;
@@ -391,7 +399,7 @@ bool isHeaderGroup(std::string_view group) {
         "{\\colortbl",  "{\\stylesheet",        "{\\info",   "{\\*",
         "{\\listtable", "{\\listoverridetable", "{\\rsidtbl"};
     for (std::string_view n : kNames)
-        if (group.substr(0, n.size()) == n) return true;
+        if (opensWith(group, n)) return true;
     return false;
 }
 
@@ -404,6 +412,37 @@ bool isDocumentWord(const std::string& name) {
     for (std::string_view n : kNames)
         if (n == name) return true;
     return false;
+}
+
+// The text without the control words that work on the whole document (isDocumentWord). A
+// word's delimiting blank goes with it, unless a control word stands right before it: that one
+// keeps the blank as its own delimiter ("\fnil\pc Greek" becomes "\fnil Greek", never
+// "\fnilGreek"). plain: called with each \plain, which the caller may extend.
+template <class Plain>
+std::string withoutDocumentWords(std::string_view text, Plain&& plain) {
+    std::string out;
+    std::size_t copied = 0;
+    // Where the last control word of what is kept ends (a removed word right behind one counts
+    // as ending there too): a word beginning there follows it without a delimiter.
+    std::size_t lastWordEnd = std::string_view::npos;
+    forEachControlWord(text, [&](const ControlWord& w) {
+        const bool afterWord = lastWordEnd == w.begin;
+        if (w.name == "plain") {
+            out.append(text.substr(copied, w.end - copied));
+            plain(out);
+            copied = w.end;
+        }
+        if (!isDocumentWord(w.name)) {
+            lastWordEnd = w.end;
+            return;
+        }
+        out.append(text.substr(copied, w.begin - copied));
+        copied = w.end;
+        lastWordEnd = afterWord ? w.end : std::string_view::npos;
+        if (copied < text.size() && text[copied] == ' ' && !afterWord) ++copied;
+    });
+    out.append(text.substr(copied));
+    return out;
 }
 
 // The groups of a document's header after its font table (colours, styles, lists, document
@@ -627,7 +666,10 @@ std::string mergeTextBlock(std::string letter, std::string_view rtfBlock) {
             }
             const std::string_view entries = inner.substr(
                 blockFonts.begin + 9, blockFonts.end - blockFonts.begin - 10);  // "{\fonttbl" … "}"
-            const std::string added = balancedGroups(renumberBlock(entries, numbers));
+            // An entry's code page words (\ansicpg, \pc) would be the letter's: its fonts' own
+            // \fcharset stays.
+            const std::string added = balancedGroups(
+                withoutDocumentWords(renumberBlock(entries, numbers), [](std::string&) {}));
             if (letterFonts.found())
                 letter.insert(letterFonts.end - 1, added);
             else if (const std::size_t start = letter.find("{\\rtf1"); start != std::string::npos)
@@ -668,24 +710,10 @@ std::string mergeTextBlock(std::string letter, std::string_view rtfBlock) {
         mergeColours(letter, blockColours, numbers);
         mergeLists(letter, blockLists, blockOverrides, numbers);
         const std::string fontWord = "\\f" + std::to_string(blockDefault + numbers.fontOffset);
-        const std::string text = renumberBlock(content, numbers);
-        std::string cleaned;
-        std::size_t copied = 0;
-        forEachControlWord(text, [&](const ControlWord& w) {
-            if (w.name == "plain") {
-                // \plain sets the document's default font, which in the letter is the letter's:
-                // the block's own follows it.
-                cleaned.append(text, copied, w.end - copied);
-                cleaned += fontWord;
-                copied = w.end;
-                return;
-            }
-            if (!isDocumentWord(w.name)) return;
-            cleaned.append(text, copied, w.begin - copied);
-            copied = w.end;
-            if (copied < text.size() && text[copied] == ' ') ++copied;
-        });
-        cleaned.append(text, copied);
+        // \plain sets the document's default font, which in the letter is the letter's: the
+        // block's own follows it.
+        std::string cleaned = withoutDocumentWords(renumberBlock(content, numbers),
+                                                   [&](std::string& out) { out += fontWord; });
         while (!cleaned.empty() &&
                (cleaned.back() == ' ' || cleaned.back() == '\r' || cleaned.back() == '\n'))
             cleaned.pop_back();

@@ -1,14 +1,17 @@
 // The reorganisation run behind its progress dialog.
 #include "main/schema/dateien.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "framework/dlgprogress.h"
 #include "framework/progressevents.h"
-#include "main/schema/hiddenrecordsoffer.h"
+#include "framework/hiddenrecordsnotice.h"
+#include "framework/hiddenrecordsoffer.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
+#include "main/schema/tabledecl.h"
 
 namespace schema {
 
@@ -52,14 +55,31 @@ DATEIEN::~DATEIEN() {
 }
 
 void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
+    keptNotice_.clear();
+    // Records a table's header does not count are told in the question below and at the end,
+    // not at each open of the guard and the run.
+    const fw::HiddenRecordsNoticeSilenced silenced;
     if (!reorganisationGuard(ctx_, owner, tablesOfRun(ctx_, readRunGates(ctx_)))) {
         outcome_ = Outcome::Refused;
         return;
     }
     // Records a table's header does not count are offered to be taken in before the run builds
-    // the table and its indexes.
-    offerToTakeInHiddenRecords(ctx_, owner, readRunGates(ctx_));
-    run(owner, mode);
+    // the table and its indexes; the records of a table that keeps them stay as they are.
+    const std::vector<std::string> files = tablesOfRun(ctx_, readRunGates(ctx_));
+    std::vector<const TableDecl*> tables;
+    for (const TableDecl& table : allTables()) {
+        if (std::find(files.begin(), files.end(), ctx_.tablePath(table)) != files.end())
+            tables.push_back(&table);
+    }
+    ctx_.recordsKept = offerToTakeInHiddenRecords(ctx_, owner, tables).kept;
+    try {
+        run(owner, mode);
+    } catch (...) {
+        ctx_.recordsKept.clear();
+        throw;
+    }
+    keptNotice_ = schema::keptRecordsNotice(ctx_, ctx_.recordsKept);
+    ctx_.recordsKept.clear();
 }
 
 void DATEIEN::_PROGRESSENDE() {

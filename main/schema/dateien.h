@@ -7,7 +7,8 @@
 //                       │
 //                       ▼
 //                   a table of the run that hides records beyond its header's count: asked
-//                   whether to take them in (hiddenrecordsoffer.h)
+//                   whether to take them in (framework/hiddenrecordsoffer.h); one whose
+//                   records stay hidden only gets its indexes built in this run
 //                       │
 //                       ▼
 //                   running: progress dialog shown (ODLGPROGRESS), rows in order;
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/buildcontext.h"
@@ -67,6 +69,10 @@ public:
 
     enum class Outcome { NotRun, Refused, Cancelled, Completed };
     Outcome outcome() const { return outcome_; }
+    // After a run (completed or cancelled): the German words that it left the records of the
+    // tables whose hidden records the clerk did not take in as they are, naming them; empty when
+    // no table of the run still hides records. The caller tells them with the run's end.
+    const std::string& keptRecordsNotice() const { return keptNotice_; }
 
     // Called after each progress update, before the row's builder runs (tests watch the run
     // and press "Abbruch" here).
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<fw::DLGPROGRESS> progress_;
     StepObserver observer_;
     Outcome outcome_ = Outcome::NotRun;
+    std::string keptNotice_;
 };
 
 }  // namespace schema

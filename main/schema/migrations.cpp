@@ -113,15 +113,19 @@ void applyMarks(const BuildContext& ctx, dbf::DbServer& addresses,
 }
 
 // A transfer: the marks the contracts' states give, into the fields of every visible address.
-// A table or index that cannot be opened is reported by the table layer and changes nothing.
+// A table or index that cannot be opened is reported by the table layer and changes nothing;
+// nor does a run that leaves the addresses' records as they are (the clerk kept the records
+// their file hides).
 template <class StateMarks>
 void transfer(const BuildContext& ctx, StateMarks stateMarks,
               const std::vector<std::pair<std::string_view, MarkedField>>& named) {
+    const std::string addressFile = ctx.pathIn(Folder::AddressData, "Adressen.dbf");
+    if (ctx.keepsRecordsOf(addressFile)) return;
     dbf::DbServer contracts(&ctx.files());
     dbf::DbServer addresses(&ctx.files());
     if (!openHeld(contracts, ctx.pathIn(Folder::Program, "Vertrag.dbf")) ||
         !contracts.setIndex(ctx.pathIn(Folder::Program, contractIndexFile(1))) ||
-        !openHeld(addresses, ctx.pathIn(Folder::AddressData, "Adressen.dbf")) ||
+        !openHeld(addresses, addressFile) ||
         !addresses.setIndex(ctx.pathIn(Folder::AddressData, "Adressnr.ntx"))) {
         return;
     }

@@ -2,6 +2,8 @@
 // Data carried from the contracts into the customers and claims during a full reorganisation.
 // Each opens the tables it needs in the program-wide shared mode, reports a table that cannot
 // be opened through the error handler (and then changes nothing) and closes what it opened.
+// The two transfers into the addresses change nothing in a run that keeps the addresses'
+// records as they are (BuildContext::recordsKept).
 
 #include <string_view>
 

@@ -260,9 +260,16 @@ void WINSHELL::DATEIREORGANISATION(const rt::Value& argument) {
     lastReorganisationCompleted_ = run.outcome() == schema::DATEIEN::Outcome::Completed;
     if (released && FINDCHILDCLASS("TABEINSTELL") == settings) settings->reopenTables();
     // The progress dialog closes without a word; a run the user started is told its end (the
-    // first start's own run ends in the start window).
-    if (lastReorganisationCompleted_ && !ERSTSTART)
-        gui::infoBox(this, "Reorganisation", "Die Reorganisation der Daten ist abgeschlossen.");
+    // first start's own run ends in the start window). Tables whose hidden records stayed
+    // hidden are named after any run that worked on them.
+    const std::string& kept = run.keptRecordsNotice();
+    if (lastReorganisationCompleted_ && !ERSTSTART) {
+        gui::infoBox(this, "Reorganisation",
+                     "Die Reorganisation der Daten ist abgeschlossen." +
+                         (kept.empty() ? std::string() : "\r\n\r\n" + kept));
+    } else if (!kept.empty()) {
+        gui::infoBox(this, "Reorganisation", kept);
+    }
 }
 
 void WINSHELL::DATEISTART() {

@@ -492,17 +492,6 @@ HiddenRecordsError::HiddenRecordsError(const std::string& path, std::uint32_t co
                          " whole records beyond the count in its header"),
       count_(count) {}
 
-std::uint32_t DbfFile::wholeRecordsBeyond(std::uint32_t counted, std::uint64_t size) {
-    std::uint32_t whole = 0;
-    for (std::uint64_t at = recordOffset(counted + 1);
-         at + recordLength_ <= size && counted + whole < L::kMaxLockedRecord; at += recordLength_) {
-        std::uint8_t flag = 0;
-        if (file_->readAt(at, &flag, 1) != 1 || !isFlag(flag)) break;
-        ++whole;
-    }
-    return whole;
-}
-
 void DbfFile::refuseOverHidden(std::uint32_t counted, std::uint64_t size) {
     if (size < recordOffset(counted + 1) + recordLength_) return;
     if (const std::uint32_t hidden = wholeRecordsBeyond(counted, size)) {

@@ -199,11 +199,11 @@ public:
     // open does this by itself, keeping whole records. Returns whether anything was cut.
     bool cutBeyondCount(bool wholeRecordsToo = true);
 
-    // Whole records that the file holds beyond the header's count (each one as long as a record
-    // and beginning with a deletion flag), where no append in flight explains them: none while
-    // another writer holds the append lock. An append refuses to write over them
-    // (HiddenRecordsError); takeInHiddenRecords() makes them part of the table. Costs no call to
-    // the file system when the file ended at the count when it was opened.
+    // Whole records that the file holds beyond the header's count (each one as long as a record,
+    // beginning with a deletion flag, every field readable for its type), where no append in flight
+    // explains them: none while another writer holds the append lock. An append refuses to write
+    // over them (HiddenRecordsError); takeInHiddenRecords() makes them part of the table. Costs no
+    // call to the file system when the file ended at the count when it was opened.
     std::uint32_t hiddenRecords();
     // Raises the count over the hidden records (exclusive tables only); returns how many.
     std::uint32_t takeInHiddenRecords();
@@ -251,8 +251,8 @@ private:
     HeaderCount countUnderAppendLock();
     void knowCountUnderAppendLock(const HeaderCount& count);
     std::uint32_t countOnDisk() const { return pending_.empty() ? count_ : pendingFirst_ - 1; }
-    // The whole records, each beginning with a flag, from record counted + 1 on in a file of size
-    // bytes.
+    // The whole records (detail::wholeRecord of hiddenrecords.h, which defines this) from record
+    // counted + 1 on in a file of size bytes.
     std::uint32_t wholeRecordsBeyond(std::uint32_t counted, std::uint64_t size);
     // Throws HiddenRecordsError when whole records follow the count in a file of size bytes.
     void refuseOverHidden(std::uint32_t counted, std::uint64_t size);

@@ -12,6 +12,8 @@
 #include "framework/serviceregistry.h"
 #include "masterdatatest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
@@ -324,6 +326,41 @@ TEST_F(AccountWindow, ANewAccountRefusedByTheLockIsSaidAndTheDialogStays) {
     EXPECT_TRUE(stayed);
     other.close();
     EXPECT_EQ(numbers(), (std::vector<int>{1}));
+    window->close();
+    processEvents();
+}
+
+// Accounts another program appended without counting them (records beyond the header's count):
+// a new account cannot go in until the reorganisation took them in, and the clerk is told so
+// and where to start it, never that another user is at work.
+TEST_F(AccountWindow, ANewAccountOverHiddenRecordsNamesTheReorganisation) {
+    prov::DTASTAMMKONTO* window = open();
+    ASSERT_NE(window, nullptr);
+    addRow("ProvKto.dbf", {{"Konto", rt::Value(1.0)}, {"Bezeich", rt::Value("Giro")}});
+    addRow("ProvKto.dbf", {{"Konto", rt::Value(2.0)}, {"Bezeich", rt::Value("Tagesgeld")}});
+    {
+        auto raw = dbf::realFileSystem().open(dataFile("ProvKto.dbf"), dbf::OpenMode::ReadWrite);
+        const std::uint8_t none[4] = {0, 0, 0, 0};
+        raw->writeAt(4, none, sizeof none);
+    }
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSTAMMKONTO",
+                      [](gui::DialogWindow& d) {
+                          fill(d, "Sparbuch", "", "", false);
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          click(d, "PSHABBRECHEN");
+                      })
+        .expectBox(BoxAnswer::Ok, "Bitte starten Sie die Reorganisation (Menü „System“");
+    window->PSHKONTONEU();
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_NE(script.shown()[1].text.find("„ProvKto.dbf“ enthält 2 vollständige Datensätze"),
+              std::string::npos)
+        << script.shown()[1].text;
+    EXPECT_EQ(script.shown()[1].text.find("anderen Benutzer"), std::string::npos);
+    EXPECT_EQ(allRecords("ProvKto.dbf"), 0);
+    EXPECT_EQ(dbf::hiddenRecordsOf(dataFile("ProvKto.dbf")), 2u);
     window->close();
     processEvents();
 }

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/schemerules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/faultyfilesystem.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/runtime/error.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
@@ -190,6 +195,30 @@ TEST_F(SchemeRowSet, ASaveWhileAnotherProgramHasTheTableLeavesItAlone) {
     other.close();
     EXPECT_EQ(tableText("TabSchem.dbf", {"Gesell", "AGProvP"}),
               (std::vector<std::vector<std::string>>{{"Alt", "3.00"}}));
+}
+
+// Rows another program appended without counting them are no part of the scheme the window
+// shows; a rewrite would drop them. The save leaves the file as it is and names the
+// reorganisation, which takes them in.
+TEST_F(SchemeRowSet, ASaveOverHiddenRecordsLeavesTheFileAndNamesTheReorganisation) {
+    appendRows("TabSchem.dbf",
+               {stored("Alt", "Kfz", "1", 3, "ALTKFZ1"), stored("Alt", "Kfz", "2", 4, "ALTKFZ2")});
+    const std::string file = data() + "TabSchem.dbf";
+    {
+        auto raw = dbf::realFileSystem().open(file, dbf::OpenMode::ReadWrite);
+        const std::uint8_t one[4] = {1, 0, 0, 0};
+        raw->writeAt(4, one, sizeof one);
+    }
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string before = bytes();
+    auto rows = rowSet({{"Neu", "Kfz", "1"}});
+    const std::string refusal = prov::saveSchemeTable(data(), *rows);
+    EXPECT_NE(refusal.find("Bitte starten Sie die Reorganisation"), std::string::npos) << refusal;
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(dbf::hiddenRecordsOf(file), 1u);
 }
 
 TEST_F(SchemeRowSet, AnInterruptedSaveLeavesTheOldSchemeOrTheNewOne) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "commission/shell/dateien.h"
+#include "commission/shell/errorbox.h"
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesregister.h"
@@ -22,6 +25,8 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/faultyfilesystem.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modalscript.h"
@@ -291,6 +296,80 @@ TEST_F(Reorganisation, AFailedRebuildLeavesTheTableWholeAndNoCopy) {
     }
     EXPECT_TRUE(completed);
     EXPECT_GT(failures, 3);
+}
+
+// A table whose file holds records beyond its header's count refuses new rows, and the
+// program's box says that its reorganisation takes them in. The reorganisation the clerk starts
+// offers it, as the main program's does: declined, in either mode, the run leaves the table's
+// records as they are (every byte from the field descriptors on) and says so at its end; taken
+// in, they count, their keys are in the index, and new rows go in again.
+TEST_F(Reorganisation, TheRunOffersToTakeInHiddenRecordsAndDeclinedKeepsThem) {
+    prov::registerTableServices([this] { return dir.data(); });
+    gui::ShellWindow owner;
+    ASSERT_TRUE(fw::runRoutine("DATEIEN:ANLEGEN", owner));
+    const std::string file = dir.file("ProvSV.dbf");
+    appendRow(file, {{"Vermittler", "V1"}, {"Schema", "A"}});
+    appendRow(file, {{"Vermittler", "V2"}, {"Schema", "B"}});
+    appendRow(file, {{"Vermittler", "V3"}, {"Schema", "C"}});
+    {
+        auto raw = dbf::realFileSystem().open(file, dbf::OpenMode::ReadWrite);
+        const std::uint8_t one[4] = {1, 0, 0, 0};
+        raw->writeAt(4, one, sizeof one);
+    }
+    ASSERT_EQ(dbf::hiddenRecordsOf(file), 2u);
+    const auto records = [&] {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        // From the field descriptors on: the date and count before them are looked at apart.
+        return bytes.substr(std::min<std::size_t>(bytes.size(), 32));
+    };
+    const std::string before = records();
+
+    {
+        const rt::ErrorHandler previous =
+            rt::setErrorHandler([](rt::ErrorObject& e) { return prov::answerError(e); });
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Bitte starten Sie die Reorganisation (Menü „System“, „Reorganisation“)");
+        dbf::DbServer table;
+        ASSERT_TRUE(table.open(file));
+        EXPECT_FALSE(table.append());
+        table.close();
+        rt::setErrorHandler(previous);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("2 vollständige Datensätze"), std::string::npos);
+    }
+
+    const auto reorganise = [&](const char* choose, gui::BoxAnswer answer, const char* done) {
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGREORGANISATION",
+                          [choose](gui::DialogWindow& d) {
+                              if (choose != nullptr) d.control<gui::RadioButton>(choose)->click();
+                              d.control<gui::PushButton>("PSHOK")->click();
+                          })
+            .expectBox(answer, "„ProvSV.dbf“ enthält 2 vollständige Datensätze")
+            .expectBox(gui::BoxAnswer::Ok, done);
+        EXPECT_EQ(fw::runDialog("DLGREORGANISATION", &owner), 1);
+        return script.shown().empty() ? std::string() : script.shown().back().text;
+    };
+    for (const char* choose : {static_cast<const char*>(nullptr), "RDBVOLL"}) {
+        SCOPED_TRACE(choose != nullptr ? choose : "RDBINDEX");
+        const std::string done = reorganise(choose, gui::BoxAnswer::No, "ProvSV.dbf: 2 verborgene");
+        EXPECT_NE(done.find("unverändert gelassen"), std::string::npos) << done;
+        EXPECT_EQ(records(), before);
+        EXPECT_EQ(dbf::hiddenRecordsOf(file), 2u);
+        EXPECT_EQ(tablestest::column(readRows(file, dir.file("ProvSV_1.ntx")), "VERMITTLER"),
+                  (std::vector<std::string>{"V1"}));
+    }
+
+    reorganise(nullptr, gui::BoxAnswer::Yes,
+               "Die Reorganisation ist abgeschlossen: die Indexdateien aller 11 Tabellen");
+    EXPECT_EQ(dbf::hiddenRecordsOf(file), 0u);
+    EXPECT_EQ(tablestest::column(readRows(file, dir.file("ProvSV_1.ntx")), "VERMITTLER"),
+              (std::vector<std::string>{"V1", "V2", "V3"}));
+    appendRow(file, {{"Vermittler", "V4"}});
+    EXPECT_EQ(readRows(file).size(), 4u);
 }
 
 TEST_F(Reorganisation, ServicesAreReachedByName) {

@@ -95,6 +95,8 @@ TEST(MergeTextBlock, ABlockWithOddControlWordsKeepsItsText) {
         {"fontNumberBeyondInt", R"({\rtf1{\fonttbl{\f99999999999 X;}}\f99999999999 Mitte})"},
         {"fontNumberAtTheEndOfInt", R"({\rtf1{\fonttbl{\f2147483647 X;}}\f2147483647 Mitte})"},
         {"escapedBraceBeforeFontTableWord", R"({\rtf1 Klammer \{\fonttbl\} Mitte})"},
+        // Another word that begins like the font table's is no font table: its text stays.
+        {"wordBeginningLikeTheFontTable", R"({\rtf1{\fonttblc Mitte} Rest})"},
     };
     for (const auto& c : cases) {
         const std::string out = documents::mergeTextBlock(letter, c.block);
@@ -479,6 +481,42 @@ TEST_F(LetterFill, TextBlockBringsItsFontsAndKeepsItsPlaceholders) {
     // Its colours go into the letter's header, its red text still refers to red.
     EXPECT_NE(out.find("}}{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << out;
     EXPECT_NE(out.find("\\cf1 \"NAMEN\""), std::string::npos) << out;
+}
+
+// A block's font table may carry code page words (\ansicpg, \pc) in an entry or behind the
+// table's own word: they belong to the block and never become the letter's. In a template whose
+// fonts name no \fcharset, the letter's own text after the block keeps its umlauts, and the
+// block's fonts keep their names.
+TEST_F(LetterFill, CodePageWordsInABlocksFontTableStayOutOfTheLetter) {
+    writeText(texts("Brief1.rtf"),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+              "\\f0 \"VORLAGE\"\\par Gr\\'fc\\'dfe}");
+    const struct {
+        const char* name;
+        const char* block;
+        const char* font;  // the block's font as the letter's font table names it
+    } cases[] = {
+        {"ansicpgInAnEntry",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\ansicpg1253 Arial Greek;}}\\f0 Block}",
+         "{\\f1\\fnil Arial Greek;}"},
+        {"pcInAnEntry", "{\\rtf1\\ansi{\\fonttbl{\\f0\\pc Courier;}}\\f0 Block}",
+         "{\\f1 Courier;}"},
+        {"pcBehindTheTableWord", "{\\rtf1\\ansi{\\fonttbl\\pc{\\f0 Courier;}}\\f0 Block}",
+         "{\\f1 Courier;}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(file("Block.rtf"), c.block);
+        auto l = generalLetter();
+        l.textBlock = file("Block.rtf");
+        ASSERT_TRUE(documents::RTFREPLACE(nullptr, l));
+        const std::string out = letter();
+        EXPECT_TRUE(bracesBalance(out)) << out;
+        EXPECT_EQ(plainText(out), "Block\nGrüße") << out;
+        EXPECT_NE(out.find(c.font), std::string::npos) << out;
+        EXPECT_EQ(out.find("ansicpg"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\\pc"), std::string::npos) << out;
+    }
 }
 
 // A template or text block that ends before its last group is closed (cut short, or binary data

@@ -14,7 +14,7 @@
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
 #include "main/schema/dateien.h"
-#include "main/schema/hiddenrecordsoffer.h"
+#include "framework/hiddenrecordsoffer.h"
 #include "framework/dlgreorganisation.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
@@ -123,6 +123,7 @@ protected:
         });
         run.ANLEGEN(owner != nullptr ? owner : &main_, 0, mode);
         outcome_ = run.outcome();
+        keptNotice_ = run.keptRecordsNotice();
         EXPECT_EQ(run.ODLGPROGRESS(), nullptr);  // the dialog is ended in every case
         return trace;
     }
@@ -134,6 +135,7 @@ protected:
     rt::ScopedClock useClock_;
     MainWindow main_;
     DATEIEN::Outcome outcome_ = DATEIEN::Outcome::NotRun;
+    std::string keptNotice_;
 };
 
 TEST_F(Reorganisation, GuardCountsTheDataWindowsAndTheOtherUsers) {
@@ -384,16 +386,18 @@ TEST_F(Reorganisation, AFullRunOnAnEmptyFolderBuildsTheDataModelAndAnIndexRunCha
 }
 
 // Records the address table's header does not count (another program's append that died before
-// the count): the run names them and asks before it starts; taken in, they are the table's
-// records with a key in every index; declined, the table keeps the records its header counts.
-TEST_F(Reorganisation, ARunOffersToTakeInRecordsTheHeaderDoesNotCount) {
+// the count): the run names them and asks before it starts. Declined, in either mode, the run
+// leaves the table's records as they are (every byte of the file beyond its header, the two
+// hidden records too), builds its indexes over the counted ones and says so at its end; the next
+// run asks again. Taken in, they are the table's records with a key in every index.
+TEST_F(Reorganisation, DeclinedHiddenRecordsSurviveTheRunAndTakenInTheyCount) {
     reorgtest::writeAndererPfad(ctx(), "Nein");
     run("Voll");
     ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
     const schema::TableDecl& addresses = schema::declaredTable("Adressen.dbf");
     const std::string file = scratch_.tableFile(addresses);
-    auto hideTwo = [&] {
-        const std::uint32_t counted = buildtest::physicalCount(file);
+    const std::uint32_t counted = buildtest::physicalCount(file);
+    {
         dbf::DbServer table;
         ASSERT_TRUE(table.open(file));
         for (const char* name : {"Huber", "Abel"}) {
@@ -404,27 +408,48 @@ TEST_F(Reorganisation, ARunOffersToTakeInRecordsTheHeaderDoesNotCount) {
         auto raw = dbf::realFileSystem().open(file, dbf::OpenMode::ReadWrite);
         std::uint8_t count[4] = {static_cast<std::uint8_t>(counted), 0, 0, 0};
         raw->writeAt(4, count, sizeof count);
-        ASSERT_EQ(dbf::hiddenRecordsOf(file), 2u);
+    }
+    ASSERT_EQ(dbf::hiddenRecordsOf(file), 2u);
+    const auto records = [&] {
+        const std::string bytes = buildtest::bytesOf(file);
+        // From the field descriptors on: the date and count before them are looked at apart.
+        return bytes.substr(std::min<std::size_t>(bytes.size(), 32));
     };
-
-    for (const gui::BoxAnswer answer : {gui::BoxAnswer::No, gui::BoxAnswer::Yes}) {
-        hideTwo();
-        const std::uint32_t counted = buildtest::physicalCount(file);
-        gui::test::ModalScript script;
-        script.expectBox(answer, "2 vollständige Datensätze");
-        run("Index");
-        ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_NE(script.shown()[0].text.find(schema::kHiddenRecordsQuestion), std::string::npos);
-        const bool taken = answer == gui::BoxAnswer::Yes;
-        EXPECT_EQ(buildtest::physicalCount(file), counted + (taken ? 2u : 0u));
+    const std::string before = records();
+    const auto indexesHoldTheCountedRecords = [&] {
         for (const schema::IndexDecl& index : addresses.indexes) {
             EXPECT_EQ(
                 buildtest::indexFacts(file, scratch_.fileBeside(addresses, index.fileName)).keys,
                 buildtest::physicalCount(file))
                 << index.fileName;
         }
+    };
+
+    for (const char* mode : {"Index", "Voll"}) {
+        SCOPED_TRACE(mode);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "2 vollständige Datensätze");
+        run(mode);
+        ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find(schema::kHiddenRecordsQuestion), std::string::npos);
+        EXPECT_EQ(records(), before);
+        EXPECT_EQ(buildtest::physicalCount(file), counted);
+        EXPECT_EQ(dbf::hiddenRecordsOf(file), 2u);
+        indexesHoldTheCountedRecords();
+        EXPECT_NE(keptNotice_.find("Adressen.dbf: 2 verborgene Datensätze"), std::string::npos)
+            << keptNotice_;
+        EXPECT_NE(keptNotice_.find("unverändert gelassen"), std::string::npos) << keptNotice_;
     }
+
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "2 vollständige Datensätze");
+    run("Index");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    EXPECT_EQ(buildtest::physicalCount(file), counted + 2u);
+    EXPECT_EQ(dbf::hiddenRecordsOf(file), 0u);
+    indexesHoldTheCountedRecords();
+    EXPECT_EQ(keptNotice_, "");
     EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
 }
 

@@ -24,6 +24,9 @@
 #include "main/shell/tabeinstell.h"
 #include "main/shell/tarvikerrorhandler.h"
 #include "main/shell/winshell.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
@@ -132,6 +135,39 @@ TEST_F(FirstStartTest, AFreshFolderKeepsItsOwnAddressDataAndGetsItsCalendarAtOnc
     ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(script.shown().back().title, "Reorganisation");
     EXPECT_EQ(script.shown().back().boxKind, gui::BoxKind::Information);
+    expectNoErrorAsked();
+}
+
+// Customers another program appended without counting them (records beyond Adressen.dbf's
+// count): the clerk who declines to take them in is told at the run's end that the table kept
+// its records, and they are still there.
+TEST_F(FirstStartTest, ARunThatKeepsHiddenRecordsSaysSoAtItsEnd) {
+    gui::test::ModalScript script;
+    WINSHELL& main = start();
+    const std::string addresses = (folder() / "Adressen.dbf").string();
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(table.open(addresses));
+        const std::uint32_t counted = table.lastRec();
+        for (const char* name : {"Huber", "Abel"}) {
+            ASSERT_TRUE(table.append());
+            table.fieldPut("NNAME", rt::Value(std::string(name)));
+        }
+        table.close();
+        auto raw = dbf::realFileSystem().open(addresses, dbf::OpenMode::ReadWrite);
+        const std::uint8_t count[4] = {static_cast<std::uint8_t>(counted), 0, 0, 0};
+        raw->writeAt(4, count, sizeof count);
+    }
+    ASSERT_EQ(dbf::hiddenRecordsOf(addresses), 2u);
+    chooseMode(script, "Index");
+    script.expectBox(gui::BoxAnswer::No, "Sollen diese Datensätze jetzt in die Tabelle")
+        .expectBox(gui::BoxAnswer::Ok, "Die Reorganisation der Daten ist abgeschlossen.");
+    main.DATEIREORGANISATION();
+    EXPECT_TRUE(main.lastReorganisationCompleted());
+    ASSERT_FALSE(script.shown().empty());
+    const std::string end = script.shown().back().text;
+    EXPECT_NE(end.find("Adressen.dbf: 2 verborgene Datensätze"), std::string::npos) << end;
+    EXPECT_EQ(dbf::hiddenRecordsOf(addresses), 2u);
     expectNoErrorAsked();
 }
 
