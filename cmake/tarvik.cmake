@@ -240,8 +240,8 @@ function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   tarvik_strict_arguments(${name} tarvik_test)
   tarvik_require_sources(${name} tarvik_test ${ARG_SOURCES})
-  # Every test program is listed, so that the tests' own list can be compared with the programs
-  # made (tests/CMakeLists.txt).
+  # Every test program is listed, so that the programs made can be compared with the tests' own
+  # list, tests/programs.txt (tarvik_check_declared).
   set_property(GLOBAL APPEND PROPERTY TARVIK_TEST_PROGRAMS ${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
