@@ -162,6 +162,57 @@ function(tarvik_library name)
   tarvik_speed(${name} ${kind})
 endfunction()
 
+# tarvik_program(name SOURCES ... LINK ...): one of the programs the build makes into build/bin
+# (the main and commission programs, the launchers), listed for the check against
+# apps/programs.txt (tarvik_check_declared).
+function(tarvik_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  tarvik_strict_arguments(${name} tarvik_program)
+  tarvik_require_sources(${name} tarvik_program ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TARVIK_PROGRAMS ${name})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
+endfunction()
+
+# tarvik_check_declared(what list property): the targets a helper listed under the global
+# property (tarvik_program, tarvik_test, tarvik_bench) against the names the tree declares in
+# the list file (one a line; other lines, such as comments, are not read). A declared one the
+# build would not make, one made but not declared, or one left out of the build of everything
+# (EXCLUDE_FROM_ALL) stops the configuration: a product, test or benchmark is never lost in
+# silence because a line that adds it was dropped.
+function(tarvik_check_declared what list property)
+  get_property(built GLOBAL PROPERTY ${property})
+  file(STRINGS ${list} declared REGEX "^[a-z0-9_]+$")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  set(missing ${declared})
+  set(undeclared ${built})
+  if(built)
+    list(REMOVE_ITEM missing ${built})
+  endif()
+  if(declared)
+    list(REMOVE_ITEM undeclared ${declared})
+  endif()
+  if(missing)
+    message(FATAL_ERROR "Declared in ${list}, but not built: ${missing}")
+  endif()
+  if(undeclared)
+    message(FATAL_ERROR "Built, but not declared in ${list}: ${undeclared}")
+  endif()
+  foreach(target IN LISTS built)
+    # Left out by the target's own property or by that of its folder or a folder above it.
+    get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+    get_target_property(folder ${target} SOURCE_DIR)
+    while(NOT excluded AND folder)
+      get_directory_property(excluded DIRECTORY ${folder} EXCLUDE_FROM_ALL)
+      get_directory_property(folder DIRECTORY ${folder} PARENT_DIRECTORY)
+    endwhile()
+    if(excluded)
+      message(FATAL_ERROR "${target}, declared in ${list}, is left out of the build of everything")
+    endif()
+  endforeach()
+endfunction()
+
 # tarvik_test_flags(target LINK ...): the flags of test code, for test programs and the object
 # libraries that hold their shared support.
 function(tarvik_test_flags name)
@@ -189,8 +240,8 @@ function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   tarvik_strict_arguments(${name} tarvik_test)
   tarvik_require_sources(${name} tarvik_test ${ARG_SOURCES})
-  # Every test program is listed, so that the tests' own list can be compared with the programs
-  # made (tests/CMakeLists.txt).
+  # Every test program is listed, so that the programs made can be compared with the tests' own
+  # list, tests/programs.txt (tarvik_check_declared).
   set_property(GLOBAL APPEND PROPERTY TARVIK_TEST_PROGRAMS ${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)

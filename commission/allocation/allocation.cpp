@@ -347,6 +347,13 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::unordered_map<std::string, rt::Symbol> schemeOfBroker;
     std::unordered_map<std::string, std::optional<SchemeRates>> ratesOfKey;
     std::vector<std::vector<rt::Value>> openRows;
+    // The premium of each contract that has a line, as the contract table holds it.
+    struct LinePremium {
+        std::int64_t contract;
+        double netto, jahrNetto, beitrag;
+    };
+    std::vector<LinePremium> linePremiums;
+    linePremiums.reserve(contractsWithLine.size());
     AllocationSortKeys openKeys;
     std::vector<RowAmounts> openRead;
     contracts.setOrder("Vertrag7");
@@ -382,9 +389,12 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             return row[c - 1];
         };
         // A contract that has a line is no candidate: asked first, as it needs no text (once a
-        // voucher is allocated, that is nearly every contract of its insurer).
-        if (std::binary_search(contractsWithLine.begin(), contractsWithLine.end(),
-                               std::llround(read(kV_Nr).asNumber()))) {
+        // voucher is allocated, that is nearly every contract of its insurer). Its premium as
+        // the main program holds it now is what a change is measured against at the save.
+        if (const std::int64_t number = std::llround(read(kV_Nr).asNumber());
+            std::binary_search(contractsWithLine.begin(), contractsWithLine.end(), number)) {
+            linePremiums.push_back({number, read(kNetto).asNumber(), read(kJahrNetto).asNumber(),
+                                    read(kBeitrag).asNumber()});
             continue;
         }
         // The index may be older than the record: its insurer decides.
@@ -434,6 +444,22 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     contracts.close();
     agreements.close();
     scheme.close();
+    // A line's contract premium as the main program held it at this load (the line may hold
+    // an older one, saved before the main program changed it): only a change after this load
+    // is asked about. A contract not found keeps the line's premium.
+    std::sort(linePremiums.begin(), linePremiums.end(),
+              [](const LinePremium& a, const LinePremium& b) { return a.contract < b.contract; });
+    for (const std::vector<rt::Value>& lineRow : allocatedRows) {
+        const std::int64_t number = std::llround(lineRow[kV_Nr - 1].asNumber());
+        const auto found =
+            std::lower_bound(linePremiums.begin(), linePremiums.end(), number,
+                             [](const LinePremium& p, std::int64_t n) { return p.contract < n; });
+        if (found == linePremiums.end() || found->contract != number) continue;
+        LoadedRow& values = loaded_[std::size_t(lineRow[kZeileID - 1].asNumber()) - 1];
+        values.contractNetto = found->netto;
+        values.contractJahrNetto = found->jahrNetto;
+        values.contractBeitrag = found->beitrag;
+    }
 
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
     // record), which the grids' sorting keeps among equal keys: the open rows by the contract's
@@ -464,6 +490,9 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.netto = number(kNetto);
     values.jahrNetto = number(kJahrNetto);
     values.beitrag = number(kBeitrag);
+    values.contractNetto = values.netto;
+    values.contractJahrNetto = values.jahrNetto;
+    values.contractBeitrag = values.beitrag;
     values.zahlweise = row[kZahlweise - 1].asString();
     values.bewSumme = number(kBewSumme);
     values.vertrag = row[kVertrag - 1].asString();
@@ -734,6 +763,75 @@ std::string schemeQuestion(const std::vector<SchemeUpdate>& updates) {
     return text;
 }
 
+// --- what a save checks before it writes ------------------------------------------------------
+
+void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row) {
+    const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
+    if (id < 1 || id > loaded_.size() || contracts.eof()) return;
+    LoadedRow& was = loaded_[id - 1];
+    const double netto = contracts.fieldGet("Netto").asNumber();
+    const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
+    const double beitrag = contracts.fieldGet("Beitrag").asNumber();
+    if (toCents(netto) == toCents(was.contractNetto) &&
+        toCents(jahrNetto) == toCents(was.contractJahrNetto) &&
+        toCents(beitrag) == toCents(was.contractBeitrag)) {
+        return;
+    }
+    const double nettoRow = row.fieldGet(kNetto).asNumber();
+    const double jahrNettoRow = row.fieldGet(kJahrNetto).asNumber();
+    const double beitragRow = row.fieldGet(kBeitrag).asNumber();
+    // Changed to what the row already holds: nothing to choose.
+    if (toCents(netto) == toCents(nettoRow) && toCents(jahrNetto) == toCents(jahrNettoRow) &&
+        toCents(beitrag) == toCents(beitragRow)) {
+        was.contractNetto = netto;
+        was.contractJahrNetto = jahrNetto;
+        was.contractBeitrag = beitrag;
+        return;
+    }
+    PremiumChange& change = premiumsChanged_.emplace_back();
+    change.contract = std::llround(row.fieldGet(kV_Nr).asNumber());
+    change.name = trimmedText(row.fieldGet(kNname));
+    change.policy = trimmedText(row.fieldGet(kVersNr));
+    change.nettoRead = nettoRow;
+    change.nettoNow = netto;
+    change.jahrNettoRead = jahrNettoRow;
+    change.jahrNettoNow = jahrNetto;
+    change.beitragRead = beitragRow;
+    change.beitragNow = beitrag;
+    change.nettoTyped = toCents(nettoRow) != toCents(was.netto);
+    change.rowId = id;
+}
+
+bool ALLOCATION::commissionChanged(const grid::ArrayServer& row) const {
+    const LoadedRow* was = loadedRow(row);
+    if (was == nullptr || was->line == 0) return true;
+    const auto cents = [&row](int c) { return toCents(row.fieldGet(c).asNumber()); };
+    const auto thousandths = [](double v) { return std::llround(v * 1000); };
+    return cents(kNetto) != toCents(was->netto) || cents(kBewSumme) != toCents(was->bewSumme) ||
+           cents(kAGProvW) != toCents(was->agProvW) || cents(kVProvW) != toCents(was->vProvW) ||
+           thousandths(row.fieldGet(kAGProvP).asNumber()) != thousandths(was->agProvP) ||
+           thousandths(row.fieldGet(kVProvP).asNumber()) != thousandths(was->vProvP);
+}
+
+void ALLOCATION::noteFigureConflict(const grid::ArrayServer& row) {
+    const double base =
+        commissionBase(row.fieldGet(kVerssparte).asString(), row.fieldGet(kBewSumme).asNumber(),
+                       row.fieldGet(kNetto).asNumber());
+    FigureConflict conflict;
+    conflict.agencyPercent = row.fieldGet(kAGProvP).asNumber();
+    conflict.agencyAmount = row.fieldGet(kAGProvW).asNumber();
+    conflict.brokerPercent = row.fieldGet(kVProvP).asNumber();
+    conflict.brokerAmount = row.fieldGet(kVProvW).asNumber();
+    conflict.agency = !amountFitsPercentage(base, conflict.agencyPercent, conflict.agencyAmount);
+    conflict.broker = !amountFitsPercentage(base, conflict.brokerPercent, conflict.brokerAmount);
+    if (!conflict.agency && !conflict.broker) return;
+    conflict.contract = std::llround(row.fieldGet(kV_Nr).asNumber());
+    conflict.name = trimmedText(row.fieldGet(kNname));
+    conflict.policy = trimmedText(row.fieldGet(kVersNr));
+    conflict.base = base;
+    conflicts_.push_back(std::move(conflict));
+}
+
 // --- reading again under a changed filter ------------------------------------------------------
 
 bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
@@ -832,6 +930,23 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             cents(value(kAGProvW)) != toCents(was.agProvW) ||
             cents(value(kVProvW)) != toCents(was.vProvW)) {
             for (const int c : {kAGProvP, kAGProvW, kVProvP, kVProvW}) table->fieldPut(c, value(c));
+            // The commission was worked out on the base the row had: it keeps that base and
+            // premium, and the row what it knew of the contract, so that a premium the main
+            // program changed meanwhile is asked about at the save instead of standing beside
+            // amounts worked out on the old one.
+            for (const int c : {kNetto, kJahrNetto, kBeitrag, kBewSumme})
+                table->fieldPut(c, value(c));
+            const auto id = std::size_t(std::llround(table->fieldGet(kZeileID).asNumber()));
+            if (id >= 1 && id <= loaded_.size()) {
+                LoadedRow& now = loaded_[id - 1];
+                now.netto = was.netto;
+                now.jahrNetto = was.jahrNetto;
+                now.beitrag = was.beitrag;
+                now.bewSumme = was.bewSumme;
+                now.contractNetto = was.contractNetto;
+                now.contractJahrNetto = was.contractJahrNetto;
+                now.contractBeitrag = was.contractBeitrag;
+            }
         }
         recount(*table);
         const bool allocatedNow = table == allocated_.get();

@@ -88,6 +88,13 @@ enum class SaveOutcome {
     // workstation saved the voucher meanwhile): nothing was written. RELOADKEEPINGCHANGES
     // reads them again, keeping what was typed, and the next save works on them.
     ChangedElsewhere,
+    // The main program changed the premium of an allocated row's contract since the row was
+    // read (premiumsChanged names them): nothing was written. settlePremiums with the
+    // bookkeeper's choice, then the same save goes on.
+    PremiumsChanged,
+    // An allocated row's commission amount is not what its percentage gives on its base
+    // (figureConflicts names them): nothing was written.
+    FiguresDisagree,
 };
 
 // A line of a voucher as an allocation sees it: what tells whether someone else changed it.
@@ -100,23 +107,47 @@ struct VoucherLineState {
 // The lines of one voucher by their record in TabProZ.dbf.
 using VoucherLines = std::unordered_map<std::uint32_t, VoucherLineState>;
 
-// A contract whose premium (Netto, JahrNetto or Beitrag) the main program changed after the
-// allocation read it: the save wrote the premium as the contract now has it into the line, or
-// the net typed in the window where one was typed (which then also went into the contract).
+// An allocated row whose contract's premium (Netto, JahrNetto or Beitrag) the main program
+// changed after the row was read: the row's premium and the contract's as the save found it.
 struct PremiumChange {
     std::int64_t contract = 0;  // V_Nr
     std::string name;           // Nname
     std::string policy;         // VersNr
-    double nettoRead = 0;       // as the window showed it before the save
+    double nettoRead = 0;       // as the row holds it (read, or typed in the window)
     double nettoNow = 0;        // as the contract had it at the save
+    double jahrNettoRead = 0;
+    double jahrNettoNow = 0;
     double beitragRead = 0;
     double beitragNow = 0;
-    bool nettoTyped = false;  // the net typed in the window was saved instead of nettoNow
+    bool nettoTyped = false;  // the row's net was typed in the window
+    std::size_t rowId = 0;    // the row's ZeileID
 };
 
-// The words that tell the bookkeeper which premiums changed meanwhile and what was saved; empty
-// when none did.
-std::string premiumChangeNotice(const std::vector<PremiumChange>& changes);
+// The question before such a save: which contracts, their premiums, and what "Ja" and "Nein"
+// keep.
+std::string premiumQuestion(const std::vector<PremiumChange>& changes);
+
+// What the bookkeeper chose for the premiums changed meanwhile.
+enum class PremiumChoice {
+    KeepAllocated,  // the rows keep their premiums and amounts; the contracts keep theirs
+    TakeNew,        // the rows take the contracts' premiums, the amounts follow their rates
+};
+
+// An allocated row whose commission amount is not what its percentage gives on its base
+// (amountFitsPercentage).
+struct FigureConflict {
+    std::int64_t contract = 0;  // V_Nr
+    std::string name;           // Nname
+    std::string policy;         // VersNr
+    double base = 0;            // BewSumme or Netto
+    bool agency = false;        // AGProvP / AGProvW disagree
+    double agencyPercent = 0, agencyAmount = 0;
+    bool broker = false;  // VProvP / VProvW disagree
+    double brokerPercent = 0, brokerAmount = 0;
+};
+
+// The words that say which rows were not saved and why.
+std::string figuresNotice(const std::vector<FigureConflict>& conflicts);
 
 // An allocated row whose typed rates the save would write into the scheme: its contract and
 // each rate changed, with the rate it had when the row was read.
@@ -206,9 +237,15 @@ public:
     EditOutcome takeOver(grid::ArrayServer& table, std::string_view field, const rt::Value& value);
     // The lines the last save could not write or delete because another user held them.
     std::uint32_t linesNotSaved() const { return linesNotSaved_; }
-    // The contracts whose premium the main program changed since the rows were read, as the
-    // last save found them (see PremiumChange).
+    // The contracts whose premium the main program changed since the rows were read (or since
+    // the last settlePremiums), as the last save found them (SaveOutcome::PremiumsChanged).
     const std::vector<PremiumChange>& premiumsChanged() const { return premiumsChanged_; }
+    // Settles the premiums of premiumsChanged as the bookkeeper chose: the next save writes the
+    // rows as they then are, unless a premium changes again.
+    void settlePremiums(PremiumChoice choice);
+    // The rows whose amounts disagree with their rates, as the last save found them
+    // (SaveOutcome::FiguresDisagree).
+    const std::vector<FigureConflict>& figureConflicts() const { return conflicts_; }
     // The tables into which the last save could not write everything besides the lines
     // (Vertrag.dbf, TabSchem.dbf, ProvGB.dbf), each once.
     const std::vector<std::string>& tablesNotWritten() const { return notWritten_; }
@@ -236,8 +273,11 @@ public:
     //
     // The save holds the voucher's row lock from start to end, so that two saves of one voucher
     // never interleave, and writes nothing when the voucher's lines are no longer those this
-    // allocation read or last wrote (ChangedElsewhere). The voucher's allocated amount is the
-    // sum of its lines as they stand after the save.
+    // allocation read or last wrote (ChangedElsewhere), when a contract's premium changed
+    // since its row was read (PremiumsChanged), or when a row it would write carries amounts
+    // its rates do not give on its base (FiguresDisagree): a line's base, rates and amounts
+    // always agree. The voucher's allocated amount is the sum of its lines as they stand after
+    // the save.
     SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                    const AllocationProgress& progress = {});
@@ -294,6 +334,12 @@ private:
         double netto = 0;
         double jahrNetto = 0;
         double beitrag = 0;
+        // The contract's premium as the bookkeeper last knew it: as the load found it in the
+        // contract table (a line's own premium when its contract was not found), then as the
+        // last settlePremiums or save left it. A save that finds another asks first.
+        double contractNetto = 0;
+        double contractJahrNetto = 0;
+        double contractBeitrag = 0;
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
@@ -327,9 +373,14 @@ private:
     // and writes only what changed since.
     void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
     EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
-    // Puts the contract's premium as it now is into the row when the main program changed it
-    // since the row was read (a net typed here stays), and notes the change.
-    void takeCurrentPremium(dbf::DbServer& contracts, std::uint32_t record, grid::ArrayServer& row);
+    // Notes the row in premiumsChanged_ when the contract's premium (the server standing on it)
+    // is no longer the one the row's LoadedRow knows.
+    void notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row);
+    // Notes the row in conflicts_ when an amount disagrees with its rate on the row's base.
+    void noteFigureConflict(const grid::ArrayServer& row);
+    // Whether the row's base, rates or amounts differ from what it was read with (or it has no
+    // line yet): only such a row can bring a disagreement of its own into the file.
+    bool commissionChanged(const grid::ArrayServer& row) const;
     // False when the contract could not be written.
     bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
 
@@ -357,6 +408,7 @@ private:
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;
     std::vector<PremiumChange> premiumsChanged_;
+    std::vector<FigureConflict> conflicts_;
     std::string unavailable_;
     bool schemeWriteBack_ = true;
     bool busy_ = false;

@@ -9,13 +9,18 @@
 //     voucher's lines with those the window read or last wrote: a line added, removed, or with
 //     another contract or amount means another workstation saved the voucher meanwhile, and
 //     nothing is written until the window has read them again
-//   4 every allocated row: update the line it was read from, or append one; a line a
+//   4 every allocated row the save will write: its contract's premium must still be the one
+//     the row knows (else the bookkeeper chooses first, settlePremiums, and nothing is
+//     written), and a row whose base or commission changed must carry amounts its rates give
+//     on its base (else nothing is written): a line never holds a premium beside amounts
+//     worked out on another
+//   5 every allocated row: update the line it was read from, or append one; a line a
 //     settlement has booked meanwhile is left as it is. Write back into the contract the values
 //     changed in the window, and into the scheme row the percentages changed in the window when
 //     they are ordinary rates (no charge-back, no cancelled contract, nothing implausible) and
 //     the user did not declare the save a one-off
-//   5 delete the lines whose rows were taken back, except lines a settlement has booked
-//   6 the voucher: ZuOrdW (the sum of its lines as they now stand), ZuOrdF, ZuOrdnung by the
+//   6 delete the lines whose rows were taken back, except lines a settlement has booked
+//   7 the voucher: ZuOrdW (the sum of its lines as they now stand), ZuOrdF, ZuOrdnung by the
 //     allocation rule
 //
 // A settlement's booking is no other allocation: a line booked since it was read may carry other
@@ -195,6 +200,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     linesNotSaved_ = 0;
     notWritten_.clear();
     premiumsChanged_.clear();
+    conflicts_.clear();
     unavailable_.clear();
     if (!allocated_) return SaveOutcome::NotOpened;
     if (!findVoucher(vouchers, belegId_)) return SaveOutcome::VoucherMissing;
@@ -244,6 +250,26 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                                 wholeNumber(rows.fieldGet(numberPos)));
         }
         finder.expect(std::move(wanted));
+    }
+    // What the bookkeeper saw is what goes into the lines: a premium changed meanwhile is
+    // asked about, and amounts that do not follow from their rates are not stored.
+    for (rows.goTop(); !rows.eof(); rows.skip()) {
+        const LoadedRow* loaded = loadedRow(rows);
+        if (loaded != nullptr && loaded->line != 0) {
+            const auto line = current.find(loaded->line);
+            if (line != current.end() && line->second.booked) continue;
+        }
+        const std::uint32_t contract =
+            finder.find(std::uint32_t(wholeNumber(rows.fieldGet(recordPos))),
+                        wholeNumber(rows.fieldGet(numberPos)));
+        if (contract != 0 && contracts.goTo(contract)) notePremiumChange(contracts, rows);
+        if (commissionChanged(rows)) noteFigureConflict(rows);
+    }
+    if (!premiumsChanged_.empty() || !conflicts_.empty()) {
+        rows.goTo(position);
+        rows.resetNotification();
+        return !premiumsChanged_.empty() ? SaveOutcome::PremiumsChanged
+                                         : SaveOutcome::FiguresDisagree;
     }
     // The line's fields by position in both tables, looked up once for the whole pass.
     std::vector<std::pair<int, int>> linePositions;
@@ -297,9 +323,6 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
             ++linesNotSaved_;
             continue;
         }
-        // The line keeps the premium the contract has now, not the one read when the window
-        // opened: the main program may have changed it meanwhile.
-        if (contract != 0) takeCurrentPremium(contracts, contract, rows);
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const auto& [from, to] : linePositions) lines.fieldPut(to, rows.fieldGet(from));
@@ -381,62 +404,101 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     return SaveOutcome::Saved;
 }
 
-void ALLOCATION::takeCurrentPremium(dbf::DbServer& contracts, std::uint32_t record,
-                                    grid::ArrayServer& row) {
-    const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
-    if (id < 1 || id > loaded_.size()) return;
-    LoadedRow& was = loaded_[id - 1];
-    contracts.goTo(record);
-    if (contracts.eof()) return;
-    const double netto = contracts.fieldGet("Netto").asNumber();
-    const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
-    const double beitrag = contracts.fieldGet("Beitrag").asNumber();
-    if (toCents(netto) == toCents(was.netto) && toCents(jahrNetto) == toCents(was.jahrNetto) &&
-        toCents(beitrag) == toCents(was.beitrag)) {
-        return;
+void ALLOCATION::settlePremiums(PremiumChoice choice) {
+    if (!allocated_) return;
+    grid::ArrayServer& rows = *allocated_;
+    const std::uint32_t position = rows.recNo();
+    // The allocated rows by their ZeileID.
+    std::unordered_map<std::size_t, std::uint32_t> recordOf;
+    if (choice == PremiumChoice::TakeNew) {
+        const int idPos = rows.fieldPos("ZeileID");
+        for (const std::uint32_t recno : rows.visibleRecNos())
+            recordOf.emplace(std::size_t(std::llround(rows.valueAt(recno, idPos).asNumber())),
+                             recno);
     }
-    PremiumChange change;
-    change.contract = wholeNumber(row.fieldGet("V_Nr"));
-    change.name = rt::alltrim(row.fieldGet("Nname").asString());
-    change.policy = rt::alltrim(row.fieldGet("VersNr").asString());
-    change.nettoRead = row.fieldGet("Netto").asNumber();
-    change.nettoNow = netto;
-    change.beitragRead = row.fieldGet("Beitrag").asNumber();
-    change.beitragNow = beitrag;
-    // A net typed in the window is the bookkeeper's own; it stays and goes into the contract.
-    change.nettoTyped = toCents(change.nettoRead) != toCents(was.netto);
-    if (!change.nettoTyped) {
-        row.fieldPut("Netto", rt::Value(netto));
-        was.netto = netto;
+    for (const PremiumChange& change : premiumsChanged_) {
+        if (change.rowId < 1 || change.rowId > loaded_.size()) continue;
+        LoadedRow& was = loaded_[change.rowId - 1];
+        // Known from now on: the next save asks only when it changes again.
+        was.contractNetto = change.nettoNow;
+        was.contractJahrNetto = change.jahrNettoNow;
+        was.contractBeitrag = change.beitragNow;
+        const auto row = recordOf.find(change.rowId);
+        if (row == recordOf.end()) continue;
+        rows.goTo(row->second);
+        // The contract's premium, as read; the amounts follow the row's rates on its base.
+        rows.fieldPut("Netto", rt::Value(change.nettoNow));
+        rows.fieldPut("JahrNetto", rt::Value(change.jahrNettoNow));
+        rows.fieldPut("Beitrag", rt::Value(change.beitragNow));
+        const std::string line = rows.fieldGet("Verssparte").asString();
+        const double bewSumme = rows.fieldGet("BewSumme").asNumber();
+        constexpr std::pair<const char*, const char*> kCommissions[] = {{"AGProvP", "AGProvW"},
+                                                                        {"VProvP", "VProvW"}};
+        for (const auto& [percent, amount] : kCommissions) {
+            rows.fieldPut(amount, rt::Value(HOLESCHEMAWERT(line, rows.fieldGet(percent).asNumber(),
+                                                           bewSumme, change.nettoNow)));
+        }
+        was.netto = change.nettoNow;
+        was.jahrNetto = change.jahrNettoNow;
+        was.beitrag = change.beitragNow;
+        recount(rows);
     }
-    row.fieldPut("JahrNetto", rt::Value(jahrNetto));
-    row.fieldPut("Beitrag", rt::Value(beitrag));
-    was.jahrNetto = jahrNetto;
-    was.beitrag = beitrag;
-    recount(row);
-    premiumsChanged_.push_back(std::move(change));
+    rows.goTo(position);
+    premiumsChanged_.clear();
 }
 
-std::string premiumChangeNotice(const std::vector<PremiumChange>& changes) {
-    if (changes.empty()) return {};
+std::string premiumQuestion(const std::vector<PremiumChange>& changes) {
     std::string text = changes.size() == 1
-                           ? "Der Beitrag eines Vertrags wurde im Hauptprogramm geändert, "
-                             "nachdem die Zuordnung ihn eingelesen hatte:"
+                           ? "Der Beitrag eines zugeordneten Vertrags steht im Hauptprogramm "
+                             "inzwischen anders als in der Zuordnung:"
                            : "Der Beitrag von " + std::to_string(changes.size()) +
-                                 " Verträgen wurde im Hauptprogramm geändert, nachdem die "
-                                 "Zuordnung ihn eingelesen hatte:";
+                                 " zugeordneten Verträgen steht im Hauptprogramm inzwischen "
+                                 "anders als in der Zuordnung:";
     text += detail::contractLines(changes, [](const PremiumChange& c) {
-        std::string net = c.nettoTyped
-                              ? "Nettobeitrag wie eingegeben " + rt::germanAmount(c.nettoRead) +
-                                    " (im Hauptprogramm " + rt::germanAmount(c.nettoNow) + ")"
-                              : "Nettobeitrag jetzt " + rt::germanAmount(c.nettoNow) + " statt " +
-                                    rt::germanAmount(c.nettoRead);
-        return net + ", Bruttobeitrag jetzt " + rt::germanAmount(c.beitragNow) + " statt " +
-               rt::germanAmount(c.beitragRead);
+        std::vector<std::string> parts;
+        const auto part = [&parts](const char* what, double now, double read, bool typed) {
+            if (toCents(now) == toCents(read)) return;
+            parts.push_back(std::string(what) + " jetzt " + rt::germanAmount(now) +
+                            ", in der Zuordnung " + rt::germanAmount(read) +
+                            (typed ? " (eingegeben)" : ""));
+        };
+        part("Nettobeitrag", c.nettoNow, c.nettoRead, c.nettoTyped);
+        part("Jahresnettobeitrag", c.jahrNettoNow, c.jahrNettoRead, false);
+        part("Bruttobeitrag", c.beitragNow, c.beitragRead, false);
+        std::string said;
+        for (const std::string& p : parts) said += (said.empty() ? "" : "; ") + p;
+        return said;
     });
     text +=
-        "\r\n\r\nGespeichert wurde der aktuelle Beitrag. Die Provisionsbeträge sind geblieben, "
-        "wie sie zugeordnet wurden; bitte prüfen Sie sie.";
+        "\r\n\r\nSollen die neuen Beiträge übernommen und die Provisionsbeträge aus den "
+        "Provisionssätzen neu berechnet werden?\r\n\r\n"
+        "Nein: Beiträge und Provisionsbeträge der Zuordnung behalten.";
+    return text;
+}
+
+std::string figuresNotice(const std::vector<FigureConflict>& conflicts) {
+    const auto percent = [](double p) { return rt::germanAmount(p, 3) + " %"; };
+    std::string text =
+        conflicts.size() == 1
+            ? std::string(
+                  "Bei einem Vertrag ergibt der Provisionssatz auf die Berechnungsbasis "
+                  "nicht den Provisionsbetrag:")
+            : "Bei " + std::to_string(conflicts.size()) +
+                  " Verträgen ergibt der Provisionssatz auf die Berechnungsbasis nicht den "
+                  "Provisionsbetrag:";
+    text += detail::contractLines(conflicts, [&](const FigureConflict& c) {
+        std::string said = "Basis " + rt::germanAmount(c.base);
+        if (c.agency)
+            said += ", Agentur " + percent(c.agencyPercent) + " mit " +
+                    rt::germanAmount(c.agencyAmount);
+        if (c.broker)
+            said += ", Vermittler " + percent(c.brokerPercent) + " mit " +
+                    rt::germanAmount(c.brokerAmount);
+        return said;
+    });
+    text +=
+        "\r\n\r\nDie Zuordnung wurde nicht gespeichert. Bitte nehmen Sie diese Verträge aus der "
+        "Zuordnung und geben Sie Satz oder Betrag neu ein.";
     return text;
 }
 
@@ -471,6 +533,9 @@ void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, boo
     LoadedRow& saved = loaded_[id - 1];
     saved.line = line;
     if (contract) {
+        // A net typed here went into the contract (writeBack): it is the contract's now.
+        if (toCents(row.fieldGet("Netto").asNumber()) != toCents(saved.netto))
+            saved.contractNetto = row.fieldGet("Netto").asNumber();
         saved.netto = row.fieldGet("Netto").asNumber();
         saved.jahrNetto = row.fieldGet("JahrNetto").asNumber();
         saved.beitrag = row.fieldGet("Beitrag").asNumber();

@@ -3,6 +3,7 @@
 #include "commission/allocation/allocationscheme.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
@@ -71,6 +72,14 @@ double HOLESCHEMAWERT(std::string_view line, double percentage, double valuation
     const double base = commissionBase(line, valuationSum, netPremium);
     if (base == 0) return 0;
     return rt::round(base / 100 * percentage, 2);
+}
+
+bool amountFitsPercentage(double base, double percentage, double amount) {
+    if (base == 0) return percentage == 0 || rt::toCents(amount) == 0;
+    const double slack = std::fabs(base) / 100 * 0.0005 + 0.005;
+    // The figures are those of the fields (two and three decimals): a millionth covers the
+    // binary noise of the product.
+    return std::fabs(base / 100 * percentage - amount) <= slack + 1e-6;
 }
 
 bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,

@@ -83,6 +83,14 @@ double HOLESCHEMAPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme);
 double HOLESCHEMAWERT(std::string_view line, double percentage, double valuationSum,
                       double netPremium);
 
+// Whether a commission amount goes with its percentage on the base: it is the amount the
+// percentage gives (HOLESCHEMAWERT), or an amount typed from which the percentage was derived
+// and kept with three decimals, which lies up to half a thousandth of a percent of the base
+// (and half a cent) from what the percentage gives. On a base of 0 an amount goes with a
+// percentage of 0 (typed, there was nothing to derive a percentage from); any other percentage
+// gives 0.
+bool amountFitsPercentage(double base, double percentage, double amount);
+
 // Puts the percentage into VProvPn of the scheme table's current row, n the scheme's number;
 // nothing for a scheme without number.
 void SCHREIBESCHEMAVPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme,

@@ -538,15 +538,28 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         writeScheme = answer == gui::BoxAnswer::Yes;
     }
     allocation_->setSchemeWriteBack(writeScheme);
-    std::unique_ptr<fwc::DLGPROGRESS2> progress;
-    const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
-    progress = std::make_unique<fwc::DLGPROGRESS2>(this, 1, int(total), rt::Symbol("NOCHANGE"),
-                                                   "Provisionszuordnung wird gespeichert...");
-    progress->show();
-    const SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
-        programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
-        [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
-    progress->ENDDIALOG();
+    const auto save = [this] {
+        const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
+        auto progress = std::make_unique<fwc::DLGPROGRESS2>(
+            this, 1, int(total), rt::Symbol("NOCHANGE"), "Provisionszuordnung wird gespeichert...");
+        progress->show();
+        const SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
+            programFolder(), dataFolder(), *vouchers_, *lines_, BUCHUNGSDIFFERENZ,
+            [&](std::uint32_t position, std::uint32_t) { progress->UPDATEBAR(int(position), {}); });
+        progress->ENDDIALOG();
+        return outcome;
+    };
+    // A premium the main program changed meanwhile is settled before anything is written; the
+    // save then finds what was chosen, or asks again about one changed in between.
+    SaveOutcome outcome = save();
+    while (outcome == SaveOutcome::PremiumsChanged) {
+        if (!settleChangedPremiums()) return;
+        outcome = save();
+    }
+    if (outcome == SaveOutcome::FiguresDisagree) {
+        gui::infoBox(this, "Hinweis", figuresNotice(allocation_->figureConflicts()));
+        return;
+    }
     if (outcome == SaveOutcome::NotOpened) {
         gui::infoBox(this, "Hinweis",
                      tableRefusalFor(*this, allocation_->unavailableTable()) + kNotSaved);
@@ -590,13 +603,6 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     // save must be tried again.
     if (auto* shell = dynamic_cast<fwc::WINSHELLABSTRACT*>(fw::GETSHELL(*this)))
         shell->SENDTOCHILDREN("REFRESHBROWSER");
-    if (const std::string notice = premiumChangeNotice(allocation_->premiumsChanged());
-        !notice.empty()) {
-        // The rows and their sums show the premiums saved before the words about them.
-        if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
-        REFRESHBETRAEGE();
-        gui::infoBox(this, "Hinweis", notice);
-    }
     if (allocation_->linesNotSaved() > 0 || !allocation_->tablesNotWritten().empty()) {
         std::string text;
         if (allocation_->linesNotSaved() > 0)
@@ -613,6 +619,38 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     close();
+}
+
+bool DTAPROVGESELLZUORDNEN::settleChangedPremiums() {
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = "Beitragsänderung";
+    question.text = premiumQuestion(allocation_->premiumsChanged());
+    question.buttons = gui::BoxButtons::YesNoCancel;
+    question.defaultButton = gui::BoxAnswer::No;
+    const gui::BoxAnswer answer = gui::modalDriver().messageBox(this, question);
+    if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return false;
+    if (answer == gui::BoxAnswer::No) {
+        allocation_->settlePremiums(PremiumChoice::KeepAllocated);
+        return true;
+    }
+    allocation_->settlePremiums(PremiumChoice::TakeNew);
+    if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
+    REFRESHBETRAEGE();
+    // Allocating beyond the insurer's payout is refused row by row; amounts that grow with the
+    // new premiums are shown before they are saved.
+    const ALLOCATION& a = *allocation_;
+    if (a.NAUSZAHLUNG() > 0 && toCents(a.NZUGEORDNET()) > toCents(a.NAUSZAHLUNG())) {
+        gui::infoBox(this, "Hinweis",
+                     "Mit den neuen Beiträgen sind die zugeordneten Provisionsbeträge (" +
+                         rt::germanAmount(a.NZUGEORDNET()) +
+                         ") höher als der Auszahlungsbetrag der Gesellschaft (" +
+                         rt::germanAmount(a.NAUSZAHLUNG()) +
+                         ").\r\nDie Zuordnung wurde noch nicht gespeichert; bitte prüfen Sie "
+                         "sie und speichern Sie erneut mit OK.");
+        return false;
+    }
+    return true;
 }
 
 void DTAPROVGESELLZUORDNEN::PSHABBRECHEN() {

@@ -100,6 +100,10 @@ private:
     bool refreshFilter();
     // Reads the rows again keeping what was typed (readRows) and shows them; false as readRows.
     bool reloadRows();
+    // Asks what becomes of the premiums the main program changed meanwhile
+    // (SaveOutcome::PremiumsChanged) and settles them; false when the save is not to go on:
+    // cancelled, or the new premiums' amounts exceed the voucher's payout and are shown first.
+    bool settleChangedPremiums();
 
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;

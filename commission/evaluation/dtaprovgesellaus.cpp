@@ -43,7 +43,8 @@ constexpr const char* kEmptyDate = "  .  .    ";
 const std::vector<std::string> kDefaultLines{
     "<alle>", "ohne Spartentrennung", "KV", "LV", "Sach", "Invest", "Bauspar"};
 
-// The group box fields of the line groups, in kLineGroups order.
+// The group box fields of the line groups, in kLineGroups order: "ohne Spartenzuordnung" shows
+// the group "ohne Sparte", every voucher of none of the five lines of business.
 constexpr std::pair<const char*, const char*> kGroupFields[] = {
     {"SLEANZAHLKV", "SLESUMMEZAHLUNGKV"},           {"SLEANZAHLLV", "SLESUMMEZAHLUNGLV"},
     {"SLEANZAHLSACH", "SLESUMMEZAHLUNGSACH"},       {"SLEANZAHLINVEST", "SLESUMMEZAHLUNGINVEST"},

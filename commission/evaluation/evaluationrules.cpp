@@ -25,13 +25,15 @@ const std::array<LineGroup, 6> kLineGroups{{{'K', "KV", "KV"},
 
 namespace {
 
-// Index into kLineGroups of a line's first letter; -1 for none.
-int groupOf(std::string_view line) {
-    if (line.empty()) return -1;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line.front())));
+// Index into kLineGroups of a line's first letter; a line of no other group (empty, the
+// voucher dialog's default, or of another letter) is one "ohne Sparte".
+std::size_t groupOf(std::string_view line) {
+    const char letter =
+        line.empty() ? 'O'
+                     : static_cast<char>(std::toupper(static_cast<unsigned char>(line.front())));
     for (std::size_t i = 0; i < kLineGroups.size(); ++i)
-        if (kLineGroups[i].letter == letter) return static_cast<int>(i);
-    return -1;
+        if (kLineGroups[i].letter == letter) return i;
+    return kLineGroups.size() - 1;
 }
 
 // Counts and sums of one insurer: the six groups, then all lines together.
@@ -174,7 +176,7 @@ EvaluationEnd AUSWERTUNG(dbf::DbServer& vouchers, const EvaluationSelection& sel
                         g.previousCents += cents;
                     }
                 };
-                if (const int group = groupOf(line); group >= 0) tally(row.groups[group]);
+                tally(row.groups[groupOf(line)]);
                 tally(row.groups[6]);
                 if (row.lastRecord == 0 || paid >= row.lastPaid) {
                     row.lastPaid = paid;

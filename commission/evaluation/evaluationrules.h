@@ -41,8 +41,12 @@ struct LineGroup {
     const char* prefix;  // the grid's caption prefix
 };
 
-// The six groups in the grid's order; a voucher whose line begins with another letter (or is
-// empty) belongs to none of them and counts only in the insurer's "Se" fields.
+// The six groups in the grid's order. The last, "ohne Sparte" (letter O, the line "ohne
+// Spartentrennung"), also takes every voucher whose line belongs to none of the five lines of
+// business: an empty line (the voucher dialog's default) or one of another letter. So each
+// voucher counts in exactly one group, and the six groups add up to the insurer's "Se" fields
+// and to the grand total: the window's side box ("ohne Spartenzuordnung"), the grid's footers
+// and the printout's "Gesamtsumme" agree.
 extern const std::array<LineGroup, 6> kLineGroups;
 // The infix of all lines together.
 inline constexpr const char* kAllLinesInfix = "Se";
@@ -77,8 +81,8 @@ struct GroupTotal {
 };
 
 // The footer line: one total per line group (in kLineGroups order), the sum of that group's
-// column, and the grand total, the sum of the rows' "Gesamt": every voucher counted, also one
-// whose line belongs to none of the six groups (a voucher without a line, the default).
+// column, and the grand total, the sum of the rows' "Gesamt": every voucher counted, which is
+// also the sum of the six groups.
 struct EvaluationTotals {
     std::array<GroupTotal, 6> groups;
     GroupTotal grand;

@@ -397,6 +397,7 @@ void DTAPROVVERMITTLERPA::buildView(View view, const std::vector<GridColumn>& co
         column->CaptionView({headlineColour(), std::nullopt, c.captionAlign});
         column->Editable(false);
         if (c.picture != nullptr) column->Picture(c.picture);
+        if (!c.widest.empty()) column->WidestValue(c.widest);
         if (c.footer) {
             footers = true;
             column->FooterVisible(true);
@@ -450,7 +451,8 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> settlementColumns(bool withId) {
     if (!withId) {
         columns.push_back(
             {"VProvUnbez", "davon ohne Pro-\r\nvisionseingang:", 100, Align::Right, Align::Center});
-        columns.push_back({"UnbezGrund", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center});
+        columns.push_back({"UnbezGrund", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center,
+                           false, nullptr, widestPaymentText()});
     }
     columns.push_back({"VStoRes", "Vermittler\r\nStornores.:", 100, Align::Right, Align::Center});
     columns.push_back({"Auszahl", "Vermittler\r\nAuszahlung:", 100, Align::Right, Align::Center});
@@ -480,7 +482,8 @@ std::vector<DTAPROVVERMITTLERPA::GridColumn> lineColumns(bool open) {
     if (open) {
         columns.push_back(
             {"ProvEin", "Provisions-\r\neingang gebucht", 90, Align::Center, Align::Center});
-        columns.push_back({"EingangTxt", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center});
+        columns.push_back({"EingangTxt", "Zahlungs-\r\neingang:", 200, Align::Left, Align::Center,
+                           false, nullptr, widestPaymentText()});
         columns.push_back(
             {"Auszahl", "Provisions-\r\nanspruch EUR", 80, Align::Right, Align::Center, true});
     }

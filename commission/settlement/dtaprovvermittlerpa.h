@@ -58,7 +58,8 @@ public:
     enum class View { OFFENEABRECHNUNGEN, OFFENEBELEGE, ABRECHNUNGEN, ABGERECHNETEBELEGE };
 
     // A column of a view: field, caption, width in pixels, alignment of the values and of the
-    // caption, whether its footer shows a sum, and a picture.
+    // caption, whether its footer shows a sum, a picture, and the widest text its cells show,
+    // which the column then takes whole ("" for the field's own widest value).
     struct GridColumn {
         const char* field;
         const char* caption;
@@ -67,6 +68,7 @@ public:
         grid::ColumnAlignment captionAlign;
         bool footer = false;
         const char* picture = nullptr;
+        std::string widest;
     };
 
     // The printed settlement and the cover letter, handed what "Drucken" gathered. broker holds

@@ -114,6 +114,10 @@ std::string paymentText(const VoucherPayment& payment, double voucherId) {
     return "gebucht zum " + rt::dtoc(payment.paidOn) + ", liegt in der Zukunft";
 }
 
+std::string widestPaymentText() {
+    return paymentText({.found = true, .paidOn = rt::today() + 1}, 0);
+}
+
 double lineReserve(double commission, ReserveAccount* account) {
     const double percent = account != nullptr ? account->percent : 0.0;
     const double cap = account != nullptr ? account->cap : 0.0;

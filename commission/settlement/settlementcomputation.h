@@ -73,6 +73,9 @@ std::string paymentText(const VoucherPayment& payment, double voucherId);
 
 // UnbezGrund of a broker whose unpaid lines are unpaid for different reasons.
 inline constexpr const char* kUnpaidReasonsDiffer = "verschieden, siehe Einzelbelege";
+// The longest of these words (a payment booked for a day ahead), which a column showing them
+// must take whole.
+std::string widestPaymentText();
 
 // The 30 columns of AlleOffenenBelege, EinzelBelege and AbgerechneteBelege (the last,
 // EingangTxt, the line's paymentText), and the 10 of OffeneAbrechnungen (VProvUnbez, the

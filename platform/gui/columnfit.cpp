@@ -3,10 +3,12 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/runtime/date.h"
@@ -46,9 +48,11 @@ rt::Value widestValue(char type, int length, int decimals) {
 int cellWidth(const QAbstractItemView& view, const QString& text) {
     if (text.isEmpty()) return 0;
     // The item delegates leave the focus frame's margin and one pixel on either side of the
-    // text; one pixel more for the grid line.
+    // text; one pixel more for the grid line. The text's advance is fractional, and a delegate
+    // cuts a text short of it by any part of a pixel: it is rounded up.
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    return QFontMetrics(view.font()).horizontalAdvance(text) + 2 * margin + 1;
+    const auto advance = int(std::ceil(QFontMetricsF(view.font()).horizontalAdvance(text)));
+    return advance + 2 * margin + 1;
 }
 
 int contentWidth(const QAbstractItemView& view, const QString& text, bool picture) {

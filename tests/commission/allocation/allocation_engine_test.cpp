@@ -76,6 +76,33 @@ TEST(AllocationScheme, CommissionAmountsFollowTheLinesBaseAndRoundHalfAwayFromZe
             << c.line << " " << c.percentage;
 }
 
+// An amount goes with its rate when the rate gives it on the base, or when the rate was derived
+// from the amount typed (three decimals: on a large base a cent or two away); an amount worked
+// out on another base does not.
+TEST(AllocationScheme, AnAmountFitsItsRateWhenOneFollowsFromTheOther) {
+    struct Case {
+        double base, percentage, amount;
+        bool fits;
+    };
+    const Case cases[] = {
+        {300, 20, 60, true},                // the rate's amount
+        {300, 20, 48, false},               // worked out on a base of 240
+        {300, 4.17, 12.51, true},           // 12,51 typed: 4,17 %
+        {300, 4.17, 10, false},             // 10,00 is 3,333 %
+        {5000, 0.667, 33.33, true},         // 33,33 typed on 5.000: 0,667 % gives 33,35
+        {5000, 0.667, 33.40, false},        // but 33,40 is 0,668 %
+        {-200, 10, -20, true},              // a charge-back
+        {-200, 10, 20, false},              //
+        {0, 0, 30, true},                   // typed without a base: no rate to derive
+        {0, 20, 0, true},                   // a rate on no base gives nothing
+        {0, 20, 5, false},                  //
+        {123456.78, 1.234, 1523.46, true},  // 1.523,4566...
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prov::amountFitsPercentage(c.base, c.percentage, c.amount), c.fits)
+            << c.base << " " << c.percentage << " " << c.amount;
+}
+
 TEST(AllocationScheme, OnlyASchemeEndingInOneToNineHasABrokerColumn) {
     EXPECT_EQ(prov::schemeNumber(rt::Symbol("Schema 3")), 3);
     EXPECT_EQ(prov::schemeNumber(rt::Symbol("SCHEMA 9")), 9);

@@ -20,6 +20,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     tick(*a.OSRVOFFEN(), 1, true);
     tick(*a.OSRVOFFEN(), 2, true);
     // Meanwhile the main program changes the second contract's premium: the save, which did not
-    // change it in the window, leaves it.
+    // change it in the window, leaves it when the allocation keeps its own.
     {
         dbf::DbServer contracts;
         ASSERT_TRUE(contracts.open(program() + "Vertrag.dbf", true));
@@ -174,6 +175,8 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
         contracts.commit();
         contracts.close();
     }
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::PremiumsChanged);
+    a.settlePremiums(prov::PremiumChoice::KeepAllocated);
     ASSERT_TRUE(save());
     const std::string path = program() + "Vertrag.dbf";
     EXPECT_DOUBLE_EQ(field(path, recs[0], "Netto").asNumber(), 123.45);
@@ -183,67 +186,157 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
 }
 
-// The main program changes two contracts' premiums while the allocation is open: the lines get
-// the premiums as the contracts now have them, a net typed here stays the one typed, and the
-// save names both contracts; an unchanged contract is not named.
-TEST_F(AllocationSave, APremiumChangedMeanwhileIsSavedAsItIsNowAndTold) {
+// The main program changes two contracts' premiums while the allocation is open: the save
+// writes nothing and names both (the one with a net typed here as typed), not the unchanged
+// one. The bookkeeper keeps the allocation's premiums or takes the new ones, whose amounts then
+// follow the rates; either way every line's amounts are what its rates give on its base, the
+// contracts keep the main program's premium (a net typed here goes in, as typed nets do), and
+// the next save asks nothing.
+TEST_F(AllocationSave, APremiumChangedMeanwhileIsAskedAboutBeforeAnythingIsSaved) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 20, {10});
+    const auto recs =
+        contracts({{.vnr = 1, .netto = 240}, {.vnr = 2, .netto = 200}, {.vnr = 3, .netto = 300}});
+    struct Case {
+        prov::PremiumChoice choice;
+        // Contract 1 and 2 as saved: net, agency and broker amount; contract 2's net in Vertrag.
+        double netto1, agency1, broker1, netto2, agency2, broker2, contract2;
+    };
+    const Case cases[] = {
+        {prov::PremiumChoice::KeepAllocated, 240, 48, 24, 250, 50, 25, 250},
+        {prov::PremiumChoice::TakeNew, 300, 60, 30, 330, 66, 33, 330},
+    };
+    int belegId = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice == prov::PremiumChoice::TakeNew ? "take" : "keep");
+        const auto premium = [&](std::uint32_t recno, double netto, double beitrag) {
+            dbf::DbServer mainProgram;
+            ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
+            mainProgram.goTo(recno);
+            mainProgram.fieldPut("Netto", rt::Value(netto));
+            mainProgram.fieldPut("JahrNetto", rt::Value(netto));
+            mainProgram.fieldPut("Beitrag", rt::Value(beitrag));
+            ASSERT_TRUE(mainProgram.commit());
+        };
+        closeTables();
+        premium(recs[0], 240, 240);
+        premium(recs[1], 200, 200);
+        const int voucherId = belegId++;
+        const std::uint32_t voucherRec = voucher(voucherId, "Alpha", 1000, 0);
+        prov::ALLOCATION& a = load(voucherId, 1000);
+        put(*a.OSRVOFFEN(), 2, "Netto", rt::Value(250.0));
+        for (int vnr = 1; vnr <= 3; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+        premium(recs[0], 300, 357);
+        premium(recs[1], 330, 392.70);
+
+        ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::PremiumsChanged);
+        EXPECT_TRUE(linesOf(voucherId).empty());
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0);
+        ASSERT_EQ(a.premiumsChanged().size(), 2u);
+        const std::string question = prov::premiumQuestion(a.premiumsChanged());
+        EXPECT_EQ(question.find("Der Beitrag von 2 zugeordneten Verträgen"), 0u) << question;
+        EXPECT_NE(question.find("Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 300,00, in der "
+                                "Zuordnung 240,00;"),
+                  std::string::npos)
+            << question;
+        EXPECT_NE(question.find("Vertrag 2 (Kunde 2, P-2): Nettobeitrag jetzt 330,00, in der "
+                                "Zuordnung 250,00 (eingegeben);"),
+                  std::string::npos)
+            << question;
+        EXPECT_NE(question.find("Bruttobeitrag jetzt 392,70, in der Zuordnung 200,00"),
+                  std::string::npos)
+            << question;
+        EXPECT_EQ(question.find("Vertrag 3"), std::string::npos);
+
+        a.settlePremiums(c.choice);
+        ASSERT_TRUE(save());
+        std::map<int, std::uint32_t> lineOf;
+        for (const std::uint32_t recno : linesOf(voucherId))
+            lineOf[int(lineNumber(recno, "V_Nr"))] = recno;
+        ASSERT_EQ(lineOf.size(), 3u);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "Netto"), c.netto1);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "AGProvW"), c.agency1);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "VProvW"), c.broker1);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "Netto"), c.netto2);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "AGProvW"), c.agency2);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "VProvW"), c.broker2);
+        EXPECT_DOUBLE_EQ(lineNumber(lineOf[3], "Netto"), 300);
+        for (const auto& [vnr, recno] : lineOf) {
+            SCOPED_TRACE(vnr);
+            EXPECT_DOUBLE_EQ(lineNumber(recno, "AGProvP"), 20);
+            EXPECT_DOUBLE_EQ(lineNumber(recno, "VProvP"), 10);
+            EXPECT_DOUBLE_EQ(rt::round(lineNumber(recno, "Netto") / 5, 2),
+                             lineNumber(recno, "AGProvW"));
+            EXPECT_DOUBLE_EQ(rt::round(lineNumber(recno, "Netto") / 10, 2),
+                             lineNumber(recno, "VProvW"));
+        }
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(),
+                         c.agency1 + c.agency2 + 60);
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 300);
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Netto").asNumber(),
+                         c.contract2);
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Beitrag").asNumber(), 392.70);
+
+        // Saved once, nothing is asked again.
+        ASSERT_TRUE(save());
+        EXPECT_TRUE(a.premiumsChanged().empty());
+    }
+}
+
+// Rates typed on the premium the window read, then the main program changes the premium and
+// the filter is changed: the row read again keeps the premium its commission was worked out
+// on, and the save asks instead of storing the new premium beside the old amounts.
+TEST_F(AllocationSave, ARowReadAgainKeepsThePremiumItsTypedRatesWereWorkedOutOn) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
-    const auto recs =
-        contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}, {.vnr = 3, .netto = 300}});
+    const auto recs = contracts({{.vnr = 1, .netto = 240}});
     voucher(7, "Alpha", 1000, 0);
     prov::ALLOCATION& a = load(7, 1000);
-    put(*a.OSRVOFFEN(), 2, "Netto", rt::Value(250.0));
-    for (int vnr = 1; vnr <= 3; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
+    put(*a.OSRVOFFEN(), 1, "AGProvP", rt::Value(20.0));
     {
         dbf::DbServer mainProgram;
         ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
-        for (const std::uint32_t recno : {recs[0], recs[1]}) {
-            mainProgram.goTo(recno);
-            mainProgram.fieldPut("Netto", rt::Value(1037.39));
-            mainProgram.fieldPut("JahrNetto", rt::Value(4149.56));
-            mainProgram.fieldPut("Beitrag", rt::Value(1234.50));
-            ASSERT_TRUE(mainProgram.commit());
-        }
+        mainProgram.goTo(recs[0]);
+        mainProgram.fieldPut("Netto", rt::Value(300.0));
+        ASSERT_TRUE(mainProgram.commit());
     }
+    ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+    ASSERT_TRUE(goToContract(*a.OSRVOFFEN(), 1));
+    EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("Netto").asNumber(), 240);
+    EXPECT_DOUBLE_EQ(a.OSRVOFFEN()->fieldGet("AGProvW").asNumber(), 48);
+    tick(*a.OSRVOFFEN(), 1, true);
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::PremiumsChanged);
+    EXPECT_TRUE(linesOf(7).empty());
+    a.settlePremiums(prov::PremiumChoice::TakeNew);
     ASSERT_TRUE(save());
+    const std::vector<std::uint32_t> saved = linesOf(7);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(lineNumber(saved[0], "Netto"), 300);
+    EXPECT_DOUBLE_EQ(lineNumber(saved[0], "AGProvP"), 20);
+    EXPECT_DOUBLE_EQ(lineNumber(saved[0], "AGProvW"), 60);
+}
 
-    std::map<int, std::uint32_t> lineOf;
-    for (const std::uint32_t recno : linesOf(7)) lineOf[int(lineNumber(recno, "V_Nr"))] = recno;
-    ASSERT_EQ(lineOf.size(), 3u);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "Netto"), 1037.39);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "JahrNetto"), 4149.56);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "Beitrag"), 1234.50);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "Netto"), 250.0);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[2], "Beitrag"), 1234.50);
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[3], "Netto"), 300.0);
-    // The allocated commission stays what was allocated.
-    EXPECT_DOUBLE_EQ(lineNumber(lineOf[1], "AGProvW"), 10.0);
-    // The contract keeps the main program's net; the typed one went into its contract.
-    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1037.39);
-    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Netto").asNumber(), 250.0);
-
-    const std::vector<prov::PremiumChange>& changed = a.premiumsChanged();
-    ASSERT_EQ(changed.size(), 2u);
-    EXPECT_FALSE(changed[0].nettoTyped);
-    EXPECT_TRUE(changed[1].nettoTyped);
-    const std::string notice = prov::premiumChangeNotice(changed);
-    EXPECT_EQ(notice.find("Der Beitrag von 2 Verträgen wurde im Hauptprogramm geändert"), 0u);
-    EXPECT_NE(notice.find("Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 1.037,39 statt 100,00, "
-                          "Bruttobeitrag jetzt 1.234,50 statt 100,00"),
+// A row whose amount is not what its rate gives on its base is never stored, whichever way it
+// came about: nothing of the save is written and the words name the contract and its figures.
+TEST_F(AllocationSave, ARowWhoseAmountDisagreesWithItsRateIsNotSaved) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 20, {});
+    contracts({{.vnr = 1, .netto = 300}, {.vnr = 2, .netto = 100}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
+    prov::ALLOCATION& a = load(7, 1000);
+    tick(*a.OSRVOFFEN(), 1, true);
+    tick(*a.OSRVOFFEN(), 2, true);
+    ASSERT_TRUE(goToContract(*a.OSRVERL(), 1));
+    a.OSRVERL()->fieldPut("AGProvW", rt::Value(48.0));
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::FiguresDisagree);
+    EXPECT_TRUE(linesOf(7).empty());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0);
+    ASSERT_EQ(a.figureConflicts().size(), 1u);
+    const std::string notice = prov::figuresNotice(a.figureConflicts());
+    EXPECT_NE(notice.find("Vertrag 1 (Kunde 1, P-1): Basis 300,00, Agentur 20,000 % mit 48,00"),
               std::string::npos)
         << notice;
-    EXPECT_NE(notice.find("Vertrag 2 (Kunde 2, P-2): Nettobeitrag wie eingegeben 250,00 (im "
-                          "Hauptprogramm 1.037,39)"),
-              std::string::npos)
-        << notice;
-    EXPECT_EQ(notice.find("Vertrag 3"), std::string::npos);
-    EXPECT_NE(notice.find("Gespeichert wurde der aktuelle Beitrag"), std::string::npos);
-
-    // Saved once, the premium is the one read: a second save tells nothing.
-    ASSERT_TRUE(save());
-    EXPECT_TRUE(a.premiumsChanged().empty());
-    EXPECT_TRUE(prov::premiumChangeNotice(a.premiumsChanged()).empty());
+    EXPECT_NE(notice.find("nicht gespeichert"), std::string::npos);
 }
 
 TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAnother) {

@@ -35,6 +35,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/placement.h"
@@ -494,41 +495,94 @@ TEST_F(AllocationWindow, OkSavesTheAllocationAndClosesCancelDiscards) {
     window_ = nullptr;
 }
 
-// The main program changes the premium while the window is open: OK saves the premium as it
-// now is and tells which contract changed before the window closes.
-TEST_F(AllocationWindow, OkTellsOfAPremiumTheMainProgramChangedMeanwhile) {
-    agreement("V100", true, "");
-    schemeRow("Alpha", "Hausrat", "", 10, {});
-    const auto recs = contracts({{.vnr = 1, .netto = 500}});
-    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
-    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-    tick(*w.BBVERTRAEGE(), 1, true);
-    processEvents();
-    {
-        dbf::DbServer mainProgram;
-        ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
-        mainProgram.goTo(recs[0]);
-        mainProgram.fieldPut("Netto", rt::Value(600.0));
-        mainProgram.fieldPut("Beitrag", rt::Value(714.0));
-        ASSERT_TRUE(mainProgram.commit());
+// The main program changes the premium while the window is open (another server writes the
+// contract): OK asks before anything is saved. "Abbrechen" saves nothing and keeps the window;
+// "Nein" saves the premium the allocation holds with its amounts and leaves the contract the
+// main program's; "Ja" takes the new premium and works the amounts out from the rates, shown
+// first when they then exceed the voucher's payout. Every line's base x rate is its amount.
+TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumTheMainProgramChangedMeanwhile) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Hausrat", "", 20, {10});
+    const auto recs = contracts({{.vnr = 1, .netto = 240}});
+    struct Case {
+        const char* name;
+        gui::BoxAnswer answer;
+        double payout;
+        double netto, agency, broker;  // the line saved
+    };
+    const Case cases[] = {
+        {"keep", gui::BoxAnswer::No, 100, 240, 48, 24},
+        {"take", gui::BoxAnswer::Yes, 100, 300, 60, 30},
+        {"take beyond the payout", gui::BoxAnswer::Yes, 50, 300, 60, 30},
+    };
+    int belegId = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int voucherId = belegId++;
+        // The contract as the window reads it, then as the main program saves it meanwhile.
+        const auto putPremium = [&](double netto, double beitrag) {
+            dbf::DbServer mainProgram;
+            ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
+            mainProgram.goTo(recs[0]);
+            mainProgram.fieldPut("Netto", rt::Value(netto));
+            mainProgram.fieldPut("JahrNetto", rt::Value(netto));
+            mainProgram.fieldPut("Beitrag", rt::Value(beitrag));
+            ASSERT_TRUE(mainProgram.commit());
+        };
+        putPremium(240, 285.60);
+        const std::uint32_t voucherRec = voucher(voucherId, "Alpha", c.payout, 0);
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+        ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+        processEvents();
+        putPremium(300, 357);
+        const char* asked =
+            "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 300,00, in der Zuordnung 240,00; "
+            "Jahresnettobeitrag jetzt 300,00, in der Zuordnung 240,00; Bruttobeitrag jetzt "
+            "357,00, in der Zuordnung 285,60";
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Cancel, asked);
+            w.control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+        }
+        EXPECT_FALSE(w.isDestroyed());
+        EXPECT_TRUE(linesOf(voucherId).empty()) << "nothing saved before the answer";
+        {
+            gui::test::ModalScript script;
+            script.expectBox(c.answer, asked);
+            const bool beyond = c.agency > c.payout;
+            if (beyond) script.expectBox(gui::BoxAnswer::Ok, "höher als der Auszahlungsbetrag");
+            w.control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+            if (beyond) {
+                // The new amounts are shown, nothing saved; the next OK saves them unasked.
+                EXPECT_FALSE(w.isDestroyed());
+                EXPECT_TRUE(linesOf(voucherId).empty());
+                EXPECT_EQ(footer(*w.BBVERTRAEGEERL(), "AGProvW"), "60,00");
+                w.control<gui::PushButton>("PSHOK")->click();
+                processEvents();
+            }
+        }
+        window_ = nullptr;
+        vouchers_.close();
+        const std::vector<std::uint32_t> saved = linesOf(voucherId);
+        ASSERT_EQ(saved.size(), 1u);
+        const auto line = [&](const char* name) {
+            return field(data() + "TabProZ.dbf", saved[0], name).asNumber();
+        };
+        EXPECT_DOUBLE_EQ(line("Netto"), c.netto);
+        EXPECT_DOUBLE_EQ(line("AGProvP"), 20);
+        EXPECT_DOUBLE_EQ(line("AGProvW"), c.agency);
+        EXPECT_DOUBLE_EQ(line("VProvP"), 10);
+        EXPECT_DOUBLE_EQ(line("VProvW"), c.broker);
+        EXPECT_DOUBLE_EQ(rt::round(line("Netto") * line("AGProvP") / 100, 2), line("AGProvW"));
+        EXPECT_DOUBLE_EQ(rt::round(line("Netto") * line("VProvP") / 100, 2), line("VProvW"));
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), c.agency);
+        // The contract keeps the main program's premium either way.
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 300.0);
     }
-    gui::test::ModalScript script;
-    // While the words are shown, the row and its sum show the premium saved.
-    std::string footerShown;
-    script.expectBox(gui::BoxAnswer::Ok,
-                     "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 600,00 statt 500,00, "
-                     "Bruttobeitrag jetzt 714,00 statt 500,00",
-                     [&] { footerShown = footer(*w.BBVERTRAEGEERL(), "Netto"); });
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    window_ = nullptr;
-    EXPECT_EQ(script.pending(), 0u);
-    EXPECT_EQ(footerShown, "600,00");
-    const std::vector<std::uint32_t> saved = linesOf(7);
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "Netto").asNumber(), 600.0);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", saved[0], "Beitrag").asNumber(), 714.0);
-    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 600.0);
 }
 
 // The clerk's own scheme window holds TabSchem.dbf for itself: "Zuordnen" names that window,

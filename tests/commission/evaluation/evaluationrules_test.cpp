@@ -168,7 +168,7 @@ TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
         {"Alsenia", "LV", 50.5, day(1, 3, 2023)},
         {"Alsenia", "Sach", 70, day(15, 3, 2023)},
         {"ALSENIA", "Sach", 10, day(10, 3, 2024)},  // another row: names differ in case
-        {"Borsum", "Zusatz", 7, day(10, 3, 2024)},  // no line group: only in "Se"
+        {"Borsum", "Zusatz", 7, day(10, 3, 2024)},  // of no line: "ohne Sparte"
         {"Borsum", "Bauspar", 40, day(10, 3, 2024)},
         {"Corvin", "Invest", 30, rt::Date()},        // unpaid: never counts
         {"Corvin", "Invest", 30, day(1, 4, 2024)},   // after the period
@@ -197,11 +197,13 @@ TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
     EXPECT_EQ(value("Borsum", "AZSeAnz"), 2);
     EXPECT_DOUBLE_EQ(value("Borsum", "AZSeSum"), 47);
     EXPECT_EQ(value("Borsum", "AZBSAnz"), 1);
+    EXPECT_EQ(value("Borsum", "AZOSAnz"), 1);
+    EXPECT_DOUBLE_EQ(value("Borsum", "AZOSSum"), 7);
     EXPECT_DOUBLE_EQ(value("Ermo", "VZOSSum"), 12.34);
     EXPECT_EQ(text("Ermo", "TrendOS"), "- 100%");
 
     // The totals: per group the sum of its column; the grand total the sum of the rows'
-    // "Gesamt", "Zusatz" (in no group) included.
+    // "Gesamt", "Zusatz" (of no line) included, and so the sum of the six groups.
     EXPECT_EQ(totals.groups[0].currentCount, 2);  // KV
     EXPECT_EQ(totals.groups[2].currentCount, 1);  // Sach: ALSENIA
     EXPECT_EQ(totals.groups[2].previousCount, 1);
@@ -222,6 +224,17 @@ TEST_F(EvaluationRun, CountsPerInsurerAndGroupInBothPeriods) {
     EXPECT_EQ(totals.grand.currentCents, rowsTogether.currentCents);
     EXPECT_EQ(totals.grand.previousCount, rowsTogether.previousCount);
     EXPECT_EQ(totals.grand.previousCents, rowsTogether.previousCents);
+    prov::GroupTotal groupsTogether;
+    for (const prov::GroupTotal& g : totals.groups) {
+        groupsTogether.currentCount += g.currentCount;
+        groupsTogether.currentCents += g.currentCents;
+        groupsTogether.previousCount += g.previousCount;
+        groupsTogether.previousCents += g.previousCents;
+    }
+    EXPECT_EQ(groupsTogether.currentCount, totals.grand.currentCount);
+    EXPECT_EQ(groupsTogether.currentCents, totals.grand.currentCents);
+    EXPECT_EQ(groupsTogether.previousCount, totals.grand.previousCount);
+    EXPECT_EQ(groupsTogether.previousCents, totals.grand.previousCents);
 
     EXPECT_EQ(progress.count, 11u);
     ASSERT_FALSE(progress.positions.empty());

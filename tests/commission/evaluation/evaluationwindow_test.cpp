@@ -25,6 +25,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -147,12 +148,14 @@ TEST_F(EvaluationWindow, ARunFillsTheGridAndItsFootersAndASecondGivesTheSame) {
     EXPECT_EQ(grid().footerText(3), "1.434,50");
 }
 
-// Vouchers without a line (the default) are in no line group: the group footers stay 0, the
-// "Gesamt" footer adds the rows above it, on the screen and on paper.
+// Vouchers without a line (the default) are "ohne Sparte": the "Gesamt" footer adds the rows
+// above it, and the side box's "ohne Spartenzuordnung" and the group footers agree with it.
 TEST_F(EvaluationWindow, TheGrandTotalAddsTheRowsAlsoOfVouchersWithoutALine) {
     addVouchers({{"Alsenia", "", 1234.50, day(5, 3, 2024)},
                  {"Alsenia", "", 310.50, day(6, 3, 2024)},
-                 {"Borsum", "", 132.43, day(31, 3, 2024)}});
+                 {"Borsum", "", 132.43, day(31, 3, 2024)},
+                 {"Borsum", "ohne Spartentrennung", 10, day(31, 3, 2024)},
+                 {"Borsum", "KV", 20, day(31, 3, 2024)}});
     auto& window = open();
     period("01.03.2024", "31.03.2024");
     start();
@@ -160,12 +163,20 @@ TEST_F(EvaluationWindow, TheGrandTotalAddsTheRowsAlsoOfVouchersWithoutALine) {
     ASSERT_EQ(grid().rowCount(), 2);
     EXPECT_EQ(grid().cellText(1, 2), "2");
     EXPECT_EQ(grid().cellText(1, 3), "1.545,00");
-    EXPECT_EQ(grid().cellText(2, 2), "1");
-    EXPECT_EQ(grid().cellText(2, 3), "132,43");
-    EXPECT_EQ(grid().footerText(2), "3");
-    EXPECT_EQ(grid().footerText(3), "1.677,43");
-    EXPECT_EQ(grid().footerText(7), "0");  // KV
-    EXPECT_EQ(grid().footerText(8), "0,00");
+    EXPECT_EQ(grid().cellText(2, 2), "3");
+    EXPECT_EQ(grid().cellText(2, 3), "162,43");
+    EXPECT_EQ(grid().footerText(2), "5");
+    EXPECT_EQ(grid().footerText(3), "1.707,43");
+    EXPECT_EQ(grid().footerText(7), "1");  // KV
+    EXPECT_EQ(grid().footerText(8), "20,00");
+    EXPECT_EQ(grid().footerText(32), "4");  // ohne Sparte
+    EXPECT_EQ(grid().footerText(33), "1.687,43");
+    // The side box: KV and "ohne Spartenzuordnung", which together make the "Gesamt".
+    EXPECT_EQ(rt::alltrim(window.control("SLEANZAHLKV")->text()), "1");
+    EXPECT_EQ(window.control("SLESUMMEZAHLUNGKV")->text(), "20,00");
+    EXPECT_EQ(rt::alltrim(window.control("SLEANZAHLOHNE")->text()), "4");
+    EXPECT_EQ(window.control("SLESUMMEZAHLUNGOHNE")->text(), "1.687,43");
+    EXPECT_EQ(rt::alltrim(window.control("SLEANZAHLLV")->text()), "0");
 }
 
 TEST_F(EvaluationWindow, OneLineShowsItsColumnsAndANoMatchKeepsTheLastGrid) {

@@ -2,6 +2,10 @@
 // the booked settlements filtered by broker, printing's gathered data, the layout on resize.
 
 #include <QPrinter>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
 #include <algorithm>
 #include <fstream>
@@ -78,6 +82,22 @@ protected:
         return 0;
     }
     static bool enabled(Window& w, const char* name) { return w.control(name)->isEnabled(); }
+    // Whether the cell's whole text fits the room the style paints a cell's text in (its text
+    // rectangle less the focus frame's margin and a pixel on either side, as Qt's item views
+    // draw it), to the part of a pixel: a text wider by any part of one is cut short with "…".
+    static bool showsWhole(grid::Browser& grid, int row, int col) {
+        const QTableView& view = *grid.view();
+        QStyleOptionViewItem cell;
+        cell.initFrom(&view);
+        cell.rect = view.visualRect(grid.model()->index(row - 1, col - 1));
+        cell.features = QStyleOptionViewItem::HasDisplay;
+        cell.text = QString::fromStdString(grid.cellText(row, col));
+        const QStyle& style = *view.style();
+        const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        const int room =
+            style.subElementRect(QStyle::SE_ItemViewItemText, &cell, &view).width() - 2 * margin;
+        return room >= QFontMetricsF(view.font()).horizontalAdvance(cell.text);
+    }
     // A broker's fields completed by a street, a postcode and a bank connection, so that his
     // letter lacks nothing.
     using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -535,10 +555,13 @@ TEST_F(SettlementWindow, AnUnpaidPartNamesThePaymentDateThatKeepsItUnpaid) {
     const std::string ahead = "gebucht zum " + rt::dtoc(today() + 204) + ", liegt in der Zukunft";
     EXPECT_EQ(column(grid, 6), (std::vector<std::string>{"132,43"}));
     EXPECT_EQ(column(grid, 7), (std::vector<std::string>{ahead}));
+    // The words are read whole in their cell, whatever the window's size.
+    EXPECT_TRUE(showsWhole(grid, 1, 7));
     select(w, 1);
     w.PSHEINZELBELEGE();
     EXPECT_EQ(column(*w.BBBELEGE(), 18),
               (std::vector<std::string>{"am " + rt::dtoc(today()), ahead}));
+    EXPECT_TRUE(showsWhole(*w.BBBELEGE(), 2, 18));
 }
 
 // A letter without what a business letter needs is printed only when the user says so; "Nein"
