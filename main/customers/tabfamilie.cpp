@@ -308,7 +308,8 @@ void TABFAMILIE::BUTTONCLICK(const gui::ControlEvent& event) {
 void TABFAMILIE::EDITCHANGE(const gui::ControlEvent& event) {
     TABFAMILIE_VO::EDITCHANGE(event);
     dbf::DbServer* db = server();
-    if (db == nullptr || event.name() != "EHEGATTE") return;
+    // A page shown read-only (another workstation edits the customer) writes nothing.
+    if (db == nullptr || READONLY() || event.name() != "EHEGATTE") return;
     // The name as typed decides: the record receives it only when the edit is left, and a
     // partner entered for the first time must not keep a blank salutation.
     const std::string partner = rt::alltrim(control("EHEGATTE")->text());
