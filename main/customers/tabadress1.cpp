@@ -925,7 +925,12 @@ void TABADRESS1::retryLock() {
         lockRetry_->stop();
         return;
     }
-    if (server->suspended() > 0 || !server->rlock()) return;
+    if (server->suspended() > 0) return;
+    // What a page put into the buffer while it showed the record (a value it derives on
+    // display) is no one's input: the lock's flush must not try to write it into the record
+    // another workstation holds.
+    server->discardChanges();
+    if (!server->rlock()) return;
     lockRetry_->stop();
     // The lock read the record again: every page shows what the other user saved.
     server->notify(dbf::Notification::RecordChange);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -84,8 +85,9 @@ protected:
         RoadTest::SetUp();
         customers_ = testdata::buildCustomerData(folder().string() + "/",
                                                  {.customers = 4, .contractsEach = 1});
+        // A person with every field filled: the family page shows a partner.
         for (const testdata::Customer& c : customers_)
-            if (!c.firm && person_ == nullptr) person_ = &c;
+            if (!c.firm && !c.sparse && person_ == nullptr) person_ = &c;
         ASSERT_NE(person_, nullptr);
         gui::test::ModalScript script;
         app_ = std::make_unique<APP>(folder().string());
@@ -203,6 +205,14 @@ TEST_F(ReadOnlyView, TheClerkWhoOnlyLooksChangesNothingWhateverHeTypesOrPresses)
             workEveryControl(*page);
             showsTheCustomerReadOnly();
         }
+
+        // The window keeps trying to take the lock meanwhile: what the pages showed is not
+        // written by its tries either.
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(3 * TABADRESS1::kLockRetryMilliseconds);
+        while (std::chrono::steady_clock::now() < until)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        showsTheCustomerReadOnly();
 
         // The toolbar's delete and new are refused in words.
         script.expectBox(gui::BoxAnswer::Ok, "an einem anderen Arbeitsplatz bearbeitet");
