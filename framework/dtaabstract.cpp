@@ -7,9 +7,12 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "framework/changedelsewhere.h"
 #include "framework/shellhooks.h"
@@ -50,6 +53,16 @@ bool setEditReadOnly(gui::Control& control, bool readOnly) {
         return true;
     }
     return false;
+}
+
+// Whether the control is an edit, and one that is read-only already.
+std::optional<bool> editReadOnly(const gui::Control& control) {
+    if (const auto* sle = dynamic_cast<const gui::SingleLineEdit*>(&control))
+        return sle->isReadOnly();
+    if (const auto* mle = dynamic_cast<const gui::MultiLineEdit*>(&control))
+        return mle->isReadOnly();
+    if (const auto* rich = dynamic_cast<const gui::RichEdit*>(&control)) return rich->isReadOnly();
+    return std::nullopt;
 }
 
 // The windows of the same level as `window`, itself included: the windows of its owner placed
@@ -180,16 +193,34 @@ void DTAABSTRACT::SETREADONLY() {
     readOnly_ = true;
     gui::Control* remembered = currentControl();
     for (gui::Control* c : controls()) {
-        if (!setEditReadOnly(*c, true)) c->disable();
+        if (const std::optional<bool> edit = editReadOnly(*c)) {
+            // An edit read-only by its form stays so when the window is given back.
+            if (!*edit &&
+                std::find(madeReadOnly_.begin(), madeReadOnly_.end(), c) == madeReadOnly_.end()) {
+                setEditReadOnly(*c, true);
+                madeReadOnly_.push_back(c);
+            }
+        } else {
+            c->holdReadOnly(true);
+        }
         c->setFocus();
     }
     if (remembered != nullptr) remembered->setFocus();
+    for (gui::DataWindow* panel : SUBFORMS())
+        if (auto* data = dynamic_cast<DTAABSTRACT*>(panel)) data->SETREADONLY();
 }
 
 void DTAABSTRACT::SETREADWRITE() {
     readOnly_ = false;
-    for (gui::Control* c : controls())
-        if (!setEditReadOnly(*c, false)) c->enable();
+    const std::vector<gui::Control*> made = std::exchange(madeReadOnly_, {});
+    for (gui::Control* c : controls()) {
+        if (!editReadOnly(*c))
+            c->holdReadOnly(false);
+        else if (std::find(made.begin(), made.end(), c) != made.end())
+            setEditReadOnly(*c, false);
+    }
+    for (gui::DataWindow* panel : SUBFORMS())
+        if (auto* data = dynamic_cast<DTAABSTRACT*>(panel)) data->SETREADWRITE();
 }
 
 void DTAABSTRACT::SETMODAL(bool modal) {
@@ -322,6 +353,12 @@ bool DTAABSTRACT::NOTIFY(dbf::Notification code, const rt::Value& description) {
     if (!writeControls()) return false;
     dbf::DbServer* s = server();
     if (s == nullptr) return true;
+    // A read-only window took no entry, and the record it shows may be another workstation's
+    // (without this one's lock): whatever stands in the buffer is dropped, never written.
+    if (readOnly_) {
+        s->discardChanges();
+        return true;
+    }
     if (s->commit()) {
         tellWriteConflicts(*s);
         return true;

@@ -122,10 +122,15 @@ public:
     // The flag alone; the controls are not touched.
     bool READONLY() const { return readOnly_; }
     void READONLY(bool readOnly) { readOnly_ = readOnly; }
-    // Every edit becomes read-only and every other control disabled; each control receives
-    // the focus once, in control order, and the focus ends on the control that had it.
+    // The window shows its record without taking a change: every edit becomes read-only and
+    // every other control is held disabled (gui::Control::holdReadOnly, whatever the window
+    // enables meanwhile), in its panels too; no control is written into the record. Each
+    // control receives the focus once, in control order, and the focus ends on the control
+    // that had it. A control the window keeps for the clerk (its "OK") is released by the
+    // window afterwards.
     void SETREADONLY();
-    // Every edit becomes writable and every other control enabled; no focus moves.
+    // Gives back what SETREADONLY took, in the panels too: the edits it made read-only become
+    // writable, every other control takes the state last asked for; no focus moves.
     void SETREADWRITE();
 
     // --- modal mode ---------------------------------------------------------------------------
@@ -193,6 +198,8 @@ protected:
     // Takes the server's write conflicts and tells them (tellChangedElsewhere); true when there
     // were any.
     bool tellWriteConflicts(dbf::DbServer& server);
+    // A read-only window (SETREADONLY) writes no control into its record.
+    bool takesEntries() const override { return !readOnly_; }
     // Says which inputs a write of this window's record could not keep because another
     // workstation had changed the same fields meanwhile (the move goes on). By default each is
     // named by the caption of its control's hyperlabel, else by the field.
@@ -208,6 +215,8 @@ private:
     int resourceId_;
     bool modal_ = false;
     bool readOnly_ = false;
+    // The edits SETREADONLY made read-only, which SETREADWRITE makes writable again.
+    std::vector<gui::Control*> madeReadOnly_;
     bool valid_ = true;
     std::uint32_t popupMenuNo_ = 0;
     std::unique_ptr<gui::Menu> popupMenu_;

@@ -78,8 +78,7 @@ void holdReadOnly(gui::Window& window) {
     auto* data = dynamic_cast<DTAABSTRACT*>(&window);
     if (data == nullptr) return;
     data->SETREADONLY();
-    if (gui::Control* ok = data->control("PSHOK")) ok->enable();
-    for (gui::DataWindow* panel : data->SUBFORMS()) holdReadOnly(*panel);
+    if (gui::Control* ok = data->control("PSHOK")) ok->holdReadOnly(false);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 namespace fw {
 
 void stampNotes(gui::Control& notes) {
+    // Notes shown read-only (a record another workstation edits) take no stamp either.
+    if (const auto* edit = dynamic_cast<const gui::MultiLineEdit*>(&notes);
+        (edit != nullptr && edit->isReadOnly()) || notes.heldReadOnly())
+        return;
     const std::string stamp = rt::dtoc(rt::today()) + " um " + rt::timeOfDay().text() + " -> ";
     notes.setText(stamp + "\r\n" + notes.text());
     notes.setValueChanged(true);

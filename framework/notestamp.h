@@ -11,6 +11,7 @@ namespace fw {
 
 // "17.03.2026 um 10:15 -> " and a line break put in front of the notes' text; the notes count as
 // changed by the user, take the focus, and the caret stands at the end of the stamp's line.
+// Read-only notes are left as they are.
 void stampNotes(gui::Control& notes);
 
 }  // namespace fw

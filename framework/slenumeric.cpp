@@ -59,6 +59,14 @@ bool blankBehind(std::u32string_view keys) {
            keys.find(U' ', first) != std::u32string_view::npos;
 }
 
+// The dashes typed right behind the figure's comma ("12,-": one), 0 when the keys do not end so.
+std::size_t dashesBehindComma(std::u32string_view keys) {
+    const std::size_t last = keys.find_last_not_of(U'-');
+    if (last == std::u32string_view::npos || last + 1 == keys.size() || keys[last] != U',')
+        return 0;
+    return keys.size() - last - 1;
+}
+
 // Control characters the field leaves to the line edit: Ctrl+A selects everything, Ctrl+C
 // copies it.
 bool leftToTheEdit(char32_t c) {
@@ -207,9 +215,9 @@ std::string SLENUMERIC::tooWideNotice() const {
 }
 
 std::string SLENUMERIC::decimalNotice() const {
-    return "Es sind höchstens " +
-           (decimals_ == 1 ? std::string("eine Stelle") : std::to_string(decimals_) + " Stellen") +
-           " nach dem Komma möglich.\r\nDie Ziffer wird nicht übernommen.";
+    // The whole figure goes back, not just its last digit: the words say so, in those of every
+    // number field.
+    return gui::tooManyDecimalsNotice(int(decimals_)) + "\r\nDie Eingabe wird nicht übernommen.";
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -261,9 +269,20 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             return 1;
         }
         if (decimals_ == 0 && c == U',') {
-            refuseFigure(
-                "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma "
-                "möglich.");
+            refuseFigure(gui::tooManyDecimalsNotice(0));
+            return 1;
+        }
+        // "12,-" and "12,--" are the whole amount, as a price is written: the dash is no
+        // sign. Anything but a blank behind it makes no number ("12,-5").
+        const std::size_t dashes = dashesBehindComma(entry_->keys);
+        if (c == U'-' && (entry_->keys.ends_with(U',') || dashes == 1)) {
+            entry_->keys = std::move(keys);
+            SETBUFFER(text());
+            return 1;
+        }
+        if (dashes > 0 && c != U' ') {
+            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
+                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         entry_->keys = std::move(keys);

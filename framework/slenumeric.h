@@ -7,12 +7,13 @@
 // inserted at the caret (typing over the decimals overwrites them), "," and "." jump behind
 // the decimal comma, "-" (or the minus sign U+2212) and "+" set and clear the sign where the
 // field takes negatives (NEGATIVE), the blank as the first key of a figure resets to zero; a
-// leading zero is refused. A blank behind the figure is no part of it ("12 " is 12). What makes
-// no number is refused in the words of every number field (gui::typedNumberNotice): a letter or
-// any other character ("1e5" is never 15), a key behind such a blank ("12 5"), a comma in a
-// field without decimals ("12,5" is never 125). Ctrl+A selects the whole text and Ctrl+C copies,
-// as in any edit; typing over a selection replaces it, and entering the field selects it
-// (gui::SingleLineEdit).
+// leading zero is refused. A dash right behind the comma is no sign: "12,-" and "12,--" are the
+// whole amount 12, as a price is written, and a digit behind them makes no number. A blank behind
+// the figure is no part of it ("12 " is 12). What makes no number is refused in the words of every
+// number field (gui::typedNumberNotice): a letter or any other character ("1e5" is never 15), a key
+// behind such a blank ("12 5"), a comma in a field without decimals ("12,5" is never 125). Ctrl+A
+// selects the whole text and Ctrl+C copies, as in any edit; typing over a selection replaces it,
+// and entering the field selects it (gui::SingleLineEdit).
 //
 // The field reads what a clerk types as gui::readAmount reads it: "1.234,50", "1234,50" and
 // "1234.50" all give 1234,50. A point typed behind the integer part first jumps behind the
@@ -25,8 +26,9 @@
 // sign takes one place, as in the table field), a decimal behind the last one, a sign where the
 // field takes none, and a paste that does not fit are refused with a message. A refused key
 // ends the figure typed with it: the field shows the number it held before the first key of
-// that figure again, selected, so that half a figure is never stored (a figure is the keys
-// typed in a row; entering the field, moving the caret or selecting begins a new one). So does
+// that figure again, selected, so that half a figure (12,34 of 12,345) is never stored, and the
+// words of a decimal too many say that the entry is not taken (a figure is the keys typed in a
+// row; entering the field, moving the caret or selecting begins a new one). So does
 // a number the window refuses (its EDITCHANGE puts another one back, as a window does whose
 // computed amounts would no longer fit their fields): the figure is refused whole, as a paste
 // is. A read-only field takes no typing. Forms give the field its size with SETLEN right after

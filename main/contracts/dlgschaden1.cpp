@@ -14,6 +14,7 @@
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
@@ -402,8 +403,14 @@ void DLGSCHADEN1::showListEntry() {
 }
 
 void DLGSCHADEN1::showTotals() {
-    control("SLEGESSCHADEN")->setText(totalText(claims_.fieldGet("GESSCHADEN").asNumber()));
-    control("SLEGESREGUBET")->setText(totalText(claims_.fieldGet("GESREGUBET").asNumber()));
+    // A stored total that is no number shows as unreadable, never as 0,00.
+    for (const auto& [edit, field] :
+         {std::pair{"SLEGESSCHADEN", "GESSCHADEN"}, std::pair{"SLEGESREGUBET", "GESREGUBET"}}) {
+        if (claims_.fieldReadable(field))
+            control(edit)->setText(totalText(claims_.fieldGet(field).asNumber()));
+        else
+            gui::showUnreadable(*control(edit));
+    }
 }
 
 bool DLGSCHADEN1::isBlank() const {

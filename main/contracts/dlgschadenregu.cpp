@@ -13,6 +13,7 @@
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -220,18 +221,26 @@ Settlement settle(const double (&claims)[5], const double (&payments)[4], double
 bool putSettlementTotals(dbf::DbServer& claims) {
     double reported[5];
     double payments[4];
-    for (std::size_t i = 0; i < 5; ++i)
-        reported[i] =
-            claims.fieldGet(i == 0 ? std::string("SCHADEN") : "SCHADEN" + std::to_string(i))
-                .asNumber();
-    for (std::size_t i = 0; i < 4; ++i)
-        payments[i] =
-            claims.fieldGet(i == 0 ? std::string("REGUBETRAG") : "REGUBETR" + std::to_string(i + 1))
-                .asNumber();
+    // A total over an amount whose stored bytes are no number is not worked out: it stays as
+    // stored, as the amount does.
+    bool claimsRead = true;
+    bool paymentsRead = true;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::string field = i == 0 ? std::string("SCHADEN") : "SCHADEN" + std::to_string(i);
+        reported[i] = claims.fieldGet(field).asNumber();
+        claimsRead = claimsRead && claims.fieldReadable(field);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string field =
+            i == 0 ? std::string("REGUBETRAG") : "REGUBETR" + std::to_string(i + 1);
+        payments[i] = claims.fieldGet(field).asNumber();
+        paymentsRead = paymentsRead && claims.fieldReadable(field);
+    }
     const Settlement s = settle(reported, payments, claims.fieldGet("SBVERRBETR").asNumber());
-    return claims.fieldPut("GESSCHADEN", rt::Value(s.claimTotal)) &&
-           claims.fieldPut("GESREGUBET", rt::Value(s.paymentsTotal)) &&
-           claims.fieldPut("DIFFERENZ", rt::Value(s.difference));
+    const bool allRead = claimsRead && paymentsRead && claims.fieldReadable("SBVERRBETR");
+    return (!claimsRead || claims.fieldPut("GESSCHADEN", rt::Value(s.claimTotal))) &&
+           (!paymentsRead || claims.fieldPut("GESREGUBET", rt::Value(s.paymentsTotal))) &&
+           (!allRead || claims.fieldPut("DIFFERENZ", rt::Value(s.difference)));
 }
 
 std::string settlementLabel(std::string_view field) {
@@ -294,6 +303,15 @@ void DLGSCHADENREGU::PSHEINLESEN() {
             control(b.control)->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
         }
     }
+    // Bytes another program left that are no number or date show as unreadable, are named once
+    // and stay as stored (a box left as shown is not written); no total is worked out from them.
+    std::vector<std::string> unreadable;
+    for (const Bound& b : kBound) {
+        if (b.type == 'C' || claims_.fieldReadable(b.field)) continue;
+        gui::showUnreadable(*control(b.control));
+        unreadable.emplace_back(b.field);
+    }
+    unreadableTold_.tell(*this, claims_, unreadable);
     shown_.clear();
     for (const Bound& b : kBound) shown_.note(*control(b.control));
 }
@@ -302,13 +320,29 @@ void DLGSCHADENREGU::BEITRAGBERECHNEN() {
     if (!calculate_) return;
     double claims[5];
     double payments[4];
-    for (std::size_t i = 0; i < 5; ++i) claims[i] = amount(kClaims[i]);
-    for (std::size_t i = 0; i < 4; ++i) payments[i] = amount(kPayments[i]);
+    // A sum over an amount shown as unreadable is none: it shows as unreadable too.
+    bool claimsRead = true;
+    bool paymentsRead = true;
+    for (std::size_t i = 0; i < 5; ++i) {
+        claims[i] = amount(kClaims[i]);
+        claimsRead = claimsRead && !gui::showsUnreadable(*control(kClaims[i]));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        payments[i] = amount(kPayments[i]);
+        paymentsRead = paymentsRead && !gui::showsUnreadable(*control(kPayments[i]));
+    }
+    const bool deductibleRead = !gui::showsUnreadable(*control("SLESBVERRBETR"));
     const Settlement s = settle(claims, payments, amount("SLESBVERRBETR"));
-    control("SLEGESSCHADEN")->setText(rt::alltrim(rt::germanStr(s.claimTotal, 13, 2)));
-    control("SLEGESREGUBET")->setText(rt::alltrim(rt::germanStr(s.paymentsTotal, 13, 2)));
-    control("SLEGESSBVERR")->setText(rt::alltrim(rt::germanStr(s.deductible, 11, 2)));
-    control("SLEDIFFERENZ")->setText(rt::alltrim(rt::germanStr(s.difference, 13, 2)));
+    const auto show = [this](const char* edit, bool read, double sum, int width) {
+        if (read)
+            control(edit)->setText(rt::alltrim(rt::germanStr(sum, width, 2)));
+        else
+            gui::showUnreadable(*control(edit));
+    };
+    show("SLEGESSCHADEN", claimsRead, s.claimTotal, 13);
+    show("SLEGESREGUBET", paymentsRead, s.paymentsTotal, 13);
+    show("SLEGESSBVERR", deductibleRead, s.deductible, 11);
+    show("SLEDIFFERENZ", claimsRead && paymentsRead && deductibleRead, s.difference, 13);
 }
 
 void DLGSCHADENREGU::EDITCHANGE(const gui::ControlEvent& event) {
@@ -334,15 +368,16 @@ void DLGSCHADENREGU::PSHSPEICHERNSCHADENREGU() {
             gui::putControlText(*control(b.control), claims_, b.field);
         }
         // The totals stand in the order of the fields: after the claims, after the payments.
+        // A total shown as unreadable was not worked out: it stays as stored.
+        const auto putTotal = [this](const char* total, const char* edit) {
+            if (!gui::showsUnreadable(*control(edit)))
+                claims_.fieldPut(total, rt::Value(rt::germanVal(control(edit)->text())));
+        };
         const std::string_view field = b.field;
-        if (field == "SCHADEN4")
-            claims_.fieldPut("GESSCHADEN",
-                             rt::Value(rt::germanVal(control("SLEGESSCHADEN")->text())));
+        if (field == "SCHADEN4") putTotal("GESSCHADEN", "SLEGESSCHADEN");
         if (field == "SBVERRBETR") {
-            claims_.fieldPut("GESREGUBET",
-                             rt::Value(rt::germanVal(control("SLEGESREGUBET")->text())));
-            claims_.fieldPut("DIFFERENZ",
-                             rt::Value(rt::germanVal(control("SLEDIFFERENZ")->text())));
+            putTotal("GESREGUBET", "SLEGESREGUBET");
+            putTotal("DIFFERENZ", "SLEDIFFERENZ");
         }
     }
 }

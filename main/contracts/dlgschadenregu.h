@@ -2,8 +2,10 @@
 // DLGSCHADENREGU: "Regulierung", how one claim is settled: the claim amount as first reported
 // and as corrected by up to four later reports, up to four payments (kind, date, amount,
 // payee), the deductible offset and the claimant's share of VAT. The totals and the remaining
-// difference follow every keystroke. "Schließen" writes the boxes the clerk changed and the
-// totals into the claim's row and ends with 1; the close box writes nothing.
+// difference follow every keystroke; an amount whose stored bytes are no number shows as
+// "########", named once, and the totals over it show so too and stay as stored. "Schließen"
+// writes the boxes the clerk changed and the totals into the claim's row and ends with 1; the
+// close box writes nothing.
 
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "main/contracts/shownentries.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -58,6 +61,7 @@ private:
     dbf::DbServer& claims_;
     bool calculate_ = false;
     ShownEntries shown_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace contracts

@@ -1,6 +1,7 @@
 // The premium dialog: the premium block worked out forward or back, due dates, payment, commission.
 #include "main/contracts/dlgvbeitrag.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -331,6 +333,17 @@ constexpr AmountField kAmountFields[] = {
     {"SLESTORESERVE", "STORESERVE", "Stornoreserve"},
 };
 
+// The other fields the dialog shows in an edit of its own; with kAmountFields and the two rates
+// of kRateLists, each field it reads is checked for bytes that are no number or date.
+constexpr std::pair<const char*, const char*> kDlgvbeitragValues[] = {
+    {"ZUPRO2", "SLEZUPRO2"},
+    {"NETTODAT", "SLENETTODAT"},
+    {"DATHAUPT", "SLEDATHAUPT"},
+    {"DATNAECHST", "SLEDATNAECHST"}};
+// The rates chosen from a list, and their fields.
+constexpr std::pair<const char*, const char*> kRateLists[] = {{"RATENPRO", "CMBRATENPRO"},
+                                                              {"VSTEUER", "CMBVSTEUER"}};
+
 // What the user enters; a computation whose results do not fit puts them back.
 constexpr const char* kInputEdits[] = {"SLENETTO",    "SLEBEITRAG", "SLENACHPRO1",  "SLENACHPRO2",
                                        "SLENACHPRO3", "SLEZUPRO1",  "SLEZUSCHLAG2", "SLEGEBUEHR"};
@@ -589,6 +602,40 @@ void DLGVBEITRAG::PSHEINLESEN() {
     setEntryMode(c.fieldGet("ERFNETTO").asLogic(), true);
     number("SLEBEWSUMME").VALUE(num("BEWSUMME"));
     number("SLESTORESERVE").VALUE(num("STORESERVE"));
+
+    // Bytes another program left that are no number or date ("**********") show as unreadable
+    // and are named once; nothing is computed from them, and they stay as stored until the
+    // clerk types or chooses a new value.
+    std::vector<std::string> unreadable;
+    const auto mark = [&](const char* field, const char* edit) {
+        if (c.fieldReadable(field)) return;
+        gui::showUnreadable(*control(edit));
+        unreadable.emplace_back(field);
+    };
+    for (const AmountField& f : kAmountFields) mark(f.field, f.edit);
+    for (const auto& [field, edit] : kDlgvbeitragValues) mark(field, edit);
+    unreadRates_.clear();
+    for (const auto& [field, box] : kRateLists) {
+        if (c.fieldReadable(field)) continue;
+        list(box).setCurrentItem(-1);
+        unreadRates_.emplace_back(box);
+        unreadable.emplace_back(field);
+    }
+    unreadableTold_.tell(*this, c, unreadable);
+}
+
+bool DLGVBEITRAG::shownUnreadable(const char* edit) const {
+    return gui::showsUnreadable(*control(edit));
+}
+
+bool DLGVBEITRAG::inputUnreadable() const {
+    if (!unreadRates_.empty()) return true;
+    for (const char* edit : kInputEdits) {
+        // The amount the block is worked out from; the other one is computed from it.
+        if (std::string_view(edit) == (netEntry_ ? "SLEBEITRAG" : "SLENETTO")) continue;
+        if (shownUnreadable(edit)) return true;
+    }
+    return false;
 }
 
 void DLGVBEITRAG::setEntryMode(bool net, bool focus) {
@@ -678,7 +725,9 @@ void DLGVBEITRAG::restoreInputs() {
 }
 
 bool DLGVBEITRAG::recompute() {
-    if (!ready_ || computing_) return true;
+    // A figure that could not be read is no 0: nothing is worked out from it, and the amounts
+    // stay as read until the clerk types it anew.
+    if (!ready_ || computing_ || inputUnreadable()) return true;
     computing_ = true;
     const PremiumBlock b = computedBlock();
     const std::optional<Unfit> unfit = unfitAmount(computedAmounts(b), true);
@@ -700,13 +749,21 @@ bool DLGVBEITRAG::recompute() {
 void DLGVBEITRAG::PSHSPEICHERN() {
     dbf::DbServer& c = contracts_;
     auto put = [&](const char* field, const rt::Value& v) { c.fieldPut(field, v); };
-    auto putNumber = [&](const char* field, const char* edit) {
-        put(field, rt::Value(number(edit).VALUE()));
+    // A value still shown as unreadable stays as stored.
+    auto putShown = [&](const char* field, const char* edit) {
+        if (!shownUnreadable(edit)) put(field, control(edit)->value());
     };
-    put("NETTODAT", control("SLENETTODAT")->value());
+    auto putNumber = [&](const char* field, const char* edit) {
+        if (!shownUnreadable(edit)) put(field, rt::Value(number(edit).VALUE()));
+    };
+    auto putRate = [&](const char* field, const char* box, double stored) {
+        if (std::find(unreadRates_.begin(), unreadRates_.end(), box) == unreadRates_.end())
+            put(field, rt::Value(rate(box, stored)));
+    };
+    putShown("NETTODAT", "SLENETTODAT");
     putNumber("NETTO", "SLENETTO");
     put("ZAHLWEISE", rt::Value(chosenText(list("CMBZAHLWEISE"))));
-    put("RATENPRO", rt::Value(rate("CMBRATENPRO", storedInstalmentRate_)));
+    putRate("RATENPRO", "CMBRATENPRO", storedInstalmentRate_);
     putNumber("RATENZU", "SLERATENZU");
     for (const char* k : {"1", "2", "3"}) {
         const std::string n(k);
@@ -722,7 +779,7 @@ void DLGVBEITRAG::PSHSPEICHERN() {
     putNumber("ZUSCHLAG2", "SLEZUSCHLAG2");
     putNumber("ZUSCHLAGSU", "SLEZUSCHLAGSU");
     putNumber("GEBUEHR", "SLEGEBUEHR");
-    put("VSTEUER", rt::Value(rate("CMBVSTEUER", storedTaxRate_)));
+    putRate("VSTEUER", "CMBVSTEUER", storedTaxRate_);
     putNumber("VSTEUERDM", "SLEVSTEUERDM");
     putNumber("BEITRAG", "SLEBEITRAG");
     putNumber("JAHRNETTO", "SLEJAHRNETTO");
@@ -738,8 +795,8 @@ void DLGVBEITRAG::PSHSPEICHERN() {
         put("INKASSO", rt::Value("Zentrale"));
     else if (control<gui::RadioButton>("RDBINKASSOV")->isChecked())
         put("INKASSO", rt::Value("Vermittler"));
-    put("DATHAUPT", control("SLEDATHAUPT")->value());
-    put("DATNAECHST", control("SLEDATNAECHST")->value());
+    putShown("DATHAUPT", "SLEDATHAUPT");
+    putShown("DATNAECHST", "SLEDATNAECHST");
     put("PROVSTATUS", rt::Value(chosenText(list("CMBPROVSTATUS"))));
     put("ERFNETTO", rt::Value(netEntry_));
     putNumber("BEWSUMME", "SLEBEWSUMME");
@@ -763,8 +820,11 @@ void DLGVBEITRAG::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 void DLGVBEITRAG::LISTBOXSELECT(const gui::ControlEvent& event) {
     DLGVBEITRAG_VO::LISTBOXSELECT(event);
     const std::string name = event.name();
+    // A rate chosen anew replaces the one that could not be read.
+    std::erase(unreadRates_, name);
     if (name == "CMBZAHLWEISE") {
         if (chosenText(list("CMBZAHLWEISE")) == "1/1 ") {
+            std::erase(unreadRates_, "CMBRATENPRO");
             list("CMBRATENPRO").setCurrentItem(0);
             number("SLERATENZU").VALUE(0);
             control("CMBRATENPRO")->disable();
@@ -858,7 +918,7 @@ void DLGVBEITRAG::PSHSPEICHERNB() {
     const bool found = findSavedRow();
     if (!found && !saved_->append()) return;
     dbf::DbServer& s = *saved_;
-    const bool withNet = number("SLENETTO").VALUE() != 0;
+    const bool withNet = number("SLENETTO").VALUE() != 0 && !shownUnreadable("SLEJAHRNETTO");
     // A yearly net another workstation saved first stays; the clerk is told which one was not.
     std::vector<fw::LostInput> lost;
     if (found && withNet) lost = savedRowChangedElsewhere(yearly);

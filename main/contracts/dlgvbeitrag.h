@@ -9,6 +9,10 @@
 // server (the contract dialog holds the row's lock and commits); any other way of closing
 // writes nothing.
 //
+// A stored value that is no number or date (another program's "**********") shows as "########"
+// and is named once; while an input of the block shows so, nothing is computed, and it is saved
+// as stored until the clerk types or chooses a new value.
+//
 // The yearly net can be saved per line, insurer and risk as the proposal for later contracts
 // (Vertragb.dbf, "s&peichern"); a contract without a net premium opens with that proposal.
 //
@@ -26,6 +30,7 @@
 
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -103,6 +108,11 @@ private:
     // A rate list's number: its chosen text, or the stored rate when no entry shows it.
     double rate(const char* name, double stored) const;
     void setEntryMode(bool net, bool focus);
+    // The edit still shows a stored value that could not be read.
+    bool shownUnreadable(const char* edit) const;
+    // An input of the premium block could not be read and was not typed anew: nothing is
+    // computed.
+    bool inputUnreadable() const;
     bool findSavedRow();
     // Notes the yearly net the saved row holds now (none without a row).
     void noteSavedNet(bool found);
@@ -126,6 +136,9 @@ private:
     // The inputs of the last computation whose results fit.
     std::map<std::string, std::string> acceptedTexts_;
     std::map<std::string, int> acceptedItems_;
+    // The rate lists whose stored rate could not be read, until the clerk chooses one.
+    std::vector<std::string> unreadRates_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 // The calculator the premium dialog starts: the first of the usual calculator programs found

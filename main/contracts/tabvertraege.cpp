@@ -436,30 +436,20 @@ void TABVERTRAEGE::takeUpOwnerRecord() {
         if (SCHNELLSUCHEVERTRAG != 0) PSHBEARBEITEN_SCHNELLSUCHE();
         return;
     }
-    if (inLockWalk_ || (readOnly_ && db->recNo() == readOnlyRecord_)) {
-        // A whole pass found no record this workstation can lock: the one in front is listed,
-        // read-only, without a further message until the user moves on.
-        setReadOnly(true);
-        readOnlyRecord_ = db->recNo();
-        REFRESH();
-        setOwnerTitle();
-        return;
-    }
+    // Another workstation edits the owner record: the page lists its rows read-only and the
+    // window stays on it (it never moves on to another record unasked); the clerk is told once
+    // for the record, until the window moves on.
+    const bool told = readOnly_ && db->recNo() == readOnlyRecord_;
+    setReadOnly(true);
+    readOnlyRecord_ = db->recNo();
+    REFRESH();
+    setOwnerTitle();
+    if (told) return;
     gui::infoBox(this, "Hinweis",
                  "Der Kundensatz von  " + rt::trim(db->fieldGet("NNAME").asString()) + " " +
                      rt::trim(db->fieldGet("VNAME").asString()) +
                      "\r\nwird durch einen anderen Benutzer gesperrt! \r\n"
                      "Eine Bearbeitung ist derzeit nicht möglich.");
-    walkToLockableRecord();
-}
-
-void TABVERTRAEGE::walkToLockableRecord() {
-    dbf::DbServer* db = server();
-    inLockWalk_ = true;
-    customers::passToLockableRecord(*db);
-    // Every client, this page included, takes up the record the pass ended on.
-    db->notify(dbf::Notification::RecordChange);
-    inLockWalk_ = false;
 }
 
 void TABVERTRAEGE::setReadOnly(bool readOnly) {

@@ -132,7 +132,6 @@ private:
     void openTables();
     void fillFilters();
     void takeUpOwnerRecord();
-    void walkToLockableRecord();
     void setOwnerTitle();
     void setReadOnly(bool readOnly);
     // The button 1 to 4 pressed, 0 for none.
@@ -198,7 +197,6 @@ private:
     std::string sortField_ = "VERSSPARTE";
     bool readOnly_ = false;
     std::uint32_t readOnlyRecord_ = 0;
-    bool inLockWalk_ = false;
 };
 
 // The insurer window's claims page " Schäden ": all claims of every insurer at first.

@@ -16,6 +16,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -240,6 +241,8 @@ void DTAADRESS::lockPage(gui::Window* page) {
 }
 
 void DTAADRESS::destroy() {
+    // The customer shown read-only is another workstation's: nothing of it is written.
+    if (db_->used() && lockedElsewhere_) db_->discardChanges();
     if (db_->used()) db_->close();
     aDruckAuswahl_ = rt::Value();
     aDruckAuswahlMail_ = rt::Value();
@@ -316,11 +319,26 @@ void DTAADRESS::DATEITEXTVERARBEITUNG() {
     if (ticked(1)) forward(selectPage("TABADRESS1"), "DATEITEXTVERARBEITUNGMAIL");
 }
 
+bool DTAADRESS::refusedWhileLockedElsewhere(std::string_view why) {
+    if (!lockedElsewhere_) return false;
+    gui::infoBox(this, "Adressverwaltung",
+                 "Der Kundensatz wird an einem anderen Arbeitsplatz bearbeitet und in diesem "
+                 "Fenster nur angezeigt.\r\n" +
+                     std::string(why));
+    return true;
+}
+
 void DTAADRESS::DATENSATZNEU() {
+    if (refusedWhileLockedElsewhere("Um einen neuen Kunden anzulegen, wechseln Sie bitte zu "
+                                    "einem anderen Kunden."))
+        return;
     forward(selectPage("TABADRESS1"), "DATENSATZNEU");
 }
 
 void DTAADRESS::DATENSATZLOESCHEN() {
+    if (refusedWhileLockedElsewhere(
+            "Er kann nicht gelöscht werden, solange er dort bearbeitet wird."))
+        return;
     forward(selectPage("TABADRESS1"), "DATENSATZLOESCHEN");
 }
 

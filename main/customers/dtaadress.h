@@ -111,6 +111,9 @@ private:
     void openTable();
     // Makes a page on the address server read-only while another user holds the record.
     void lockPage(gui::Window* page);
+    // While the customer in front is locked elsewhere a command that would change the table
+    // is refused in words (why: what the clerk can do instead); false lets it run.
+    bool refusedWhileLockedElsewhere(std::string_view why);
 
     customers::CustomerFolders folders_;
     bool selectionMode_ = false;

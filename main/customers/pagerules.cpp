@@ -123,24 +123,4 @@ void limitEditsToFields(gui::Window& page, dbf::DbServer& server) {
     }
 }
 
-bool passToLockableRecord(dbf::DbServer& server) {
-    const std::uint32_t start = server.recNo();
-    bool wrapped = false;
-    server.suspendNotification();
-    for (;;) {
-        server.skip(1);
-        if (server.eof()) {
-            if (wrapped) break;
-            wrapped = true;
-            server.goTop();
-        }
-        if (server.eof() || server.recNo() == start) break;
-        if (server.rlock()) break;
-    }
-    const bool locked = !server.eof() && server.isLocked();
-    if (!locked) server.goTo(start);
-    server.resetNotification();
-    return locked;
-}
-
 }  // namespace customers

@@ -84,11 +84,6 @@ private:
     gui::Point last_;
 };
 
-// After a refused lock: one pass forward from the current record, wrapping once past the end, to
-// the first record the server can lock, without telling its clients; when the pass finds none,
-// the server goes back to the record it started from. True when it stands on a locked record.
-bool passToLockableRecord(dbf::DbServer& server);
-
 // Gives every edit and editable list bound to a character field of the server at most the
 // field's width, so that nothing typed is cut silently when the record is written (the title
 // lists hold 25 characters in Adressen.dbf, 17 in the selection table AdrTemp.dbf). An edit

@@ -865,6 +865,8 @@ void TABADRESS1::leaveRecord() {
     dbf::DbServer* server = db();
     stampIfModified();
     modified_ = false;
+    // A record shown read-only is another workstation's: nothing of it is written.
+    if (readOnlyShown_) server->discardChanges();
     if (!readOnlyShown_) {
         subAdresse2()->SPEICHERN();
         subAdresse2()->REFRESH();
@@ -902,7 +904,7 @@ void TABADRESS1::showReadOnly(bool lockedElsewhere) {
     subAdresse2()->SETREADONLY();
     subKommunikation()->SETREADONLY();
     // Closing the window stays possible: OK writes nothing into a record this page did not lock.
-    control("PSHOK")->enable();
+    control("PSHOK")->holdReadOnly(false);
     auto* window = dynamic_cast<DTAADRESS*>(owner());
     if (window != nullptr) window->showLockedElsewhere(lockedElsewhere);
     if (!lockedElsewhere) return;
@@ -923,7 +925,12 @@ void TABADRESS1::retryLock() {
         lockRetry_->stop();
         return;
     }
-    if (server->suspended() > 0 || !server->rlock()) return;
+    if (server->suspended() > 0) return;
+    // What a page put into the buffer while it showed the record (a value it derives on
+    // display) is no one's input: the lock's flush must not try to write it into the record
+    // another workstation holds.
+    server->discardChanges();
+    if (!server->rlock()) return;
     lockRetry_->stop();
     // The lock read the record again: every page shows what the other user saved.
     server->notify(dbf::Notification::RecordChange);
@@ -1156,6 +1163,9 @@ void TABADRESS1::PSHOK() {
         server->commit();
         subAdresse2()->SPEICHERN();
         subKommunikation()->SPEICHERN();
+    } else {
+        // Shown read-only, the record is another workstation's: nothing of it is written.
+        server->discardChanges();
     }
     server->unlock();
     if (window != nullptr) window->FENSTERSCHLIESSEN();

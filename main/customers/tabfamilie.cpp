@@ -2,6 +2,7 @@
 #include "main/customers/tabfamilie.h"
 
 #include "framework/dlgdatentabelle.h"
+#include "main/customers/dtaadress.h"
 #include "main/customers/lookupfill.h"
 #include "main/customers/pagerules.h"
 #include "main/customers/subkinder.h"
@@ -308,7 +309,12 @@ void TABFAMILIE::BUTTONCLICK(const gui::ControlEvent& event) {
 void TABFAMILIE::EDITCHANGE(const gui::ControlEvent& event) {
     TABFAMILIE_VO::EDITCHANGE(event);
     dbf::DbServer* db = server();
-    if (db == nullptr || event.name() != "EHEGATTE") return;
+    // A page shown read-only (another workstation edits the customer; the window says so before
+    // the page is made read-only) writes nothing.
+    const auto* window = dynamic_cast<const DTAADRESS*>(owner());
+    if (db == nullptr || READONLY() || (window != nullptr && window->lockedElsewhere()) ||
+        event.name() != "EHEGATTE")
+        return;
     // The name as typed decides: the record receives it only when the edit is left, and a
     // partner entered for the first time must not keep a blank salutation.
     const std::string partner = rt::alltrim(control("EHEGATTE")->text());

@@ -16,6 +16,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/gui/unreadablefield.h"
 
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -188,7 +189,12 @@ void DLGGLAS::BUILDLISTVIEWCOLUMNS() {
 void DLGGLAS::BUILDLISTVIEWITEMS() {
     panes_.fill();
     // Pane mode prices by the panes alone, with no pane left at 0.00; value mode keeps its own.
-    if (paneMode()) showPremium(panes_.total());
+    if (!paneMode()) return;
+    // A pane whose premium could not be read gives no sum: the glass premium shows so too.
+    if (panes_.totalReadable())
+        showPremium(panes_.total());
+    else
+        gui::showUnreadable(*control("SLEGPNETTO"));
 }
 
 void DLGGLAS::DELETELISTVIEWITEMS() {
@@ -283,6 +289,8 @@ void DLGGLAS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 }
 
 void DLGGLAS::premiumByValue() {
+    // A glass value or rate that could not be read gives no premium: the contract keeps its own.
+    if (unreadableShown(*this, {"SLEGPWERT", "SLEGPSATZ"})) return;
     const double premium = glassPremium(control<fw::SLENUMERIC>("SLEGPWERT")->VALUE(),
                                         control<fw::SLENUMERIC>("SLEGPSATZ")->VALUE());
     showPremium(premium);

@@ -95,8 +95,9 @@ void DLGGLASPOS::PSHBEARBEITEN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return;
     setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
-    showRow(*this, kDlgglasposFields, panes);
+    const std::vector<std::string> unreadable = showRow(*this, kDlgglasposFields, panes);
     read_.remember(*this, kDlgglasposFields, panes);
+    unreadableTold_.tell(*this, *panes, unreadable);
 }
 
 bool DLGGLASPOS::PSHSPEICHERN() {
@@ -148,7 +149,9 @@ void DLGGLASPOS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     DLGGLASPOS_VO::EDITFOCUSCHANGE(event);
     if (event.gotFocus || event.control == nullptr) return;
     const std::string& name = event.control->name();
+    // Nothing is worked out from a value that could not be read.
     if (name == "SLEHOEHE" || name == "SLEBREITE") {
+        if (unreadableShown(*this, {"SLEHOEHE", "SLEBREITE"})) return;
         double area = paneArea(number("SLEHOEHE"), number("SLEBREITE"));
         // The area field holds 9999.99: a larger area is reported, never shown or stored cut.
         if (rt::str(area, 7, 2).find('*') != std::string::npos) {
@@ -159,7 +162,7 @@ void DLGGLASPOS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         }
         setNumber("SLEFLAECHE", area);
         if (name == "SLEBREITE") control("SLEPWERT")->setFocus();
-    } else if (name == "SLEPSATZ") {
+    } else if (name == "SLEPSATZ" && !unreadableShown(*this, {"SLEPWERT", "SLEPSATZ"})) {
         setNumber("SLEPNETTO", glassPremium(number("SLEPWERT"), number("SLEPSATZ")));
     }
 }

@@ -22,6 +22,7 @@
 #include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -66,6 +67,7 @@ private:
     // The pane as the dialog showed it: a save writes only what the clerk changed, and a box
     // another workstation saved otherwise meanwhile keeps theirs and is told.
     RowAsRead read_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace lines

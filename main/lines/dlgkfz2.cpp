@@ -16,6 +16,7 @@
 #include "platform/gui/control.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -155,18 +156,18 @@ void DLGKFZ2::saveExtras() {
         if (box->text() != pick.shown)
             putChange(pick.box, pick.field, pick.read, rt::Value(pickToStore(*box, 25)));
     }
-    // The total of the rows as they stand now.
+    // The total of the rows as they stand now; none while a value could not be read.
     dbf::DbServer* table = accessories_.table();
-    const double total =
+    const std::optional<double> total =
         table ? accessoryTotal(accessoriesOf(*table, accessories_.contractNumber())) : 0.0;
-    motor_.fieldPut("SZBSUMME", rt::Value(total));
+    if (total) motor_.fieldPut("SZBSUMME", rt::Value(*total));
 }
 
 void DLGKFZ2::convert(bool toEuro) {
     if (readOnly()) return;
     accessories_.convert(toEuro);
     REFRESH();
-    if (onRow()) {
+    if (onRow() && accessories_.totalReadable()) {
         motor_.fieldPut("SZBSUMME", rt::Value(accessories_.total()));
         motor_.commit();
     }
@@ -186,7 +187,11 @@ void DLGKFZ2::BUILDLISTVIEWCOLUMNS() {
 
 void DLGKFZ2::BUILDLISTVIEWITEMS() {
     accessories_.fill();
-    control<fw::SLENUMERIC>("SLESZBSUMME")->VALUE(accessories_.total());
+    // An accessory's value that could not be read gives no sum: the total shows so too.
+    if (accessories_.totalReadable())
+        control<fw::SLENUMERIC>("SLESZBSUMME")->VALUE(accessories_.total());
+    else
+        gui::showUnreadable(*control("SLESZBSUMME"));
 }
 
 void DLGKFZ2::DELETELISTVIEWITEMS() {

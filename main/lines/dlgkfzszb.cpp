@@ -14,6 +14,7 @@
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/value.h"
 
@@ -91,8 +92,9 @@ void DLGKFZSZB::AENDERUNG() {
     mode_ = Mode::AccessoryChange;
     if (dbf::DbServer* accessories = positions()) {
         control("SLESZBART")->setText(rt::trim(accessories->fieldGet("SZBART").asString()));
-        control<fw::SLENUMERIC>("SLESZBWERT")->VALUE(accessories->fieldGet("SZBWERT").asNumber());
+        const std::vector<std::string> unreadable = showRow(*this, kDlgkfzszbValue, accessories);
         read_.remember(*this, kDlgkfzszbValue, accessories);
+        unreadableTold_.tell(*this, *accessories, unreadable);
     }
     for (const char* name : {"GRPSZB", "LVSZBTAB", "PSHBEARBEITENSZBTAB", "PSHLOESCHENSZBTAB",
                              "PSHNEUSZBTAB", "PSHAUSWAHLSZBTAB", "SLESZBART"})
@@ -226,7 +228,8 @@ void DLGKFZSZB::PSHOK() {
 
 void DLGKFZSZB::takeOver() {
     auto* value = control<fw::SLENUMERIC>("SLESZBWERT");
-    if (value->VALUE() <= 0) {
+    // A value that could not be read and was left as it is stays as stored.
+    if (value->VALUE() <= 0 && !gui::showsUnreadable(*value)) {
         gui::infoBox(this, "QUENDOR",
                      "Ein Sonderzubehör kann nicht ohne Wert\r\nin einen Vertrag übernommen "
                      "werden!");

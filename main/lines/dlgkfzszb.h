@@ -25,6 +25,7 @@
 #include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -82,6 +83,7 @@ private:
     Mode mode_ = Mode::TakeOver;
     std::string masterKey_;
     RowAsRead read_;  // accessory-change mode: the value as shown
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace lines

@@ -153,7 +153,8 @@ DLGKRANKENZUSATZ::DLGKRANKENZUSATZ(gui::Window* owner, dbf::DbServer& table,
 }
 
 void DLGKRANKENZUSATZ::read() {
-    showRow(*this, kDlgkrankenzusatzFields, table_);
+    const std::vector<std::string> unreadable = showRow(*this, kDlgkrankenzusatzFields, table_);
+    unreadableTold_.tell(*this, *table_, unreadable);
 }
 
 void DLGKRANKENZUSATZ::PSHOK() {

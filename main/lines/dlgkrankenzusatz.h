@@ -14,6 +14,7 @@
 
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -46,6 +47,7 @@ private:
 
     dbf::DbServer* table_;
     bool readOnly_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace lines

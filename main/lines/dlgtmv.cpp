@@ -18,6 +18,7 @@
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/strings.h"
@@ -159,7 +160,7 @@ DLGTMV::DLGTMV(const contracts::LinePageContext& context)
         numberOf(*this, name).VALUE(0);
     }
     numberOf(*this, "SLESBTMV").SETLEN(10, 2);
-    numberOf(*this, "SLESBTMV").VALUE(contracts_->fieldGet("SBTMV").asNumber());
+    showDeductible();
     if (dialog_->READONLY())
         for (gui::Control* c : controls()) c->setEnabled(false);
     BUILDLISTVIEWCOLUMNS();
@@ -230,8 +231,13 @@ void DLGTMV::DELETELISTVIEWITEMS() {
 
 void DLGTMV::BUILDLISTVIEWITEMS() {
     positions_.fill();
-    for (std::size_t i = 0; i < std::size(kTotalEdits); ++i)
-        numberOf(*this, kTotalEdits[i]).VALUE(positions_.total(i));
+    for (std::size_t i = 0; i < std::size(kTotalEdits); ++i) {
+        // A machine's figure that could not be read gives no sum: the total shows so too.
+        if (positions_.totalReadable(i))
+            numberOf(*this, kTotalEdits[i]).VALUE(positions_.total(i));
+        else
+            gui::showUnreadable(*control(kTotalEdits[i]));
+    }
 }
 
 void DLGTMV::REFRESH() {
@@ -282,14 +288,25 @@ void DLGTMV::PSHTMVLOESCHEN() {
 void DLGTMV::PSHOK() {
     positions_.closeEditors();
     if (dialog_->READONLY()) return;
-    contracts_->fieldPut("SBTMV", rt::Value(numberOf(*this, "SLESBTMV").VALUE()));
-    contracts_->fieldPut("NETTO", rt::Value(numberOf(*this, "SLETMVSUMMENTOJP").VALUE()));
+    // What shows as unreadable stays as stored: a deductible that could not be read, and a net
+    // premium that could not be summed.
+    if (!gui::showsUnreadable(*control("SLESBTMV")))
+        contracts_->fieldPut("SBTMV", rt::Value(numberOf(*this, "SLESBTMV").VALUE()));
+    if (!gui::showsUnreadable(*control("SLETMVSUMMENTOJP")))
+        contracts_->fieldPut("NETTO", rt::Value(numberOf(*this, "SLETMVSUMMENTOJP").VALUE()));
+}
+
+void DLGTMV::showDeductible() {
+    numberOf(*this, "SLESBTMV").VALUE(contracts_->fieldGet("SBTMV").asNumber());
+    if (contracts_->fieldReadable("SBTMV")) return;
+    gui::showUnreadable(*control("SLESBTMV"));
+    unreadableTold_.tell(*this, *contracts_, {"SBTMV"});
 }
 
 void DLGTMV::convert(bool toEuro) {
     if (positions() == nullptr || dialog_->READONLY()) return;
     positions_.convert(toEuro);
-    numberOf(*this, "SLESBTMV").VALUE(contracts_->fieldGet("SBTMV").asNumber());
+    showDeductible();
     REFRESH();
 }
 

@@ -14,6 +14,7 @@
 #include "main/contracts/linepages.h"
 #include "main/lines/positionlist.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
 
 namespace dbf {
@@ -69,6 +70,8 @@ public:
 
 private:
     void convert(bool toEuro);
+    // The contract's deductible; one that could not be read shows as unreadable, named once.
+    void showDeductible();
     // The selected machine's identifier; 0 with the box shown when none is selected.
     double selectedId();
     void openEditor(std::uint32_t record, const char* mode);
@@ -77,6 +80,7 @@ private:
     dbf::DbServer* contracts_;
     PositionList positions_;
     std::unique_ptr<MachineryShowWatch> showWatch_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace lines

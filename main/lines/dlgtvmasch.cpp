@@ -176,8 +176,9 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     if (table == nullptr) return;
     id_ = table->fieldGet("MSATZ").asNumber();
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
-    showRow(*this, kDlgtvmaschFields, table);
+    const std::vector<std::string> unreadable = showRow(*this, kDlgtvmaschFields, table);
     read_.remember(*this, kDlgtvmaschFields, table);
+    unreadableTold_.tell(*this, *table, unreadable);
 }
 
 void DLGTVMASCH::PSHSPEICHERN() {
@@ -230,10 +231,11 @@ void DLGTVMASCH::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     if (event.control == nullptr || event.gotFocus) return;
     const auto value = [this](const char* name) { return control<fw::SLENUMERIC>(name)->VALUE(); };
     const std::string name = event.control->name();
-    if (name == "SLEMVSUNEU") {
+    // Nothing is worked out from a value that could not be read.
+    if (name == "SLEMVSUNEU" && !unreadableShown(*this, {"SLEMVSUNEU", "SLEMSF"})) {
         control<fw::SLENUMERIC>("SLEMVSU371")
             ->VALUE(machineSum371(value("SLEMVSUNEU"), value("SLEMSF")));
-    } else if (name == "SLEMPF") {
+    } else if (name == "SLEMPF" && !unreadableShown(*this, {"SLEMVSU371", "SLEMPS", "SLEMPF"})) {
         control<fw::SLENUMERIC>("SLEMNTOJP")
             ->VALUE(machinePremium(value("SLEMVSU371"), value("SLEMPS"), value("SLEMPF")));
     }

@@ -15,6 +15,7 @@
 #include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 
 namespace dbf {
 class DbServer;
@@ -56,6 +57,7 @@ private:
     // The machine as the dialog showed it (mode "AEND"): a save writes only what the clerk
     // changed, and a box another workstation saved otherwise meanwhile keeps theirs.
     RowAsRead read_;
+    gui::UnreadableFieldsNotice unreadableTold_;
 };
 
 }  // namespace lines

@@ -15,6 +15,7 @@
 #include "main/shell/settingspage.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 
@@ -174,6 +175,10 @@ void DLGWOHN::afterRead() {
     const ReplacementFactor factor =
         replacementFactor(ini.GETSTRING("Werte", "Neuwertfaktor"), stored);
     control<fw::SLENUMERIC>("SLEFAKTOR")->VALUE(factor.factor);
+    // A stored factor that could not be read is no factor of 0: it shows so, unless the
+    // settings give one.
+    if (onRow && !factor.fromSettings && !table->fieldReadable("FAKTOR"))
+        gui::showUnreadable(*control("SLEFAKTOR"));
     showValue();
     const bool hasValue = onRow && table->fieldGet("WERT1914").asNumber() != 0;
     if (!factor.fromSettings && hasValue && !warned_) {
@@ -183,6 +188,16 @@ void DLGWOHN::afterRead() {
 }
 
 void DLGWOHN::showValue() {
+    // Nothing is worked out from a value that could not be read: the insured value shows as
+    // stored.
+    if (unreadableShown(*this, {"SLEWERT1914", "SLEFAKTOR"})) {
+        dbf::DbServer* table = detail();
+        if (table != nullptr && !table->eof() && table->fieldReadable("WERT"))
+            control<fw::SLENUMERIC>("SLEWERT")->VALUE(table->fieldGet("WERT").asNumber());
+        else
+            gui::showUnreadable(*control("SLEWERT"));
+        return;
+    }
     const double value = insuredValue(control<fw::SLENUMERIC>("SLEWERT1914")->VALUE(),
                                       control<fw::SLENUMERIC>("SLEFAKTOR")->VALUE());
     // A value the field cannot hold is not shown cut; saving reports it.
@@ -196,7 +211,9 @@ void DLGWOHN::EDITCHANGE(const gui::ControlEvent& event) {
 
 void DLGWOHN::saveExtras() {
     dbf::DbServer& table = *detail();
+    if (unreadableShown(*this, {"SLEFAKTOR"})) return;
     table.fieldPut("FAKTOR", rt::Value(control<fw::SLENUMERIC>("SLEFAKTOR")->VALUE()));
+    if (unreadableShown(*this, {"SLEWERT1914"})) return;
     const double value = insuredValue(control<fw::SLENUMERIC>("SLEWERT1914")->VALUE(),
                                       control<fw::SLENUMERIC>("SLEFAKTOR")->VALUE());
     if (fitsField(value, kValueLength, 2))

@@ -15,6 +15,7 @@
 #include "platform/gui/control.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
@@ -221,17 +222,34 @@ rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
     return rt::Value(c.text());
 }
 
-void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer* row) {
+std::vector<std::string> showRow(gui::Window& window, std::span<const FieldBinding> bindings,
+                                 dbf::DbServer* row) {
     const bool onRow = row != nullptr && row->used() && !row->eof();
-    for (const FieldBinding& b : bindings)
-        if (gui::Control* c = window.control(b.control))
-            showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value());
+    std::vector<std::string> unreadable;
+    for (const FieldBinding& b : bindings) {
+        gui::Control* c = window.control(b.control);
+        if (c == nullptr) continue;
+        showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value());
+        if (onRow && (b.kind == Bind::Number || b.kind == Bind::Date) &&
+            !row->fieldReadable(b.field)) {
+            gui::showUnreadable(*c);
+            unreadable.emplace_back(b.field);
+        }
+    }
+    return unreadable;
 }
 
 void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row) {
     for (const FieldBinding& b : bindings)
-        if (const gui::Control* c = window.control(b.control))
+        if (const gui::Control* c = window.control(b.control); c && !gui::showsUnreadable(*c))
             row.fieldPut(b.field, bindingValue(*c, b));
+}
+
+bool unreadableShown(const gui::Window& window, std::initializer_list<const char*> controls) {
+    for (const char* name : controls)
+        if (const gui::Control* c = window.control(name); c && gui::showsUnreadable(*c))
+            return true;
+    return false;
 }
 
 bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
@@ -248,12 +266,10 @@ bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();
-    const bool onRow = table != nullptr && !table->eof();
-    for (const FieldBinding& b : settings_.fields)
-        if (gui::Control* c = control(b.control))
-            showBinding(*c, b, onRow ? table->fieldGet(b.field) : rt::Value());
+    const std::vector<std::string> unreadable = showRow(*this, settings_.fields, table);
     read_.remember(*this, settings_.fields, table);
     afterRead();
+    if (table != nullptr) unreadableTold_.tell(*this, *table, unreadable);
 }
 
 void LinePage::PSHSPEICHERN() {
@@ -308,6 +324,8 @@ void LinePage::convert(bool toEuro) {
     if (settings_.amounts.empty()) return;
     if (table != nullptr && !readOnly_ && !table->eof()) {
         for (const char* field : settings_.amounts) {
+            // An amount that could not be read is no 0 to convert: it stays as stored.
+            if (!table->fieldReadable(field)) continue;
             const double amount = table->fieldGet(field).asNumber();
             table->fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
         }

@@ -37,6 +37,7 @@
 #include "main/lines/fieldbinding.h"
 #include "main/lines/rowasread.h"
 #include "platform/gui/form.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
 
 namespace dbf {
@@ -159,6 +160,7 @@ private:
     // What the save in progress could not write: another workstation changed it meanwhile.
     std::vector<dbf::WriteConflict> lost_;
     std::vector<std::pair<std::string, std::string>> extraBoxes_;  // field, box of putChange
+    gui::UnreadableFieldsNotice unreadableTold_;
     bool readOnly_ = false;
     bool ended_ = false;  // PSHOK closed the page's table
     int openErrno_ = 0;   // why the detail table could not be opened
@@ -173,9 +175,16 @@ void showBinding(gui::Control& control, const FieldBinding& binding, const rt::V
 rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding);
 
 // Every binding of a window over a row: its control shows the row's field (row nullptr or at
-// its end: the empty field), or the field takes its control's value.
-void showRow(gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer* row);
+// its end: the empty field), or the field takes its control's value. A number or date whose
+// stored bytes are none (another program's "**********") shows as unreadable; showRow returns
+// those fields for the window to name once (gui::UnreadableFieldsNotice), and putRow leaves
+// them as stored while their control still shows them so.
+std::vector<std::string> showRow(gui::Window& window, std::span<const FieldBinding> bindings,
+                                 dbf::DbServer* row);
 void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row);
+// Whether one of the window's controls still shows a value that could not be read: nothing is
+// computed from it.
+bool unreadableShown(const gui::Window& window, std::initializer_list<const char*> controls);
 // Whether the row's table takes every text box of the window as it stands: the first one longer
 // than its field or holding a character no table holds is said in words, the focus goes to it
 // and the answer is false. A dialog asks before it appends, so that a refused entry leaves no

@@ -51,14 +51,18 @@ std::vector<std::uint32_t> recordsOfKind(dbf::DbServer& table, double contractNu
 std::vector<Accessory> accessoriesOf(dbf::DbServer& table, double contractNumber) {
     std::vector<Accessory> result;
     forEachPosition(accessoryRows(table), contractNumber, [&] {
-        result.push_back({kindOf(table), table.fieldGet("SZBWERT").asNumber(), table.recNo()});
+        result.push_back({kindOf(table), table.fieldGet("SZBWERT").asNumber(), table.recNo(),
+                          table.fieldReadable("SZBWERT")});
     });
     return result;
 }
 
-double accessoryTotal(const std::vector<Accessory>& accessories) {
+std::optional<double> accessoryTotal(const std::vector<Accessory>& accessories) {
     rt::CentSum total;
-    for (const Accessory& a : accessories) total.add(a.value);
+    for (const Accessory& a : accessories) {
+        if (!a.readable) return std::nullopt;
+        total.add(a.value);
+    }
     return total.total();
 }
 
@@ -75,7 +79,7 @@ int deleteAccessories(dbf::DbServer& table, double contractNumber, std::string_v
     return deletePositions(table, recordsOfKind(table, contractNumber, kind));
 }
 
-double convertAccessories(dbf::DbServer& table, double contractNumber, bool toEuro) {
+std::optional<double> convertAccessories(dbf::DbServer& table, double contractNumber, bool toEuro) {
     convertPositions(accessoryRows(table), contractNumber, kMotoraccessoriesValue, toEuro);
     return accessoryTotal(accessoriesOf(table, contractNumber));
 }

@@ -9,6 +9,7 @@
 // Each leaves the server on the order it found it on; its position is undefined afterwards.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,14 @@ struct Accessory {
     std::string kind;          // SZBART, trailing blanks removed
     double value = 0;          // SZBWERT
     std::uint32_t record = 0;  // its record number
+    bool readable = true;      // SZBWERT holds a number (not another program's "*****")
 };
 
 // The accessories of the contract in the order they were added.
 std::vector<Accessory> accessoriesOf(dbf::DbServer& table, double contractNumber);
 
-// Their total, added in whole cents.
-double accessoryTotal(const std::vector<Accessory>& accessories);
+// Their total, added in whole cents; none when one of the values could not be read.
+std::optional<double> accessoryTotal(const std::vector<Accessory>& accessories);
 
 // The record to change for a line of the list: the listed record while it is still a row of
 // the contract with that kind; else the last row of the contract with the kind (in order 2);
@@ -42,7 +44,8 @@ std::uint32_t accessoryRecord(dbf::DbServer& table, double contractNumber, std::
 int deleteAccessories(dbf::DbServer& table, double contractNumber, std::string_view kind);
 
 // Converts the value of every row of the contract, DM into euro (toEuro) or back, rounded to
-// cents, and commits them; returns the total of the converted values.
-double convertAccessories(dbf::DbServer& table, double contractNumber, bool toEuro);
+// cents, and commits them (a value that could not be read stays as stored); returns the total
+// of the converted values.
+std::optional<double> convertAccessories(dbf::DbServer& table, double contractNumber, bool toEuro);
 
 }  // namespace lines

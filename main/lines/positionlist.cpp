@@ -8,6 +8,7 @@
 #include "platform/gui/form.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/os/files.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -86,19 +87,25 @@ void PositionList::fill() {
     const rt::Value selected = shown.isNil() ? kept_ : shown;
     kept_ = rt::Value();
     std::vector<rt::CentSum> sums(settings_.totals.size());
+    unreadTotals_.assign(settings_.totals.size(), false);
     dbf::DbServer& table = *table_;
     if (contractNumber_ > 0)
         forEachPosition(rows(), contractNumber_, [&] {
             std::vector<std::string> cells;
             for (const PositionColumn& c : settings_.columns) {
                 const rt::Value v = table.fieldGet(c.field);
-                cells.push_back(positionCellText(c, v));
+                // Bytes that are no number show as unreadable, never as 0,00.
+                cells.push_back(c.decimals >= 0 && !table.fieldReadable(c.field)
+                                    ? std::string(gui::kUnreadableText)
+                                    : positionCellText(c, v));
             }
             const double record = table.recNo();
             const int line = view.addRow(cells, rt::Value(record));
             if (!selected.isNil() && selected.asNumber() == record) view.selectRow(line);
-            for (std::size_t i = 0; i < sums.size(); ++i)
+            for (std::size_t i = 0; i < sums.size(); ++i) {
                 sums[i].add(table.fieldGet(settings_.totals[i]).asNumber());
+                if (!table.fieldReadable(settings_.totals[i])) unreadTotals_[i] = true;
+            }
         });
     for (std::size_t i = 0; i < sums.size(); ++i) totals_[i] = sums[i].total();
 }
@@ -116,6 +123,10 @@ void PositionList::refresh() {
 
 double PositionList::total(std::size_t index) const {
     return index < totals_.size() ? totals_[index] : 0.0;
+}
+
+bool PositionList::totalReadable(std::size_t index) const {
+    return index >= unreadTotals_.size() || !unreadTotals_[index];
 }
 
 int PositionList::selectedLine() {

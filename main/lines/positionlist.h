@@ -103,6 +103,9 @@ public:
     void refresh();
     // The total of the settings' totals field at that place, as of the last fill.
     double total(std::size_t index = 0) const;
+    // False when a row summed into that total holds no number there (another program's
+    // "**********"): the total is none and is shown as unreadable, never stored.
+    bool totalReadable(std::size_t index = 0) const;
 
     // The first selected line; -1 after the message when none is selected.
     int selectedLine();
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<dbf::DbServer> table_;
     double contractNumber_ = 0;
     std::vector<double> totals_;
+    std::vector<bool> unreadTotals_;
     rt::Value kept_;  // the record selected before the list was emptied
 };
 

@@ -63,6 +63,8 @@ void convertPositions(const PositionRows& rows, double contractNumber,
     for (std::uint32_t record : positionRecords(rows, contractNumber)) {
         if (!table.goTo(record)) continue;
         for (const char* field : amounts) {
+            // An amount that could not be read is no 0 to convert: it stays as stored.
+            if (!table.fieldReadable(field)) continue;
             const double amount = table.fieldGet(field).asNumber();
             table.fieldPut(field, rt::Value(toEuro ? DEM2EURO(amount) : EURO2DEM(amount)));
         }

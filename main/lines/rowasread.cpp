@@ -6,6 +6,7 @@
 #include "main/lines/linepage.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/control.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/strings.h"
 
@@ -58,7 +59,8 @@ std::vector<dbf::WriteConflict> RowAsRead::putChanges(const gui::Window& window,
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const FieldBinding& b = bindings[i];
         const gui::Control* c = window.control(b.control);
-        if (c == nullptr) continue;
+        // A box still showing a value that could not be read has nothing to write.
+        if (c == nullptr || gui::showsUnreadable(*c)) continue;
         const rt::Value typed = bindingValue(*c, b);
         if (read_.empty()) {
             row.fieldPut(b.field, typed);

@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -68,6 +70,9 @@ public:
         switch (event->type()) {
             case QEvent::KeyPress:
                 return key(*static_cast<QKeyEvent*>(event));
+            case QEvent::InputMethod:
+                // The box has the focus and hands an input method's text to its edit.
+                return committed(*static_cast<QInputMethodEvent*>(event));
             case QEvent::ContextMenu:
                 if (watched != line_) return false;
                 menu(*static_cast<QContextMenuEvent*>(event));
@@ -123,13 +128,32 @@ private:
         const Qt::KeyboardModifiers mods =
             e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         if (mods != Qt::NoModifier || e.text().isEmpty() || !e.text().at(0).isPrint()) return false;
+        return typed(e.text(), true);
+    }
+
+    // What an input method commits is typed as a key's text, whole or refused.
+    bool committed(QInputMethodEvent& e) {
+        if (!takesInput() || e.commitString().isEmpty() || !e.preeditString().isEmpty() ||
+            e.replacementLength() != 0)
+            return false;
+        // The edit ends a composition it shows; the committed text takes the typed road.
+        QInputMethodEvent ended;
+        QCoreApplication::sendEvent(line_, &ended);
+        typed(e.commitString(), false);
+        e.accept();
+        return true;
+    }
+
+    // A key's text at the caret: true when the road took care of it; false leaves a plain key
+    // that fits to the edit (when it may: byKey), which types it itself, completing it from the
+    // list as it does.
+    bool typed(const QString& text, bool byKey) {
         EditRules rules;
         rules.setMaxLength(width());
         EditState s = state();
-        const TextInput in = typeText(rules, s, e.text(), width());
+        const TextInput in = typeText(rules, s, text, width());
         if (in.changed) {
-            // A plain key the edit types itself (completing it from the list as it does).
-            if (typedText(e.text(), true) == e.text()) return false;
+            if (byKey && typedText(text, true) == text) return false;
             show(s);
         } else if (in.notice && !told_) {
             told_ = true;

@@ -102,7 +102,17 @@ void Control::setValue(const rt::Value& value) {
 }
 
 void Control::setEnabled(bool enabled) {
-    if (QWidget* w = widget()) w->setEnabled(enabled);
+    enabledAskedFor_ = enabled;
+    if (QWidget* w = widget()) w->setEnabled(enabled && !heldReadOnly_);
+}
+
+void Control::holdReadOnly(bool held) {
+    if (held == heldReadOnly_) return;
+    QWidget* w = widget();
+    // The control's own flag, not its window's: a hidden or disabled page keeps what it asked.
+    if (held) enabledAskedFor_ = w == nullptr || !w->testAttribute(Qt::WA_ForceDisabled);
+    heldReadOnly_ = held;
+    if (w != nullptr) w->setEnabled(enabledAskedFor_ && !held);
 }
 
 bool Control::isEnabled() const {

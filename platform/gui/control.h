@@ -96,6 +96,12 @@ public:
     void enable() { setEnabled(true); }
     void disable() { setEnabled(false); }
     bool isEnabled() const;
+    // While held read-only (a window shows a record it must not change) the control stays
+    // disabled whatever the program enables meanwhile (a page that lays itself out for a firm
+    // or a person), so that it takes no change; released, it takes the state last asked for.
+    // The edits of such a window are made read-only instead and are not held.
+    void holdReadOnly(bool held);
+    bool heldReadOnly() const { return heldReadOnly_; }
     void setVisible(bool visible);
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
@@ -189,6 +195,9 @@ private:
     std::optional<Color> background_;
     bool valueChanged_ = false;
     bool focused_ = false;
+    bool heldReadOnly_ = false;
+    // The state the program asked for while the control was held read-only.
+    bool enabledAskedFor_ = true;
     int programSet_ = 0;
 };
 

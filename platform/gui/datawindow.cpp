@@ -206,7 +206,7 @@ void DataWindow::refreshControls() {
 
 bool DataWindow::writeControl(Control& control) {
     const int field = boundField(control);
-    if (field == 0 || !control.valueChanged()) return true;
+    if (field == 0 || !control.valueChanged() || !takesEntries()) return true;
     // A date that does not exist is said so, never written as the empty date.
     if (auto* edit = dynamic_cast<SingleLineEdit*>(&control);
         edit != nullptr && edit->refuseWrongDate())

@@ -94,6 +94,10 @@ protected:
     // refused entry is told in a box and stays in its control with the focus, as a character
     // the table cannot hold does. Default: every entry goes through.
     virtual std::string entryRefusal(const Control& control, const rt::Value& value);
+    // Whether the window writes its controls into the record at all: a window that shows its
+    // record read-only (another workstation edits it) writes none, whatever a control holds.
+    // Default: true.
+    virtual bool takesEntries() const { return true; }
     void controlFocusLost(Control& control) override;
 
 private:

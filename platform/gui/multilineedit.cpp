@@ -2,6 +2,7 @@
 #include "platform/gui/multilineedit.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -69,16 +70,29 @@ protected:
         const QString typed = e->text();
         const bool types = mods == Qt::NoModifier && !typed.isEmpty() &&
                            (typed.at(0).isPrint() || typed == QLatin1String("\r"));
-        if (edit_ != nullptr && !isReadOnly() && types && edit_->maxLength() > 0) {
-            const QString plain = toLineFeeds(detail::str(typedText(typed, false)));
-            const int kept =
-                storedLength(toPlainText()) - storedLength(textCursor().selectedText());
-            if (kept + storedLength(plain) > edit_->maxLength()) {
-                edit_->tellWidth();
-                return;
-            }
-        }
+        if (types && refusedPastWidth(typed)) return;
         QPlainTextEdit::keyPressEvent(e);
+    }
+    // What an input method commits is refused whole in the same way, never cut afterwards.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (!e->commitString().isEmpty() && e->preeditString().isEmpty() &&
+            e->replacementLength() == 0 && refusedPastWidth(e->commitString())) {
+            // The edit ends a composition it shows.
+            QInputMethodEvent ended;
+            QPlainTextEdit::inputMethodEvent(&ended);
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::inputMethodEvent(e);
+    }
+    // Whether the typed text, made plain, no longer fits the maximum length; told when so.
+    bool refusedPastWidth(const QString& typed) {
+        if (edit_ == nullptr || isReadOnly() || edit_->maxLength() <= 0) return false;
+        const QString plain = toLineFeeds(detail::str(typedText(typed, false)));
+        const int kept = storedLength(toPlainText()) - storedLength(textCursor().selectedText());
+        if (kept + storedLength(plain) <= edit_->maxLength()) return false;
+        edit_->tellWidth();
+        return true;
     }
     void focusOutEvent(QFocusEvent* e) override {
         // A pop-up or another window taking the focus for a while is no leaving.

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -77,31 +78,31 @@ protected:
                    (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
             const bool backward = e->key() == Qt::Key_Backspace;
             apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
-        } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint() &&
-                   edit_->takesText()) {
-            TextInput in;
-            apply([&](const EditRules& r, EditState& s) {
-                in = typeText(r, s, e->text(), width());
-                return in.changed;
-            });
-            // Told once while the user stays in the field, not at every key that follows.
-            if (in.notice && !widthTold_) {
-                widthTold_ = true;
-                rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", *in.notice); });
-            }
         } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-            const std::u32string typed = e->text().toStdU32String();
-            apply([&typed](const EditRules& r, EditState& s) {
-                bool any = false;
-                for (char32_t c : typed) any = r.type(s, c) || any;
-                return any;
-            });
+            typeKeyText(e->text());
         } else {
             QLineEdit::keyPressEvent(e);
             // End goes to the end of what stands in a picture field, not behind its padding.
             if (e->key() == Qt::Key_End && !(e->modifiers() & Qt::ShiftModifier))
                 keepCaretInEntry();
         }
+    }
+
+    // What an input method commits (a compose sequence, a dead key, a character a keyboard
+    // tool sends without a key of its own) is typed as a key's text: under the same rules,
+    // taken whole or refused, never cut or grown past the width afterwards.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active() ||
+            e->commitString().isEmpty() || !e->preeditString().isEmpty() ||
+            e->replacementLength() != 0) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        // The line edit ends a composition it shows; the committed text takes the typed road.
+        QInputMethodEvent ended;
+        QLineEdit::inputMethodEvent(&ended);
+        typeKeyText(e->commitString());
+        e->accept();
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -229,6 +230,30 @@ private:
         apply([&pasted](const EditRules& r, EditState& s) {
             bool any = false;
             for (char32_t c : pasted) any = r.type(s, c) || any;
+            return any;
+        });
+    }
+
+    // The text of a key (or of an input method's commit) typed at the caret under the edit's
+    // rules.
+    void typeKeyText(const QString& typed) {
+        if (edit_->takesText()) {
+            TextInput in;
+            apply([&](const EditRules& r, EditState& s) {
+                in = typeText(r, s, typed, width());
+                return in.changed;
+            });
+            // Told once while the user stays in the field, not at every key that follows.
+            if (in.notice && !widthTold_) {
+                widthTold_ = true;
+                rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", *in.notice); });
+            }
+            return;
+        }
+        const std::u32string text = typed.toStdU32String();
+        apply([&text](const EditRules& r, EditState& s) {
+            bool any = false;
+            for (char32_t c : text) any = r.type(s, c) || any;
             return any;
         });
     }

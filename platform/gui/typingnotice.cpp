@@ -27,6 +27,14 @@ std::string numberTooWideNotice(int integerDigits, int decimals) {
            typingPlaces(integerDigits) + (decimals > 0 ? " vor dem Komma" : "") + " möglich.";
 }
 
+std::string tooManyDecimalsNotice(int decimals) {
+    if (decimals <= 0)
+        return "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma "
+               "möglich.";
+    return "Die Zahl hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens " +
+           typingPlaces(decimals) + " nach dem Komma möglich.";
+}
+
 std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals) {
     // A cell copied from a table brings a line end, a letter a non-breaking space.
     std::string text = typedNumberText(typed);
@@ -45,14 +53,7 @@ std::optional<std::string> typedNumberNotice(std::string_view typed, int length,
         return "\"" + typedNumberText(typed) +
                "\" ist keine Zahl.\r\nBitte geben Sie eine Zahl ein, zum Beispiel 1.234,56.";
     }
-    if (number->decimals > decimals) {
-        return decimals == 0 ? std::string(
-                                   "Dieses Feld nimmt nur ganze Zahlen auf.\r\n"
-                                   "Es sind keine Stellen nach dem Komma möglich.")
-                             : "Die Zahl hat zu viele Stellen nach dem Komma.\r\nEs sind "
-                               "höchstens " +
-                                   typingPlaces(decimals) + " nach dem Komma möglich.";
-    }
+    if (number->decimals > decimals) return tooManyDecimalsNotice(decimals);
     if (length > 0 && !rt::fitsWidth(number->value, length, decimals)) {
         // A minus sign takes one of the field's places.
         const int integerDigits =

@@ -23,6 +23,10 @@ std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decim
 // places when it has no decimals).
 std::string numberTooWideNotice(int integerDigits, int decimals);
 
+// A number with more digits behind the comma than the field's decimals (0: a field of whole
+// numbers): the number is not taken.
+std::string tooManyDecimalsNotice(int decimals);
+
 // Why a number field of that width and decimals (as a table's N length,decimals: sign and comma
 // included in the length; 0: any width) cannot take the typed text: it is no number
 // (readFieldNumber), it has more decimals than the field, or more digits before the comma.

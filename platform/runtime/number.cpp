@@ -283,6 +283,8 @@ std::optional<TypedNumber> readTypedNumber(std::string_view text) {
     if (comma != std::string_view::npos) {
         integer = t.substr(0, comma);
         fraction = t.substr(comma + 1);
+        // "12,-" and "12,--" are the whole amount 12, as a price is written.
+        if (fraction == "-" || fraction == "--") fraction = {};
         if (fraction.find_first_of(",.") != std::string_view::npos) return std::nullopt;
     } else if (const std::size_t point = t.find('.');
                point != std::string_view::npos &&

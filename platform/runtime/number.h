@@ -46,7 +46,8 @@ double germanVal(std::string_view text);
 // A number as a person types it into a number field, read strictly, so that nothing typed is
 // turned into another number in silence. Accepted, after blanks around it: an optional sign
 // ("-", "+" or the minus sign U+2212) and digits with
-// - a decimal comma, where points before it group the thousands ("1.234,56", "1234,56", ",5");
+// - a decimal comma, where points before it group the thousands ("1.234,56", "1234,56", ",5"),
+//   or a comma and a dash for a whole amount ("12,-", "12,--" are 12);
 // - or no comma: a single point is the decimal point ("1234.50", the form stored texts have),
 //   several points group the thousands ("1.234.567").
 // Grouping points stand between groups of three digits ("1.23,5" is no number). An empty text

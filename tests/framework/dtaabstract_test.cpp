@@ -12,6 +12,7 @@
 
 #include "framework/subwindow.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/pushbutton.h"
@@ -46,10 +47,10 @@ public:
         return fw::CALLFROMSELF(*this);
     }
 
-    template <class T>
-    T& add(const char* name) {
+    template <class T, class... More>
+    T& add(const char* name, More... more) {
         return static_cast<T&>(
-            addControl(std::make_unique<T>(*this, 100 + int(controls().size()), name)));
+            addControl(std::make_unique<T>(*this, 100 + int(controls().size()), name, more...)));
     }
 
     std::vector<std::string> ran;
@@ -222,6 +223,9 @@ TEST_F(DtaAbstractTest, ReadOnlySwitchesEveryControlAndLeavesTheFocusWhereItWas)
     auto& notes = window.add<gui::MultiLineEdit>("NOTIZ");
     auto& ok = window.add<gui::PushButton>("PSHOK");
     auto& flag = window.add<gui::CheckBox>("AKTIV");
+    auto& title = window.add<gui::ComboBox>("TITEL", true);
+    auto& shown = window.add<gui::SingleLineEdit>("SHOWN");
+    shown.setReadOnly(true);
     fwtest::activate(window);
     notes.setFocus();
     fwtest::settle();
@@ -236,8 +240,15 @@ TEST_F(DtaAbstractTest, ReadOnlySwitchesEveryControlAndLeavesTheFocusWhereItWas)
     EXPECT_TRUE(name.isEnabled());
     EXPECT_FALSE(ok.isEnabled());
     EXPECT_FALSE(flag.isEnabled());
+    EXPECT_FALSE(title.isEnabled());
     EXPECT_EQ(window.CURRENTCONTROL(), &notes);
     EXPECT_TRUE(notes.hasFocus());
+    // A window that lays itself out anew (a person's fields for a firm's) enables nothing the
+    // read-only state holds: the title list takes no typing.
+    title.enable();
+    flag.enable();
+    EXPECT_FALSE(title.isEnabled());
+    EXPECT_FALSE(flag.isEnabled());
 
     window.SETREADWRITE();
     EXPECT_FALSE(window.READONLY());
@@ -245,6 +256,8 @@ TEST_F(DtaAbstractTest, ReadOnlySwitchesEveryControlAndLeavesTheFocusWhereItWas)
     EXPECT_FALSE(notes.isReadOnly());
     EXPECT_TRUE(ok.isEnabled());
     EXPECT_TRUE(flag.isEnabled());
+    EXPECT_TRUE(title.isEnabled());
+    EXPECT_TRUE(shown.isReadOnly()) << "read-only by its form before, and so after";
 
     // The flag alone does not touch the controls.
     window.READONLY(true);

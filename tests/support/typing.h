@@ -2,9 +2,12 @@
 // are and a few keys written with "^":
 //   ^A Ctrl+A   ^H Home   ^E End   ^L Left   ^R Right   ^B Backspace   ^D Delete   ^V Ctrl+V
 //   ^T Tab   ^S Shift+Right (selects the character behind the caret)
+//   ^I the character after it committed by an input method (a compose key, a keyboard tool)
+//      instead of typed by a key
 #pragma once
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +36,17 @@ inline void typeKeys(QWidget* widget, const std::string& keys) {
             continue;
         }
         switch (keys[++i]) {
+            case 'I': {
+                std::size_t end = i + 2;
+                while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
+                    ++end;
+                QInputMethodEvent commit;
+                commit.setCommitString(
+                    QString::fromUtf8(keys.data() + i + 1, qsizetype(end - i - 1)));
+                QApplication::sendEvent(widget, &commit);
+                i = end - 1;
+                break;
+            }
             case 'A':
                 QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
                 break;

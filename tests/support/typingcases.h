@@ -95,8 +95,12 @@ inline const std::vector<Case>& cases() {
          "ist keine Zahl"},
         {Edit::Amount, "a paste with more digits than the field holds", "238,00",
          "1.234.567.890.123,00", "^V", nullptr, "Stellen vor dem Komma"},
+        // The whole figure is refused and the words say so: never "the digit" while the field
+        // goes back to the amount before it.
         {Edit::Amount, "a third decimal", "238,00", "", "12,345", nullptr,
-         "höchstens 2 Stellen nach dem Komma"},
+         "Die Zahl hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens 2 Stellen"},
+        {Edit::Amount, "a whole amount written with a comma and a dash", "238,00", "", "12,-",
+         "12,00", nullptr},
         {Edit::Amount, "a negative amount", "238,00", "", "-1.234,56", "-1234,56", nullptr, nullptr,
          true},
         // --- amounts and texts a clerk meant otherwise than they once came out --------------
@@ -114,6 +118,10 @@ inline const std::vector<Case>& cases() {
          kUpToWidth, "höchstens {W} Zeichen"},
         {Edit::Text, "typographic characters typed that grow past the width", kNearlyFull, "",
          "^E – „dringend“…", kUpToWidth, "höchstens {W} Zeichen"},
+        // A keyboard tool or a compose key hands the characters to the edit as an input
+        // method's text, not as keys: the same road, the same refusal.
+        {Edit::Text, "typographic characters an input method commits past the width", kNearlyFull,
+         "", "^E ^I–^I „^Id^Ir^Ii^In^Ig^Ie^In^Id^I“^I…", kUpToWidth, "höchstens {W} Zeichen"},
         {Edit::Text, "an emoji pasted", "Alt", "Termin \U0001F600", "^A^V", nullptr,
          "Das Zeichen „\U0001F600“ kann in der Tabelle", "Termin \U0001F600"},
         {Edit::Notes, "an emoji pasted", "Alt", "Termin \U0001F600", "^A^V", nullptr,
@@ -263,16 +271,19 @@ inline std::string expectedStored(const Case& c, int width, int decimals) {
 // Saves the window as its own button does; false when the window stayed open.
 using Save = std::function<bool()>;
 
-// The keys one by one as testsupport::typeKeys reads them: "^X" or one character.
+// The keys one by one as testsupport::typeKeys reads them: "^X", one character, or "^I" with
+// the character an input method commits.
 inline std::vector<std::string> keyStrokes(const std::string& keys) {
     std::vector<std::string> strokes;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        if (keys[i] == '^' && end < keys.size())
+        if (keys[i] == '^' && end < keys.size() && keys[end] != 'I') {
             ++end;
-        else
+        } else {
+            if (keys[i] == '^' && end < keys.size()) end += 2;
             while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
                 ++end;
+        }
         strokes.push_back(keys.substr(i, end - i));
         i = end;
     }
@@ -297,8 +308,9 @@ inline Case forTextField(Case c, int width) {
     for (const std::string& stroke : keyStrokes(c.keys)) {
         if (stroke == "^A") text.clear();
         if (stroke == "^E") text = c.before;
-        if (stroke[0] == '^') continue;
-        const std::string plain = dbf::plainText(stroke);
+        if (stroke[0] == '^' && stroke.rfind("^I", 0) != 0) continue;
+        const std::string plain =
+            dbf::plainText(stroke.rfind("^I", 0) == 0 ? stroke.substr(2) : stroke);
         if (int(codePoints(text + plain)) > width) {
             told = true;
             break;

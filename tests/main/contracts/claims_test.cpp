@@ -461,6 +461,29 @@ TEST(ClaimSettlement, TotalsAndDifference) {
     }
 }
 
+// A claim amount another program left as no number ("**********") is no 0: the totals over it
+// are not worked out and stay as stored, the others are.
+TEST_F(ClaimsTest, ATotalOverAnAmountThatIsNoNumberStaysAsStored) {
+    openWindow();
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+    ASSERT_TRUE(t.append());
+    ASSERT_TRUE(t.fieldPut("SCHADEN1", rt::Value(200.0)));
+    ASSERT_TRUE(t.fieldPut("REGUBETRAG", rt::Value(300.0)));
+    ASSERT_TRUE(t.fieldPut("GESSCHADEN", rt::Value(50.0)));
+    ASSERT_TRUE(t.fieldPut("DIFFERENZ", rt::Value(-7.0)));
+    const std::size_t width = std::size_t(t.fieldInfo(t.fieldPos("SCHADEN"))->length);
+    ASSERT_TRUE(t.fieldPutRaw("SCHADEN", std::string(width, '*')));
+    ASSERT_TRUE(t.commit());
+    ASSERT_FALSE(t.fieldReadable("SCHADEN"));
+    ASSERT_TRUE(contracts::putSettlementTotals(t));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(t.fieldGet("GESSCHADEN").asNumber(), 50) << "not 200: the first report is none";
+    EXPECT_EQ(t.fieldGet("DIFFERENZ").asNumber(), -7);
+    EXPECT_EQ(t.fieldGet("GESREGUBET").asNumber(), 300);
+    EXPECT_EQ(t.fieldGetRaw("SCHADEN"), std::string(width, '*'));
+}
+
 // The claim's total is the sum of its settlement: it takes no typing and looks so.
 TEST_F(ClaimsTest, TheClaimTotalTakesNoTypingAndLooksReadOnly) {
     openWindow();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -777,6 +778,70 @@ TEST_F(PremiumDialog, ANegativeNetIsAskedBeforeItIsStored) {
     });
     EXPECT_EQ(rt::toCents(number("NETTO")), -1639);
     EXPECT_EQ(rt::toCents(number("GEBUEHR")), 5000);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes another program left in the contract's number fields ("**********" in the net premium,
+// " 1.2.3" in the fee): the dialog shows them as unreadable and names them once, works nothing
+// out from them (no gross of 0,00, no tax), and the contract keeps them as stored; a net typed
+// over the mark is computed and stored as any other.
+TEST_F(PremiumDialog, AStoredValueThatIsNoNumberShowsAsUnreadableAndNothingIsComputedFromIt) {
+    edit(1, [](dbf::DbServer& t) {
+        t.fieldPut("BEITRAG", rt::Value(119.0));
+        t.fieldPut("VSTEUERDM", rt::Value(19.0));
+    });
+    const auto putRaw = [this](const char* field, const std::string& tail) {
+        edit(1, [&](dbf::DbServer& t) {
+            const dbf::FieldSpec spec = *t.fieldInfo(t.fieldPos(field));
+            const std::size_t width = std::size_t(spec.length);
+            const std::size_t kept = std::min(width, tail.size());
+            t.fieldPutRaw(field, std::string(width - kept, ' ') + tail.substr(tail.size() - kept));
+        });
+    };
+    putRaw("NETTO", std::string(20, '*'));
+    putRaw("GEBUEHR", "1.2.3");
+    const std::string net = (contracts_.goTo(1), contracts_.fieldGetRaw("NETTO"));
+    const std::string fee = contracts_.fieldGetRaw("GEBUEHR");
+    gui::test::ModalScript modal;
+    run(
+        modal,
+        [](gui::DialogWindow& d) {
+            QApplication::processEvents();
+            EXPECT_EQ(d.control("SLENETTO")->text(), "########");
+            EXPECT_EQ(d.control("SLEGEBUEHR")->text(), "########");
+            // Nothing computed from them: the gross and tax as stored.
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 11900);
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEVSTEUERDM"), 1900);
+            press(d, "PSHOK");
+        },
+        [&modal] {
+            modal.expectBox(gui::BoxAnswer::Ok,
+                            "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder NETTO und "
+                            "GEBUEHR keine lesbaren Werte");
+        });
+    EXPECT_EQ((contracts_.goTo(1), contracts_.fieldGetRaw("NETTO")), net);
+    EXPECT_EQ(contracts_.fieldGetRaw("GEBUEHR"), fee);
+    EXPECT_EQ(rt::toCents(number("BEITRAG")), 11900);
+
+    // The clerk types the net and the fee anew: the block is worked out and stored.
+    gui::test::ModalScript again;
+    run(
+        again,
+        [](gui::DialogWindow& d) {
+            QApplication::processEvents();
+            num(d, "SLEGEBUEHR").VALUE(0.0);
+            num(d, "SLENETTO").VALUE(100.0);
+            EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 10000) << "worked out, not 119,00";
+            press(d, "PSHOK");
+        },
+        [&again] {
+            again.expectBox(gui::BoxAnswer::Ok, "NETTO und GEBUEHR keine lesbaren Werte");
+        });
+    EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
+    EXPECT_EQ(rt::toCents(number("GEBUEHR")), 0);
 }
 
 }  // namespace

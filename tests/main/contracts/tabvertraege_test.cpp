@@ -290,19 +290,16 @@ TEST_F(ContractWindowTest, DeletionAsksAndLeavesNoRowOfTheContract) {
     p.control<gui::PushButton>("PSHLOESCHEN")->click();
 }
 
-TEST_F(ContractWindowTest, CustomerLockedElsewhereIsPassedOverAndAllLockedShowsReadOnly) {
+// A customer another workstation edits: the page says so once, lists his contracts read-only,
+// and the window stays on him (never on another customer, editable, without a word); once he is
+// free, the next arrival lists them for work.
+TEST_F(ContractWindowTest, ACustomerLockedElsewhereIsListedReadOnlyAndTheWindowStaysOnHim) {
     build(5, 6, 40);
     DTAADRESS& w = openWindow();
     TABVERTRAEGE& p = page();
-    // Another workstation holds the second customer.
-    std::vector<std::unique_ptr<dbf::DbServer>> others;
-    auto lockRecord = [&](std::uint32_t recno) {
-        auto other = std::make_unique<dbf::DbServer>();
-        ASSERT_TRUE(other->open(folder_ + "Adressen.dbf"));
-        ASSERT_TRUE(other->rlock(recno));
-        others.push_back(std::move(other));
-    };
-    lockRecord(2);
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(folder_ + "Adressen.dbf"));
+    ASSERT_TRUE(other.rlock(2));
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
@@ -311,30 +308,21 @@ TEST_F(ContractWindowTest, CustomerLockedElsewhereIsPassedOverAndAllLockedShowsR
         EXPECT_EQ(script.shown()[0].title, "Hinweis");
         EXPECT_EQ(script.shown()[0].text.rfind("Der Kundensatz von  ", 0), 0u);
     }
-    EXPECT_EQ(w.DB()->recNo(), 3u);
-    EXPECT_FALSE(p.readOnly());
-    const std::string third = testdata::customerAt(2, spec_.customers).number;
-    for (int n : shownNumbers()) EXPECT_EQ(testdata::contractAt(n - 1, spec_).adressnr, third);
-
-    // Every customer locked elsewhere, the one in front too (taken over while this window let
-    // go of it): one message, one pass, then the page lists it read-only.
-    for (std::uint32_t r : {1u, 4u, 5u}) lockRecord(r);
-    w.DB()->unlock();
-    lockRecord(3);
-    {
-        gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "gesperrt");
-        w.DB()->notify(dbf::Notification::RecordChange);
-    }
+    EXPECT_EQ(w.DB()->recNo(), 2u);
     EXPECT_TRUE(p.readOnly());
-    EXPECT_EQ(w.DB()->recNo(), 3u);
     EXPECT_FALSE(p.control("PSHNEU")->isEnabled());
     EXPECT_FALSE(p.control("PSHLOESCHEN")->isEnabled());
+    const std::string second = testdata::customerAt(1, spec_.customers).number;
     ASSERT_FALSE(shownNumbers().empty());
-    for (int n : shownNumbers()) EXPECT_EQ(testdata::contractAt(n - 1, spec_).adressnr, third);
+    for (int n : shownNumbers()) EXPECT_EQ(testdata::contractAt(n - 1, spec_).adressnr, second);
+
+    // Shown again while still locked: no second message (the program-wide script fails on one).
+    w.DB()->notify(dbf::Notification::RecordChange);
+    EXPECT_EQ(w.DB()->recNo(), 2u);
+    EXPECT_TRUE(p.readOnly());
 
     // Released again: the next arrival lists it for work.
-    others.clear();
+    ASSERT_TRUE(other.unlock());
     w.DB()->notify(dbf::Notification::RecordChange);
     EXPECT_FALSE(p.readOnly());
     EXPECT_TRUE(p.control("PSHNEU")->isEnabled());

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "framework/inifile.h"
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/shell/settingsfiles.h"
 #include "main/shell/settingspage.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
@@ -204,6 +207,42 @@ TEST_F(BuildingPageTest, ReportsAValueTooLargeForItsField) {
     }
     EXPECT_DOUBLE_EQ(storedNumber("WERT1914"), 999999999.99);
     EXPECT_DOUBLE_EQ(storedNumber("WERT"), 12000);
+}
+
+}  // namespace
+
+namespace {
+
+// A 1914 value another program left as no number ("**********") shows as unreadable, named
+// once; the insured value is not worked out from it (never 0,00), and both stay as stored.
+TEST_F(BuildingPageTest, AStoredValueThatIsNoNumberIsShownSoAndNothingIsComputedFromIt) {
+    storeRow(20000, 1.5, 30000);
+    setFactor("1.50");
+    std::string stars;
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file("VWohn.dbf")));
+        for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
+        ASSERT_FALSE(t.eof());
+        stars.assign(std::size_t(t.fieldInfo(t.fieldPos("WERT1914"))->length), '*');
+        ASSERT_TRUE(t.fieldPutRaw("WERT1914", stars));
+        ASSERT_TRUE(t.commit());
+    }
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "enthält das Feld WERT1914 keinen lesbaren Wert");
+        auto dialog = open(number_);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "########");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30000,00");
+        close(*dialog);
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+    dbf::DbServer t;
+    ASSERT_TRUE(t.open(file("VWohn.dbf")));
+    for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
+    EXPECT_EQ(t.fieldGetRaw("WERT1914"), stars);
+    EXPECT_DOUBLE_EQ(t.fieldGet("WERT").asNumber(), 30000);
 }
 
 }  // namespace

@@ -58,8 +58,12 @@ protected:
 TEST_F(MotorAccessoriesTest, ListsTheContractsRowsInTheOrderAddedWithTheirTotal) {
     const auto list = lines::accessoriesOf(table_, 7);
     EXPECT_EQ(kinds(7), (std::vector<std::string>{"Radio", "Radio mit CD", "Alufelgen", "Radio"}));
-    EXPECT_DOUBLE_EQ(lines::accessoryTotal(list), 2750.75);
+    EXPECT_DOUBLE_EQ(lines::accessoryTotal(list).value_or(-1), 2750.75);
     EXPECT_EQ(list[1].record, 3u);
+    // A value another program left as no number gives no total, never one without it.
+    auto unread = list;
+    unread[2].readable = false;
+    EXPECT_FALSE(lines::accessoryTotal(unread).has_value());
     EXPECT_TRUE(lines::accessoriesOf(table_, 9).empty());
     EXPECT_EQ(lines::accessoryTotal({}), 0.0);
     EXPECT_EQ(table_.order(), 1);
@@ -93,7 +97,8 @@ TEST_F(MotorAccessoriesTest, DeletingAKindRemovesOnlyThatKindOfThatContract) {
 }
 
 TEST_F(MotorAccessoriesTest, TheCurrencySwitchConvertsEveryRowOfTheContractOnceAndStoresIt) {
-    EXPECT_DOUBLE_EQ(lines::convertAccessories(table_, 7, true), 204.52 + 460.42 + 613.55 + 127.95);
+    EXPECT_DOUBLE_EQ(lines::convertAccessories(table_, 7, true).value_or(-1),
+                     204.52 + 460.42 + 613.55 + 127.95);
     table_.close();
     // Read through a server of its own: the rows were written.
     dbf::DbServer check;
@@ -107,7 +112,7 @@ TEST_F(MotorAccessoriesTest, TheCurrencySwitchConvertsEveryRowOfTheContractOnceA
     ASSERT_TRUE(table_.setIndex(folder_ + "VKFZSZB.ntx"));
     ASSERT_TRUE(table_.setIndex(folder_ + "VKFZSZB2.ntx"));
     table_.setOrder(1);
-    EXPECT_DOUBLE_EQ(lines::convertAccessories(table_, 7, false),
+    EXPECT_DOUBLE_EQ(lines::convertAccessories(table_, 7, false).value_or(-1),
                      400.01 + 900.50 + 1200.00 + 250.25);
 }
 

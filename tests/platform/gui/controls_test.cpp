@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using gui::testing::RecordingWindow;
@@ -123,6 +125,36 @@ TEST(ControlEvents, DisabledControlsIgnoreTheUser) {
     list.chooseItem(0);
     EXPECT_TRUE(w.events.empty());
     EXPECT_FALSE(check.isChecked());
+}
+
+// A control held read-only stays so whatever the program enables meanwhile (a page laying itself
+// out for a person), and takes the state last asked for when the hold ends.
+TEST(ControlEvents, AControlHeldReadOnlyTakesNothingUntilReleased) {
+    RecordingWindow w;
+    auto& check = add<gui::CheckBox>(w, 1, "CHK");
+    auto& combo = add<gui::ComboBox>(w, 2, "CMB", true);
+    auto& off = add<gui::CheckBox>(w, 3, "OFF");
+    combo.addItem("Dr.");
+    off.disable();
+    for (gui::Control* c : std::initializer_list<gui::Control*>{&check, &combo, &off})
+        c->holdReadOnly(true);
+    check.enable();
+    combo.setEnabled(true);
+    check.click();
+    combo.chooseItem(0);
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_FALSE(check.isChecked());
+    EXPECT_FALSE(combo.isEnabled());
+
+    off.enable();
+    off.disable();
+    for (gui::Control* c : std::initializer_list<gui::Control*>{&check, &combo, &off})
+        c->holdReadOnly(false);
+    EXPECT_TRUE(check.isEnabled());
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_FALSE(off.isEnabled()) << "the state last asked for";
+    check.click();
+    EXPECT_TRUE(check.isChecked());
 }
 
 TEST(Lists, ItemsCarryValuesAndKeepTheirOrder) {
