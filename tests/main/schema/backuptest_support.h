@@ -20,6 +20,16 @@
 
 namespace backuptest {
 
+// Every file and link below the folder (hidden ones included) by its path relative to it, with
+// its bytes as they are on disk (a link as "-> target"); folders as "path/" with no bytes.
+std::map<std::string, std::string> treeOf(const std::string& folder);
+// The entries that differ between two such trees (missing on one side included), joined by
+// blanks; empty when they are equal. The log's files are left out (every run writes them).
+std::string treeChanges(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after);
+// The bytes of a file, its name taken as it is on disk (a backslash is part of it).
+std::string rawBytes(const std::string& path);
+
 class Scene : public ::testing::Test {
 protected:
     Scene();
