@@ -13,22 +13,9 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The parts of a relative path between its "/".
-std::vector<std::string> partsOf(std::string_view relative) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from <= relative.size()) {
-        std::size_t slash = relative.find('/', from);
-        if (slash == std::string_view::npos) slash = relative.size();
-        if (slash > from) parts.emplace_back(relative.substr(from, slash - from));
-        from = slash + 1;
-    }
-    return parts;
-}
-
 // Walks the parts below start and returns the first one that is a link.
 std::optional<std::string> firstLink(std::string at, std::string_view relative) {
-    for (const std::string& part : partsOf(relative)) {
+    for (const std::string& part : pathParts(relative)) {
         at = onDisk(at, part);
         std::error_code ec;
         const stdfs::file_status status = stdfs::symlink_status(at, ec);
@@ -39,6 +26,18 @@ std::optional<std::string> firstLink(std::string at, std::string_view relative) 
 }
 
 }  // namespace
+
+std::vector<std::string> pathParts(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t slash = path.find('/', from);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > from) parts.emplace_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return parts;
+}
 
 std::string onDisk(std::string_view folder, std::string_view name) {
     std::string path(folder);
@@ -95,7 +94,7 @@ std::vector<std::string> namesOnDisk(const std::string& folder,
 std::string foundBelow(const std::string& folder, std::string_view relative) {
     std::string at = folder;
     bool searching = true;
-    for (const std::string& part : partsOf(relative)) {
+    for (const std::string& part : pathParts(relative)) {
         const std::string exact = onDisk(at, part);
         std::error_code ec;
         if (!searching || stdfs::exists(stdfs::symlink_status(exact, ec))) {

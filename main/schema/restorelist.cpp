@@ -60,18 +60,6 @@ bool writtenBelow(const std::string& path, std::string folder) {
            path[folder.size()] == '/';
 }
 
-std::vector<std::string> partsOfPath(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        std::size_t slash = path.find('/', from);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > from) parts.emplace_back(path.substr(from, slash - from));
-        from = slash + 1;
-    }
-    return parts;
-}
-
 class ListBuilder {
 public:
     ListBuilder(const BackupContext& ctx, std::string weekday)
@@ -241,7 +229,7 @@ private:
             return;
         }
         const std::vector<std::string> parts =
-            below ? partsOfPath(std::string_view(document).substr(base.size()))
+            below ? pathParts(std::string_view(document).substr(base.size()))
                   : std::vector<std::string>{};
         bool programs = parts.size() < 2 || programFileKind(parts.back());
         for (const std::string& part : parts) programs = programs || part.front() == '.';

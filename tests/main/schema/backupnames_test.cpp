@@ -40,14 +40,14 @@ std::string longestName(const std::string& ending) {
 TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     writeSmallData();
     prepareWeekdayFolders();
-    const std::string kunden = program("Texte/Kunden");
+    const std::string kunden = program("Texte/Kunden/");
     const std::map<std::string, std::string> letters = {
         {"Angebot 1\\2.rtf", "{\\rtf1 Angebot}"},
         {"C:Akte.rtf", "{\\rtf1 Akte}"},
         {"Angebot\\\\3.rtf", "{\\rtf1 drei}"},
         {longestName(".rtf"), "{\\rtf1 lang}"},
     };
-    for (const auto& [name, bytes] : letters) writeRaw(kunden + "/" + name, bytes);
+    for (const auto& [name, bytes] : letters) writeRaw(kunden + name, bytes);
     // A foreign table of the longest name, with its memo file.
     const std::string longTable = longestName(".dbf");
     buildtest::writeTable(program(longTable), {{"NAME", 'C', 10, 0}, {"TEXT", 'M', 10, 0}},
@@ -60,17 +60,16 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
         EXPECT_EQ(rawBytes(weekday("1Montag", "Texte/Kunden/" + name)), bytes) << name;
     EXPECT_EQ(rawBytes(weekday("1Montag", longTable)), tableBytes);
 
-    for (const auto& [name, bytes] : letters) fs::remove(kunden + "/" + name);
-    writeRaw(kunden + "/" + longestName(".rtf"), "geändert");
+    for (const auto& [name, bytes] : letters) fs::remove(kunden + name);
+    writeRaw(kunden + longestName(".rtf"), "geändert");
     buildtest::writeTable(program(longTable), {{"NAME", 'C', 10, 0}}, {});
     ASSERT_TRUE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &why))
         << why;
     EXPECT_EQ(why, "");
-    for (const auto& [name, bytes] : letters)
-        EXPECT_EQ(rawBytes(kunden + "/" + name), bytes) << name;
+    for (const auto& [name, bytes] : letters) EXPECT_EQ(rawBytes(kunden + name), bytes) << name;
     EXPECT_EQ(rawBytes(program(longTable)), tableBytes);
     // Nothing was made of a backslash read as a separator.
-    EXPECT_FALSE(fs::exists(kunden + "/Angebot 1"));
+    EXPECT_FALSE(fs::exists(kunden + "Angebot 1"));
     for (const auto& [file, bytes] : treeOf(programFolder()))
         EXPECT_EQ(file.find(".tarvik"), std::string::npos) << file;
 }

@@ -1,6 +1,7 @@
 // The backup and restore tests' scene: three data folders, weekday folders, a fixed clock, the log.
 #include "backuptest_support.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,11 @@
 namespace backuptest {
 
 namespace fs = std::filesystem;
+
+void FailingRename::rename(const std::string& from, const std::string& to) {
+    if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
+    inner_.rename(from, to);
+}
 
 std::string rawBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,7 @@
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/backupswap.h"
+#include "main/schema/builders.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"
@@ -38,28 +39,6 @@ protected:
         buildtest::writeBytes(program("Texte/Kunden/K2.rtf"), "{\\rtf1 zwei}");
         writeDeclared(program("Vertrag.dbf"), {{{{"Verssparte", "geändert"}}}});
     }
-};
-
-// The table engine's file system with the n-th rename failing.
-class RenameFailingAt final : public dbf::FileSystem {
-public:
-    explicit RenameFailingAt(int failAt) : failAt_(failAt) {}
-    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
-        return inner_.open(path, mode);
-    }
-    bool exists(const std::string& path) override { return inner_.exists(path); }
-    void remove(const std::string& path) override { inner_.remove(path); }
-    void rename(const std::string& from, const std::string& to) override {
-        if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
-        inner_.rename(from, to);
-    }
-    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
-    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
-
-private:
-    dbf::FileSystem& inner_ = dbf::realFileSystem();
-    int failAt_;
-    int renames_ = 0;
 };
 
 // An office whose data folder lies inside the backup folder, or is reached through a weekday
@@ -167,7 +146,7 @@ TEST_F(BackupWeekday, ABackupThatFailsPartWayLeavesThePreviousBackupByteForByte)
     setToday(2024, 3, 18);  // the next Monday
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
-        RenameFailingAt files(failAt);
+        backuptest::FailingRename files(failAt);
         ctx().data.fileSystem = &files;
         std::string why;
         const bool ok = schema::DATENBACKUP(ctx(), &main_, log(), backupFolder(), &why);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,6 +46,7 @@ protected:
         for (dbf::FieldSpec& field : fields)
             if (field.name == "Ablage") field.length = 200;
         std::vector<buildtest::Row> rows;
+        rows.reserve(places.size());
         for (const std::string& place : places) rows.push_back({{{"Ablage", place}}});
         buildtest::writeTable(path, fields, rows);
     }
