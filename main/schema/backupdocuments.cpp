@@ -3,6 +3,7 @@
 #include <array>
 
 #include "main/schema/backupfiles.h"
+#include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
@@ -14,6 +15,12 @@ namespace schema::detail {
 const std::array<std::string_view, 2>& documentRegisters() {
     static const std::array<std::string_view, 2> registers = {"DokVW.dbf", "TextVor.dbf"};
     return registers;
+}
+
+bool isDocumentRegister(std::string_view name) {
+    return std::any_of(
+        documentRegisters().begin(), documentRegisters().end(),
+        [name](std::string_view table) { return os::sameNameIgnoringCase(name, table); });
 }
 
 std::vector<std::string> registeredDocuments(const std::string& folder) {
@@ -47,7 +54,7 @@ std::vector<std::string> documentsOutside(const std::string& programFolder,
 }
 
 std::string keptDocument(const std::string& weekday, const std::string& document) {
-    return os::joinPath(os::joinPath(weekday, kDocumentsSubfolder), document.substr(1));
+    return onDisk(onDisk(weekday, kDocumentsSubfolder), document.substr(1));
 }
 
 }  // namespace schema::detail

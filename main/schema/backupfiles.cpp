@@ -8,11 +8,13 @@
 #include <memory>
 #include <set>
 
+#include "main/schema/backuppaths.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
-#include "support/skarn/skarn.h"
+#include "platform/runtime/error.h"
 
 namespace schema::detail {
 
@@ -23,15 +25,15 @@ bool neverBackedUp(const std::string& name) {
 
 std::vector<std::string> backupFilesOf(const std::string& folder) {
     std::vector<std::string> names;
-    for (const char* mask : {"*.DBT", "*.DBF", "*.INI", "*.NUM"}) {
-        for (std::string& name : os::listFiles(folder, mask))
+    for (std::string_view mask : {"*.DBT", "*.DBF", "*.INI", "*.NUM"}) {
+        for (std::string& name : namesOnDisk(folder, {mask}))
             if (!neverBackedUp(name)) names.push_back(std::move(name));
     }
     return names;
 }
 
 bool holdsBackupFiles(const std::string& folder) {
-    if (!os::folderExists(folder)) return false;
+    if (!folderOnDisk(folder)) return false;
     for (const std::string& name : backupFilesOf(folder))
         if (os::matchesMask(name, "*.DBF") || os::matchesMask(name, "*.DBT")) return true;
     return false;
@@ -56,9 +58,77 @@ std::vector<std::string> filesBelow(const std::string& folder) {
     return files;
 }
 
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Where an entry itself lies, its last part not followed: the real folder it is in and its name.
+std::string placeOf(const stdfs::path& entry) {
+    return onDisk(realPathOf(entry.parent_path().string()), entry.filename().string());
+}
+
+bool untouched(const stdfs::path& entry, const std::vector<std::string>& untouchable) {
+    const std::string place = placeOf(entry);
+    for (const std::string& folder : untouchable) {
+        std::string real = realPathOf(folder);
+        while (real.size() > 1 && real.back() == '/') real.pop_back();
+        if (place == real ||
+            (place.size() > real.size() && place.compare(0, real.size(), real) == 0 &&
+             (real == "/" || place[real.size()] == '/')))
+            return true;
+    }
+    return false;
+}
+
+// One entry removed: a link as a link, a file through the table engine's file system (which
+// refuses a file another program holds open).
+bool removeEntry(dbf::FileSystem& fs, const stdfs::path& entry, std::string* failure) {
+    std::error_code ec;
+    if (stdfs::is_symlink(stdfs::symlink_status(entry, ec))) {
+        if (stdfs::remove(entry, ec) && !ec) return true;
+        if (failure != nullptr)
+            *failure = failureText(
+                entry.string(), dbf::IoError(ec.value(), "remove", entry.string(), ec.message()));
+        return false;
+    }
+    try {
+        fs.remove(entry.string());
+        return true;
+    } catch (const dbf::IoError& error) {
+        if (failure != nullptr) *failure = failureText(entry.string(), error);
+        return false;
+    }
+}
+
+// The entries below the folder, files (and links) and folders apart, never entering a link or
+// an untouchable folder.
+struct TreeEntries {
+    std::vector<stdfs::path> files;
+    std::vector<stdfs::path> folders;
+};
+
+TreeEntries entriesBelow(const std::string& folder, const std::vector<std::string>& untouchable) {
+    TreeEntries entries;
+    std::error_code ec;
+    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (untouched(it->path(), untouchable)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_symlink(ec) && it->is_directory(ec)) {
+            entries.folders.push_back(it->path());
+        } else {
+            entries.files.push_back(it->path());
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
 bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
-              std::string* failure) {
-    namespace stdfs = std::filesystem;
+              const std::vector<std::string>& untouchable, std::string* failure) {
     const auto key = [](const std::string& path) {
         std::error_code ignored;
         return stdfs::weakly_canonical(path, ignored).string();
@@ -68,26 +138,16 @@ bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<
 
     std::error_code ec;
     if (!stdfs::is_directory(folder, ec)) return true;
-    std::vector<std::string> stale;
-    std::vector<std::string> folders;
-    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_directory(ec))
-            folders.push_back(it->path().string());
-        else if (!keep.contains(key(it->path().string())))
-            stale.push_back(it->path().string());
-    }
+    const TreeEntries entries = entriesBelow(folder, untouchable);
     std::set<std::string> emptied;
-    for (const std::string& file : stale) {
-        try {
-            fs.remove(file);
-        } catch (const dbf::IoError& error) {
-            if (failure != nullptr) *failure = failureText(file, error);
-            return false;
-        }
-        emptied.insert(stdfs::path(file).parent_path().string());
+    for (const stdfs::path& file : entries.files) {
+        if (keep.contains(key(file.string()))) continue;
+        if (!removeEntry(fs, file, failure)) return false;
+        emptied.insert(file.parent_path().string());
     }
     // Deepest first, so that a folder whose only content was an emptied folder goes as well.
+    std::vector<std::string> folders;
+    for (const stdfs::path& sub : entries.folders) folders.push_back(sub.string());
     std::sort(folders.rbegin(), folders.rend());
     for (const std::string& sub : folders) {
         if (!emptied.contains(sub) || !stdfs::is_empty(sub, ec)) continue;
@@ -97,6 +157,33 @@ bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<
             return false;
         }
         emptied.insert(stdfs::path(sub).parent_path().string());
+    }
+    return true;
+}
+
+bool removeTree(dbf::FileSystem& fs, const std::string& folder,
+                const std::vector<std::string>& untouchable, std::string* failure) {
+    std::error_code ec;
+    const stdfs::file_status status = stdfs::symlink_status(folder, ec);
+    if (!stdfs::exists(status)) return true;
+    if (untouched(folder, untouchable)) {
+        if (failure != nullptr)
+            *failure = failureText(folder, "Das Verzeichnis gehört zu den Daten des Programms.");
+        return false;
+    }
+    if (!stdfs::is_directory(status)) return removeEntry(fs, folder, failure);
+    const TreeEntries entries = entriesBelow(folder, untouchable);
+    for (const stdfs::path& file : entries.files)
+        if (!removeEntry(fs, file, failure)) return false;
+    std::vector<std::string> folders;
+    for (const stdfs::path& sub : entries.folders) folders.push_back(sub.string());
+    std::sort(folders.rbegin(), folders.rend());
+    folders.push_back(folder);
+    for (const std::string& sub : folders) {
+        if (stdfs::remove(sub, ec) && !ec) continue;
+        if (failure != nullptr)
+            *failure = failureText(sub, "Das Verzeichnis kann nicht entfernt werden.");
+        return false;
     }
     return true;
 }
@@ -129,13 +216,13 @@ std::string groupedDigits(std::uint64_t number) {
 
 bool MadeFolders::make(const std::string& folder) {
     std::vector<std::string> missing;
-    for (std::string at = folder; !at.empty() && !os::folderExists(at);) {
+    for (std::string at = folder; !at.empty() && !folderOnDisk(at);) {
         missing.push_back(at);
         const std::string parent = os::parentFolder(at);
         if (parent == at) break;
         at = parent;
     }
-    if (!os::makeFolder(folder)) return false;
+    if (!makeFoldersOnDisk(folder)) return false;
     made_.insert(made_.end(), missing.begin(), missing.end());
     return true;
 }
@@ -152,7 +239,7 @@ void MadeFolders::removeEmpty() {
 }
 
 FileCopy fileCopy(const std::string& from, const std::string& to) {
-    return {from, to, SizeOfFiles(from.c_str())};
+    return {from, to, kilobytesOnDisk(from)};
 }
 
 int ProgressScale::position(std::uint64_t kilobytes) const {
@@ -169,7 +256,7 @@ ProgressScale progressScale(std::uint64_t totalKilobytes) {
 }
 
 std::string failureText(const std::string& file, std::string_view reason) {
-    return "Datei: " + file + "\r\nGrund: " + std::string(reason);
+    return "Datei: " + visibleName(file) + "\r\nGrund: " + std::string(reason);
 }
 
 std::string failureText(const std::string& file, const dbf::IoError& error) {
@@ -189,18 +276,29 @@ std::string failureText(const std::string& file, const dbf::IoError& error) {
             return failureText(file, "Der Datenträger ist schreibgeschützt.");
         case EIO:
             return failureText(file, "Die Datei konnte nicht gelesen oder geschrieben werden.");
-        default:
-            return failureText(
-                file, "Systemfehler " + std::to_string(error.osCode()) + " (" + error.what() + ")");
+        default: {
+            // The table engine's words for the code ("Dateiname zu lang"), or "Fehler N des
+            // Systems"; the number stays for whoever helps the clerk.
+            const int code = dbf::detail::osCodeOf(error.osCode());
+            const std::string words = rt::dosErrString(code);
+            if (code >= rt::kOsSystemError) return failureText(file, words + ".");
+            return failureText(file,
+                               words + " (Systemfehler " + std::to_string(error.osCode()) + ").");
+        }
     }
 }
 
 bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
                  std::string* failure) {
     const std::string target = fs.resolve(to);
-    const std::string scratch =
-        os::joinPath(os::parentFolder(target), "." + os::fileName(target) + ".copy");
+    const std::string scratch = onDisk(os::parentFolder(target), kCopyScratchName);
     try {
+        // A leftover of a copy that died goes first, a link put there as a link: the copy is
+        // never written through one.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(scratch, ec)) &&
+            !std::filesystem::remove(scratch, ec))
+            throw dbf::IoError(ec.value(), "remove", scratch, ec.message());
         std::unique_ptr<dbf::File> source = fs.open(fs.resolve(from), dbf::OpenMode::ReadOnly);
         const std::uint64_t size = source->size();
         {

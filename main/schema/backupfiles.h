@@ -38,10 +38,16 @@ bool holdsBackupFiles(const std::string& folder);
 std::vector<std::string> filesBelow(const std::string& folder);
 // Removes from the folder every file at any depth that is not one of kept (paths as written,
 // any case of an existing name), hidden ones included, and each sub-folder this leaves empty; the
-// folder itself stays. False when something cannot be removed; failure (when given) then tells
-// which file and why.
+// folder itself stays. Nothing that lies in one of the untouchable folders (the data folders) or
+// is one of them is removed or entered, compared as the system finds them: a link is removed as
+// a link, never followed. False when something cannot be removed; failure (when given) then
+// tells which file and why.
 bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
-              std::string* failure = nullptr);
+              const std::vector<std::string>& untouchable, std::string* failure = nullptr);
+// Removes the folder with everything below it, in the same way: nothing in an untouchable
+// folder. True when it is gone (or was not there).
+bool removeTree(dbf::FileSystem& fs, const std::string& folder,
+                const std::vector<std::string>& untouchable, std::string* failure = nullptr);
 // Whether the path is the folder or lies below it, both taken as the system finds them (links
 // and "." or ".." followed; a part that does not exist yet as written).
 bool insideFolder(const std::string& path, const std::string& folder);
@@ -49,6 +55,8 @@ bool insideFolder(const std::string& path, const std::string& folder);
 // The registers of filed documents, DokVW.dbf and TextVor.dbf, which name each document by its
 // ABLAGE: relative to the texts folder, or any file by its absolute path.
 const std::array<std::string_view, 2>& documentRegisters();
+// Whether the file name is one of them, in any case.
+bool isDocumentRegister(std::string_view name);
 // The absolute ABLAGE of every visible record of the registers in the folder, native, as
 // stored (not resolved, whether or not the file exists), in register order.
 std::vector<std::string> registeredDocuments(const std::string& folder);
@@ -91,14 +99,19 @@ struct ProgressScale {
 ProgressScale progressScale(std::uint64_t totalKilobytes);
 
 // Copies from onto to through a temporary file beside the target that is renamed over it only
-// when complete; an existing target of the same name in any case is the one replaced. False,
+// when complete; an existing target of the same name in any case is the one replaced. The
+// temporary file has a short name of its own (kCopyScratchName), so that a target whose name
+// has the longest length a folder allows can be copied too; one copy at a time per folder. False,
 // with the old target untouched, when anything fails; failure (when given) then tells which
 // file and why (failureText).
+inline constexpr const char* kCopyScratchName = ".tarvik-copy.tmp";
 bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
                  std::string* failure = nullptr);
 
-// What the user is told of a failed file step: the file and the reason in German, two lines
-// joined by CR LF ("Datei: …", "Grund: …").
+// What the user is told of a failed file step: the file (control characters of its name shown
+// as words, visibleName) and the reason in German, two lines joined by CR LF ("Datei: …",
+// "Grund: …"). A system error is told in the words of the table engine's error codes, never in
+// the system's English.
 std::string failureText(const std::string& file, const dbf::IoError& error);
 std::string failureText(const std::string& file, std::string_view reason);
 

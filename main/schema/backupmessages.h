@@ -44,6 +44,36 @@ inline constexpr std::string_view kFolderInsideDataText =
     "Das Sicherungsverzeichnis liegt im Datenverzeichnis des Programms.\r\nEine Sicherung "
     "dort enthielte jede frühere Sicherung noch einmal.\r\nBitte wählen Sie ein Verzeichnis "
     "außerhalb der Daten, am besten auf einem anderen Datenträger.";
+// A data folder inside the backup folder (a backup there would replace and clean up the data).
+inline constexpr std::string_view kDataInsideFolderText =
+    "Das Datenverzeichnis des Programms liegt im Sicherungsverzeichnis.\r\nEine Sicherung "
+    "dort würde die Daten selbst ersetzen oder entfernen.\r\nBitte wählen Sie ein Verzeichnis "
+    "außerhalb der Daten, am besten auf einem anderen Datenträger.";
+// Another workstation backs up into (or restores from) the same backup folder right now.
+inline constexpr std::string_view kBackupFolderBusyText =
+    "An einem anderen Arbeitsplatz läuft gerade eine Datensicherung oder "
+    "Datenwiederherstellung mit diesem Verzeichnis.";
+// A live file whose name a restore would refuse.
+inline constexpr std::string_view kControlCharacterBackupText =
+    "Der Dateiname enthält ein Steuerzeichen (etwa ein Zeilenende oder einen Tabulator); eine "
+    "Sicherung mit diesem Namen ließe sich nicht zurückschreiben. Bitte benennen Sie die Datei "
+    "um.";
+// The question before documents are written outside the data folders where the office's own
+// registers do not place them; the paths follow the first part, the second ends the text.
+inline constexpr std::string_view kOutsideQuestionText =
+    "Die Sicherung legt Dokumente außerhalb der Datenverzeichnisse ab, an Stellen, an denen "
+    "das Dokumentenregister des Programms sie bisher nicht führt:";
+inline constexpr std::string_view kOutsideQuestionEnd =
+    "Sollen diese Dateien dort geschrieben werden? Vorhandene Dateien gleichen Namens werden "
+    "ersetzt.\r\nMit „Nein“ werden sie ausgelassen; alle übrigen Daten werden "
+    "wiederhergestellt.";
+// Before the paths of the documents the clerk did not confirm.
+inline constexpr std::string_view kOutsideDeclinedText =
+    "Diese Dokumente außerhalb der Datenverzeichnisse wurden nicht zurückgeschrieben, weil ihre "
+    "Ablage dort nicht bestätigt wurde; das Dokumentenregister nennt sie nicht mehr:";
+// Before the documents that were left out for another reason.
+inline constexpr std::string_view kOutsideLeftOutText =
+    "Diese Dokumente wurden nicht zurückgeschrieben:";
 // Before the file a damaged backup names.
 inline constexpr std::string_view kBackupDamagedText =
     "Die Sicherung ist beschädigt und wird nicht zurückgeschrieben.";

@@ -18,14 +18,22 @@
 //                                           outside the texts folder, each below its absolute
 //                                           path ("Ablage/home/…/Scan.pdf"), which a restore
 //                                           puts back in place when the backup's own registers
-//                                           name it (restorelist.h)
+//                                           name it: inside the data folders never among the
+//                                           program's own files, outside them where the live
+//                                           office files it or after the clerk confirmed it
+//                                           (restorelist.h)
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
 //                                           are kept apart)
 //
-// Index files are not copied: a restore rebuilds every index. Sizes are kilobytes of 1024 bytes
-// in 64 bits; the space a backup needs is the sum of exactly the files it copies.
+//   <backup folder>/.1Montag.neu/ …         a backup while it is written, swapped in whole
+//                                           (backupswap.h)
+//
+// Index files are not copied: a restore rebuilds every index. Names are carried as they are on
+// disk (a backslash is part of a name, backuppaths.h); a name with a control character fails the
+// backup, named. Sizes are kilobytes of 1024 bytes in 64 bits; the space a backup needs is the
+// sum of exactly the files it copies.
 //
 // A restore is all or nothing: the backup's files are named and its tables checked first, then
 // copied into staging folders beside their targets, and only when every copy is complete are
@@ -67,6 +75,9 @@ struct BackupContext {
     std::string commissionFolder() const;
     // The address-data folder when it is not the program folder; empty when it is.
     std::string separateAddressFolder() const;
+    // The data folders: the program folder, the address-data folder and the commission folder
+    // (native, resolved), which no step of a backup may remove anything from.
+    std::vector<std::string> dataFolders() const;
 };
 
 // The weekday folders and their sub-folders.
@@ -87,6 +98,11 @@ const std::array<std::string_view, 7>& weekdayFolderNames();
 // folder (with the commission and texts folders below it) or the address-data folder. A backup
 // there would carry every earlier backup into the next one; backup and restore refuse it.
 bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder);
+// Whether a data folder lies inside the backup folder, or inside the weekday folder of the day
+// (when given) as the system finds it: a backup there would replace and clean up the data
+// itself. Backup and restore refuse it too, before anything is written or removed.
+bool dataInsideBackupFolder(const BackupContext& ctx, std::string_view backupFolder,
+                            rt::Date day = {});
 
 // The address tables that travel with a backup when the address data lies elsewhere.
 inline constexpr std::string_view kAddressTables[] = {"Adressen", "GesellA", "Steuer"};
@@ -107,8 +123,8 @@ enum class CopyMode { BACKUP, RESTORE };
 
 // Copies the files in list order (replacing a file of the same name in any case, making the
 // folders a file goes into below target) behind a progress dialog owned by owner; in a backup
-// every other file below target (an older backup's, the files that never travel) is then removed,
-// so that the weekday folder holds exactly what this run wrote. 1 when every file
+// every other file below target (the files that never travel) is then removed, nothing of a data
+// folder among them, so that the folder holds exactly what this run wrote. 1 when every file
 // was copied, 0 when the target folder cannot be written, the list holds no table or memo file,
 // or a copy failed (the run stops there); failure (when given) then tells which file or folder
 // and why.
@@ -118,23 +134,34 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
 
 // One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
 // on success. Refused with the message "Sicherungsverzeichnis" when the folder lies inside a
-// data folder, and with the message "Datensicherung" when the space needed is not less than
-// the free space (nothing logged either way). Logs the run, keeps the log to the last seven days
-// (packed), and sends REFRESHBACKUPDATEN to the owner when its class has that method.
+// data folder or a data folder inside it (or inside today's weekday folder), and with the
+// message "Datensicherung" when the space needed is not less than the free space (nothing
+// logged either way). The backup is written into a hidden work folder beside the weekday folder
+// and swapped in only when complete (backupswap.h): a backup that fails leaves the weekday's
+// previous backup as it was; failure (when given) then tells which file and why (a name with a
+// control character among them, which a restore would refuse). Logs the run, keeps the log to
+// the last seven days (packed), and sends REFRESHBACKUPDATEN to the owner when its class has that
+// method.
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder);
+                 std::string_view folder, std::string* failure = nullptr);
 
 // Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
 // and builds every index of every table it put back anew. False without a word for the empty
-// date; false with failure (when given) telling why, the live files as before, when the folder
-// lies inside a data folder or another workstation restores right now (nothing logged), after
-// the guard's warning when it refuses, and (logged) when the backup names a file out of its
-// folders or a document no register of its own names, when a table of the backup is damaged
-// (named, before anything is copied), or when a copy or the swap failed. A journal in the
+// date; false with told (when given) saying why, the live files as before, when the folder
+// lies inside a data folder or a data folder inside it, or another workstation restores or backs
+// up into it right now (nothing logged), after the guard's warning when it refuses, and (logged)
+// when the backup names a file out of its folders, a name with a control character, a document
+// no register of its own names or one placed among the program's own files, when a table of the
+// backup is damaged (named, before anything is copied), or when a copy or the swap failed.
+// Documents the backup places outside the data folders where the live office's registers do
+// not place them are written only when the clerk confirms the list of them (asked before
+// anything is replaced); they are written after every file of the data folders is in place.
+// On success told says what was left out (documents not confirmed, or whose place runs through a
+// symbolic link or could not be written), empty when nothing was. A journal in the
 // program folder (framework/restorejournal.h) lets the next start of either program finish or
 // undo a restore that was killed, its index run included.
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                  std::string_view folder, rt::Date date, std::string* failure = nullptr);
+                  std::string_view folder, rt::Date date, std::string* told = nullptr);
 
 // Opens the log as the runs want it: Backup.dbf of the program folder with Backup.ntx, shared.
 // The reorganisation creates both; a folder that lost them gets them back here (BACKUPDBF)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "main/schema/backupfiles.h"
+#include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
@@ -30,12 +31,34 @@ std::string BackupContext::separateAddressFolder() const {
     return os::resolvePath(address);
 }
 
+std::vector<std::string> BackupContext::dataFolders() const {
+    std::vector<std::string> folders;
+    for (const std::string& folder :
+         {os::nativePath(data.programFolder), os::nativePath(data.folder(Folder::AddressData)),
+          commissionFolder()})
+        if (!folder.empty()) folders.push_back(os::resolvePath(folder));
+    return folders;
+}
+
 bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder) {
     const std::string folder = os::nativePath(rt::alltrim(backupFolder));
     if (folder.empty()) return false;
     for (const std::string& data : {os::nativePath(ctx.data.programFolder),
                                     os::nativePath(ctx.data.folder(Folder::AddressData))})
         if (!data.empty() && detail::insideFolder(folder, data)) return true;
+    return false;
+}
+
+bool dataInsideBackupFolder(const BackupContext& ctx, std::string_view backupFolder, rt::Date day) {
+    const std::string folder = os::nativePath(rt::alltrim(backupFolder));
+    if (folder.empty()) return false;
+    std::vector<std::string> holders{os::resolvePath(folder)};
+    // The weekday folder may be a link to somewhere else: it is compared where it leads.
+    if (const std::string weekday = weekdayFolder(folder, day); !weekday.empty())
+        holders.push_back(os::resolvePath(weekday));
+    for (const std::string& data : ctx.dataFolders())
+        for (const std::string& holder : holders)
+            if (detail::realInside(data, holder)) return true;
     return false;
 }
 
@@ -63,13 +86,15 @@ std::string KBGROESSE(std::uint64_t kilobytes) {
 
 std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday) {
     std::vector<detail::FileCopy> copies;
+    // Names as they are on disk: a backslash in a name is part of it (backuppaths.h).
     const auto folderFiles = [&](const std::string& from, const std::string& to) {
         for (const std::string& name : detail::backupFilesOf(from))
-            copies.push_back(detail::fileCopy(os::joinPath(from, name), os::joinPath(to, name)));
+            copies.push_back(
+                detail::fileCopy(detail::onDisk(from, name), detail::onDisk(to, name)));
     };
     const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
     folderFiles(program, weekday);
-    folderFiles(ctx.commissionFolder(), os::joinPath(weekday, kCommissionSubfolder));
+    folderFiles(ctx.commissionFolder(), detail::onDisk(weekday, kCommissionSubfolder));
     const std::string address = ctx.separateAddressFolder();
     if (!address.empty()) {
         for (std::string_view table : kAddressTables) {
@@ -78,16 +103,16 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
                     ctx.data.files().resolve(os::joinPath(address, std::string(table) + extension));
                 if (!os::fileExists(source)) continue;
                 copies.push_back(detail::fileCopy(
-                    source,
-                    os::joinPath(os::joinPath(weekday, kAddressSubfolder), os::fileName(source))));
+                    source, detail::onDisk(detail::onDisk(weekday, kAddressSubfolder),
+                                           os::fileName(source))));
             }
         }
     }
     const std::string texts = os::resolvePath(os::joinPath(program, kTextsSubfolder));
-    const std::string textsCopy = os::joinPath(weekday, kTextsSubfolder);
+    const std::string textsCopy = detail::onDisk(weekday, kTextsSubfolder);
     for (const std::string& file : detail::filesBelow(texts))
         copies.push_back(
-            detail::fileCopy(os::joinPath(texts, file), os::joinPath(textsCopy, file)));
+            detail::fileCopy(detail::onDisk(texts, file), detail::onDisk(textsCopy, file)));
     for (const std::string& document : detail::documentsOutside(program, texts))
         copies.push_back(detail::fileCopy(document, detail::keptDocument(weekday, document)));
     return copies;

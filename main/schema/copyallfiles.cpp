@@ -4,6 +4,7 @@
 
 #include "framework/dlgprogress2.h"
 #include "main/schema/backupfiles.h"
+#include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
@@ -16,7 +17,7 @@ namespace schema {
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
                  const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
                  std::string* failure) {
-    const std::string to = os::resolvePath(os::nativePath(target));
+    const std::string to(target);
     if (!IsDriveWriteable(to.c_str())) {
         if (failure != nullptr)
             *failure = detail::failureText(to, "In das Verzeichnis kann nicht geschrieben werden.");
@@ -49,7 +50,7 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
         const detail::FileCopy& file = files[i];
         copied += file.kilobytes;
         const std::string folder = os::parentFolder(file.to);
-        if (!os::makeFolder(folder)) {
+        if (!detail::makeFoldersOnDisk(folder)) {
             if (failure != nullptr)
                 *failure =
                     detail::failureText(folder, "Das Verzeichnis kann nicht angelegt werden.");
@@ -62,13 +63,12 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
         }
     }
     if (backup && copiedAll) {
-        // The weekday folder holds exactly what this backup wrote: a letter deleted since the
-        // last backup of this weekday, or the user counter, the log and the backup's settings
-        // copied there by other means, would come back with a restore.
+        // The folder holds exactly what this backup wrote: the user counter, the log and the
+        // backup's settings put there by other means would come back with a restore.
         std::vector<std::string> written;
         written.reserve(files.size());
         for (const detail::FileCopy& file : files) written.push_back(file.to);
-        copiedAll = detail::keepOnly(ctx.data.files(), to, written, failure);
+        copiedAll = detail::keepOnly(ctx.data.files(), to, written, ctx.dataFolders(), failure);
     }
     progress.ENDDIALOG();
     return copiedAll ? 1 : 0;

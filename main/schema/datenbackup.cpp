@@ -7,7 +7,9 @@
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
+#include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
+#include "main/schema/backupswap.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/restorelist.h"
 #include "main/schema/stagedrestore.h"
@@ -35,14 +37,57 @@ void finishRun(gui::Window* owner, dbf::DbServer& log) {
         (*refresh)(*owner);
 }
 
+// The backup into the work folder beside the weekday folder, swapped in when complete.
+bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string& weekday,
+                std::string& why) {
+    dbf::FileSystem& files = ctx.data.files();
+    const std::string backupFolder = os::parentFolder(weekday);
+    const std::vector<std::string> data = ctx.dataFolders();
+    const detail::BackupFolderLock lock(files, backupFolder);
+    if (lock.state() == detail::BackupFolderLock::State::Busy) {
+        why = detail::failureText(backupFolder, backuptext::kBackupFolderBusyText);
+        return false;
+    }
+    detail::settleWeekdayFolders(files, backupFolder, data);
+    // The weekday folders are made by the dialog: one missing means a folder gone or not
+    // reachable, where nothing is written.
+    if (!detail::folderOnDisk(weekday)) {
+        why = detail::failureText(weekday, "In das Verzeichnis kann nicht geschrieben werden.");
+        return false;
+    }
+    const std::string work = detail::newWeekdayFolder(weekday);
+    const std::vector<detail::FileCopy> copies = backupCopies(ctx, work);
+    // A name the restore would refuse is told now, while the data are all there.
+    for (const detail::FileCopy& copy : copies) {
+        if (detail::holdsControlCharacter(copy.to.substr(work.size()))) {
+            why = detail::failureText(copy.from, backuptext::kControlCharacterBackupText);
+            return false;
+        }
+    }
+    if (!detail::removeTree(files, work, data, &why)) return false;
+    if (!detail::makeFoldersOnDisk(detail::onDisk(work, kCommissionSubfolder))) {
+        why = detail::failureText(work, "Das Verzeichnis kann nicht angelegt werden.");
+        return false;
+    }
+    const bool ok = COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, &why) == 1 &&
+                    detail::swapWeekdayFolder(files, weekday, data, &why);
+    if (!ok) detail::removeTree(files, work, data);
+    return ok;
+}
+
 }  // namespace
 
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder) {
+                 std::string_view folder, std::string* failure) {
     RT_ACTIVATION("DATENBACKUP");
-    // A backup inside the data would carry every earlier backup into the next one.
+    // A backup inside the data would carry every earlier backup into the next one; data inside
+    // the backup would be replaced and cleaned up by it.
     if (backupFolderInsideData(ctx, folder)) {
         gui::infoBox(owner, backuptext::kFolderTitle, backuptext::kFolderInsideDataText);
+        return false;
+    }
+    if (dataInsideBackupFolder(ctx, folder, rt::today())) {
+        gui::infoBox(owner, backuptext::kFolderTitle, backuptext::kDataInsideFolderText);
         return false;
     }
     const std::uint64_t needed = SPEICHERBEDARF(ctx);
@@ -58,8 +103,9 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 
     log.suspendNotification();
     const std::uint32_t entry = detail::beginLogEntry(log, false);
-    const bool ok =
-        COPYALLFILES(ctx, owner, backupCopies(ctx, weekday), weekday, CopyMode::BACKUP) == 1;
+    std::string why;
+    const bool ok = backUpInto(ctx, owner, os::resolvePath(weekday), why);
+    if (failure != nullptr) *failure = ok ? std::string() : why;
     detail::endLogEntry(log, entry, false, ok, needed);
     detail::purgeLog(log, true);
     finishRun(owner, log);
@@ -67,23 +113,35 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 }
 
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                  std::string_view folder, rt::Date date, std::string* failure) {
+                  std::string_view folder, rt::Date date, std::string* told) {
     RT_ACTIVATION("DATENRESTORE");
     const std::uint64_t needed = SPEICHERBEDARF(ctx);
     const std::string weekday = weekdayFolder(folder, date);
     if (weekday.empty()) return false;
-    const auto refuse = [failure](std::string why) {
-        if (failure != nullptr) *failure = std::move(why);
+    const auto refuse = [told](std::string why) {
+        if (told != nullptr) *told = std::move(why);
         return false;
     };
     if (backupFolderInsideData(ctx, folder))
         return refuse(std::string(backuptext::kFolderInsideDataText));
+    if (dataInsideBackupFolder(ctx, folder, date))
+        return refuse(std::string(backuptext::kDataInsideFolderText));
     // Nothing is copied while a data window or another copy of the program uses the tables.
     if (!reorganisationGuard(ctx.data, owner)) return false;
 
+    // No backup swaps the weekday folder while it is read; what a backup killed in its swap left
+    // is settled first, so that the weekday's backup is found whole.
+    dbf::FileSystem& files = ctx.data.files();
+    const detail::BackupFolderLock lock(files, os::parentFolder(weekday));
+    if (lock.state() == detail::BackupFolderLock::State::Busy) {
+        return refuse(
+            detail::failureText(os::parentFolder(weekday), backuptext::kBackupFolderBusyText));
+    }
+    if (lock.state() == detail::BackupFolderLock::State::Held)
+        detail::settleWeekdayFolders(files, os::parentFolder(weekday), ctx.dataFolders());
+
     // The journal of this restore, from before its first folder is made to its end: whatever
     // ends it, the next start of either program finishes what it left.
-    dbf::FileSystem& files = ctx.data.files();
     const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
@@ -109,7 +167,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     std::string why;
     // Every file of the backup is named and every table checked before anything is made in
     // the live folders: a backup that is refused leaves them as they were.
-    const detail::RestoreList list = detail::restoreList(ctx, weekday);
+    detail::RestoreList list = detail::restoreList(ctx, weekday);
     if (!list.refusal.empty()) {
         why = list.refusal;
     } else if (!detail::holdsBackupFiles(weekday)) {
@@ -122,6 +180,9 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         }
     }
     bool ok = why.empty();
+    // Documents the office does not file outside its folders now are written there only when
+    // the clerk confirms them, asked before anything is replaced.
+    const std::string declined = ok ? detail::confirmOutsideDocuments(owner, list) : std::string();
     const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
     detail::MadeFolders made;
     {
@@ -140,9 +201,17 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
                 break;
             }
             if (target.empty()) target = area;
-            copies.push_back(detail::fileCopy(file.from, os::joinPath(area, file.name)));
+            copies.push_back(detail::fileCopy(file.from, detail::onDisk(area, file.name)));
         }
         ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, &why) == 1;
+        // The restored registers forget the places the clerk refused.
+        for (std::size_t i = 0; ok && i < copies.size(); ++i) {
+            if (!detail::isDocumentRegister(list.files[i].name) ||
+                !detail::insideFolder(program, list.files[i].folder) ||
+                !detail::insideFolder(list.files[i].folder, program))
+                continue;
+            ok = detail::forgetDeclinedPlaces(files, copies[i].to, list.declined, &why);
+        }
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.
             why += "\r\n\r\n" + std::string(backuptext::kDataKeptText);
@@ -152,7 +221,10 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         }
     }
     if (!ok) made.removeEmpty();
-    if (failure != nullptr) *failure = ok ? std::string() : why;
+    // Outside the office last: the journal names only the office's folders, and a restore that
+    // did not put the office's files in place writes nothing outside.
+    if (ok) detail::writeOutsideDocuments(files, list);
+    if (told != nullptr) *told = ok ? detail::leftOutNote(declined, list) : why;
     detail::endLogEntry(log, entry, true, ok, needed);
     detail::purgeLog(log, false);
     finishRun(owner, log);

@@ -349,6 +349,8 @@ void DLGBACKUP::PSHVERZEICHNIS() {
         if (backupFolderInsideData(ctx_, path)) {
             // Not taken: the folder field keeps what it showed.
             gui::infoBox(this, backuptext::kFolderTitle, backuptext::kFolderInsideDataText);
+        } else if (dataInsideBackupFolder(ctx_, path)) {
+            gui::infoBox(this, backuptext::kFolderTitle, backuptext::kDataInsideFolderText);
         } else {
             sleFolder_->setText(path);
             folder_ = path;
@@ -394,12 +396,19 @@ void DLGBACKUP::PSHBACKUP() {
     if (!folderFieldValid(backuptext::kFolderBackupText)) return;
     prepareWeekdayFolders();
     bool ok = false;
+    std::string why;
     if (log_) {
         const gui::ScopedWaitCursor wait;
-        ok = DATENBACKUP(ctx_, this, *log_, folder_);
+        ok = DATENBACKUP(ctx_, this, *log_, folder_, &why);
     }
-    gui::infoBox(this, backuptext::kOutcomeTitle,
-                 ok ? backuptext::kBackupDoneText : backuptext::kBackupFailedText);
+    if (ok) {
+        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kBackupDoneText);
+        return;
+    }
+    // Which file stood in the way and why; the weekday's previous backup is still there.
+    std::string text(backuptext::kBackupFailedText);
+    if (!why.empty()) text += "\r\n\r\n" + why;
+    gui::infoBox(this, backuptext::kOutcomeTitle, text);
 }
 
 bool DLGBACKUP::onBackupEntry() {
@@ -430,7 +439,10 @@ void DLGBACKUP::PSHRESTORE() {
         ok = DATENRESTORE(ctx_, this, *log_, folder_, day, &why);
     }
     if (ok) {
-        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kRestoreDoneText);
+        // What was left out (documents outside the data folders) follows the outcome.
+        std::string text(backuptext::kRestoreDoneText);
+        if (!why.empty()) text += "\r\n\r\n" + why;
+        gui::infoBox(this, backuptext::kOutcomeTitle, text);
         return;
     }
     // Which file stood in the way and why, so that the user can do something about it.

@@ -7,15 +7,16 @@
 //
 // Settings ([Sicherung] Auto, [Erinnerung] Hinweis, [Backupverzeichnis] Backup) change only
 // through OK; the two check boxes exclude each other. The backup folder is kept as the folder
-// field shows it: the chosen folder with a closing "/"; a folder inside the data is refused with
-// a note and not taken. "Daten sichern" and OK (with a box ticked) create the seven weekday
-// folders with their "Prov" sub-folders.
+// field shows it: the chosen folder with a closing "/"; a folder inside the data, or one that
+// holds a data folder, is refused with a note and not taken. "Daten sichern" and OK (with a box
+// ticked) create the seven weekday folders with their "Prov" sub-folders.
 //
 // A restore starts from the button (offered while the entry under the grid's cursor is a
 // backup) or a double click on a backup entry of the log. Before it
 // replaces anything it asks whether the data of that day shall really come back (the program
-// used to restore at once); DATENRESTORE then runs the guard, restores all or nothing and
-// rebuilds the indexes.
+// used to restore at once); DATENRESTORE then runs the guard, asks about documents it would
+// place outside the data folders, restores all or nothing and rebuilds the indexes. The outcome
+// box names what failed, and after a restore what was left out.
 
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 #include "framework/restoreundo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
+#include "main/schema/backuppaths.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/dbf/tablefiles.h"
@@ -42,8 +43,8 @@ StagedRestore::~StagedRestore() {
 std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     for (const Area& area : areas_)
         if (area.target == targetFolder) return area.staging;
-    Area area{targetFolder, os::joinPath(targetFolder, fw::kRestoreStagingFolder),
-              os::joinPath(targetFolder, fw::kRestoreSetAsideFolder)};
+    Area area{targetFolder, onDisk(targetFolder, fw::kRestoreStagingFolder),
+              onDisk(targetFolder, fw::kRestoreSetAsideFolder)};
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything.
     if (!fw::undoInterruptedRestore(fs_, targetFolder)) return {};
@@ -56,7 +57,7 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     }
     removeFolder(area.staging);
     removeFolder(area.setAside);
-    if (!os::makeFolder(area.staging) || !os::makeFolder(area.setAside)) return {};
+    if (!makeFoldersOnDisk(area.staging) || !makeFoldersOnDisk(area.setAside)) return {};
     areas_.push_back(area);
     return area.staging;
 }
@@ -76,6 +77,27 @@ namespace {
 
 bool isTableName(const std::string& name) {
     return name.size() > 4 && rt::upper(name.substr(name.size() - 4)) == ".DBF";
+}
+
+// Whether the table engine's work files of a replacement fit beside the table: they append a
+// slot number and ".tmp" to its name. A table whose name is too long for them (a foreign table
+// of a name of legal length) is put in place as any other file.
+bool replacedAsTable(const std::string& name) {
+    constexpr std::size_t kWorkEnding = sizeof(".99999.tmp") - 1;
+    return isTableName(name) && name.size() + kWorkEnding <= kLongestName;
+}
+
+// The names in the staging folder (hidden ones and sub-folders left out), as they are on disk.
+std::vector<std::string> stagedNames(const std::string& staging) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(staging, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name.front() != '.' && it->is_regular_file(ec)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string memoNameOf(const std::string& tableName) {
@@ -105,10 +127,9 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     };
     std::vector<Placement> placements;
     for (const Area& area : areas_) {
-        for (const std::string& name : os::listFiles(area.staging, "*")) {
-            const std::string live = fs_.resolve(os::joinPath(area.target, name));
-            placements.push_back(
-                {&area, os::joinPath(area.staging, name), live, os::fileExists(live)});
+        for (const std::string& name : stagedNames(area.staging)) {
+            const std::string live = fs_.resolve(onDisk(area.target, name));
+            placements.push_back({&area, onDisk(area.staging, name), live, fileOnDisk(live)});
         }
     }
 
@@ -147,7 +168,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
         return false;
     };
     for (const Placement& p : placements) {
-        if (!isTableName(os::fileName(p.staged))) continue;
+        if (!replacedAsTable(os::fileName(p.staged))) continue;
         Table t;
         t.live = p.live;
         // The change marker a missing table gets from its replacement is named before it is
@@ -167,8 +188,8 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             return fail(p.live, dbf::IoError(code, "restore", p.live, t.replacement->reason()));
         }
         const std::string stagedMemo =
-            fs_.resolve(os::joinPath(p.area->staging, memoNameOf(os::fileName(p.staged))));
-        t.liveMemo = fs_.resolve(os::joinPath(p.area->target, memoNameOf(os::fileName(p.live))));
+            fs_.resolve(onDisk(p.area->staging, memoNameOf(os::fileName(p.staged))));
+        t.liveMemo = fs_.resolve(onDisk(p.area->target, memoNameOf(os::fileName(p.live))));
         try {
             if (journal_ != nullptr) {
                 // Named before they are made: a kill before the undo list is written leaves
@@ -179,7 +200,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                 journal_->workFile(dbf::detail::companionPath(work, ".dbj"));
             }
             fs_.rename(p.staged, t.replacement->tableWork());
-            if (os::fileExists(stagedMemo)) {
+            if (fileOnDisk(stagedMemo)) {
                 fs_.rename(stagedMemo,
                            dbf::detail::companionPath(t.replacement->tableWork(), ".dbt"));
                 takenByTables.push_back(stagedMemo);
@@ -198,13 +219,13 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
         try {
             for (Table& t : tables) {
                 const std::string base =
-                    os::joinPath(os::parentFolder(t.live),
-                                 os::joinPath(fw::kRestoreSetAsideFolder, os::fileName(t.live)));
-                if (os::fileExists(t.live)) {
+                    onDisk(onDisk(os::parentFolder(t.live), fw::kRestoreSetAsideFolder),
+                           os::fileName(t.live));
+                if (fileOnDisk(t.live)) {
                     t.keptTable = base;
                     keepBeside(t.live, t.keptTable);
                 }
-                if (os::fileExists(t.liveMemo)) {
+                if (fileOnDisk(t.liveMemo)) {
                     t.keptMemo = base + ".dbt";
                     keepBeside(t.liveMemo, t.keptMemo);
                 }
@@ -224,12 +245,12 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                 }
             }
             for (const Placement& p : placements) {
-                if (!p.replaces || isTableName(os::fileName(p.staged))) continue;
+                if (!p.replaces) continue;
                 if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
                     takenByTables.end())
                     continue;
                 // Kept beside, not moved away: the name never goes missing, a kill included.
-                const std::string aside = os::joinPath(p.area->setAside, os::fileName(p.live));
+                const std::string aside = onDisk(p.area->setAside, os::fileName(p.live));
                 refused = p.live;
                 keepBeside(p.live, aside);
                 done.push_back({p.live, aside});
@@ -239,7 +260,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                     takenByTables.end())
                     continue;
                 if (p.replaces) {
-                    undoList.kept(os::joinPath(p.area->setAside, os::fileName(p.live)), p.live);
+                    undoList.kept(onDisk(p.area->setAside, os::fileName(p.live)), p.live);
                 } else {
                     undoList.added(p.live);
                 }
@@ -275,7 +296,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                 }
                 if (!t.keptMemo.empty()) {
                     fs_.rename(t.keptMemo, t.liveMemo);
-                } else if (os::fileExists(t.liveMemo)) {
+                } else if (fileOnDisk(t.liveMemo)) {
                     fs_.remove(t.liveMemo);
                 }
             } catch (const dbf::IoError&) {

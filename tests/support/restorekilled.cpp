@@ -2,12 +2,13 @@
 // system that ends it at the n-th rename or folder sync. A test program cannot fork it: the
 // child of a program that has painted waits forever for drawing threads it does not have.
 //
-//   restore_killed PROGRAMFOLDER BACKUPFOLDER RENAME SYNC
+//   restore_killed PROGRAMFOLDER BACKUPFOLDER RENAME SYNC [ANSWER]
 //
 // restores the backup of Monday, 11 March 2024 below BACKUPFOLDER into PROGRAMFOLDER (its log
-// Backup.dbf there), dying at the RENAME-th rename or the SYNC-th folder sync (0: never). Exit
-// code: 9 killed, 0 restored, 1 the restore failed, 2 wrong arguments, 3 a message box or an
-// error of the table layer came up (nobody is there to answer it).
+// Backup.dbf there), dying at the RENAME-th rename or the SYNC-th folder sync (0: never). ANSWER
+// ("ja" or "nein"), when given, answers the restore's question about documents outside the data
+// folders. Exit code: 9 killed, 0 restored, 1 the restore failed, 2 wrong arguments, 3 another
+// message box or an error of the table layer came up (nobody is there to answer it).
 
 #include <QApplication>
 
@@ -24,7 +25,7 @@
 #include "tests/support/restoreoffice.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 5 && argc != 6) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     bool troubled = false;
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
         troubled = true;
     });
     const gui::ScopedModalDriver driver(nobody);
+    if (argc == 6) {
+        const std::string answer = argv[5];
+        if (answer != "ja" && answer != "nein") return 2;
+        nobody.expectBox(answer == "ja" ? gui::BoxAnswer::Yes : gui::BoxAnswer::No,
+                         "außerhalb der Datenverzeichnisse");
+    }
     rt::setErrorHandler([&troubled](rt::ErrorObject& error) {
         std::fprintf(stderr, "restore_killed: error %s\n", error.description.c_str());
         troubled = true;

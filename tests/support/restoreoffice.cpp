@@ -177,7 +177,9 @@ int Office::restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const {
     if (pid == 0) {
         // Nothing but the exec in the child: a forked test program cannot paint.
         ::execl(TARVIK_RESTORE_KILLED, TARVIK_RESTORE_KILLED, program.c_str(), backup.c_str(),
-                rename.c_str(), sync.c_str(), static_cast<char*>(nullptr));
+                rename.c_str(), sync.c_str(),
+                outsideAnswer_.empty() ? static_cast<char*>(nullptr) : outsideAnswer_.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;

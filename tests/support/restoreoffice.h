@@ -35,6 +35,9 @@ public:
     // that dies at the n-th rename or folder sync (0: never). Its exit code: 9 killed, 0
     // restored, 1 the restore failed, 3 a box or an error came up; -1 when it ended otherwise.
     int restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const;
+    // How that restore answers its question about documents outside the data folders ("ja" or
+    // "nein"); empty (the default): it is asked none.
+    void answerOutsideQuestion(std::string answer) { outsideAnswer_ = std::move(answer); }
 
     // Whether the restore died after it had put every file in place: the journal holds the
     // index run's plan and the restore did not end.
@@ -59,6 +62,7 @@ private:
     // The bytes of each restored file, relative to the program folder, on each side.
     std::map<std::string, std::string> saved_;
     std::map<std::string, std::string> live_;
+    std::string outsideAnswer_;
 };
 
 // The captions of the windows shown while it lives (a progress dialog comes and goes within

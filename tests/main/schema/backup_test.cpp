@@ -155,9 +155,10 @@ TEST_F(Backup, BackupWritesTheWeekdayFolderWithoutTheCounterAndTheLog) {
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &owner, log(), backupFolder()));
     EXPECT_EQ(owner.refreshed, 1);
 
+    // The weekday folder is written whole: its files carry the live names.
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag")),
-              "Adressdaten Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.DBF Vertrag.dbt");
-    EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Vertrag.DBF")),
+              "Adressdaten Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.dbf Vertrag.dbt");
+    EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Vertrag.dbf")),
               buildtest::bytesOf(program("Vertrag.dbf")));
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag", "Prov")), "ProvAbr.dbf");
     // The address tables in a folder of their own: the program folder's Steuer.dbf is another.

@@ -1,7 +1,10 @@
 // The backup and restore tests' scene: three data folders, weekday folders, a fixed clock, the log.
 #include "backuptest_support.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "framework/commissiontables.h"
 #include "main/schema/builders.h"
@@ -13,6 +16,49 @@
 namespace backuptest {
 
 namespace fs = std::filesystem;
+
+void FailingRename::rename(const std::string& from, const std::string& to) {
+    if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
+    inner_.rename(from, to);
+}
+
+std::string rawBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string treeChanges(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after) {
+    std::string out;
+    const auto note = [&out](const std::string& entry) {
+        const std::string name = fs::path(entry).filename().string();
+        if (name == "Backup.dbf" || name == "Backup.ntx") return;
+        out += (out.empty() ? "" : " ") + entry;
+    };
+    for (const auto& [entry, bytes] : before) {
+        const auto it = after.find(entry);
+        if (it == after.end() || it->second != bytes) note(entry);
+    }
+    for (const auto& [entry, bytes] : after)
+        if (!before.contains(entry)) note(entry);
+    return out;
+}
+
+std::map<std::string, std::string> treeOf(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string relative = fs::relative(it->path(), folder).string();
+        if (it->is_symlink()) {
+            tree[relative] = "-> " + fs::read_symlink(it->path()).string();
+        } else if (it->is_directory()) {
+            tree[relative + "/"] = "";
+        } else {
+            tree[relative] = rawBytes(it->path().string());
+        }
+    }
+    return tree;
+}
 
 Scene::Scene()
     : clock_(rt::Date::fromYmd(2024, 3, 11), {14, 5, 9, 0}),  // a Monday

@@ -15,10 +15,40 @@
 #include "buildtest_support.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
 #include "platform/runtime/clock.h"
 #include "reorgtest_support.h"
 
 namespace backuptest {
+
+// Every file and link below the folder (hidden ones included) by its path relative to it, with
+// its bytes as they are on disk (a link as "-> target"); folders as "path/" with no bytes.
+std::map<std::string, std::string> treeOf(const std::string& folder);
+// The entries that differ between two such trees (missing on one side included), joined by
+// blanks; empty when they are equal. The log's files are left out (every run writes them).
+std::string treeChanges(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after);
+// The bytes of a file, its name taken as it is on disk (a backslash is part of it).
+std::string rawBytes(const std::string& path);
+
+// The table engine's file system with the n-th rename failing (EIO).
+class FailingRename final : public dbf::FileSystem {
+public:
+    explicit FailingRename(int failAt) : failAt_(failAt) {}
+    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
+        return inner_.open(path, mode);
+    }
+    bool exists(const std::string& path) override { return inner_.exists(path); }
+    void remove(const std::string& path) override { inner_.remove(path); }
+    void rename(const std::string& from, const std::string& to) override;
+    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
+    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
+
+private:
+    dbf::FileSystem& inner_ = dbf::realFileSystem();
+    int failAt_;
+    int renames_ = 0;
+};
 
 class Scene : public ::testing::Test {
 protected:

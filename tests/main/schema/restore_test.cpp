@@ -300,29 +300,6 @@ TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {
     EXPECT_EQ(buildtest::indexFacts(address("Adressen.dbf"), address("Adressnr.ntx")).keys, 1u);
 }
 
-// The table engine's file system with the n-th rename failing.
-class FailingRename final : public dbf::FileSystem {
-public:
-    explicit FailingRename(int failAt) : failAt_(failAt) {}
-    std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
-        return inner_.open(path, mode);
-    }
-    bool exists(const std::string& path) override { return inner_.exists(path); }
-    void remove(const std::string& path) override { inner_.remove(path); }
-    void rename(const std::string& from, const std::string& to) override {
-        if (++renames_ == failAt_) throw dbf::IoError(EIO, "rename", from, "injected");
-        inner_.rename(from, to);
-    }
-    void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
-    std::string resolve(const std::string& path) override { return inner_.resolve(path); }
-    int renames() const { return renames_; }
-
-private:
-    dbf::FileSystem& inner_ = dbf::realFileSystem();
-    int failAt_;
-    int renames_ = 0;
-};
-
 TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
     writeSmallData();
     prepareWeekdayFolders();
@@ -331,7 +308,7 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
     const std::map<std::string, std::string> live = tableFiles();
     for (int failAt = 1;; ++failAt) {
         SCOPED_TRACE(failAt);
-        FailingRename files(failAt);
+        backuptest::FailingRename files(failAt);
         ctx().data.fileSystem = &files;
         const bool restored = restore();
         ctx().data.fileSystem = nullptr;

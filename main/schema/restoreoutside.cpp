@@ -1,0 +1,110 @@
+// The documents a restore puts back outside the data folders: asked about, then written last.
+#include <algorithm>
+#include <memory>
+
+#include "main/schema/backupfiles.h"
+#include "main/schema/backupmessages.h"
+#include "main/schema/backuppaths.h"
+#include "main/schema/restorelist.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbffile.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/formaterror.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace schema::detail {
+
+std::string confirmOutsideDocuments(gui::Window* owner, RestoreList& list) {
+    std::string paths;
+    for (const OutsideDocument& document : list.outside)
+        if (document.toConfirm) paths += "\r\n" + visibleName(document.path);
+    if (paths.empty()) return {};
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = std::string(backuptext::kRestoreQuestionTitle);
+    question.text = std::string(backuptext::kOutsideQuestionText) + "\r\n" + paths + "\r\n\r\n" +
+                    std::string(backuptext::kOutsideQuestionEnd);
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    if (gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes) return {};
+    for (const OutsideDocument& document : list.outside)
+        if (document.toConfirm) list.declined.push_back(document.path);
+    std::erase_if(list.outside, [](const OutsideDocument& document) { return document.toConfirm; });
+    return std::string(backuptext::kOutsideDeclinedText) + paths;
+}
+
+bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
+                          const std::vector<std::string>& declined, std::string* failure) {
+    if (declined.empty()) return true;
+    // The records are found as the registers are read (registeredDocuments), then marked in
+    // the file itself: the staged copy is this restore's own.
+    std::vector<std::uint32_t> records;
+    {
+        dbf::DbServer registered(&fs);
+        if (!registered.open(stagedRegister, true, true) || registered.fieldPos("ABLAGE") == 0)
+            return true;
+        for (registered.goTop(); !registered.eof(); registered.skip()) {
+            const std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
+            if (std::find(declined.begin(), declined.end(), stored) != declined.end())
+                records.push_back(registered.recNo());
+        }
+        registered.close();
+    }
+    if (records.empty()) return true;
+    try {
+        dbf::TableOptions options;
+        options.access = dbf::Access::Exclusive;
+        const std::unique_ptr<dbf::DbfFile> table = dbf::DbfFile::open(fs, stagedRegister, options);
+        std::vector<std::uint8_t> record(table->recordLength());
+        for (const std::uint32_t recno : records) {
+            table->readRecord(recno, record.data());
+            record[0] = dbf::layout::kFlagDeleted;
+            table->writeRecord(recno, record.data());
+        }
+        table->sync();
+        return true;
+    } catch (const dbf::IoError& error) {
+        if (failure != nullptr) *failure = failureText(stagedRegister, error);
+    } catch (const dbf::FormatError&) {
+        if (failure != nullptr)
+            *failure = failureText(stagedRegister,
+                                   "Die Datei ist beschädigt und kann nicht "
+                                   "gelesen werden.");
+    }
+    return false;
+}
+
+void writeOutsideDocuments(dbf::FileSystem& fs, RestoreList& list) {
+    for (const OutsideDocument& document : list.outside) {
+        // The place may have changed since the list was made.
+        if (const auto link = linkOnTheWay(document.path)) {
+            list.leftOut.push_back(failureText(
+                document.path, "Der Weg dorthin führt über die symbolische Verknüpfung " +
+                                   visibleName(*link) + "."));
+            continue;
+        }
+        const std::string folder = os::parentFolder(document.path);
+        if (!makeFoldersOnDisk(folder)) {
+            list.leftOut.push_back(
+                failureText(folder, "Das Verzeichnis kann nicht angelegt werden."));
+            continue;
+        }
+        std::string why;
+        if (!copyQuietly(fs, document.from, document.path, &why)) list.leftOut.push_back(why);
+    }
+}
+
+std::string leftOutNote(const std::string& declined, const RestoreList& list) {
+    std::string note = declined;
+    if (!list.leftOut.empty()) {
+        if (!note.empty()) note += "\r\n\r\n";
+        note += backuptext::kOutsideLeftOutText;
+        for (const std::string& why : list.leftOut) note += "\r\n" + why;
+    }
+    return note;
+}
+
+}  // namespace schema::detail
