@@ -85,9 +85,12 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // ends it, the next start of either program finishes what it left.
     dbf::FileSystem& files = ctx.data.files();
     const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
+    fw::TableFolders office;
+    office.program = program;
+    office.address = ctx.separateAddressFolder();
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
-        fw::RestoreJournal::take(files, program, true, &busy);
+        fw::RestoreJournal::take(files, office, true, &busy);
     if (!journal) {
         return refuse(detail::failureText(
             os::joinPath(program, fw::kRestoreJournalName),
@@ -125,7 +128,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
     detail::MadeFolders made;
     {
-        detail::StagedRestore staged(files, journal.get());
+        detail::StagedRestore staged(files, office, journal.get());
         // Each file of the backup goes to the staging folder of its live folder.
         std::vector<detail::FileCopy> copies;
         std::string target;
@@ -134,8 +137,10 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             std::string area;
             if (made.make(file.folder)) area = staged.stagingFolder(file.folder);
             if (area.empty()) {
-                why = detail::failureText(file.folder,
-                                          "Das Verzeichnis kann nicht beschrieben werden.");
+                why = !staged.failure().empty()
+                          ? staged.failure()
+                          : detail::failureText(file.folder,
+                                                "Das Verzeichnis kann nicht beschrieben werden.");
                 ok = false;
                 break;
             }
