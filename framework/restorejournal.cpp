@@ -9,6 +9,7 @@
 
 #include "framework/restorecheck.h"
 #include "framework/restorelines.h"
+#include "framework/restorelog.h"
 #include "framework/restoreundo.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
@@ -187,6 +188,10 @@ public:
                 gui::messageBox(owner, gui::BoxKind::Warning, std::string(kRestoreIndexCaption),
                                 restoreIndexesFailedText(failed));
         }
+        noteLeftRestoreInLog(fs_, check_.program(),
+                             !committed       ? kRestoreLogUndoneAtStart
+                             : failed.empty() ? kRestoreLogFinishedAtStart
+                                              : kRestoreLogIndexesFailedAtStart);
         return RestoreJournal::LeftOver::Finished;
     }
 
@@ -213,6 +218,8 @@ private:
             if (isJournal) journal_->setAside_ = true;
         }
         tellRefusedRestoreFiles(owner, refused);
+        if (journalOfTheRestore)
+            noteLeftRestoreInLog(fs_, check_.program(), kRestoreLogNotFinished);
         return true;
     }
 

@@ -23,7 +23,8 @@
 //                  behind a progress dialog that says why the start takes longer, each index
 //                  given by the table declarations. An index that cannot be built is named to
 //                  the user, and the others are built. Only the end of that run removes the
-//                  journal: a start killed in it runs it again next time.
+//                  journal: a start killed in it runs it again next time. The backup log says
+//                  what became of the restore (restorelog.h).
 //
 // The lines (restorelines.h: the header first, fields escaped, paths relative to the program
 // folder where they lie inside it), each written and synced before the step it announces:

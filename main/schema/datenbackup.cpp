@@ -158,16 +158,18 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     }
     if (!ok) made.removeEmpty();
     if (failure != nullptr) *failure = ok ? std::string() : why;
-    detail::endLogEntry(log, entry, true, ok, needed);
-    detail::purgeLog(log, false);
-    finishRun(owner, log);
 
     // The restored tables do not fit the indexes of the replaced ones: every index of every
     // table put back is built anew, without a cancel button, under the guard that was passed
     // before the copying. Only the run's end lets the journal go: an index the table layer could
-    // not build (and told so) is built by the next start of either program.
-    if (!ok || fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption))
-        journal->finished();
+    // not build (and told so) is built by the next start of either program. The log calls the
+    // restore successful only once the run has ended.
+    const bool indexed =
+        ok && fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption);
+    detail::endLogEntry(log, entry, true, ok, needed, ok && !indexed);
+    detail::purgeLog(log, false);
+    finishRun(owner, log);
+    if (!ok || indexed) journal->finished();
     return ok;
 }
 

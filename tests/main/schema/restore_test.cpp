@@ -15,6 +15,7 @@
 #include "framework/commissiontables.h"
 #include "framework/restorecheck.h"
 #include "framework/restorejournal.h"
+#include "framework/restorelog.h"
 #include "main/schema/dateien.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
@@ -343,9 +344,15 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
             // builds the index the restore could not.
             EXPECT_FALSE(handler_.seen.empty());
             EXPECT_TRUE(fs::exists(program(fw::kRestoreJournalName)));
+            // Not called successful before its indexes fit; the start says who finished it.
+            EXPECT_THAT(logRecords().back(),
+                        testing::HasSubstr(std::string(fw::kRestoreLogIndexesLeft)));
+            log().close();  // the next start is another program
             fw::finishInterruptedRestoreAtStart({programFolder(), address("")});
             expectEveryIndexFits();
             expectNoLeftovers();
+            EXPECT_THAT(logRecords().back(),
+                        testing::HasSubstr(std::string(fw::kRestoreLogFinishedAtStart)));
             break;
         }
         expectNoLeftovers();
