@@ -210,12 +210,13 @@ private:
         for (const FoundUndoList& list : lists_)
             if (list.refusal.empty()) refused.push_back({list.path, {}, {}});
         for (RefusedRestoreFile& file : refused) {
-            const bool isJournal = journal_ != nullptr && file.path == journal_->path_;
-            std::string aside = os::joinPath(os::parentFolder(file.path), kIgnoredJournalName);
+            if (journal_ != nullptr && file.path == journal_->path_) {
+                file.setAsideAs = setAsideRestoreFile(
+                    file.path, os::joinPath(os::parentFolder(file.path), kIgnoredJournalName));
+                journal_->setAside_ = true;
+            }
             for (const FoundUndoList& list : lists_)
-                if (list.path == file.path) aside = os::joinPath(list.folder, kIgnoredUndoListName);
-            file.setAsideAs = setAsideRestoreFile(file.path, aside);
-            if (isJournal) journal_->setAside_ = true;
+                if (list.path == file.path) file.setAsideAs = setAsideUndoList(list);
         }
         tellRefusedRestoreFiles(owner, refused);
         if (journalOfTheRestore)

@@ -1,6 +1,8 @@
 // The undo list of a restore, and the undo of a restore killed half-way, at either program's start.
 #include "framework/restoreundo.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -248,6 +250,14 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list) {
     return committed ? RestoreUndo::Finished : RestoreUndo::Undone;
 }
 
+std::string setAsideUndoList(const FoundUndoList& list) {
+    const std::string holder = os::parentFolder(list.path);
+    struct stat info {};
+    const bool linked = ::lstat(holder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return setAsideRestoreFile(linked ? holder : list.path,
+                               os::joinPath(list.folder, kIgnoredUndoListName));
+}
+
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,
                                const std::string& folder,
                                std::vector<RefusedRestoreFile>* refused) {
@@ -255,8 +265,7 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,
     const std::optional<FoundUndoList> list = findUndoList(fs, check, folder);
     if (!list) return RestoreUndo::None;
     if (!list->refusal.empty()) {
-        const std::string aside =
-            setAsideRestoreFile(list->path, os::joinPath(list->folder, kIgnoredUndoListName));
+        const std::string aside = setAsideUndoList(*list);
         if (refused != nullptr) refused->push_back({list->path, list->refusal, aside});
         return RestoreUndo::Refused;
     }

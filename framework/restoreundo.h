@@ -111,6 +111,11 @@ std::optional<FoundUndoList> findUndoList(dbf::FileSystem& fs, RestoreCheck& che
 // goes, the restored files staying.
 RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list);
 
+// Sets a list that failed its checks aside in its folder (kIgnoredUndoListName); a list reached
+// through a set-aside folder that is a symbolic link moves nothing behind the link: the link goes
+// aside. Returns where it went, "" when it could not be moved.
+std::string setAsideUndoList(const FoundUndoList& list);
+
 // Both for one folder of the office: a list that fails its checks is set aside and named in
 // `refused` (when given). For the restore itself, before it works in a folder.
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,

@@ -195,6 +195,16 @@ const std::vector<PlantedCase>& plantedCases() {
              return list;
          },
          "führt über die symbolische Verknüpfung"},
+        {"the set-aside folder is a symbolic link",
+         [](const Office& o) {
+             plantText(o.outside() / "aside" / "restore.undo",
+                       o.undoHeader(o.program()) + lineOf({"N", "Prov/ProvGB.dbf", "1"}) +
+                           lineOf({"M", ".tarvik-restore-old/restore.undo"}));
+             fs::create_directory_symlink(o.outside() / "aside",
+                                          o.program() / fw::kRestoreSetAsideFolder);
+             return o.undoList(o.program());
+         },
+         "führt über die symbolische Verknüpfung"},
         {"a journal copied from another folder",
          [](const Office& o) {
              const fs::path original = o.outside() / "original";
