@@ -277,8 +277,8 @@ std::string setAsideRestoreFile(const std::string& path, const std::string& asid
 
 std::string refusedRestoreText(const std::vector<RefusedRestoreFile>& files) {
     std::string text =
-        "Eine Datenwiederherstellung wurde offenbar abgebrochen. Diesen Dateien von ihr folgt "
-        "das Programm nicht; nach ihnen wurde nichts geändert:\r\n";
+        "Hier liegen Dateien, die von einer abgebrochenen Datenwiederherstellung stammen sollen. "
+        "Das Programm folgt ihnen nicht und hat nach ihnen nichts geändert:\r\n";
     for (const RefusedRestoreFile& file : files) {
         text += "\r\n" + file.path + "\r\n";
         text += file.why.empty() ? "Sie gehört zu derselben Datenwiederherstellung." : file.why;
