@@ -157,7 +157,7 @@ std::string RestoreCheck::insideRefusal(const std::string& path) const {
 }
 
 std::string RestoreCheck::folderPath(const std::string& path) {
-    if (const std::string way = insideRefusal(path); !way.empty()) return way;
+    if (std::string way = insideRefusal(path); !way.empty()) return way;
     if (holdsRestoreFolder(path)) return "nennt keinen Ordner der Daten (" + path + ")";
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
@@ -166,7 +166,7 @@ std::string RestoreCheck::folderPath(const std::string& path) {
 }
 
 std::string RestoreCheck::workFile(const std::string& path) {
-    if (const std::string way = insideRefusal(path); !way.empty()) return way;
+    if (std::string way = insideRefusal(path); !way.empty()) return way;
     const std::string name = os::fileName(path);
     const std::string folder = os::parentFolder(path);
     bool dataFolder = false;
@@ -179,7 +179,7 @@ std::string RestoreCheck::workFile(const std::string& path) {
 }
 
 std::string RestoreCheck::livePath(const std::string& path) {
-    if (const std::string way = insideRefusal(path); !way.empty()) return way;
+    if (std::string way = insideRefusal(path); !way.empty()) return way;
     const std::string name = os::fileName(path);
     if (holdsRestoreFolder(path) || name.rfind(".tarvik-restore", 0) == 0 ||
         os::parentFolder(path).empty())
@@ -191,7 +191,7 @@ std::string RestoreCheck::livePath(const std::string& path) {
 }
 
 std::string RestoreCheck::keptPath(const std::string& kept, const std::string& live) {
-    if (const std::string way = insideRefusal(kept); !way.empty()) return way;
+    if (std::string way = insideRefusal(kept); !way.empty()) return way;
     const std::string name = os::fileName(kept);
     const std::string liveName = os::fileName(live);
     const bool besideLive =
@@ -209,7 +209,7 @@ std::string RestoreCheck::keptPath(const std::string& kept, const std::string& l
 }
 
 std::string RestoreCheck::undoCopy(const std::string& path) {
-    if (const std::string way = insideRefusal(path); !way.empty()) return way;
+    if (std::string way = insideRefusal(path); !way.empty()) return way;
     const std::string aside = os::parentFolder(path);
     if (os::fileName(path) != kCheckUndoList || os::fileName(aside) != kCheckSetAside ||
         holdsRestoreFolder(os::parentFolder(aside)))
@@ -221,7 +221,7 @@ RestoreCheck::IndexAnswer RestoreCheck::declaredIndex(const std::string& table,
                                                       const std::string& index,
                                                       const std::string& key) {
     for (const std::string& path : {table, index})
-        if (const std::string way = insideRefusal(path); !way.empty()) return {{}, way};
+        if (std::string way = insideRefusal(path); !way.empty()) return {{}, way};
     const std::string folder = os::parentFolder(table);
     const std::string tableName = os::fileName(table);
     const schema::TableDecl* declared = nullptr;

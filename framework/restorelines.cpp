@@ -119,7 +119,7 @@ std::string normalPath(const std::string& path) {
 
 std::string storedPath(const std::string& folder, const std::string& program,
                        const std::string& path) {
-    const std::string normal = normalPath(path);
+    std::string normal = normalPath(path);
     const bool inside = normal == program || normal.rfind(program + "/", 0) == 0;
     if (!inside) return normal;
     return std::filesystem::path(normal).lexically_relative(folder).string();

@@ -121,7 +121,7 @@ TEST(RestoreLines, EveryByteOfANameComesBackAndNothingElseIsReadAsAField) {
 // and no name became a line of its own.
 TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUndoList) {
     const testsupport::ScratchFolder folder("journal-names");
-    const fs::path program = folder.path();
+    const fs::path& program = folder.path();
     const std::string customers = "Kunden-Bestand";
     writeJournalText(program / "Adressen.dbf", customers);
     const fs::path work = program / "Evil\nW\tAdressen.dbf\n.dbf.0.tmp";
@@ -163,7 +163,7 @@ TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUnd
 // the journal goes.
 TEST(RestoreJournal, AnIndexTheStartCannotBuildIsNamedAndTheOthersAreBuilt) {
     const testsupport::ScratchFolder folder("journal-index");
-    const fs::path program = folder.path();
+    const fs::path& program = folder.path();
     writeDeclaredTable(program / "Vertrag.dbf", schema::declaredTable("Vertrag.dbf"));
     writeJournalText(program / "Adressen.dbf", "kein Tabellenkopf");
     std::vector<fw::RestoredIndex> plan;

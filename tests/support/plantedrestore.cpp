@@ -187,7 +187,7 @@ const std::vector<PlantedCase>& plantedCases() {
          [](const Office& o) {
              plantText(o.outside() / "briefe" / "Brief.rtf", "{\\rtf1 nicht anfassen}");
              fs::create_directory_symlink(o.outside() / "briefe", o.program() / "Briefe");
-             const fs::path list = o.undoList(o.program());
+             fs::path list = o.undoList(o.program());
              plantText(list, o.undoHeader(o.program()) +
                                  lineOf({"N", "Briefe/Brief.rtf",
                                          inodeOf(o.outside() / "briefe" / "Brief.rtf")}) +
@@ -260,7 +260,7 @@ const std::vector<PlantedCase>& plantedCases() {
          "die Tabellenvereinbarungen so nicht vorsehen"},
         {"an undo list that removes a live table",
          [](const Office& o) {
-             const fs::path list = o.undoList(o.program());
+             fs::path list = o.undoList(o.program());
              plantText(list, o.undoHeader(o.program()) + lineOf({"N", "Prov/ProvGB.dbf", "1"}) +
                                  lineOf({"M", ".tarvik-restore-old/restore.undo"}));
              return list;
@@ -269,7 +269,7 @@ const std::vector<PlantedCase>& plantedCases() {
         {"an undo list without a journal naming a file outside",
          [](const Office& o) {
              const fs::path prov = o.program() / "Prov";
-             const fs::path list = o.undoList(prov);
+             fs::path list = o.undoList(prov);
              plantText(list, o.undoHeader(prov) +
                                  lineOf({"N", (o.outside() / "victim.txt").string(),
                                          inodeOf(o.outside() / "victim.txt")}) +
