@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "framework/dlgprogress2.h"
 #include "framework/progressevents.h"
+#include "framework/quieterrors.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/paths.h"
@@ -24,7 +26,8 @@ std::string restoreIndexStatus(std::string_view tableFileName) {
 }
 
 bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex>& indexes,
-                            gui::Window* owner, std::string_view caption) {
+                            gui::Window* owner, std::string_view caption,
+                            std::vector<std::string>* failed) {
     // The tables in the order they first appear.
     std::vector<std::string> tables;
     for (const RestoredIndex& index : indexes)
@@ -40,23 +43,53 @@ bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex
         *served = std::chrono::steady_clock::now();
     };
 
+    std::optional<QuietErrors> quiet;
+    if (failed != nullptr) quiet.emplace();
     bool all = true;
+    const auto fail = [&](const RestoredIndex& index, const std::string& why) {
+        all = false;
+        if (failed == nullptr) return;
+        failed->push_back(os::fileName(index.index) + " der Tabelle " + os::fileName(index.table) +
+                          ": " + (why.empty() ? std::string("nicht aufgebaut") : why));
+    };
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const std::string& table = tables[t];
         progress.UPDATE(static_cast<int>(t), restoreIndexStatus(os::fileName(table)));
         if (!fs.exists(fs.resolve(table))) continue;
-        dbf::DbServer server(&fs);
-        server.setWorkingHook(keepAlive);
-        // For itself where it can be had, so that the keys go in without a lock each.
-        if (!server.open(table, /*shared=*/false) && !server.open(table, /*shared=*/true)) {
+        if (quiet) quiet->clear();
+        const RestoredIndex* tried = nullptr;
+        bool closing = false;
+        try {
+            dbf::DbServer server(&fs);
+            server.setWorkingHook(keepAlive);
+            // For itself where it can be had, so that the keys go in without a lock each.
+            if (!server.open(table, /*shared=*/false) && !server.open(table, /*shared=*/true)) {
+                const std::string why = quiet ? quiet->last() : std::string();
+                for (const RestoredIndex& index : indexes)
+                    if (index.table == table)
+                        fail(index, why.empty() ? "Die Tabelle kann nicht geöffnet werden." : why);
+                continue;
+            }
+            for (const RestoredIndex& index : indexes) {
+                if (index.table != table) continue;
+                if (quiet) quiet->clear();
+                tried = &index;
+                if (!server.createIndex(index.index, index.key))
+                    fail(index, quiet ? quiet->last() : std::string());
+            }
+            closing = true;
+            all = server.close() && all;
+        } catch (const rt::AbortError& error) {
+            if (!quiet) throw;
             all = false;
-            continue;
+            if (closing) continue;
+            // The index being built, and the table's indexes after it, are given up.
+            bool after = tried == nullptr;
+            for (const RestoredIndex& index : indexes) {
+                after = after || &index == tried;
+                if (after && index.table == table) fail(index, error.error().description);
+            }
         }
-        for (const RestoredIndex& index : indexes) {
-            if (index.table != table) continue;
-            all = server.createIndex(index.index, index.key) && all;
-        }
-        all = server.close() && all;
     }
     progress.UPDATE(static_cast<int>(tables.size()), "");
     progress.ENDDIALOG();

@@ -31,10 +31,13 @@ struct RestoredIndex {
 // Builds every index of the list anew, table by table in list order, behind a progress dialog
 // (owner, caption) without cancel button whose status line names the table. A table opens for
 // itself where it can be had, shared where another program holds it; a table that is missing
-// now is passed over. Failures of the table layer go to the error handler; the run goes on with
-// the next table. True when every index was built.
+// now is passed over. Failures of the table layer go to the error handler, or, when `failed` is
+// given, are answered without a window and named there, one line per index that was not built
+// ("Adressnr.ntx der Tabelle Adressen.dbf: <why>"); the run goes on with the next index. True
+// when every index was built.
 bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex>& indexes,
-                            gui::Window* owner, std::string_view caption);
+                            gui::Window* owner, std::string_view caption,
+                            std::vector<std::string>* failed = nullptr);
 
 // The status line of the run while it works on a table.
 std::string restoreIndexStatus(std::string_view tableFileName);

@@ -1,9 +1,12 @@
 // The undo list of a restore, and the undo of a restore killed half-way, at either program's start.
 #include "framework/restoreundo.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
+#include "framework/restorelines.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
@@ -12,11 +15,6 @@ namespace fw {
 
 namespace {
 
-// One line per step, tab-separated:
-//   W <work file>        removed (what the table replacements left beside a table)
-//   K <kept> <live>      the kept live file renamed back over the live name
-//   N <live>             removed (a file the restore added)
-//   M <undo list>        this list and its copies in the other folders, removed last
 constexpr const char* kRestoreUndoListName = "restore.undo";
 
 void removeRestoreFolder(const std::string& folder) {
@@ -24,39 +22,102 @@ void removeRestoreFolder(const std::string& folder) {
     std::filesystem::remove_all(folder, ignored);
 }
 
-}  // namespace
-
-std::vector<std::string> detail::tabFields(const std::string& line) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', from);
-        parts.push_back(
-            line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return parts;
-        from = tab + 1;
-    }
+bool restoreEntryExists(const std::string& path) {
+    return restoreFileInode(path).has_value();
 }
 
+std::optional<std::uint64_t> storedInode(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::string inodeText(const std::string& path) {
+    const std::optional<std::uint64_t> inode = restoreFileInode(path);
+    return inode ? std::to_string(*inode) : std::string("-");
+}
+
+// Why one step of a list does not name what the restore made; "" when it does.
+std::string undoStepRefusal(RestoreCheck& check, const std::string& folder,
+                            const std::vector<std::string>& fields, FoundUndoList& list) {
+    const auto path = [&folder](const std::string& stored) {
+        return restorelines::resolvedPath(folder, stored);
+    };
+    const std::string kind = fields.empty() ? std::string() : fields[0];
+    FoundUndoList::Step step;
+    std::string why;
+    if (kind == "W" && fields.size() == 2) {
+        step = {'W',
+                path(fields[1]),
+                {},
+                {},
+                !isTableReplacementWorkName(os::fileName(path(fields[1])))};
+        why = check.workFile(step.path);
+    } else if (kind == "K" && fields.size() == 4) {
+        step = {'K', path(fields[1]), path(fields[3]), storedInode(fields[2]), false};
+        why = check.livePath(step.live);
+        if (why.empty()) why = check.keptPath(step.path, step.live);
+        const std::optional<std::uint64_t> now = restoreFileInode(step.path);
+        if (why.empty() && (!step.inode || (now && *now != *step.inode)))
+            why = "nennt " + step.path + ", das nicht mehr die beiseitegelegte Datei ist";
+    } else if (kind == "N" && fields.size() == 3) {
+        step = {'N', path(fields[1]), {}, storedInode(fields[2]), false};
+        if (!step.inode && fields[2] != "-") return "ist keine Zeile der Datenwiederherstellung";
+        why = check.livePath(step.path);
+        const std::optional<std::uint64_t> now = restoreFileInode(step.path);
+        if (why.empty() && now && (!step.inode || *now != *step.inode))
+            why = "nennt " + step.path + ", das nicht die Datei der Datenwiederherstellung ist";
+    } else if (kind == "M" && fields.size() == 2) {
+        step = {'M', path(fields[1]), {}, {}, false};
+        why = check.undoCopy(step.path);
+        if (why.empty()) list.copies.push_back(step.path);
+        return why;
+    } else {
+        return "ist keine Zeile der Datenwiederherstellung";
+    }
+    if (why.empty()) list.steps.push_back(std::move(step));
+    return why;
+}
+
+}  // namespace
+
 void RestoreUndoList::work(const std::string& path) {
-    text_ += "W\t" + path + "\n";
+    steps_.push_back({'W', path, {}, {}});
 }
 
 void RestoreUndoList::kept(const std::string& kept, const std::string& live) {
-    text_ += "K\t" + kept + "\t" + live + "\n";
+    steps_.push_back({'K', kept, inodeText(kept), live});
 }
 
-void RestoreUndoList::added(const std::string& live) {
-    text_ += "N\t" + live + "\n";
+void RestoreUndoList::added(const std::string& live, const std::string& from) {
+    steps_.push_back({'N', live, inodeText(from), {}});
 }
 
-void RestoreUndoList::write(dbf::FileSystem& fs, const std::vector<std::string>& setAsideFolders) {
-    std::string text = text_;
-    for (const std::string& folder : setAsideFolders) {
+void RestoreUndoList::write(dbf::FileSystem& fs, const std::string& program,
+                            const std::vector<std::string>& setAsideFolders) {
+    const std::string office = restorelines::normalPath(program);
+    for (const std::string& folder : setAsideFolders)
         paths_.push_back(os::joinPath(folder, kRestoreUndoListName));
-        text += "M\t" + paths_.back() + "\n";
-    }
     for (std::size_t i = 0; i < paths_.size(); ++i) {
+        const std::string here = restorelines::normalPath(os::parentFolder(setAsideFolders[i]));
+        const auto stored = [&](const std::string& path) {
+            return restorelines::storedPath(here, office, path);
+        };
+        std::string text = restorelines::header(restorelines::kUndoKind, here);
+        for (const Step& step : steps_) {
+            if (step.kind == 'K') {
+                text += restorelines::line('K', {stored(step.path), step.inode, stored(step.live)});
+            } else if (step.kind == 'N') {
+                text += restorelines::line('N', {stored(step.path), step.inode});
+            } else {
+                text += restorelines::line(step.kind, {stored(step.path)});
+            }
+        }
+        for (const std::string& copy : paths_) text += restorelines::line('M', {stored(copy)});
         auto file = fs.open(paths_[i], dbf::OpenMode::Create);
         file->writeAt(0, text.data(), text.size());
         file->sync();
@@ -72,34 +133,52 @@ void RestoreUndoList::remove(dbf::FileSystem& fs) {
     paths_.clear();
 }
 
-bool undoInterruptedRestore(dbf::FileSystem& fs, const std::string& folder) {
-    return undoRestoreThrough(fs, folder) != RestoreUndo::Failed;
+std::optional<FoundUndoList> findUndoList(dbf::FileSystem& fs, RestoreCheck& check,
+                                          const std::string& folder) {
+    FoundUndoList list;
+    list.folder = restorelines::normalPath(folder);
+    list.path = list.folder + "/" + kRestoreSetAsideFolder + "/" + kRestoreUndoListName;
+    if (!restoreEntryExists(list.path)) return std::nullopt;
+    list.refusal = check.fileRefusal(list.path);
+    if (!list.refusal.empty()) return list;
+    std::optional<std::string> text;
+    try {
+        auto file = fs.open(list.path, dbf::OpenMode::ReadOnly);
+        text = restorelines::readAtMost(*file, check.bound());
+    } catch (const dbf::IoError& error) {
+        list.refusal = std::string("Sie kann nicht gelesen werden (") + error.what() + ").";
+        return list;
+    }
+    if (!text) {
+        list.refusal = "Sie ist größer, als eine Datenwiederherstellung dieser Daten sie schreibt.";
+        return list;
+    }
+    const restorelines::StoredLines stored = restorelines::parse(*text);
+    // A list cut short was never complete: nothing was renamed after it.
+    if (stored.end < text->size() || stored.lines.empty()) return std::nullopt;
+    if (!stored.refusal.empty()) {
+        list.refusal = stored.refusal + ".";
+        return list;
+    }
+    list.refusal =
+        check.headerRefusal(stored.lines.front().fields, restorelines::kUndoKind, list.folder);
+    if (!list.refusal.empty()) return list;
+    for (std::size_t i = 1; i < stored.lines.size(); ++i) {
+        const std::string why = undoStepRefusal(check, list.folder, stored.lines[i].fields, list);
+        if (!why.empty()) {
+            list.refusal = "Zeile " + std::to_string(stored.lines[i].number) + " " + why + ".";
+            return list;
+        }
+    }
+    bool namesItself = false;
+    for (const std::string& copy : list.copies) namesItself = namesItself || copy == list.path;
+    if (!namesItself) list.refusal = "Sie nennt ihren eigenen Ort nicht.";
+    return list;
 }
 
-RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder) {
-    const std::string list =
-        os::joinPath(os::joinPath(folder, kRestoreSetAsideFolder), kRestoreUndoListName);
-    if (!fs.exists(list)) return RestoreUndo::None;
-    std::string text;
-    {
-        auto file = fs.open(list, dbf::OpenMode::ReadOnly);
-        text.resize(file->size());
-        text.resize(file->readAt(0, text.data(), text.size()));
-    }
-    std::vector<std::vector<std::string>> steps;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find('\n', from);
-        // A list cut short was never complete: nothing was renamed after it.
-        if (end == std::string::npos) return RestoreUndo::None;
-        steps.push_back(detail::tabFields(text.substr(from, end - from)));
-        from = end + 1;
-    }
-    std::vector<std::string> lists;
-    for (const auto& step : steps)
-        if (step.size() == 2 && step[0] == "M") lists.push_back(step[1]);
+RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list) {
     // The first copy gone: the restore had reached its commit point, its files stay.
-    const bool committed = !lists.empty() && !fs.exists(lists.front());
+    const bool committed = !list.copies.empty() && !restoreEntryExists(list.copies.front());
 
     std::vector<std::string> folders;
     bool all = true;
@@ -110,42 +189,87 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder) {
             all = false;
         }
     };
+    // Still the file the list names: a file put there since is not the restore's to touch.
+    auto still = [](const std::string& path, const std::optional<std::uint64_t>& inode) {
+        const std::optional<std::uint64_t> now = restoreFileInode(path);
+        return now && inode && *now == *inode;
+    };
     if (!committed) {
         // Work files first, a table's memo file before the table's own (as the table engine
         // removes them), so that no opener takes a new memo file for the table put back.
-        for (const auto& step : steps) {
-            if (step.size() == 2 && step[0] == "W")
+        for (const FoundUndoList::Step& step : list.steps) {
+            if (step.kind == 'W' && !step.marker)
                 attempt([&] {
-                    if (fs.exists(step[1])) fs.remove(step[1]);
+                    if (restoreEntryExists(step.path)) fs.remove(step.path);
                 });
         }
-        for (const auto& step : steps) {
-            if (step.size() == 3 && step[0] == "K") {
+        for (const FoundUndoList::Step& step : list.steps) {
+            if (step.kind == 'K') {
                 attempt([&] {
-                    if (fs.exists(step[1])) fs.rename(step[1], step[2]);
+                    if (!restoreEntryExists(step.path)) return;
+                    if (!still(step.path, step.inode)) {
+                        all = false;
+                        return;
+                    }
+                    fs.rename(step.path, step.live);
                 });
-                folders.push_back(os::parentFolder(step[2]));
-            } else if (step.size() == 2 && step[0] == "N") {
+                folders.push_back(os::parentFolder(step.live));
+            } else if (step.kind == 'N') {
                 attempt([&] {
-                    if (fs.exists(step[1])) fs.remove(step[1]);
+                    if (!restoreEntryExists(step.path)) return;
+                    if (!still(step.path, step.inode)) {
+                        all = false;
+                        return;
+                    }
+                    fs.remove(step.path);
                 });
-                folders.push_back(os::parentFolder(step[1]));
+                folders.push_back(os::parentFolder(step.path));
             }
+        }
+        // The change marker of a table the restore added goes once the table is gone.
+        for (const FoundUndoList::Step& step : list.steps) {
+            if (step.kind == 'W' && step.marker)
+                attempt([&] {
+                    if (restoreEntryExists(step.path) && tableOfMarkerMissing(step.path))
+                        fs.remove(step.path);
+                });
         }
     }
     for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
     // A file that could not be put back keeps the list for the next try.
     if (!all) return RestoreUndo::Failed;
-    for (const std::string& copy : lists) {
+    for (const std::string& copy : list.copies) {
         const std::string aside = os::parentFolder(copy);
         attempt([&] {
-            if (fs.exists(copy)) fs.remove(copy);
+            if (restoreEntryExists(copy)) fs.remove(copy);
         });
         removeRestoreFolder(aside);
         removeRestoreFolder(os::joinPath(os::parentFolder(aside), kRestoreStagingFolder));
     }
     if (!all) return RestoreUndo::Failed;
     return committed ? RestoreUndo::Finished : RestoreUndo::Undone;
+}
+
+std::string setAsideUndoList(const FoundUndoList& list) {
+    const std::string holder = os::parentFolder(list.path);
+    struct stat info {};
+    const bool linked = ::lstat(holder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return setAsideRestoreFile(linked ? holder : list.path,
+                               os::joinPath(list.folder, kIgnoredUndoListName));
+}
+
+RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,
+                               const std::string& folder,
+                               std::vector<RefusedRestoreFile>* refused) {
+    RestoreCheck check(office);
+    const std::optional<FoundUndoList> list = findUndoList(fs, check, folder);
+    if (!list) return RestoreUndo::None;
+    if (!list->refusal.empty()) {
+        const std::string aside = setAsideUndoList(*list);
+        if (refused != nullptr) refused->push_back({list->path, list->refusal, aside});
+        return RestoreUndo::Refused;
+    }
+    return carryOutUndoList(fs, *list);
 }
 
 void tellRestoreNotUndone() {

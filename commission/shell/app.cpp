@@ -41,7 +41,7 @@ WINSHELL& APP::startUp() {
     // not put every file in place (the data are the ones from before it, never partly the
     // restored ones), else its index run over both folders is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart({programFolder(), dataFolder()});
+    fw::finishInterruptedRestoreAtStart(mainProgramFolders());
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();

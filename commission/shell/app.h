@@ -5,8 +5,8 @@
 //  1. runtime defaults (deleted records hidden, tables shared);
 //  2. the program folder (given, else the working folder) becomes the working folder; a restore
 //     of the main program that was killed is finished (fw::finishInterruptedRestoreAtStart:
-//     undone, or its index run completed behind a progress dialog); its data folder "Prov/" is
-//     made when missing;
+//     undone, or its index run completed behind a progress dialog; a file of it that fails its
+//     checks set aside and told); its data folder "Prov/" is made when missing;
 //  3. the information box when the main program Brimsel.Exe is not beside it;
 //  4. the shipped first-start table SteuP.dbf when the installation lacks it; the main window
 //     is made (not yet shown) and, on the very first run, the user and rights tables;

@@ -142,8 +142,12 @@ fw::TableFolders mainProgramFolders() {
     folders.program = programFolder();
     const std::string orvath =
         fw::INIFILE(programFile("Tarvik.ini")).GETSTRING("Verzeichnisse", "Orvath");
-    if (!orvath.empty() && os::fileExists(os::joinPath(os::nativePath(orvath), "Adressen.dbf"))) {
-        folders.address = orvath;
+    // The main program writes a folder inside the program folder relative to it.
+    const std::string native = os::nativePath(orvath);
+    const std::string folder =
+        os::isAbsolute(native) ? native : os::joinPath(programFolder(), native);
+    if (!orvath.empty() && os::fileExists(os::joinPath(folder, "Adressen.dbf"))) {
+        folders.address = folder;
     }
     return folders;
 }

@@ -1,6 +1,9 @@
 // The backup log Backup.dbf: one entry per backup or restore run with its outcome; old ones purged.
 #include "main/schema/backuplog.h"
 
+#include <string_view>
+
+#include "framework/restorelog.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
@@ -16,17 +19,20 @@ std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore) {
     log.fieldPut("Datum", rt::Value(rt::today()));
     log.fieldPut("Zeit", rt::Value(rt::timeOfDay().text() + " Uhr"));
     log.fieldPut("Zurueck", rt::Value(restore));
+    if (restore) log.fieldPut("Meldung", rt::Value(std::string(fw::kRestoreLogRunning)));
     log.commit();
     return log.recNo();
 }
 
 void endLogEntry(dbf::DbServer& log, std::uint32_t recno, bool restore, bool ok,
-                 std::uint64_t neededKilobytes) {
+                 std::uint64_t neededKilobytes, bool indexesLeft) {
     if (recno == 0 || !log.goTo(recno)) return;
-    const char* message = restore ? (ok ? "Daten erfolgreich wiederhergestellt"
-                                        : "Fehler bei Datenwiederherstellung aufgetreten")
-                                  : (ok ? "Backup der Daten wurde erfolgreich durchgeführt"
-                                        : "Fehler bei Backup aufgetreten");
+    const std::string_view message = restore
+                                         ? (!ok           ? fw::kRestoreLogFailed
+                                            : indexesLeft ? fw::kRestoreLogIndexesLeft
+                                                          : fw::kRestoreLogDone)
+                                         : (ok ? "Backup der Daten wurde erfolgreich durchgeführt"
+                                               : "Fehler bei Backup aufgetreten");
     log.fieldPut("Meldung", rt::Value(std::string(message)));
     log.fieldPut("Groesse", rt::Value(ok ? KBGROESSE(neededKilobytes) : std::string()));
     log.commit();

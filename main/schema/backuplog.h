@@ -11,12 +11,15 @@ class DbServer;
 namespace schema::detail {
 
 // Appends the entry of a run starting now: LfdNr one above the last in index order (1 in an
-// empty log), Datum today, Zeit "hh:mm:ss Uhr", Zurueck true for a restore. Returns its record
-// number (0 when it could not be written).
+// empty log), Datum today, Zeit "hh:mm:ss Uhr", Zurueck true for a restore, whose message says
+// that it runs until its outcome is written (framework/restorelog.h). Returns its record number
+// (0 when it could not be written).
 std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore);
-// Writes the outcome into the entry: the message, and on success the space needed.
+// Writes the outcome into the entry: the message, and on success the space needed. A restore
+// is written as successful only once its index run has ended: with indexesLeft its data are in
+// place and the next start builds the indexes it could not (which then writes the outcome).
 void endLogEntry(dbf::DbServer& log, std::uint32_t recno, bool restore, bool ok,
-                 std::uint64_t neededKilobytes);
+                 std::uint64_t neededKilobytes, bool indexesLeft = false);
 // Marks every entry dated seven days before today or earlier as deleted, then packs the log
 // when asked. A pack that another copy of the program prevents (it has the log open) is left
 // for a later run; the old entries stay hidden meanwhile.

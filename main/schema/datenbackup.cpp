@@ -143,9 +143,12 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // The journal of this restore, from before its first folder is made to its end: whatever
     // ends it, the next start of either program finishes what it left.
     const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
+    fw::TableFolders office;
+    office.program = program;
+    office.address = ctx.separateAddressFolder();
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
-        fw::RestoreJournal::take(files, program, true, &busy);
+        fw::RestoreJournal::take(files, office, true, &busy);
     if (!journal) {
         return refuse(detail::failureText(
             os::joinPath(program, fw::kRestoreJournalName),
@@ -186,7 +189,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
     detail::MadeFolders made;
     {
-        detail::StagedRestore staged(files, journal.get());
+        detail::StagedRestore staged(files, office, journal.get());
         // Each file of the backup goes to the staging folder of its live folder.
         std::vector<detail::FileCopy> copies;
         std::string target;
@@ -195,8 +198,10 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             std::string area;
             if (made.make(file.folder)) area = staged.stagingFolder(file.folder);
             if (area.empty()) {
-                why = detail::failureText(file.folder,
-                                          "Das Verzeichnis kann nicht beschrieben werden.");
+                why = !staged.failure().empty()
+                          ? staged.failure()
+                          : detail::failureText(file.folder,
+                                                "Das Verzeichnis kann nicht beschrieben werden.");
                 ok = false;
                 break;
             }
@@ -225,16 +230,18 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // did not put the office's files in place writes nothing outside.
     if (ok) detail::writeOutsideDocuments(files, list);
     if (told != nullptr) *told = ok ? detail::leftOutNote(declined, list) : why;
-    detail::endLogEntry(log, entry, true, ok, needed);
-    detail::purgeLog(log, false);
-    finishRun(owner, log);
 
     // The restored tables do not fit the indexes of the replaced ones: every index of every
     // table put back is built anew, without a cancel button, under the guard that was passed
     // before the copying. Only the run's end lets the journal go: an index the table layer could
-    // not build (and told so) is built by the next start of either program.
-    if (!ok || fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption))
-        journal->finished();
+    // not build (and told so) is built by the next start of either program. The log calls the
+    // restore successful only once the run has ended.
+    const bool indexed =
+        ok && fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption);
+    detail::endLogEntry(log, entry, true, ok, needed, ok && !indexed);
+    detail::purgeLog(log, false);
+    finishRun(owner, log);
+    if (!ok || indexed) journal->finished();
     return ok;
 }
 

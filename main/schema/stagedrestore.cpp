@@ -29,8 +29,9 @@ void removeFolder(const std::string& folder) {
 
 }  // namespace
 
-StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::RestoreJournal* journal)
-    : fs_(fs), journal_(journal) {}
+StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::TableFolders office,
+                             fw::RestoreJournal* journal)
+    : fs_(fs), office_(std::move(office)), journal_(journal) {}
 
 StagedRestore::~StagedRestore() {
     for (const Area& area : areas_) {
@@ -46,8 +47,14 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     Area area{targetFolder, onDisk(targetFolder, fw::kRestoreStagingFolder),
               onDisk(targetFolder, fw::kRestoreSetAsideFolder)};
     // A run killed while it put its files in place is undone first; what else it left is no
-    // backup of anything.
-    if (!fw::undoInterruptedRestore(fs_, targetFolder)) return {};
+    // backup of anything. A list there that fails its checks goes aside, and the restore says so.
+    std::vector<fw::RefusedRestoreFile> refused;
+    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, office_, targetFolder, &refused);
+    if (left == fw::RestoreUndo::Failed) return {};
+    if (left == fw::RestoreUndo::Refused) {
+        failure_ = fw::refusedRestoreText(refused);
+        return {};
+    }
     if (journal_ != nullptr) {
         try {
             journal_->area(targetFolder);
@@ -233,13 +240,13 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                 undoList.work(dbf::detail::companionPath(work, ".dbt"));
                 undoList.work(work);
                 if (t.keptTable.empty()) {
-                    undoList.added(t.live);
+                    undoList.added(t.live, work);
                     undoList.work(dbf::detail::companionPath(t.live, ".dbj"));
                 } else {
                     undoList.kept(t.keptTable, t.live);
                 }
                 if (t.keptMemo.empty()) {
-                    undoList.added(t.liveMemo);
+                    undoList.added(t.liveMemo, dbf::detail::companionPath(work, ".dbt"));
                 } else {
                     undoList.kept(t.keptMemo, t.liveMemo);
                 }
@@ -262,13 +269,13 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                 if (p.replaces) {
                     undoList.kept(onDisk(p.area->setAside, os::fileName(p.live)), p.live);
                 } else {
-                    undoList.added(p.live);
+                    undoList.added(p.live, p.staged);
                 }
             }
             std::vector<std::string> setAsideFolders;
             for (const Area& area : areas_) setAsideFolders.push_back(area.setAside);
             refused = setAsideFolders.front();
-            undoList.write(fs_, setAsideFolders);
+            undoList.write(fs_, office_.programFolder(), setAsideFolders);
             for (const Placement& p : placements) {
                 if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
                     takenByTables.end())
@@ -316,7 +323,9 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             return true;
         } catch (const dbf::IoError& error) {
             // Left, the list would undo the restore at the next start: it is undone now.
-            if (!fw::undoInterruptedRestore(fs_, areas_.front().target)) undoFailed_ = true;
+            if (fw::undoRestoreThrough(fs_, office_, areas_.front().target) ==
+                fw::RestoreUndo::Failed)
+                undoFailed_ = true;
             return fail(areas_.front().setAside, error);
         }
     }

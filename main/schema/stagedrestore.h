@@ -14,7 +14,7 @@
 //      exactly as before. The steps that undo the restore are written, synced, into each
 //      set-aside folder before the first rename and removed after the last: a restore killed in
 //      between is undone whole by the next restore or either program's next start
-//      (fw::undoInterruptedRestore, framework/restoreundo.h), so that the data are the old ones or
+//      (fw::undoRestoreThrough, framework/restoreundo.h), so that the data are the old ones or
 //      the restored ones, never a mix of both;
 //   3. the object's end removes the staging and set-aside folders, whatever happened, except
 //      a set-aside folder that still holds a live file a failed put-back could not return.
@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/tablefolders.h"
+
 namespace dbf {
 class FileSystem;
 }
@@ -41,13 +43,17 @@ namespace schema::detail {
 
 class StagedRestore {
 public:
-    explicit StagedRestore(dbf::FileSystem& fs, fw::RestoreJournal* journal = nullptr);
+    // office: the folders of the office restored into; its program folder holds the first
+    // target folder (undo lists store their paths relative to it, restoreundo.h).
+    StagedRestore(dbf::FileSystem& fs, fw::TableFolders office,
+                  fw::RestoreJournal* journal = nullptr);
     ~StagedRestore();
     StagedRestore(const StagedRestore&) = delete;
     StagedRestore& operator=(const StagedRestore&) = delete;
 
     // The staging folder of a target folder, made empty on first use; empty when it cannot be
-    // made.
+    // made (failure() then tells why when it was an undo list left there that failed its checks,
+    // which went aside).
     std::string stagingFolder(const std::string& targetFolder);
     // Moves every staged file over its target, all or nothing. True when all are in place;
     // otherwise failure() tells which file could not be moved and why, and whether the live
@@ -69,6 +75,7 @@ private:
     void undo(const std::vector<Move>& done);
 
     dbf::FileSystem& fs_;
+    fw::TableFolders office_;
     fw::RestoreJournal* journal_;
     std::vector<Area> areas_;
     bool undoFailed_ = false;

@@ -80,6 +80,19 @@ void createWorkFolders() {
     }
 }
 
+// The office's folders a restore writes into: the program folder, and the address-data folder
+// when the settings name one of its own that holds the customers.
+fw::TableFolders restoredFolders() {
+    fw::TableFolders office;
+    office.program = PROGRAMMPFAD;
+    const std::string orvath =
+        fw::INIFILE(shell::settingsFile(shell::kTarvikIni)).GETSTRING("Verzeichnisse", "Orvath");
+    const std::string address = shell::dataFolderOf(orvath, PROGRAMMPFAD);
+    if (!address.empty() && os::fileExists(os::joinPath(address, "Adressen.dbf")))
+        office.address = address;
+    return office;
+}
+
 bool readFirstStart(const std::string& steuB) {
     dbf::DbServer table;
     if (!table.open(steuB, /*shared=*/true)) return false;
@@ -164,7 +177,7 @@ bool APP::startUp() {
     // undone when it had not put every file in place (the data are the ones from before it,
     // never partly the restored ones), else its index run is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart({PROGRAMMPFAD, os::joinPath(PROGRAMMPFAD, "Prov")});
+    fw::finishInterruptedRestoreAtStart(restoredFolders());
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);

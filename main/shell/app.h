@@ -6,9 +6,10 @@
 // Start-up (startUp), in this order: folders and runtime defaults; the write check of the
 // program folder (a folder that cannot be written, read-only or on a full disk, is named in one
 // German message, and the program ends without writing anything there); the network-path hint;
-// a restore that was killed finished (undone, or its index run completed behind a progress
-// dialog: fw::finishInterruptedRestoreAtStart); Tarvik.ini into DATENPFAD and the first value
-// store; the info panel; Waehrung.ini into LANDNAME and WAEHRUNGSANZEIGE; the grid background
+// a restore that was killed finished in the program, commission and address-data folders (undone,
+// or its index run completed behind a progress dialog; a file of it that fails its checks set
+// aside and told: fw::finishInterruptedRestoreAtStart); Tarvik.ini into DATENPFAD and the first
+// value store; the info panel; Waehrung.ini into LANDNAME and WAEHRUNGSANZEIGE; the grid background
 // brush; the text folders; the mail templates; the address-data fall-back (which makes the settings
 // due); the shared lists; the first-start test; the copy counter (reset while no other copy runs,
 // then +1 with SteuB.dbf kept open); the master-password flag. Then openMainWindow creates and

@@ -1,18 +1,29 @@
 // The journal of a restore beside another process: while one workstation restores, the start of
 // the program on another finds its journal locked and touches nothing of it; once that restore
-// has died, the next start clears what it left.
+// has died, the next start clears what it left. The stored form keeps every name whole, and the
+// start's index run names an index it cannot build instead of stopping.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "framework/maintables.h"
 #include "framework/restorejournal.h"
+#include "framework/restorelines.h"
 #include "framework/restoreundo.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/error.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -30,7 +41,8 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     ASSERT_GE(restoring, 0);
     if (restoring == 0) {
         // A restore at work: its journal names the folder, whose staging folder it has made.
-        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), folder.string(), true);
+        const auto journal =
+            fw::RestoreJournal::take(dbf::realFileSystem(), {folder.string()}, true);
         if (!journal) ::_exit(2);
         journal->begin();
         journal->area(folder.string());
@@ -46,7 +58,7 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({folder.string()}));
     EXPECT_TRUE(fs::exists(staging)) << "the running restore's work went";
     bool busy = false;
-    EXPECT_EQ(fw::RestoreJournal::take(dbf::realFileSystem(), folder.string(), false, &busy),
+    EXPECT_EQ(fw::RestoreJournal::take(dbf::realFileSystem(), {folder.string()}, false, &busy),
               nullptr);
     EXPECT_TRUE(busy);
 
@@ -60,6 +72,130 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({folder.string()}));
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+}  // namespace
+
+namespace {
+
+std::string journalBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeJournalText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A table in its declared structure with two records.
+void writeDeclaredTable(const fs::path& path, const schema::TableDecl& declared) {
+    std::vector<dbf::FieldSpec> specs;
+    for (const schema::FieldDecl& f : declared.fields)
+        specs.push_back({std::string(f.name), f.type, static_cast<std::uint16_t>(f.len),
+                         static_cast<std::uint8_t>(f.dec)});
+    ASSERT_TRUE(dbf::DbServer::create(path.string(), specs));
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(path.string(), false));
+    for (const char* name : {"Zweite", "Erste"}) {
+        ASSERT_TRUE(table.append());
+        for (const schema::FieldDecl& f : declared.fields)
+            if (f.type == 'C') table.fieldPut(f.name, rt::Value(std::string(name)));
+    }
+    ASSERT_TRUE(table.close());
+}
+
+TEST(RestoreLines, EveryByteOfANameComesBackAndNothingElseIsReadAsAField) {
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    const std::string stored = fw::restorelines::escape(every);
+    for (const char c : stored) EXPECT_FALSE(c == '\t' || c == '\n' || c == '\r') << int(c);
+    EXPECT_EQ(fw::restorelines::unescape(stored), every);
+    // What escape() never writes is none of ours.
+    for (const char* foreign : {"a\tb", "a\x01", "a\\", "a\\q", "a\\x4", "a\\x41", "a\\x0a"})
+        EXPECT_EQ(fw::restorelines::unescape(foreign), std::nullopt) << foreign;
+}
+
+// A killed restore whose names hold line ends, tabs and control characters: the next start
+// removes exactly the work file and the added file of those names, puts the kept file back,
+// and no name became a line of its own.
+TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUndoList) {
+    const testsupport::ScratchFolder folder("journal-names");
+    const fs::path& program = folder.path();
+    const std::string customers = "Kunden-Bestand";
+    writeJournalText(program / "Adressen.dbf", customers);
+    const fs::path work = program / "Evil\nW\tAdressen.dbf\n.dbf.0.tmp";
+    const fs::path added = program / "Neu\tN\tAdressen.dbf\r\x01.txt";
+    const fs::path live = program / "Brief\n K\t.rtf";
+    const fs::path aside = program / fw::kRestoreSetAsideFolder;
+    writeJournalText(live, "neu");
+    writeJournalText(aside / live.filename(), "alt");
+    writeJournalText(program / fw::kRestoreStagingFolder / "staged.txt", "gesichert");
+    {
+        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), {program}, true);
+        ASSERT_NE(journal, nullptr);
+        journal->begin();
+        journal->area(program.string());
+        journal->workFile(work.string());
+        writeJournalText(work, "Arbeitsdatei");
+        fw::RestoreUndoList undo;
+        undo.kept((aside / live.filename()).string(), live.string());
+        undo.added(added.string(), (program / fw::kRestoreStagingFolder / "staged.txt").string());
+        undo.write(dbf::realFileSystem(), program.string(), {aside.string()});
+        fs::rename(program / fw::kRestoreStagingFolder / "staged.txt", added);
+        // Killed here: the journal and the undo list stay.
+        const std::string lines = journalBytes(program / fw::kRestoreJournalName);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
+        EXPECT_EQ(lines.find("\nW\tAdressen"), std::string::npos);
+    }
+    gui::test::ModalScript quiet;
+    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({program}));
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_FALSE(fs::exists(added));
+    EXPECT_EQ(journalBytes(live), "alt");
+    EXPECT_EQ(journalBytes(program / "Adressen.dbf"), customers);
+    EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName));
+    EXPECT_FALSE(fs::exists(aside));
+}
+
+// The index run of a start after a restore: a table that cannot be opened does not stop it and
+// brings no technical window; the others are built, the user is told which index was not, and
+// the journal goes.
+TEST(RestoreJournal, AnIndexTheStartCannotBuildIsNamedAndTheOthersAreBuilt) {
+    const testsupport::ScratchFolder folder("journal-index");
+    const fs::path& program = folder.path();
+    writeDeclaredTable(program / "Vertrag.dbf", schema::declaredTable("Vertrag.dbf"));
+    writeJournalText(program / "Adressen.dbf", "kein Tabellenkopf");
+    std::vector<fw::RestoredIndex> plan;
+    for (const char* name : {"Adressen.dbf", "Vertrag.dbf"})
+        for (const schema::IndexDecl& index : schema::declaredTable(name).indexes)
+            plan.push_back({(program / name).string(), (program / index.fileName).string(),
+                            std::string(index.key)});
+    {
+        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), {program}, true);
+        ASSERT_NE(journal, nullptr);
+        journal->begin();
+        journal->area(program.string());
+        journal->plan(plan);
+    }
+    int errors = 0;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&errors](rt::ErrorObject&) {
+        ++errors;
+        return rt::ErrorAnswer::byDefault();
+    });
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Adressnr.ntx der Tabelle Adressen.dbf");
+        EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({program}));
+    }
+    rt::setErrorHandler(previous);
+    EXPECT_EQ(errors, 0) << "the technical window";
+    std::vector<std::string> built;
+    for (const schema::IndexDecl& index : schema::declaredTable("Vertrag.dbf").indexes)
+        built.push_back((program / index.fileName).string());
+    EXPECT_EQ(dbf::validateTable((program / "Vertrag.dbf").string(), built),
+              std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName)) << "tried at every start";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "framework/commissiontables.h"
 #include "framework/restorejournal.h"
+#include "framework/restorelog.h"
 #include "framework/restoreundo.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/builders.h"
@@ -195,6 +196,17 @@ bool Office::diedAfterItsCommitPoint() const {
     return planned && !ended && !fs::exists(program_ / fw::kRestoreSetAsideFolder / "restore.undo");
 }
 
+std::string Office::restoreLogMessage() const {
+    dbf::DbServer log;
+    if (!log.open((program_ / "Backup.dbf").string(), /*shared=*/true, /*readOnly=*/true))
+        return {};
+    std::string message;
+    for (log.goTop(); !log.eof(); log.skip())
+        if (log.fieldGet("Zurueck").asLogic()) message = log.fieldTrimmed("Meldung");
+    log.close();
+    return message;
+}
+
 std::string Office::side() const {
     const std::map<std::string, std::string> now = snapshot(program_);
     if (now == saved_) return "gesichert";
@@ -246,6 +258,11 @@ void killAtEveryStep(const Office& office, const std::function<void()>& start) {
             const int exit = office.restoreAndDie(atSync ? 0 : at, atSync ? at : 0);
             ASSERT_TRUE(exit == 9 || exit == 0) << exit;
             const bool pending = office.diedAfterItsCommitPoint();
+            // Never successful before its index run has ended.
+            const std::string logged = office.restoreLogMessage();
+            if (pending) {
+                EXPECT_EQ(logged, fw::kRestoreLogRunning);
+            }
 
             ShownCaptions shown;
             {
@@ -256,6 +273,15 @@ void killAtEveryStep(const Office& office, const std::function<void()>& start) {
             const std::string side = office.side();
             ASSERT_TRUE(side == "gesichert" || side == "live") << side;
             EXPECT_EQ(office.problems(), "");
+            // What became of it, in words: never an entry without them.
+            const std::string after = office.restoreLogMessage();
+            if (side == "live") {
+                EXPECT_TRUE(after.empty() || after == fw::kRestoreLogUndoneAtStart) << after;
+            } else if (pending) {
+                EXPECT_EQ(after, fw::kRestoreLogFinishedAtStart);
+            } else {
+                EXPECT_EQ(after, fw::kRestoreLogDone);
+            }
             if (pending) {
                 EXPECT_EQ(side, "gesichert");
                 EXPECT_TRUE(shown.saw(fw::kFinishRestoreCaption));

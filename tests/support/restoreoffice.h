@@ -43,6 +43,9 @@ public:
     // index run's plan and the restore did not end.
     bool diedAfterItsCommitPoint() const;
 
+    // The message of the restore's entry in the backup log, "" when the log has none.
+    std::string restoreLogMessage() const;
+
     // "gesichert" or "live" when every file the restore brings back is as on that side; else
     // which file is on which side.
     std::string side() const;
@@ -87,7 +90,9 @@ private:
 // end; after each kill puts the program folder back as written, runs start (the next start of a
 // program, which must show no box) and checks what it found: one side whole, every index of
 // every table fitting it, nothing of the restore left, and a restore killed after its commit
-// point finished by the start behind its progress dialog. Adds a test failure for each fault.
+// point finished by the start behind its progress dialog. The backup log calls the restore
+// successful only when it ran to its end, and after the start says what became of a killed one.
+// Adds a test failure for each fault.
 void killAtEveryStep(const Office& office, const std::function<void()>& start);
 
 // The day whose backup is restored: Monday, 11 March 2024 ("1Montag").

@@ -119,7 +119,7 @@ protected:
             killing.folderSyncToDieAt = folderSyncToDieAt;
             bool ok = true;
             {
-                schema::detail::StagedRestore staged(killing);
+                schema::detail::StagedRestore staged(killing, {folder().string()});
                 for (const std::string_view sub : {"", "Prov"}) {
                     const std::string live = sub.empty() ? folder().string() : dataPath("");
                     const std::string area = staged.stagingFolder(live);

@@ -13,7 +13,9 @@
 #include "backuptest_support.h"
 #include "main/schema/backuprestore.h"
 #include "framework/commissiontables.h"
+#include "framework/restorecheck.h"
 #include "framework/restorejournal.h"
+#include "framework/restorelog.h"
 #include "main/schema/dateien.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
@@ -21,6 +23,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -318,15 +321,43 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
             // builds the index the restore could not.
             EXPECT_FALSE(handler_.seen.empty());
             EXPECT_TRUE(fs::exists(program(fw::kRestoreJournalName)));
-            fw::finishInterruptedRestoreAtStart({programFolder()});
+            // Not called successful before its indexes fit; the start says who finished it.
+            EXPECT_THAT(logRecords().back(),
+                        testing::HasSubstr(std::string(fw::kRestoreLogIndexesLeft)));
+            log().close();  // the next start is another program
+            fw::finishInterruptedRestoreAtStart({programFolder(), address("")});
             expectEveryIndexFits();
             expectNoLeftovers();
+            EXPECT_THAT(logRecords().back(),
+                        testing::HasSubstr(std::string(fw::kRestoreLogFinishedAtStart)));
             break;
         }
         expectNoLeftovers();
         ASSERT_EQ(differences(tableFiles(), live), "");
         ASSERT_LT(failAt, 100);
     }
+}
+
+// A journal left as a symbolic link (to a file outside the office) is never written through: the
+// restore sets it aside, says so, and writes its own journal in its place.
+TEST_F(Restore, AJournalThatIsALinkIsSetAsideAndNeverWrittenThrough) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    changeLiveData();
+    const testsupport::ScratchFolder outside("restore-outside");
+    const fs::path target = outside.path() / "Lebenslauf.txt";
+    buildtest::writeBytes(target.string(), "bleibt");
+    fs::create_symlink(target, program(fw::kRestoreJournalName));
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Sie ist eine symbolische Verknüpfung.");
+        ASSERT_TRUE(restore());
+    }
+    EXPECT_EQ(buildtest::bytesOf(target.string()), "bleibt");
+    EXPECT_TRUE(fs::is_symlink(program(std::string(fw::kIgnoredJournalName))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(program(fw::kRestoreJournalName))));
+    expectEveryIndexFits();
 }
 
 TEST_F(Restore, ADiskRunningFullWhileStagingChangesNothing) {

@@ -1,6 +1,6 @@
 // Line detail tables I: household, glass, motor, life, liability, disability.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema {
 

@@ -1,7 +1,7 @@
 // Insurer, broker and firm tables.
 
 #include "framework/sharedtables.h"
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,7 +1,7 @@
 // The claims table.
 
 #include "framework/sharedtables.h"
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,7 +1,7 @@
 // Contract tables.
 
 #include "framework/sharedtables.h"
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,6 +1,6 @@
 // Document, selection and work tables.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

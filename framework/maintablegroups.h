@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "main/schema/tabledecl.h"
+#include "framework/maintables.h"
 
 namespace schema::detail {
 

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,6 +1,6 @@
 // Protocol and cover-order tables.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,6 +1,6 @@
 // Calendar and reminder tables.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,6 +1,6 @@
 // Address tables: the customers and the last selection.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

@@ -1,7 +1,7 @@
 // Lookup tables: the entries of the pick lists beside free-text fields. One family: each table
 // has the one field TabInhalt and one index; they differ in width, key and folder.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 

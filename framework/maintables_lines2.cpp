@@ -1,7 +1,7 @@
 // Line detail tables II: building savings, funds, health, statutory pension, legal
 // protection, accident, residential building, machinery.
 
-#include "main/schema/tablegroups.h"
+#include "framework/maintablegroups.h"
 
 namespace schema::detail {
 
