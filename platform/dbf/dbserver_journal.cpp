@@ -229,6 +229,12 @@ void DbServer::repairBeforeRead(const char* operation) {
     if (orphans) recoverOrphans();
 }
 
+void DbServer::repairBeforeChange(const char* operation) {
+    // A run of writes looked when it took its locks, which no writer can die holding since.
+    if (journal_ && journal_->hasSlot() && !dbf_->locks().holdsAppend())
+        repairBeforeRead(operation);
+}
+
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
                            const std::optional<detail::RecordImage>& image,
                            const std::optional<detail::RecordImage>& wholeImage, bool appended) {

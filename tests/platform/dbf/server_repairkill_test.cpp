@@ -1,8 +1,9 @@
-// Repairs killed half-way beside a server that had the table open all along. A writer dies
-// holding an index's lock in the middle of its change, and the repair after it dies in the middle
-// of rebuilding an index: the index file still names a whole tree, the old one or the new one, so
-// that the survivor reads on without an error, and the next open that can write finishes the
-// repair.
+// Writers and repairs killed half-way beside a server that had the table open all along. A writer
+// dies holding an index's lock in the middle of its change: the survivor, which wrote before
+// (and may hold a record lock from before that death), repairs before its own next change
+// instead of changing the half-changed index further. A repair dies in the middle of rebuilding an
+// index: the index file still names a whole tree, the old one or the new one, so that the survivor
+// reads on without an error, and the next open that can write finishes the repair.
 
 #include "forwardingfile.h"
 #include "server_testutil.h"
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,72 @@ protected:
     TempDir dir_;
     std::string path_;
 };
+
+// A clerk's server wrote before, and another workstation dies in the middle of changing record
+// 17's keys. The clerk's next change repairs first, whether it saves record 5 under the lock it
+// took before that death, appends a record, or saves record 5 so in a run of writes that takes
+// its locks after the death: the indexes then hold
+// record 17 under its new keys besides the clerk's change, and the clerk hears of nothing.
+TEST_F(RepairKill, AChangeOfAServerThatWroteBeforeRepairsFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(dbf::DbServer&)> beforeTheDeath;
+        std::function<std::uint32_t(dbf::DbServer&)> change;  // the record it wrote
+    };
+    const Case cases[] = {
+        {"the save of a record locked before",
+         [](dbf::DbServer& clerk) { ASSERT_TRUE(clerk.goTo(5) && clerk.rlock()); },
+         [](dbf::DbServer& clerk) {
+             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             EXPECT_TRUE(clerk.commit());
+             EXPECT_TRUE(clerk.unlock());
+             return 5u;
+         }},
+        {"an append with its values", [](dbf::DbServer&) {},
+         [](dbf::DbServer& clerk) {
+             EXPECT_TRUE(clerk.appendOnWrite());
+             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             EXPECT_TRUE(clerk.commit());
+             EXPECT_TRUE(clerk.unlock());
+             return std::uint32_t(kRepairKillRows + 1);
+         }},
+        {"a write in a run of writes",
+         [](dbf::DbServer& clerk) { ASSERT_TRUE(clerk.goTo(5) && clerk.rlock()); },
+         [](dbf::DbServer& clerk) {
+             EXPECT_TRUE(clerk.holdWriteLocks());
+             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             EXPECT_TRUE(clerk.commit());
+             clerk.releaseWriteLocks();
+             EXPECT_TRUE(clerk.unlock());
+             return 5u;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildTable();
+        dbf::DbServer clerk;
+        ASSERT_TRUE(openWithIndexes(clerk));
+        ASSERT_TRUE(clerk.goTo(1) && clerk.rlock());
+        clerk.fieldPut("NAME", rt::Value("ERSTER"));
+        ASSERT_TRUE(clerk.unlock());
+        c.beforeTheDeath(clerk);
+
+        ASSERT_TRUE(writerDiesHoldingTheNameIndexLock());
+        EXPECT_FALSE(dbf::validateTable(path_, indexes()).empty());
+
+        const std::uint32_t written = c.change(clerk);
+        EXPECT_EQ(dbf::validateTable(path_, indexes()), std::vector<std::string>{});
+        clerk.setOrder(1);
+        ASSERT_TRUE(clerk.seek(rt::Value("TOT")));
+        EXPECT_EQ(clerk.recNo(), 17u);
+        ASSERT_TRUE(clerk.seek(rt::Value("GESPEICHERT")));
+        EXPECT_EQ(clerk.recNo(), written);
+        clerk.close();
+        EXPECT_EQ(dbf::validateTable(path_, indexes()), std::vector<std::string>{});
+        EXPECT_TRUE(handler_.seen.empty());
+        if (::testing::Test::HasFailure()) return;
+    }
+}
 
 // The repair after that death is killed at every write into the name index as it rebuilds it,
 // again and again until one repair ends: after each kill the index file names a whole tree of
