@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "framework/restoremarkers.h"
 #include "framework/restoreundo.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/paths.h"
@@ -101,6 +102,7 @@ RestoreJournal::LeftOver RestoreJournal::finishLeftOver(gui::Window* owner) {
                 // open.
             }
         }
+        for (const std::string& area : areas_) settleRestoreMarkers(fs_, area);
     }
     for (const std::string& area : areas_) {
         removeJournalFolder(os::joinPath(area, kRestoreStagingFolder));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "framework/restoremarkers.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
@@ -136,6 +137,7 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder) {
     for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
     // A file that could not be put back keeps the list for the next try.
     if (!all) return RestoreUndo::Failed;
+    if (!committed) settleRestoreMarkers(fs, folder);
     for (const std::string& copy : lists) {
         const std::string aside = os::parentFolder(copy);
         attempt([&] {
