@@ -2,15 +2,8 @@
 // on one data folder. Every load of the allocation opens the scheme without an error and
 // proposes every contract's rates from one whole scheme, the old one or one of those saved.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,7 +15,7 @@
 #include "commission/masterdata/schemerules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
-#include "platform/runtime/error.h"
+#include "tests/support/schemesaves.h"
 
 namespace {
 
@@ -60,20 +53,7 @@ std::vector<double> proposedRates(prov::ALLOCATION& allocation) {
     return rates;
 }
 
-class AllocationSchemeShare : public LoadedAllocationTest {
-protected:
-    // Saves until the scheme is no longer in use elsewhere, as the clerk would press "OK"
-    // again after the message; fails the test on any other answer.
-    void saveScheme(grid::ArrayServer& rows) {
-        for (int tries = 0;; ++tries) {
-            const std::string refusal = prov::saveSchemeTable(data(), rows);
-            if (refusal.empty()) return;
-            ASSERT_NE(refusal.find("anderen Benutzer"), std::string::npos) << refusal;
-            ASSERT_LT(tries, 200) << refusal;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-};
+using AllocationSchemeShare = LoadedAllocationTest;
 
 // Another workstation loads the allocation of a voucher again and again, as opening the
 // allocation window does, and between the loads reads the scheme's rates for the contracts as
@@ -86,43 +66,29 @@ TEST_F(AllocationSchemeShare, ALoadWhileAnotherProgramSavesTheSchemeProposesFrom
         specs.push_back({.vnr = n, .netto = 100, .risk = std::to_string(n)});
     contracts(specs);
     auto old = schemeShareRows(10, kSchemeShareContracts, false);
-    saveScheme(*old);
+    testsupport::saveSchemeUntilFree(data(), *old);
     auto fewer = schemeShareRows(20, 3, true);
     auto more = schemeShareRows(30, kSchemeShareContracts, true);
     const std::vector<std::vector<double>> wholeSchemes{
         {10, 10, 10, 10, 10}, {20, 20, 20, 0, 0}, {30, 30, 30, 30, 30}};
-    const std::string ready = program() + "loader.ready";
-    const std::string stop = program() + "loader.stop";
-
-    const pid_t loader = ::fork();
-    ASSERT_NE(loader, -1);
-    if (loader == 0) {
-        int errors = 0;
-        rt::setErrorHandler([&](rt::ErrorObject&) {
-            ++errors;
-            return rt::ErrorAnswer::byDefault();
-        });
-        int code = 0;
-        for (int loads = 0; code == 0 && (loads < 10 || !std::filesystem::exists(stop)); ++loads) {
+    int reads = 0;
+    testsupport::readWhileSavingScheme(
+        program(), data(),
+        [&] {
             std::vector<double> rates;
-            if (loads % 8 == 0) {
+            if (reads++ % 8 == 0) {
                 // The allocation window's load: every table, every candidate's proposal.
                 prov::ALLOCATION allocation(7, "Alpha", 1000);
                 allocation.VERMITTLERLADEN(data());
                 dbf::DbServer lines;
                 if (!prov::openMasterTable(lines, data(), "TabProZ.dbf") ||
-                    !allocation.VERTRAEGEAUFNEHMEN(program(), data(), lines)) {
-                    code = 2;
-                    break;
-                }
+                    !allocation.VERTRAEGEAUFNEHMEN(program(), data(), lines))
+                    return 2;
                 rates = proposedRates(allocation);
             } else {
                 // The scheme alone, read as the load reads it for each contract.
                 dbf::DbServer scheme;
-                if (!prov::openSchemeTable(scheme, data(), /*exclusive=*/false)) {
-                    code = 2;
-                    break;
-                }
+                if (!prov::openSchemeTable(scheme, data(), /*exclusive=*/false)) return 2;
                 for (int n = 1; n <= kSchemeShareContracts; ++n) {
                     rates.push_back(prov::ERMITTELNPROVISION(scheme, rt::Symbol("SCHEMA 1"),
                                                              "Alpha", "Hausrat", std::to_string(n),
@@ -131,31 +97,11 @@ TEST_F(AllocationSchemeShare, ALoadWhileAnotherProgramSavesTheSchemeProposesFrom
                 }
             }
             if (std::find(wholeSchemes.begin(), wholeSchemes.end(), rates) == wholeSchemes.end())
-                code = 4;
-            if (errors > 0) code = 5;
-            if (loads == 0) std::ofstream(ready) << "x";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ::_exit(code);
-    }
-    while (!std::filesystem::exists(ready))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    int errors = 0;
-    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
-        ++errors;
-        return rt::ErrorAnswer::byDefault();
-    });
-    for (int save = 0; save < 20; ++save) saveScheme(save % 2 == 0 ? *fewer : *more);
-    rt::setErrorHandler(previous);
-    std::ofstream(stop) << "x";
-    int status = 0;
-    ASSERT_EQ(::waitpid(loader, &status, 0), loader);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "2: a table could not be opened, 4: rates of no whole scheme, 5: an error reached "
-           "the handler";
-    EXPECT_EQ(errors, 0);
+                return 4;
+            return 0;
+        },
+        {fewer.get(), more.get()}, 20,
+        "2: a table could not be opened, 4: rates of no whole scheme");
 
     prov::ALLOCATION& last = loadAllocation(7, "Alpha", 1000, {});
     EXPECT_EQ(proposedRates(last), (std::vector<double>{30, 30, 30, 30, 30}));
