@@ -10,6 +10,7 @@
 #include "framework/restorecheck.h"
 #include "framework/restorelines.h"
 #include "framework/restorelog.h"
+#include "framework/restoremarkers.h"
 #include "framework/restoreundo.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
@@ -249,6 +250,7 @@ private:
                 }
             }
         }
+        for (const std::string& area : journal.areas_) settleRestoreMarkers(fs_, area);
     }
 
     dbf::FileSystem& fs_;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/restorelines.h"
+#include "framework/restoremarkers.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
@@ -238,6 +239,7 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list) {
     for (const std::string& changed : folders) attempt([&] { fs.syncFolder(changed); });
     // A file that could not be put back keeps the list for the next try.
     if (!all) return RestoreUndo::Failed;
+    if (!committed) settleRestoreMarkers(fs, list.folder);
     for (const std::string& copy : list.copies) {
         const std::string aside = os::parentFolder(copy);
         attempt([&] {

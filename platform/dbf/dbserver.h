@@ -467,6 +467,12 @@ private:
     // what writers that died left is repaired first, so that the record read is whole and its
     // keys are the ones in the indexes.
     void repairBeforeRead(const char* operation);
+    // Before a change of a shared table by a server that holds a slot of the change marker
+    // (it wrote before, so claiming no slot repairs for it) under a lock it held already, or
+    // before an append: a writer that died since the lock was taken may have left indexes half
+    // changed, which the change would otherwise go on from. Repaired as after a new lock; a run
+    // of writes (holdWriteLocks) does it once when it takes its locks.
+    void repairBeforeChange(const char* operation);
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);

@@ -229,6 +229,12 @@ void DbServer::repairBeforeRead(const char* operation) {
     if (orphans) recoverOrphans();
 }
 
+void DbServer::repairBeforeChange(const char* operation) {
+    // A run of writes looked when it took its locks, which no writer can die holding since.
+    if (journal_ && journal_->hasSlot() && !dbf_->locks().holdsAppend())
+        repairBeforeRead(operation);
+}
+
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
                            const std::optional<detail::RecordImage>& image,
                            const std::optional<detail::RecordImage>& wholeImage, bool appended) {
@@ -404,7 +410,7 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         // Servers that have it open find the header changed and read the new tree once the
         // lock goes back, with the file's closing.
         if (unlock) unlock->handedOn();
-        auto index = NtxIndex::rebuildShared(std::move(file), info, entries);
+        auto index = NtxIndex::rebuildShared(std::move(file), info, entries, dbf_->durable());
         if (dbf_->durable()) index->sync();
         rebuilt = true;
     });

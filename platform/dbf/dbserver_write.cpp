@@ -17,9 +17,11 @@
 //      b. A lock just taken (here, or by rlock or flock) first has what writers that died left
 //         repaired (dbserver_journal.cpp): a record cut between two pages is made whole and the
 //         indexes they were changing are rebuilt, so that what is read next is whole and its keys
-//         are the ones in the indexes. The record is read again under the lock unless the lock
-//         was held since it was read, so that the old keys taken out of the indexes are the ones
-//         the file has. When another
+//         are the ones in the indexes. So does a lock held from before, when this server wrote
+//         before (else claiming its slot repairs): a writer that died meanwhile may have left an
+//         index half changed, which the write would otherwise change further (an append too).
+//         The record is read again under the lock unless the lock was held since it was read, so
+//         that the old keys taken out of the indexes are the ones the file has. When another
 //         writer changed it meanwhile, the buffer keeps only this server's changes over the
 //         record read again (dbserver_merge.cpp): the other writer's fields survive, and a
 //         field both changed keeps the other value and is listed (takeWriteConflicts).
@@ -156,7 +158,12 @@ bool DbServer::lockForWrite(bool& autoLocked) {
     autoLocked = false;
     if (!isShared()) return true;
     Locks& locks = dbf_->locks();
-    if (locks.holdsFile() || locks.holdsRecord(recno_)) return true;
+    if (locks.holdsFile() || locks.holdsRecord(recno_)) {
+        // Held since before another writer may have died: the record is this server's, the
+        // indexes need not be.
+        repairBeforeChange("write");
+        return true;
+    }
     int tries = 0;
     for (;;) {
         bool got = false;
@@ -389,6 +396,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     freshAppend_ = 0;
+    repairBeforeChange("append");
     if (!beginChange({}, true)) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
@@ -670,8 +678,13 @@ bool DbServer::holdWriteLocks() {
     } catch (const std::exception&) {
         held = false;
     }
-    if (!held) releaseWriteLocks();
-    return held;
+    if (!held) {
+        releaseWriteLocks();
+        return false;
+    }
+    // What a writer that died before the run left is repaired before the run goes on from it.
+    if (journal_ && journal_->hasSlot()) repairBeforeRead("write");
+    return true;
 }
 
 void DbServer::releaseWriteLocks() {

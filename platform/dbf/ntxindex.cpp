@@ -106,19 +106,20 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            const NtxKeyBatch& entries) {
-    return build(std::move(file), std::move(info), entries, 1);
+    return build(std::move(file), std::move(info), entries, 1, false, false);
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
-                                                  const NtxKeyBatch& entries) {
+                                                  const NtxKeyBatch& entries, bool durable) {
     unsigned char h[kNtxHdrRoot] = {};
     file->readAt(0, h, sizeof h);
     const auto counter = static_cast<std::uint16_t>(loadU16(h + kNtxHdrUpdateCounter) + 1);
-    return build(std::move(file), std::move(info), entries, counter);
+    return build(std::move(file), std::move(info), entries, counter, true, durable);
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::build(std::unique_ptr<File> file, NtxKeyInfo info,
-                                          const NtxKeyBatch& entries, std::uint16_t counter) {
+                                          const NtxKeyBatch& entries, std::uint16_t counter,
+                                          bool besideOldTree, bool syncBetween) {
     if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
         throw std::invalid_argument("NTX key size must be 1 to 256");
     }
@@ -129,7 +130,7 @@ std::unique_ptr<NtxIndex> NtxIndex::build(std::unique_ptr<File> file, NtxKeyInfo
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
     index->buildCounter_ = counter;
-    index->rebuild(entries);
+    index->rebuildTree(entries, besideOldTree, syncBetween);
     index->buildCounter_ = 1;
     // The header page exists now; a view of it spares the header check a read.
     index->viewHeader();

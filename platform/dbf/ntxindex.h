@@ -61,11 +61,14 @@ public:
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             const NtxKeyBatch& entries);
     // As create(), over an index file that other programs may have open (the repair after a
-    // crash): the update counter becomes the one the file held plus one instead of 1, so that
-    // each of them finds the header changed and reads the new tree, even one that last saw a
-    // tree of the same shape.
+    // crash), under its write lock: the update counter becomes the one the file held plus two
+    // instead of 1, so that each of them finds the header changed and reads the new tree, even
+    // one that last saw a tree of the same shape. A kill at any moment leaves the file with a
+    // header that names a whole tree, the old one or the new one: the new tree is written after
+    // the old one and named there, then written again at the front and named there, and only
+    // then is the file cut to it. durable: each copy is synced before the header names it.
     static std::unique_ptr<NtxIndex> rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
-                                                   const NtxKeyBatch& entries);
+                                                   const NtxKeyBatch& entries, bool durable);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
     // The description an index file's header keeps, read without the checks of the tree that
@@ -192,7 +195,8 @@ public:
 
 private:
     static std::unique_ptr<NtxIndex> build(std::unique_ptr<File> file, NtxKeyInfo info,
-                                           const NtxKeyBatch& entries, std::uint16_t counter);
+                                           const NtxKeyBatch& entries, std::uint16_t counter,
+                                           bool besideOldTree, bool syncBetween);
     struct Level {
         std::uint32_t page;
         int index;
@@ -253,6 +257,15 @@ private:
     void viewHeader();
     void readHeader();
     void writeHeader();
+    // The bulk build (rebuild()). besideOldTree: in a file that others may read, the new tree
+    // goes after the old one first and only then to the front (rebuildShared), syncing before
+    // each header that names it when syncBetween.
+    void rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool syncBetween);
+    std::uint32_t writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
+                            std::uint64_t base, std::uint64_t& end);
+    static std::uint64_t treePageCount(std::size_t n, std::size_t maxKeys);
+    // The header of a built tree: its root, the counter, no free page.
+    void setBuiltHeader(std::uint32_t root, std::uint16_t counter);
     // Compares the header with what was seen and reads it again when it changed; returns
     // whether it did.
     bool refresh();

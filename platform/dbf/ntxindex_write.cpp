@@ -77,81 +77,48 @@ void NtxIndex::rebuild(const std::vector<NtxEntry>& entries) {
 }
 
 void NtxIndex::rebuild(const NtxKeyBatch& batch) {
+    rebuildTree(batch, false, false);
+}
+
+void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool syncBetween) {
     if (batch.keySize() != info_.keySize) {
         NtxKeyBatch fitted(info_.keySize);
         fitted.reserve(batch.size());
         for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
-        rebuild(fitted);
+        rebuildTree(fitted, besideOldTree, syncBetween);
         return;
     }
     try {
-        // The level being written: positions in the batch, and the children around them
-        // (none for the leaves).
         const NtxKeyBatch::Order order = batch.sortedOrder(info_.unique);
-        const std::uint32_t* level = order.data();
-        std::size_t count = order.size();
-        std::vector<std::uint32_t> levelStore;
-        std::vector<std::uint32_t> children;
-
+        const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+        const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(order.size(), maxKeys));
         dropCache();
         unsynced_ = true;
-        file_->truncate(kNtxPageSize);
-        knownSize_ = kNtxPageSize;
-        std::uint64_t next = kNtxPageSize;
-        const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
-        // Pages go out in blocks of up to 256 KB; a build of several blocks has each written
-        // on a thread while the next one is filled.
-        constexpr std::size_t kImagePages = 256;
-        constexpr std::size_t kKeysAhead = 16;
-        const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
-        detail::BlockWriter out(*file_, imagePages * kNtxPageSize,
-                                count / maxKeys >= kWriteOnAThreadFrom * kImagePages);
-        // One level at a time, leaves first; the keys between pages form the level above.
-        for (;;) {
-            std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
-            if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
-                fail("the index would grow beyond 4 GB");
-            }
-            std::vector<std::uint32_t> upper;
-            std::vector<std::uint32_t> upperChildren;
-            upper.reserve(sizes.size());
-            upperChildren.reserve(sizes.size());
-            std::size_t from = 0;
-            std::size_t inImage = 0;
-            const std::uint64_t levelStart = next;
-            for (std::size_t p = 0; p < sizes.size(); ++p) {
-                const std::uint32_t* pos = level + from;
-                // The keys lie in the batch in record order, each far from the last one taken:
-                // each is asked for a few entries early so that the reads overlap.
-                fillPage(NtxPage(out.block() + inImage * kNtxPageSize, geometry_), sizes[p],
-                         children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
-                             if (from + j + kKeysAhead < count) {
-                                 __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
-                             }
-                             return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
-                         });
-                ++inImage;
-                from += sizes[p];
-                upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
-                if (p + 1 < sizes.size()) upper.push_back(level[from++]);
-                if (inImage == imagePages || p + 1 == sizes.size()) {
-                    out.write(next, inImage * kNtxPageSize);
-                    next += inImage * kNtxPageSize;
-                    inImage = 0;
-                }
-            }
-            if (sizes.size() == 1) break;
-            levelStore = std::move(upper);
-            level = levelStore.data();
-            count = levelStore.size();
-            children = std::move(upperChildren);
+        if (besideOldTree) {
+            // Whatever a kill interrupts, the header names a whole tree: the old one until the
+            // new one stands complete after the end of the file (or of the place the new tree
+            // will have at the front), then that copy until the same tree stands complete at
+            // the front, where a fresh build puts it; only then is the file cut to it.
+            knownSize_ = file_->size();
+            std::uint64_t end = knownSize_;
+            const std::uint64_t beside =
+                std::max((end + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, treeEnd);
+            const std::uint32_t besideRoot = writeTree(batch, order, beside, end);
+            if (syncBetween) file_->sync();
+            knownSize_ = end;
+            setBuiltHeader(besideRoot, buildCounter_);
+            const std::uint32_t frontRoot = writeTree(batch, order, kNtxPageSize, end);
+            if (syncBetween) file_->sync();
+            setBuiltHeader(frontRoot, static_cast<std::uint16_t>(buildCounter_ + 1));
+            file_->truncate(treeEnd);
+        } else {
+            file_->truncate(kNtxPageSize);
+            knownSize_ = kNtxPageSize;
+            std::uint64_t end = kNtxPageSize;
+            const std::uint32_t root = writeTree(batch, order, kNtxPageSize, end);
+            setBuiltHeader(root, buildCounter_);
         }
-        out.finish();
-        knownSize_ = next;
-        counter_ = buildCounter_;
-        root_ = static_cast<std::uint32_t>(next - kNtxPageSize);
-        freePage_ = 0;
-        writeHeader();
+        knownSize_ = treeEnd;
         fileEnd_ = 0;
         ++generation_;
     } catch (...) {
@@ -159,6 +126,88 @@ void NtxIndex::rebuild(const NtxKeyBatch& batch) {
         headerStale_ = true;
         throw;
     }
+}
+
+// The pages a bulk build of n entries writes, every level's.
+std::uint64_t NtxIndex::treePageCount(std::size_t n, std::size_t maxKeys) {
+    std::uint64_t pages = 0;
+    for (;;) {
+        const std::size_t level = bulkPageSizes(n, maxKeys).size();
+        pages += level;
+        if (level == 1) return pages;
+        n = level - 1;
+    }
+}
+
+void NtxIndex::setBuiltHeader(std::uint32_t root, std::uint16_t counter) {
+    counter_ = counter;
+    root_ = root;
+    freePage_ = 0;
+    writeHeader();
+}
+
+// Writes the tree of the sorted entries as pages from `base` on, one level at a time, leaves
+// first; returns the root (the last page written) and raises `end` to the end of what it wrote.
+std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
+                                  std::uint64_t base, std::uint64_t& end) {
+    // The level being written: positions in the batch, and the children around them (none for
+    // the leaves).
+    const std::uint32_t* level = order.data();
+    std::size_t count = order.size();
+    std::vector<std::uint32_t> levelStore;
+    std::vector<std::uint32_t> children;
+    std::uint64_t next = base;
+    const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+    // Pages go out in blocks of up to 256 KB; a build of several blocks has each written on a
+    // thread while the next one is filled.
+    constexpr std::size_t kImagePages = 256;
+    constexpr std::size_t kKeysAhead = 16;
+    const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
+    detail::BlockWriter out(*file_, imagePages * kNtxPageSize,
+                            count / maxKeys >= kWriteOnAThreadFrom * kImagePages);
+    // One level at a time, leaves first; the keys between pages form the level above.
+    for (;;) {
+        std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
+        if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
+            fail("the index would grow beyond 4 GB");
+        }
+        std::vector<std::uint32_t> upper;
+        std::vector<std::uint32_t> upperChildren;
+        upper.reserve(sizes.size());
+        upperChildren.reserve(sizes.size());
+        std::size_t from = 0;
+        std::size_t inImage = 0;
+        const std::uint64_t levelStart = next;
+        for (std::size_t p = 0; p < sizes.size(); ++p) {
+            const std::uint32_t* pos = level + from;
+            // The keys lie in the batch in record order, each far from the last one taken:
+            // each is asked for a few entries early so that the reads overlap.
+            fillPage(NtxPage(out.block() + inImage * kNtxPageSize, geometry_), sizes[p],
+                     children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
+                         if (from + j + kKeysAhead < count) {
+                             __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
+                         }
+                         return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
+                     });
+            ++inImage;
+            from += sizes[p];
+            upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
+            if (p + 1 < sizes.size()) upper.push_back(level[from++]);
+            if (inImage == imagePages || p + 1 == sizes.size()) {
+                out.write(next, inImage * kNtxPageSize);
+                next += inImage * kNtxPageSize;
+                inImage = 0;
+            }
+        }
+        if (sizes.size() == 1) break;
+        levelStore = std::move(upper);
+        level = levelStore.data();
+        count = levelStore.size();
+        children = std::move(upperChildren);
+    }
+    out.finish();
+    end = std::max(end, next);
+    return static_cast<std::uint32_t>(next - kNtxPageSize);
 }
 
 // Leaves that changes read are kept in indexes of up to this size, whose leaves scattered

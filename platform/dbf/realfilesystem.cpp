@@ -324,45 +324,76 @@ bool statPath(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// Whether the path still names the open file: a rename over it or its removal between the open
+// and the in-use lock leaves the file open under no name, or under another one.
+bool stillNamedBy(int fd, const std::string& path) {
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) != 0) return true;  // nothing to compare: the lock stands as it is
+    return statPath(path, named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// How often an open starts again when the file it opened was replaced before its in-use lock
+// held it. Each time another rename came between; past this the file is taken as it is (a file
+// system whose file numbers do not stay the same for one file must not keep the open looping).
+constexpr int kOpenTriesPastRenames = 16;
+
+// Opens the file and takes its in-use lock; nullptr when `checkName` and the path no longer
+// names it once the lock holds.
+std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool checkName) {
+    int flags = O_CLOEXEC | O_NOCTTY;
+    switch (mode) {
+        case OpenMode::ReadOnly:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case OpenMode::Create:
+        case OpenMode::OpenOrCreate:
+            flags |= O_RDWR | O_CREAT;
+            break;
+    }
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) throwOs(errno, "open", path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        throwOs(err, "open", path);
+    }
+    // closes fd on every exit below
+    auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
+    if (mode == OpenMode::Create) {
+        // Truncate only under the exclusive in-use lock, then fall back to the shared one.
+        int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
+        if (isConflict(err)) throwInUse("create", path);
+        if (err != 0) throwOs(err, "create", path);
+        if (!file->markUse(true)) throwInUse("create", path);
+        if (checkName && !stillNamedBy(fd, path)) return nullptr;
+        file->truncate(0);
+    }
+    int err = setLock(fd, F_RDLCK, layout::kInUseOffset, layout::kInUseLength);
+    if (isConflict(err)) throwInUse("open", path);
+    if (err != 0) throwOs(err, "open", path);
+    if (!file->markUse(false)) throwInUse("open", path);
+    if (checkName && !stillNamedBy(fd, path)) return nullptr;
+    return file;
+}
+
 class RealFileSystem final : public FileSystem {
 public:
+    // The file opened is the one the path names while its in-use lock is held: a rename or
+    // removal that comes between the open and the lock (it held the old file exclusively for
+    // its moment, before this open's shared lock came) makes the open start again, so that a
+    // table opened is never the old table of a replacement that finished meanwhile, beside the
+    // new indexes and memo file it opens next. Once the shared lock holds, a rename over the
+    // file is refused (InUseProbe).
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-        int flags = O_CLOEXEC | O_NOCTTY;
-        switch (mode) {
-            case OpenMode::ReadOnly:
-                flags |= O_RDONLY;
-                break;
-            case OpenMode::ReadWrite:
-                flags |= O_RDWR;
-                break;
-            case OpenMode::Create:
-            case OpenMode::OpenOrCreate:
-                flags |= O_RDWR | O_CREAT;
-                break;
+        for (int tries = 1;; ++tries) {
+            if (std::unique_ptr<File> file = openOnce(path, mode, tries < kOpenTriesPastRenames))
+                return file;
         }
-        int fd = ::open(path.c_str(), flags, 0666);
-        if (fd < 0) throwOs(errno, "open", path);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-            ::close(fd);
-            throwOs(err, "open", path);
-        }
-        // closes fd on every exit below
-        auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
-        if (mode == OpenMode::Create) {
-            // Truncate only under the exclusive in-use lock, then fall back to the shared one.
-            int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
-            if (isConflict(err)) throwInUse("create", path);
-            if (err != 0) throwOs(err, "create", path);
-            if (!file->markUse(true)) throwInUse("create", path);
-            file->truncate(0);
-        }
-        int err = setLock(fd, F_RDLCK, layout::kInUseOffset, layout::kInUseLength);
-        if (isConflict(err)) throwInUse("open", path);
-        if (err != 0) throwOs(err, "open", path);
-        if (!file->markUse(false)) throwInUse("open", path);
-        return file;
     }
 
     bool exists(const std::string& path) override {

@@ -353,6 +353,40 @@ GroupResult commitTogether(const std::vector<TableReplacement*>& group, const Gr
     return out;
 }
 
+bool settleDeadReplacements(FileSystem& fs, const std::string& tablePath) {
+    try {
+        const std::string table = fs.resolve(tablePath);
+        std::unique_ptr<ChangeJournal> journal = ChangeJournal::open(fs, table, false);
+        if (!journal) return true;
+        // Not while an opener repairs: it owns the orphans it found.
+        if (!journal->tryRepairLock(true)) return false;
+        const std::string memo = fs.resolve(detail::companionPath(table, ".dbt"));
+        for (const ChangeJournal::Orphan& orphan : journal->claimOrphans()) {
+            const bool replacer = orphan.indexes.empty() && !orphan.image && !orphan.wholeImage &&
+                                  !orphan.appended &&
+                                  detail::memoLeftBehind(fs, table, orphan.slot).empty();
+            const bool settled =
+                replacer &&
+                detail::removeWorkFiles(fs, detail::workFilesOf(table, memo, {}, orphan.slot));
+            journal->releaseOrphan(orphan.slot, settled);
+        }
+        journal->releaseRepairLock();
+        const bool clean = journal->allClean();
+        const std::string marker = journal->path();
+        journal.reset();
+        if (clean) {
+            try {
+                fs.remove(marker);
+            } catch (const IoError&) {
+                // Open elsewhere: its last server removes it.
+            }
+        }
+        return clean;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
 void TableReplacement::finish(bool clean) {
     if (!journal_) return;
     bool remove = false;

@@ -69,6 +69,17 @@ struct ReplaceOptions {
 
 class TableReplacement;
 
+// What replacements that died left in the change marker of a table they were not to leave
+// changed: a restore killed before its commit point, whose undo put the old table back and
+// removed the work files. Each slot of a dead replacer that names no index (a copy or restore
+// replaces a table without its indexes) and holds nothing else for a repair (no record image,
+// no append, no new memo file waiting to follow a new table) has the work files of its slot
+// removed and is marked clean, as the next open for writing would do; the marker goes when no
+// slot is left dirty and nobody has it open. Any other orphan stays for that open's repair.
+// True when the table's marker holds no dirty slot afterwards (or there is none). Throws
+// nothing.
+bool settleDeadReplacements(FileSystem& fs, const std::string& tablePath);
+
 // Puts several begun replacements in place together: their work files synced, every table's
 // gate taken and every table free (waiting briefly, the gates given back between tries) before
 // the first rename. Under all the gates, steps.whileHeld (when given) runs before the first

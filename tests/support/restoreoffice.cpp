@@ -25,6 +25,7 @@
 #include "main/schema/backuprestore.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
@@ -238,10 +239,21 @@ std::string Office::problems() const {
     // it replaces (Adressen.dbf.0.tmp, Adressen.dbf.0.dbt …) and of its copies.
     static const std::regex workFile(R"(.*\.[0-9]+\.(tmp|dbt|dbj|dbf)|.*\.tmp|.*\.copy)",
                                      std::regex::icase);
+    // And a table's change marker with a dirty slot: what a replacement of the restore that
+    // died left for a repair, which no start must leave to the table's next open.
+    static const std::regex marker(R"(.*\.dbj)", std::regex::icase);
     for (const auto& entry : fs::recursive_directory_iterator(program_)) {
         const std::string name = entry.path().filename().string();
         if (name.front() == '.' || std::regex_match(name, workFile))
             text += "left behind: " + entry.path().string() + "\n";
+        if (!std::regex_match(name, marker)) continue;
+        const std::string slots = officeBytes(entry.path());
+        for (std::size_t at = 0; at < slots.size(); at += dbf::layout::kJournalSlotSize) {
+            if (static_cast<std::uint8_t>(slots[at]) == dbf::layout::kJournalDirty) {
+                text += "dirty change marker: " + entry.path().string() + "\n";
+                break;
+            }
+        }
     }
     return text;
 }

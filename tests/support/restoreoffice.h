@@ -52,8 +52,8 @@ public:
 
     // What is wrong below the program folder, one line each: a table or index that the table
     // engine's full check finds fault with (an index of the replaced data included), a
-    // missing index, and anything a restore leaves (a hidden file or folder, a work file).
-    // Empty when all is sound.
+    // missing index, and anything a restore leaves (a hidden file or folder, a work file, a
+    // table's change marker with a dirty slot). Empty when all is sound.
     std::string problems() const;
 
     const std::filesystem::path& program() const { return program_; }

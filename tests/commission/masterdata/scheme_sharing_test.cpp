@@ -7,13 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,9 +20,9 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/grid/arrayserver.h"
-#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "schemetest.h"
+#include "tests/support/schemesaves.h"
 
 namespace {
 
@@ -106,17 +103,7 @@ protected:
         return keys;
     }
 
-    // Saves until the scheme is no longer in use elsewhere, as the clerk would press "OK"
-    // again after the message; fails the test on any other answer.
-    void saveScheme(grid::ArrayServer& rows) {
-        for (int tries = 0;; ++tries) {
-            const std::string refusal = prov::saveSchemeTable(data(), rows);
-            if (refusal.empty()) return;
-            ASSERT_NE(refusal.find("anderen Benutzer"), std::string::npos) << refusal;
-            ASSERT_LT(tries, 200) << refusal;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    void saveScheme(grid::ArrayServer& rows) { testsupport::saveSchemeUntilFree(data(), rows); }
 
     // The names in the data folder that are no table, memo or index of the program: work files
     // and change markers.
@@ -141,54 +128,23 @@ TEST_F(SchemeSharing, ASaveWhileAnotherProgramOpensTheSchemeRaisesNoErrorAndLose
     saveScheme(*old);
     auto three = rowSet("Neu", 3);
     auto five = rowSet("Anders", 5);
-    const std::string ready = program() + "opener.ready";
-    const std::string stop = program() + "opener.stop";
     const std::vector<std::vector<std::string>> wholeSchemes{keysOf("Alt", 4), keysOf("Neu", 3),
                                                              keysOf("Anders", 5)};
-
-    const pid_t opener = ::fork();
-    ASSERT_NE(opener, -1);
-    if (opener == 0) {
-        int errors = 0;
-        rt::setErrorHandler([&](rt::ErrorObject&) {
-            ++errors;
-            return rt::ErrorAnswer::byDefault();
-        });
-        int code = 0;
-        for (int opens = 0; code == 0 && (opens < 10 || !stdfs::exists(stop)); ++opens) {
+    testsupport::readWhileSavingScheme(
+        program(), data(),
+        [&] {
             dbf::DbServer scheme;
-            if (!prov::openSchemeTable(scheme, data(), false)) {
-                code = 2;
-                break;
-            }
+            if (!prov::openSchemeTable(scheme, data(), false)) return 2;
             bool whole = false;
             const std::vector<std::string> keys = schemeSharingKeys(scheme, whole);
             scheme.close();
-            if (!whole) code = 3;
+            if (!whole) return 3;
             if (std::find(wholeSchemes.begin(), wholeSchemes.end(), keys) == wholeSchemes.end())
-                code = 4;
-            if (errors > 0) code = 5;
-            if (opens == 0) std::ofstream(ready) << "x";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ::_exit(code);
-    }
-    while (!stdfs::exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    int errors = 0;
-    const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject&) {
-        ++errors;
-        return rt::ErrorAnswer::byDefault();
-    });
-    for (int save = 0; save < 20; ++save) saveScheme(save % 2 == 0 ? *three : *five);
-    rt::setErrorHandler(previous);
-    std::ofstream(stop) << "x";
-    int status = 0;
-    ASSERT_EQ(::waitpid(opener, &status, 0), opener);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: an open failed, 3: an index missed a row, "
-                                         "4: a mixed scheme, 5: an error reached the handler";
-    EXPECT_EQ(errors, 0);
+                return 4;
+            return 0;
+        },
+        {three.get(), five.get()}, 20,
+        "2: an open failed, 3: an index missed a row, 4: a mixed scheme");
 
     dbf::DbServer scheme;
     ASSERT_TRUE(prov::openSchemeTable(scheme, data(), false));

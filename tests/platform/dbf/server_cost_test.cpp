@@ -92,7 +92,9 @@ TEST_F(ServerCost, ALockedUpdateReadsTheRecordOnceUnderItsLock) {
     EXPECT_EQ(s.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     s.fieldPut("NUMMER", rt::Value(20.0));
     s.unlock();
-    EXPECT_EQ(fs_.counters().reads, 2u);
+    // The write under the lock held reads the marker once more (a writer that died since the
+    // lock may have left an index half changed), not the record.
+    EXPECT_EQ(fs_.counters().reads, 3u);
     other.goTo(2);
     EXPECT_EQ(other.fieldGet("NAME").asString().substr(0, 6), "ANDERS");
     EXPECT_EQ(other.fieldGet("NUMMER").asNumber(), 20.0);

@@ -181,52 +181,67 @@ TEST(CutRecordWrite, TheNextOpenFindsTheRecordWholeWithItsMemo) {
 }
 
 // A server that had the table open when the writer died, whether it has written since it opened
-// the table or not, changes one field of the record the writer was writing: it mends the record
-// before it reads it under its lock, so its write starts from a whole record and its index
-// change from the keys in the indexes. No error reaches its user, and the record it leaves is
-// the old or the new one with its change, memo included.
+// the table or not, changes one field of the record the writer was writing, under a lock it takes
+// first (rlock) or through commit() alone, whose write takes the record lock for itself: it
+// mends the record before it reads it under the lock, so its write starts from a whole record and
+// its index change from the keys in the indexes. No error reaches its user, and the record it
+// leaves is the old or the new one with its change, memo included.
 TEST(CutRecordWrite, AServerOpenBeforeWritesTheCutRecordFromTheMendedOne) {
     for (const Shape& shape : kShapes) {
         for (const Death& death : kDeaths) {
             for (const bool wroteBefore : {false, true}) {
-                SCOPED_TRACE(std::string(shape.what) + ", " + death.what +
-                             (wroteBefore ? ", wrote before" : ", first write"));
-                servertest::Settings settings;
-                servertest::Handler handler;
-                servertest::TempDir dir;
-                const Files files(dir.path().string(), shape.recordLength);
-                const std::vector<Row> rows = fillTable(files, shape.cutRecord);
-                dbf::DbServer other;
-                ASSERT_TRUE(other.open(files.table, true));
-                for (const std::string& index : files.indexes) ASSERT_TRUE(other.setIndex(index));
-                std::vector<Row> expected = rows;
-                if (wroteBefore) {
-                    ASSERT_TRUE(other.goTo(1) && other.rlock());
-                    other.fieldPut("NOTIZ", rt::Value(std::string("schon da")));
+                for (const bool lockFirst : {true, false}) {
+                    SCOPED_TRACE(std::string(shape.what) + ", " + death.what +
+                                 (wroteBefore ? ", wrote before" : ", first write") +
+                                 (lockFirst ? ", rlock" : ", commit without rlock"));
+                    servertest::Settings settings;
+                    servertest::Handler handler;
+                    servertest::TempDir dir;
+                    const Files files(dir.path().string(), shape.recordLength);
+                    const std::vector<Row> rows = fillTable(files, shape.cutRecord);
+                    dbf::DbServer other;
+                    ASSERT_TRUE(other.open(files.table, true));
+                    for (const std::string& index : files.indexes)
+                        ASSERT_TRUE(other.setIndex(index));
+                    std::vector<Row> expected = rows;
+                    if (wroteBefore) {
+                        ASSERT_TRUE(other.goTo(1) && other.rlock());
+                        other.fieldPut("NOTIZ", rt::Value(std::string("schon da")));
+                        ASSERT_TRUE(other.unlock());
+                        expected[0].memo = "schon da";
+                    }
+                    const Row to{false, "NEU", 4711, crashtest::memoText(9, 900)};
+                    ASSERT_EQ(updateAndDie(files, shape.cutRecord, death, to), 9);
+
+                    ASSERT_TRUE(other.goTo(shape.cutRecord));
+                    if (lockFirst) {
+                        ASSERT_TRUE(other.rlock());
+                    }
+                    other.fieldPut("NUMMER", rt::Value(815.0));
+                    ASSERT_TRUE(other.commit());
+                    // Read without the lock, the record was the cut one: where the mended record
+                    // holds another number than the cut one showed, the number is a field both
+                    // changed, which keeps the mended value and is listed as such.
+                    const std::vector<dbf::WriteConflict> conflicts = other.takeWriteConflicts();
+                    const bool numberKept =
+                        conflicts.size() == 1 && conflicts[0].field == "NUMMER" && !lockFirst;
+                    EXPECT_TRUE(conflicts.empty() || numberKept);
                     ASSERT_TRUE(other.unlock());
-                    expected[0].memo = "schon da";
+                    // What the server shows is the record it wrote: whole, old or new.
+                    const std::string name = other.fieldTrimmed("NAME");
+                    EXPECT_TRUE(name == to.name || name == rows[shape.cutRecord - 1].name) << name;
+                    ASSERT_TRUE(other.close());
+                    EXPECT_TRUE(handler.seen.empty());
+
+                    Row& cut = expected[shape.cutRecord - 1];
+                    if (name == to.name) cut = to;
+                    if (!numberKept) cut.number = 815;
+                    std::vector<std::string> problems;
+                    const std::vector<Row> found = reopen(files, problems);
+                    EXPECT_TRUE(found == expected) << crashtest::difference(expected, found);
+                    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+                    if (::testing::Test::HasFailure()) return;
                 }
-                const Row to{false, "NEU", 4711, crashtest::memoText(9, 900)};
-                ASSERT_EQ(updateAndDie(files, shape.cutRecord, death, to), 9);
-
-                ASSERT_TRUE(other.goTo(shape.cutRecord) && other.rlock());
-                other.fieldPut("NUMMER", rt::Value(815.0));
-                ASSERT_TRUE(other.commit());
-                ASSERT_TRUE(other.unlock());
-                // What the server shows is the record it wrote: whole, old or new.
-                const std::string name = other.fieldTrimmed("NAME");
-                EXPECT_TRUE(name == to.name || name == rows[shape.cutRecord - 1].name) << name;
-                ASSERT_TRUE(other.close());
-                EXPECT_TRUE(handler.seen.empty());
-
-                Row& cut = expected[shape.cutRecord - 1];
-                if (name == to.name) cut = to;
-                cut.number = 815;
-                std::vector<std::string> problems;
-                const std::vector<Row> found = reopen(files, problems);
-                EXPECT_TRUE(found == expected) << crashtest::difference(expected, found);
-                EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-                if (::testing::Test::HasFailure()) return;
             }
         }
     }

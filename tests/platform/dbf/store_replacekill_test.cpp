@@ -47,14 +47,15 @@ std::vector<std::pair<std::string, std::string>> notesOf(const std::string& tabl
 }
 
 // The replacer, in a process of its own, dies at its second rename: the new table is in place,
-// its memo file not yet.
+// its memo file not yet. At its first rename: the old table stays, with the work files beside.
 int replaceAndDieAtTheMemo(const std::string& table,
-                           const std::vector<std::pair<std::string, std::string>>& rows) {
+                           const std::vector<std::pair<std::string, std::string>>& rows,
+                           int renameToDieAt = 2, dbf::ReplaceOptions options = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         testsupport::KillingFileSystem killing;
-        killing.renameToDieAt = 2;
-        dbf::TableReplacement replacement(table, {}, &killing);
+        killing.renameToDieAt = renameToDieAt;
+        dbf::TableReplacement replacement(table, {}, &killing, options);
         if (replacement.begin() != dbf::ReplaceResult::Replaced) ::_exit(1);
         writeNotes(replacement.tableWork(), rows);
         replacement.commit();
@@ -82,6 +83,40 @@ TEST(ReplaceKilled, BetweenTableAndMemoTheNextOpenerReadsTheNewTablesMemos) {
         // table are the table's own again.
         EXPECT_EQ(notesOf(table, false), newRows);
         EXPECT_EQ(notesOf(table, true), newRows);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"Notizen.dbf", "Notizen.dbt"}));
+    }
+}
+
+// What a restore's replacements that died leave in the table's change marker is settled without
+// opening the table (the restore's undo at the next start): a replacer killed before its table's
+// rename leaves nothing, not even the marker. One killed after it, whose new memo file has yet to
+// follow the new table, stays for the next open that can write, which puts it in place.
+TEST(ReplaceKilled, ADeadReplacementIsSettledWithoutAnOpenUnlessItsMemoFileMustFollow) {
+    const std::vector<std::pair<std::string, std::string>> oldRows{{"alt", "Die alte Notiz"}};
+    const std::vector<std::pair<std::string, std::string>> newRows{{"neu", "Die neue Notiz"}};
+    struct Case {
+        const char* what;
+        int renameToDieAt;
+        bool settled;
+        const std::vector<std::pair<std::string, std::string>>& rows;
+    };
+    for (const Case& c : {Case{"killed before the table's rename", 1, true, oldRows},
+                          Case{"killed before the memo file's rename", 2, false, newRows}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchFolder dir("replacesettle");
+        const std::string table = (dir.path() / "Notizen.dbf").string();
+        writeNotes(table, oldRows);
+        ASSERT_EQ(replaceAndDieAtTheMemo(table, newRows, c.renameToDieAt,
+                                         {.anyTarget = true, .quiet = true}),
+                  9);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "Notizen.dbj"));
+
+        EXPECT_EQ(dbf::settleDeadReplacements(dbf::realFileSystem(), table), c.settled);
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "Notizen.dbj"), !c.settled);
+        EXPECT_EQ(notesOf(table, false), c.rows);
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             names.insert(entry.path().filename().string());
