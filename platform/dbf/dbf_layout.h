@@ -74,6 +74,8 @@ inline constexpr std::uint32_t kMaxMemoLength = 16 * 1024 * 1024;
 //   [kLockBase, + kFileLockLength) exclusive: file lock; covers every record and the append lock
 //   [kInUseOffset]                 shared by every open file, exclusive for exclusive use and for
 //                                  the probe before a file is removed, renamed or truncated
+//   [kProtocolMarkOffset]          shared by every open file: the lock protocol it speaks (below)
+//   [kFormerIndexLockOffset]       shared by every table opened shared or read-only (below)
 //
 // The memo file uses kAppendLockOffset of its own file for the allocation of new blocks; an NTX
 // index file uses kNtxLockOffset of its own file (below).
@@ -90,6 +92,18 @@ inline constexpr std::uint64_t kInUseLength = 1;
 // holding locks on different records of one table would otherwise change the same index at once.
 inline constexpr std::uint64_t kNtxLockOffset = kLockBase;
 inline constexpr std::uint64_t kNtxLockLength = 1;
+
+// The lock protocol a program speaks (lockprotocol.h): every file the engine opens holds a shared
+// lock on kProtocolMarkBase + its protocol's number, taken before the in-use byte, in a range
+// where other xBase programs lock nothing. Protocol 1, the former one, held no mark and locked
+// kFormerIndexLockOffset of the table around every change of the table's indexes; protocol 2
+// (this one) locks kNtxLockOffset of each index file instead, and holds the former byte shared in
+// every table it has open, so that a writer of protocol 1 cannot change an index beside it.
+inline constexpr std::uint64_t kProtocolMarkBase = 2'000'001'000;
+inline constexpr std::uint64_t kProtocolMarkCount = 1000;  // protocols 0 … 999
+inline constexpr std::uint64_t kLockProtocol = 2;
+inline constexpr std::uint64_t kProtocolMarkOffset = kProtocolMarkBase + kLockProtocol;
+inline constexpr std::uint64_t kFormerIndexLockOffset = kLockBase - 1;
 
 // ---- Change marker (.dbj, FORMAT.md "Crash safety") -----------------------------------------
 // Slot n of the marker lies at n × kJournalSlotSize; byte kJournalSlotLockBase + n of the marker

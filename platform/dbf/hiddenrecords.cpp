@@ -3,6 +3,7 @@
 
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/tabletext.h"
 
 namespace dbf {
@@ -25,7 +26,8 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count) {
 
 bool isClerkNotice(const rt::ErrorObject& e) {
     return e.subSystem == "DBFNTX" &&
-           (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords);
+           (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords ||
+            e.subCode == kSubCodeOtherProgramVersion);
 }
 
 std::uint32_t hiddenRecordsOf(const std::string& path, FileSystem* fs) {

@@ -5,7 +5,8 @@
 // first takes an exclusive lock on that byte through a file description of its own; when that
 // fails, someone has the file open and the call throws IoError with EBUSY, as the sharing
 // violation of a file server would refuse it. A table opened for exclusive use turns its shared
-// in-use lock into an exclusive one, so that every further open fails with EBUSY as well.
+// in-use lock into an exclusive one, so that every further open fails with EBUSY as well. Before
+// the in-use byte, every file takes the mark of the lock protocol it speaks (lockprotocol.h).
 //
 // Other xBase programs on Linux mark an open table with a whole-file flock instead, shared or
 // exclusive as they opened it. On local file systems every file here takes that lock as well,
@@ -350,6 +351,12 @@ public:
         }
         // closes fd on every exit below
         auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
+        // The mark of our lock protocol comes before the in-use byte: an opener that finds the
+        // in-use byte held without a mark takes the holder for a build of the former protocol.
+        if (int err = setLock(fd, F_RDLCK, layout::kProtocolMarkOffset, 1); err != 0) {
+            if (isConflict(err)) throwInUse("open", path);
+            throwOs(err, "open", path);
+        }
         if (mode == OpenMode::Create) {
             // Truncate only under the exclusive in-use lock, then fall back to the shared one.
             int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
