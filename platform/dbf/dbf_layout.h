@@ -114,18 +114,23 @@ inline constexpr std::uint64_t kFormerIndexLockOffset = kLockBase - 1;
 //   [kJournalSlotLockBase + n]    exclusive: slot n is owned
 //   [kJournalRepairOffset]        exclusive while an opener looks for orphans and repairs them;
 //                                 shared while a read-only opener reads what orphans name
+//   [kJournalCountLockOffset]     exclusive while a writer raises the slot count (below)
 inline constexpr std::uint32_t kJournalSlotSize = 1024;
 inline constexpr std::uint32_t kJournalMaxSlots = 1024;
 inline constexpr std::uint32_t kJournalOffState = 0;       // u8: kJournalClean or kJournalDirty
 inline constexpr std::uint32_t kJournalOffAppended = 1;    // u8: kJournalAppended, else zero
 inline constexpr std::uint8_t kJournalAppended = 'A';      // the owner has appended records
 inline constexpr std::uint32_t kJournalOffListLength = 2;  // u16: bytes of the index names
-inline constexpr std::uint32_t kJournalOffList = 8;        // names, each ended by a NUL
-inline constexpr std::uint8_t kJournalClean = 'C';         // any other byte but 'D' reads clean
+// u32 in slot 0 alone: how many slots the marker holds (0: not said). Owners never write these
+// bytes of their slots; a writer raises the count once its own slot is in the file.
+inline constexpr std::uint32_t kJournalOffSlotCount = 4;
+inline constexpr std::uint32_t kJournalOffList = 8;  // names, each ended by a NUL
+inline constexpr std::uint8_t kJournalClean = 'C';   // any other byte but 'D' reads clean
 inline constexpr std::uint8_t kJournalDirty = 'D';
 inline constexpr std::uint64_t kJournalGateOffset = kLockBase;
 inline constexpr std::uint64_t kJournalSlotLockBase = kLockBase + 1;
 inline constexpr std::uint64_t kJournalRepairOffset = kJournalSlotLockBase + kJournalMaxSlots;
+inline constexpr std::uint64_t kJournalCountLockOffset = kJournalRepairOffset + 1;
 
 // The smallest page the system copies a write into a file in, letting a kill end the process
 // between two pages; larger pages are multiples of it, so their boundaries are among its own.

@@ -86,6 +86,7 @@ void DbServer::markChangeBegun(const std::string& alsoIndex, bool appending) {
             journalListWritten_ = false;
         });
     }
+    journal_->setAlone(!isShared());
     // A dead writer's whole records beyond the count are cut by the repair only when its slot
     // says it appended: the mark goes with the names when they are written now, else alone.
     bool appendMark = false;

@@ -43,6 +43,9 @@ namespace {
 // records, for a few thousand more calls in a bulk write of that size.
 constexpr std::uint64_t kWritePiece = 16 * 1024;
 
+// The most one read moves on Linux (INT_MAX rounded down to a page); a longer read is cut there.
+constexpr std::size_t kMostOneRead = 0x7ffff000;
+
 [[noreturn]] void throwOs(int code, const std::string& operation, const std::string& path) {
     throw IoError(code, operation, path, operation + " " + path + ": " + std::strerror(code));
 }
@@ -155,13 +158,16 @@ public:
         auto* out = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < n) {
-            ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+            const std::size_t want = n - done;
+            ssize_t r = ::pread(fd_, out + done, want, static_cast<off_t>(offset + done));
             if (r < 0) {
                 if (errno == EINTR) continue;
                 throwOs(errno, "read", path_);
             }
-            if (r == 0) break;
             done += static_cast<std::size_t>(r);
+            // A plain file gives less than asked for only at its end (or above the most one call
+            // moves): no second call to learn that nothing follows.
+            if (r == 0 || (static_cast<std::size_t>(r) < want && want <= kMostOneRead)) break;
         }
         return done;
     }
