@@ -146,6 +146,9 @@ public:
         return static_cast<unsigned char*>(map(offset, length, PROT_READ | PROT_WRITE));
     }
 
+    // On a RAM disk no page of the file is ever written back to a disk.
+    bool viewStaysWritable() override { return writable_ && fileSystemOf(fd_) == kTmpfs; }
+
     RealFile(const RealFile&) = delete;
     RealFile& operator=(const RealFile&) = delete;
 
