@@ -18,7 +18,6 @@
 #include <sys/vfs.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -212,16 +211,6 @@ TEST_F(ServerCost, ABlockThatCannotBeWrittenIsReportedAndTakenBack) {
     EXPECT_EQ(again.recNo(), 3u);
 }
 
-// Write system calls of this process so far (/proc/self/io).
-std::uint64_t writeCalls() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return 0;
-}
-
 // On a RAM disk the pages of an index that the change read through the index's view stay
 // writable there: a locked update writes its record and nothing else, its index pages (each
 // changed for the first time here), the index header and the marker's marks going into views.
@@ -288,10 +277,10 @@ TEST(ServerCostRamDisk, ALockedUpdateWritesNothingButItsRecord) {
         s.fieldPut(1, rt::Value(key(i, "a")));
         ASSERT_TRUE(s.unlock());
     }
-    const std::uint64_t before = writeCalls();
+    const std::uint64_t before = servertest::systemCalls("syscw:");
     const int updates = updateEveryFourth(s, "b");
     EXPECT_GE(updates, 140);
-    EXPECT_EQ(writeCalls() - before, static_cast<std::uint64_t>(updates));
+    EXPECT_EQ(servertest::systemCalls("syscw:") - before, static_cast<std::uint64_t>(updates));
     s.close();
     auto index = dbf::NtxIndex::open(
         dbf::realFileSystem().open(dir.file("lang.ntx"), dbf::OpenMode::ReadOnly));

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,16 +125,6 @@ TEST_F(Journal, ALiveWritersSlotIsLeftAlone) {
     EXPECT_FALSE(slotDirty(0));
 }
 
-// Read system calls of this process so far (/proc/self/io).
-std::uint64_t readCalls() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "syscr:") return value;
-    return 0;
-}
-
 // A server that took a lock before looks at the change marker through a view, without reading
 // it; a writer that came later, took a slot beyond those the server saw and died in the middle
 // of a change is found all the same (every writer counts its slot in before it marks it dirty),
@@ -151,11 +140,12 @@ TEST_F(Journal, ALockLooksAtTheMarkerWithoutReadingItAndFindsAWriterThatDiedInAN
     ASSERT_TRUE(s.goTo(2) && s.rlock());  // the first look reads the marker
     ASSERT_TRUE(s.unlock());
     s.goTo(4);
-    const std::uint64_t idle = readCalls();
-    const std::uint64_t measuring = readCalls() - idle;
-    const std::uint64_t before = readCalls();
+    const std::uint64_t idle = servertest::systemCalls("syscr:");
+    const std::uint64_t measuring = servertest::systemCalls("syscr:") - idle;
+    const std::uint64_t before = servertest::systemCalls("syscr:");
     ASSERT_TRUE(s.rlock());
-    EXPECT_EQ(readCalls() - before - measuring, 1u) << "the record, and nothing of the marker";
+    EXPECT_EQ(servertest::systemCalls("syscr:") - before - measuring, 1u)
+        << "the record, and nothing of the marker";
     ASSERT_TRUE(s.unlock());
 
     auto dead = dbf::ChangeJournal::openOrCreate(dbf::realFileSystem(), path_);

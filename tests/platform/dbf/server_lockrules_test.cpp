@@ -111,6 +111,19 @@ protected:
         }
         return 0;
     }
+    // Every index is a sound tree with one key for each record of the table.
+    void expectSoundIndexes() const {
+        dbf::DbServer s;
+        ASSERT_TRUE(s.open(path_));
+        const std::uint32_t records = s.lastRec();
+        s.close();
+        for (const char* name : kRuleIndexFiles) {
+            auto index = dbf::NtxIndex::open(
+                dbf::realFileSystem().open(dir_.file(name), dbf::OpenMode::ReadOnly));
+            EXPECT_EQ(index->validate(), "") << name;
+            EXPECT_EQ(index->keyCount(), records) << name;
+        }
+    }
     servertest::Settings settings_;
     TempDir dir_;
     std::string path_;
@@ -132,15 +145,7 @@ TEST_F(LockRules, RunsOfWritesInOppositeOpeningOrdersLockInPathOrderAndNeverWait
     EXPECT_EQ(here, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    dbf::DbServer s;
-    ASSERT_TRUE(openInOrder(s, {0, 1, 2}));
-    s.close();
-    for (const char* name : kRuleIndexFiles) {
-        auto index = dbf::NtxIndex::open(
-            dbf::realFileSystem().open(dir_.file(name), dbf::OpenMode::ReadOnly));
-        EXPECT_EQ(index->validate(), "") << name;
-        EXPECT_EQ(index->keyCount(), 200u) << name;
-    }
+    expectSoundIndexes();
     EXPECT_TRUE(handler.seen.empty());
 }
 
@@ -194,12 +199,7 @@ TEST_F(LockRules, ARepairRebuildsAnIndexOnlyUnderItsLock) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kHoldMilliseconds / 2));
     EXPECT_TRUE(holder.finish()) << "the index changed while another program held its lock";
     s.close();
-    for (const char* name : kRuleIndexFiles) {
-        auto index = dbf::NtxIndex::open(
-            dbf::realFileSystem().open(dir_.file(name), dbf::OpenMode::ReadOnly));
-        EXPECT_EQ(index->validate(), "") << name;
-        EXPECT_GE(index->keyCount(), 250u) << name;
-    }
+    expectSoundIndexes();
     EXPECT_TRUE(handler.seen.empty());
 }
 
