@@ -129,20 +129,21 @@ void ChangeJournal::releaseRepairLock() {
     file_->unlock(L::kJournalRepairOffset, 1);
 }
 
-const std::vector<std::uint8_t>& ChangeJournal::readAll() {
-    // Read without asking for the size first, into a buffer kept for it: a marker of a few slots
-    // costs one read and no fresh memory.
+std::span<const std::uint8_t> ChangeJournal::readAll() {
+    // Read without asking for the size first: a marker of up to four slots costs one read (a
+    // read that returns less than it asked for met the end of the file).
     const std::size_t limit = slotOffset(static_cast<int>(L::kJournalMaxSlots));
+    if (scan_.empty()) scan_.resize(4 * L::kJournalSlotSize);
     std::size_t size = 0;
-    for (std::size_t chunk = 4 * L::kJournalSlotSize; size < limit; chunk *= 2) {
-        if (scan_.size() < size + chunk) scan_.resize(size + chunk);
+    for (;;) {
+        const std::size_t chunk = scan_.size() - size;
         const std::size_t got = file_->readAt(size, scan_.data() + size, chunk);
         size += got;
-        if (got < chunk) break;
+        if (got < chunk || scan_.size() >= limit) break;
+        scan_.resize(std::min(limit, 2 * scan_.size()));
     }
     // Whole slots only: a slot cut short reads as clean.
-    scan_.resize(size / L::kJournalSlotSize * L::kJournalSlotSize);
-    return scan_;
+    return {scan_.data(), size / L::kJournalSlotSize * L::kJournalSlotSize};
 }
 
 std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
@@ -163,7 +164,7 @@ std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
 
 std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
     std::vector<Orphan> orphans;
-    const std::vector<std::uint8_t>& bytes = readAll();
+    const std::span<const std::uint8_t> bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
         if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
@@ -235,7 +236,13 @@ void ChangeJournal::removeLeftSideFiles() {
 
 bool ChangeJournal::hasOrphans() {
     bool found = false;
-    const std::vector<std::uint8_t>& bytes = readAll();
+    // Through the view of the slots where the marker says how many it holds: no system call
+    // while no slot of another server is dirty. Else one read, which makes the view.
+    std::span<const std::uint8_t> bytes = viewOfSlots();
+    if (bytes.empty()) {
+        bytes = readAll();
+        viewSlots(bytes.size());
+    }
     for (std::size_t at = 0; at < bytes.size() && !found; at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
         if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
@@ -250,7 +257,7 @@ bool ChangeJournal::hasOrphans() {
 // Runs visit for every slot left dirty by a writer that died, tested without keeping its lock.
 void ChangeJournal::forEachOrphan(
     detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit) {
-    const std::vector<std::uint8_t>& bytes = readAll();
+    const std::span<const std::uint8_t> bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
         if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
@@ -331,7 +338,7 @@ bool ChangeJournal::slotIsInTheNamedFile(int slot) {
 }
 
 bool ChangeJournal::allClean() {
-    const std::vector<std::uint8_t>& bytes = readAll();
+    const std::span<const std::uint8_t> bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
         if (bytes[at + L::kJournalOffState] == L::kJournalDirty) return false;
     }
@@ -360,8 +367,78 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     }
     detail::putU16(bytes.data() + L::kJournalOffListLength,
                    static_cast<std::uint16_t>(at - L::kJournalOffList));
-    file_->writeAt(slotOffset(slot_), bytes.data(), bytes.size());
+    if (slot_ == 0 && !alone_) {
+        // The names and the rest of the slot, then its first four bytes: bytes 4 to 7 of slot 0
+        // are the count of slots, which another writer may raise meanwhile.
+        file_->writeAt(L::kJournalOffList, bytes.data() + L::kJournalOffList,
+                       bytes.size() - L::kJournalOffList);
+        file_->writeAt(0, bytes.data(), L::kJournalOffSlotCount);
+    } else {
+        // Bytes 4 to 7 of any other slot are zero; in slot 0 of a table nobody else has open the
+        // count may go: no server looks through a view meanwhile, and the next writer beside
+        // others counts the slots again.
+        file_->writeAt(slotOffset(slot_), bytes.data(), bytes.size());
+    }
     listEnd_ = at;
+    if (!alone_) raiseSlotCount();
+}
+
+void ChangeJournal::raiseSlotCount() {
+    if (countRaised_) return;
+    // Every slot the file holds now, the own one among them: a writer of a build that does not
+    // keep the count may own slots beyond it.
+    const auto needed = static_cast<std::uint32_t>(std::max<std::uint64_t>(
+        static_cast<std::uint64_t>(slot_) + 1, file_->size() / L::kJournalSlotSize));
+    auto countNow = [&] {
+        std::uint8_t bytes[4] = {};
+        if (file_->readAt(L::kJournalOffSlotCount, bytes, sizeof bytes) != sizeof bytes) return 0U;
+        return detail::getU32(bytes);
+    };
+    if (countNow() >= needed) {
+        countRaised_ = true;
+        return;
+    }
+    // Two writers that raise it at once must not lower each other's count.
+    if (!detail::waitBriefly([&] { return file_->tryLock(L::kJournalCountLockOffset, 1, true); })) {
+        throw IoError(EAGAIN, "write", path(),
+                      "write " + path() + ": the change marker's slot count stays locked");
+    }
+    try {
+        if (countNow() < needed) {
+            std::uint8_t bytes[4];
+            detail::putU32(bytes, needed);
+            file_->writeAt(L::kJournalOffSlotCount, bytes, sizeof bytes);
+        }
+    } catch (...) {
+        file_->unlock(L::kJournalCountLockOffset, 1);
+        throw;
+    }
+    file_->unlock(L::kJournalCountLockOffset, 1);
+    countRaised_ = true;
+}
+
+std::span<const std::uint8_t> ChangeJournal::viewOfSlots() {
+    if (slotView_ == nullptr) return {};
+    const std::uint32_t count = detail::getU32(slotView_ + L::kJournalOffSlotCount);
+    if (count == 0 || count > L::kJournalMaxSlots) return {};
+    const std::size_t length = std::size_t{count} * L::kJournalSlotSize;
+    if (length > slotViewLength_) {
+        // Slots were added since the view was made: the count names only slots in the file.
+        auto* mappable = dynamic_cast<MappableFile*>(file_.get());
+        const unsigned char* wider = mappable ? mappable->mapReadOnly(0, length) : nullptr;
+        if (wider == nullptr) return {};
+        slotView_ = wider;
+        slotViewLength_ = length;
+    }
+    return {slotView_, length};
+}
+
+void ChangeJournal::viewSlots(std::size_t fileBytes) {
+    if (slotView_ != nullptr || fileBytes < L::kJournalSlotSize) return;
+    if (auto* mappable = dynamic_cast<MappableFile*>(file_.get())) {
+        slotView_ = mappable->mapReadOnly(0, fileBytes);
+        if (slotView_ != nullptr) slotViewLength_ = fileBytes;
+    }
 }
 
 bool ChangeJournal::writeRecordImage(const detail::RecordImage& image) {
@@ -425,6 +502,8 @@ void ChangeJournal::writeAppendMark() {
 }
 
 void ChangeJournal::markDirty() {
+    // Servers that look through a view of the slots see this one's dirty mark.
+    if (!alone_) raiseSlotCount();
     writeState(L::kJournalDirty);
     dirty_ = true;
 }

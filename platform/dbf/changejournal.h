@@ -15,6 +15,10 @@
 //     none ──claimSlot()──▶ clean ──markDirty()──▶ dirty ──markClean()──▶ clean
 //                             │ writeIndexList() (while clean: a torn list never counts)
 //
+// A server that takes a lock looks for writers that died (hasOrphans) at the state bytes of the
+// slots through a read-only view of the marker, as far as slot 0's count of slots says: every
+// writer raises the count to cover its own slot before it marks the slot dirty.
+//
 // The marker exists only while it is needed: the last server to close the table removes it when
 // every slot is clean. A writer that opened it just as it was being removed would write into a
 // file nobody else sees; claimSlot() therefore checks that the slot it holds is the slot of the
@@ -33,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,8 +91,9 @@ public:
     // Removes the side files of clean slots that nobody owns: a writer that died after its
     // change was complete (or a power loss that kept its clean mark) left one behind.
     void removeLeftSideFiles();
-    // Whether a slot is left dirty by a writer that died: one read of the marker, and a lock
-    // test for each dirty slot of another server.
+    // Whether a slot is left dirty by a writer that died: a look at the slots' state bytes
+    // through a view of the marker (one read where the marker offers no view or does not say
+    // how many slots it holds), and a lock test for each dirty slot of another server.
     bool hasOrphans();
     // The index files named by orphan slots, tested without keeping their locks (a read-only
     // marker can do that much).
@@ -107,6 +113,9 @@ public:
                             std::unique_ptr<ChangeJournal>& journal,
                             detail::FunctionRef<void()> beforeEachClaim);
     bool hasSlot() const { return slot_ >= 0; }
+    // Whether the owner has the table to itself (an exclusive table): then no other server looks
+    // at the slots meanwhile, and slot 0's count is neither kept nor raised. Not so by default.
+    void setAlone(bool alone) { alone_ = alone; }
     int slot() const { return slot_; }
     // Writes the names of the index files a change may touch into the own slot; the state stays
     // as it is. Written while the slot is clean, a torn write of the names never counts. Throws
@@ -144,19 +153,30 @@ private:
     ChangeJournal(FileSystem& fs, std::unique_ptr<File> file, const std::string& tablePath);
     bool slotIsInTheNamedFile(int slot);
     void forEachOrphan(detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit);
-    const std::vector<std::uint8_t>& readAll();
+    // The whole slots of the marker as they are now; valid until the next call.
+    std::span<const std::uint8_t> readAll();
     std::vector<std::string> listOf(const std::uint8_t* slotBytes) const;
     std::optional<detail::RecordImage> wholeImageOf(int slot);
     // No whole image is longer than two records of the longest length and the head.
     static constexpr std::uint64_t kMaxSideFile = 2 * 65535 + 32;
     void writeState(std::uint8_t state);
+    // Raises slot 0's count of slots to cover the own slot and every slot the file holds, once
+    // the own slot is in the file; once per owner.
+    void raiseSlotCount();
+    // The slots the marker holds as its count says, through the view: empty when there is no
+    // view or no count.
+    std::span<const std::uint8_t> viewOfSlots();
+    // Makes the view of the slots once the file holds the given whole slots.
+    void viewSlots(std::size_t fileBytes);
 
     FileSystem& fs_;
     std::unique_ptr<File> file_;
     std::string tablePath_;
     std::unique_ptr<File> sideFile_;  // the own slot's whole images
     bool sideFileMade_ = false;       // made since the last sync: its name is not on disk yet
-    std::vector<std::uint8_t> scan_;  // the marker as readAll() read it last
+    // What readAll() read last, in a buffer that only grows: a scan writes no memory it does not
+    // read into.
+    std::vector<std::uint8_t> scan_;
     std::string folder_;  // the table's folder with its slash, "" for the working folder
     int slot_ = -1;
     std::size_t listEnd_;  // where the names in the own slot end (the slot's end: none written)
@@ -166,7 +186,12 @@ private:
     // change then costs a store instead of a system call (what is stored reaches the file as a
     // write would, and a sync covers it).
     unsigned char* stateView_ = nullptr;
-    bool synced_ = false;  // the marker was synced: the state byte goes out with writeAt
+    bool synced_ = false;       // the marker was synced: the state byte goes out with writeAt
+    bool countRaised_ = false;  // slot 0's count covers the own slot
+    bool alone_ = false;        // the owner has the table to itself
+    // A read-only view of the slots, where the file offers one, for the state bytes.
+    const unsigned char* slotView_ = nullptr;
+    std::size_t slotViewLength_ = 0;
     bool gateHeld_ = false;
 };
 

@@ -74,6 +74,8 @@ inline constexpr std::uint32_t kMaxMemoLength = 16 * 1024 * 1024;
 //   [kLockBase, + kFileLockLength) exclusive: file lock; covers every record and the append lock
 //   [kInUseOffset]                 shared by every open file, exclusive for exclusive use and for
 //                                  the probe before a file is removed, renamed or truncated
+//   [kProtocolMarkOffset]          shared by every open file: the lock protocol it speaks (below)
+//   [kFormerIndexLockOffset]       shared by every table opened shared or read-only (below)
 //
 // The memo file uses kAppendLockOffset of its own file for the allocation of new blocks; an NTX
 // index file uses kNtxLockOffset of its own file (below).
@@ -91,6 +93,18 @@ inline constexpr std::uint64_t kInUseLength = 1;
 inline constexpr std::uint64_t kNtxLockOffset = kLockBase;
 inline constexpr std::uint64_t kNtxLockLength = 1;
 
+// The lock protocol a program speaks (lockprotocol.h): every file the engine opens holds a shared
+// lock on kProtocolMarkBase + its protocol's number, taken before the in-use byte, in a range
+// where other xBase programs lock nothing. Protocol 1, the former one, held no mark and locked
+// kFormerIndexLockOffset of the table around every change of the table's indexes; protocol 2
+// (this one) locks kNtxLockOffset of each index file instead, and holds the former byte shared in
+// every table it has open, so that a writer of protocol 1 cannot change an index beside it.
+inline constexpr std::uint64_t kProtocolMarkBase = 2'000'001'000;
+inline constexpr std::uint64_t kProtocolMarkCount = 1000;  // protocols 0 … 999
+inline constexpr std::uint64_t kLockProtocol = 2;
+inline constexpr std::uint64_t kProtocolMarkOffset = kProtocolMarkBase + kLockProtocol;
+inline constexpr std::uint64_t kFormerIndexLockOffset = kLockBase - 1;
+
 // ---- Change marker (.dbj, FORMAT.md "Crash safety") -----------------------------------------
 // Slot n of the marker lies at n × kJournalSlotSize; byte kJournalSlotLockBase + n of the marker
 // is locked exclusively by the slot's owner for as long as it has the table open for writing.
@@ -100,18 +114,23 @@ inline constexpr std::uint64_t kNtxLockLength = 1;
 //   [kJournalSlotLockBase + n]    exclusive: slot n is owned
 //   [kJournalRepairOffset]        exclusive while an opener looks for orphans and repairs them;
 //                                 shared while a read-only opener reads what orphans name
+//   [kJournalCountLockOffset]     exclusive while a writer raises the slot count (below)
 inline constexpr std::uint32_t kJournalSlotSize = 1024;
 inline constexpr std::uint32_t kJournalMaxSlots = 1024;
 inline constexpr std::uint32_t kJournalOffState = 0;       // u8: kJournalClean or kJournalDirty
 inline constexpr std::uint32_t kJournalOffAppended = 1;    // u8: kJournalAppended, else zero
 inline constexpr std::uint8_t kJournalAppended = 'A';      // the owner has appended records
 inline constexpr std::uint32_t kJournalOffListLength = 2;  // u16: bytes of the index names
-inline constexpr std::uint32_t kJournalOffList = 8;        // names, each ended by a NUL
-inline constexpr std::uint8_t kJournalClean = 'C';         // any other byte but 'D' reads clean
+// u32 in slot 0 alone: how many slots the marker holds (0: not said). Owners never write these
+// bytes of their slots; a writer raises the count once its own slot is in the file.
+inline constexpr std::uint32_t kJournalOffSlotCount = 4;
+inline constexpr std::uint32_t kJournalOffList = 8;  // names, each ended by a NUL
+inline constexpr std::uint8_t kJournalClean = 'C';   // any other byte but 'D' reads clean
 inline constexpr std::uint8_t kJournalDirty = 'D';
 inline constexpr std::uint64_t kJournalGateOffset = kLockBase;
 inline constexpr std::uint64_t kJournalSlotLockBase = kLockBase + 1;
 inline constexpr std::uint64_t kJournalRepairOffset = kJournalSlotLockBase + kJournalMaxSlots;
+inline constexpr std::uint64_t kJournalCountLockOffset = kJournalRepairOffset + 1;
 
 // The smallest page the system copies a write into a file in, letting a kill end the process
 // between two pages; larger pages are multiples of it, so their boundaries are among its own.

@@ -7,6 +7,7 @@
 #include "platform/dbf/dbfheader.h"
 #include "platform/dbf/endian.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/viewread.h"
 
@@ -70,6 +71,8 @@ std::unique_ptr<DbfFile> DbfFile::open(FileSystem& fs, const std::string& path,
     if (options.access == Access::Exclusive && !Locks::takeExclusiveUse(*table->file_)) {
         throw IoError(EBUSY, "open", real, "open " + real + ": the table is in use elsewhere");
     }
+    // Beside others only when they lock as we do.
+    if (options.access != Access::Exclusive) detail::joinLockProtocol(*table->file_);
     table->readHeader();
     // Nobody else has the table now: the remains of an interrupted append can go, but not whole
     // records (a dead writer's append is cut by the repair after a crash, which knows of it).
@@ -687,6 +690,7 @@ bool DbfFile::tryExclusiveUse() {
 
 void DbfFile::endExclusiveUse() {
     file_->tryLock(L::kInUseOffset, L::kInUseLength, false);
+    detail::holdFormerIndexLock(*file_);
 }
 
 void DbfFile::sync() {

@@ -104,7 +104,8 @@ public:
     // Opens an existing table, the name resolved case-insensitively in its folder. Throws
     // FormatError when the file is damaged or not a dBASE III table, IoError when it cannot be
     // opened (EBUSY: another program or window has it open exclusively, or Exclusive was asked
-    // for and someone else has it open).
+    // for and someone else has it open; LockProtocolError, an IoError with EACCES: a program
+    // version that locks differently works on it, lockprotocol.h).
     static std::unique_ptr<DbfFile> open(FileSystem& fs, const std::string& path,
                                          const TableOptions& options = {});
     // Creates an empty table, replacing an existing file of that name (whose case it keeps);

@@ -12,6 +12,7 @@
 #include "platform/dbf/fieldcodec.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/tabletext.h"
@@ -176,6 +177,15 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             if (free) continue;
             throw IoError(EBUSY, "open", path,
                           "open " + path + ": the table is being reorganised by another user");
+        } catch (const LockProtocolError& other) {
+            journal.reset();
+            memo.reset();
+            table.reset();
+            // Said in words, never taken for a table in use: the other version may stay all day.
+            e = detail::tableError(rt::kGenOpen, "open", other.path(),
+                                   otherProgramVersionText(other.path()));
+            e.subCode = kSubCodeOtherProgramVersion;
+            e.subCodeText = other.what();
         } catch (const IoError& io) {
             journal.reset();
             memo.reset();

@@ -91,46 +91,10 @@ bool aloneWith(File& file) {
     return true;
 }
 
-IndexFileUnlock::~IndexFileUnlock() {
-    if (file_ == nullptr) return;
-    try {
-        file_->unlock(L::kNtxLockOffset, L::kNtxLockLength);
-    } catch (...) {
-        // Closing the file releases it at the latest.
-    }
-}
-
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
-
-bool lockIndexFileBriefly(File& file) {
-    return waitBriefly([&] { return file.tryLock(L::kNtxLockOffset, L::kNtxLockLength, true); });
-}
-
-namespace {
-
-// Gives back the lock of one index's change on every way out, unless a run of writes keeps it.
-class ChangeUnlock {
-public:
-    explicit ChangeUnlock(IndexLock* lock) : lock_(lock) {}
-    ~ChangeUnlock() {
-        if (lock_ == nullptr) return;
-        try {
-            lock_->unlock();
-        } catch (...) {
-            // Closing the file releases it at the latest.
-        }
-    }
-    ChangeUnlock(const ChangeUnlock&) = delete;
-    ChangeUnlock& operator=(const ChangeUnlock&) = delete;
-
-private:
-    IndexLock* lock_;
-};
-
-}  // namespace
 
 bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
     if (order.lockFree) return guarded(rt::kGenWrite, "index write", order.path, work);
@@ -139,14 +103,14 @@ bool underIndexLock(ServerOrder& order, FunctionRef<void()> work) {
                      [&] { return order.lock.lock(true); })) {
         return false;
     }
-    ChangeUnlock unlock(&order.lock);
+    IndexLockRelease unlock(&order.lock);
     return guarded(rt::kGenWrite, "index write", order.path, work);
 }
 
 bool undoUnderIndexLock(ServerOrder& order, FunctionRef<void()> work) {
     try {
-        if (!order.lockFree && !waitBriefly([&] { return order.lock.lock(true); })) return false;
-        ChangeUnlock unlock(order.lockFree ? nullptr : &order.lock);
+        if (!order.lockFree && !order.lock.lockBriefly(true)) return false;
+        IndexLockRelease unlock(order.lockFree ? nullptr : &order.lock);
         work();
         return true;
     } catch (const rt::AbortError&) {
@@ -223,7 +187,7 @@ void installReadLock(ServerOrder& order) {
     const std::string path = order.path;
     order.index->setReadLock(
         [lock, path] {
-            if (!waitBriefly([&] { return lock->lock(false); })) {
+            if (!lock->lockBriefly(false)) {
                 throw IoError(EAGAIN, "read", path,
                               "read " + path + ": the index is being changed by another user");
             }
@@ -294,15 +258,14 @@ bool DbServer::readIndexHead(const std::string& path, detail::ServerOrder& order
             // The header and root are read as any page is, under the read lock: a writer may be
             // in the middle of a change, and a repair rebuilding the index cuts the file before
             // it writes the new tree.
-            File& raw = *file;
-            if (!detail::waitBriefly(
-                    [&] { return raw.tryLock(L::kNtxLockOffset, L::kNtxLockLength, false); })) {
+            IndexLock lock(file.get());
+            if (!lock.lockBriefly(false)) {
                 throw IoError(EAGAIN, "setIndex", real,
                               "setIndex " + real + ": the index is being changed by another user");
             }
             // A failed open closes the file, which gives the lock back with it.
             order.index = NtxIndex::open(std::move(file));
-            raw.unlock(L::kNtxLockOffset, L::kNtxLockLength);
+            lock.unlock();
         }
         order.path = real;
     });

@@ -86,6 +86,7 @@ void DbServer::markChangeBegun(const std::string& alsoIndex, bool appending) {
             journalListWritten_ = false;
         });
     }
+    journal_->setAlone(!isShared());
     // A dead writer's whole records beyond the count are cut by the repair only when its slot
     // says it appended: the mark goes with the names when they are written now, else alone.
     bool appendMark = false;
@@ -369,16 +370,17 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         // The index file's lock goes back on every way out. An opener waiting for it holds the
         // index open meanwhile: the lock goes back between tries, so that it reads the header,
         // finds the wrong key and closes the file again.
-        std::optional<detail::IndexFileUnlock> unlock;
+        IndexLock lock(raw);
+        std::optional<IndexLockRelease> unlock;
         constexpr int kAloneTries = 25;
         for (int attempt = 1;; ++attempt) {
             // A run of writes of this server may hold the lock already, through its own copy.
             if (isShared() && !detail::heldForRun(orders_, real)) {
-                if (!detail::lockIndexFileBriefly(*raw)) {
+                if (!lock.lockBriefly(true)) {
                     throw IoError(EAGAIN, "open", real,
                                   "open " + real + ": the index is being changed by another user");
                 }
-                unlock.emplace(raw);
+                unlock.emplace(&lock);
             }
             try {
                 info = NtxIndex::readKeyInfo(*raw);

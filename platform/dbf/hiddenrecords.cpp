@@ -5,6 +5,7 @@
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fieldcodec.h"
+#include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/tabletext.h"
 
 #include <algorithm>
@@ -96,7 +97,8 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count) {
 
 bool isClerkNotice(const rt::ErrorObject& e) {
     return e.subSystem == "DBFNTX" &&
-           (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords);
+           (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords ||
+            e.subCode == kSubCodeOtherProgramVersion);
 }
 
 std::uint32_t hiddenRecordsOf(const std::string& path, FileSystem* fs) {

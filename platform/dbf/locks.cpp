@@ -1,6 +1,7 @@
 // Record, file and append locks of one open table as byte-range locks, tried without waiting.
 #include "platform/dbf/locks.h"
 
+#include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 
 #include <algorithm>
@@ -97,6 +98,10 @@ void IndexLock::attach(File* file) {
     kept_ = false;
 }
 
+bool IndexLock::lockBriefly(bool exclusive) {
+    return detail::waitBriefly([&] { return lock(exclusive); });
+}
+
 bool IndexLock::lock(bool exclusive) {
     if (state_ == State::Exclusive) return true;
     if (state_ == State::Shared && !exclusive) return true;
@@ -129,6 +134,15 @@ void IndexLock::releaseForRun() {
     if (!kept_) return;
     kept_ = false;
     unlock();
+}
+
+IndexLockRelease::~IndexLockRelease() {
+    if (lock_ == nullptr) return;
+    try {
+        lock_->unlock();
+    } catch (...) {
+        // Closing the file releases it at the latest.
+    }
 }
 
 AppendLockGuard::~AppendLockGuard() {

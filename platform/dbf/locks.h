@@ -3,7 +3,8 @@
 // of one index file (IndexLock, below), all tried without waiting on the byte ranges of
 // dbf_layout.h. The locks belong to the open file, so two tables opened on one path exclude each
 // other also inside one process; a caller that gets false retries later (through the error
-// handler), never by spinning here.
+// handler), never by spinning here. Only the short-lived index lock offers a brief wait of its
+// own (IndexLock::lockBriefly).
 //
 // States of one table's locks; R is the set of records held, F the file lock, A the append lock:
 //
@@ -67,6 +68,8 @@ private:
 
 // The lock of one NTX index file at layout::kNtxLockOffset, taken as other xBase programs take
 // it: exclusive while this program changes the index, shared while it reads pages from the file.
+// It is the one owner of that byte in the engine: a table server's change, its readers, the
+// opening of an index and a repair's rebuild take, test and give it back through it alone.
 //
 //     none ──lock(false)──▶ shared ──unlock()──▶ none
 //     none ──lock(true)───▶ exclusive ──unlock()──▶ none
@@ -78,13 +81,19 @@ private:
 // 3. The file's closing releases the lock; attach() to a newly opened file starts from none.
 class IndexLock {
 public:
+    IndexLock() = default;
     // The index's open file, which must outlive its use here; null when there is none.
+    explicit IndexLock(File* file) : file_(file) {}
     void attach(File* file);
     bool lock(bool exclusive);
+    // lock(), tried again with short pauses while another writer holds the byte, for at most
+    // dbSettings().lockWaitMilliseconds.
+    bool lockBriefly(bool exclusive);
     void unlock();
     bool heldExclusively() const { return state_ == State::Exclusive; }
     // Whether a writer elsewhere (another program, or another open file of this one) holds the
-    // lock exclusively now. One call; false without a call while this file holds it exclusively.
+    // lock exclusively now. One call (F_OFD_GETLK); false without a call while this file holds
+    // it exclusively.
     bool writerElsewhere();
     bool keepForRun();
     void releaseForRun();
@@ -95,6 +104,21 @@ private:
     File* file_ = nullptr;
     State state_ = State::None;
     bool kept_ = false;
+};
+
+// Gives an index lock back on every way out of a scope (a run of writes keeps it, rule 2
+// above), until handedOn(): from then on the file's closing gives it back. An unlock error is
+// swallowed: closing the file releases the lock at the latest.
+class IndexLockRelease {
+public:
+    explicit IndexLockRelease(IndexLock* lock) : lock_(lock) {}
+    ~IndexLockRelease();
+    IndexLockRelease(const IndexLockRelease&) = delete;
+    IndexLockRelease& operator=(const IndexLockRelease&) = delete;
+    void handedOn() { lock_ = nullptr; }
+
+private:
+    IndexLock* lock_;  // null: nothing to give back
 };
 
 // Releases the append lock on every way out of an append, if the append took it (a null

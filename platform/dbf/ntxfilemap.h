@@ -44,6 +44,11 @@ public:
         (void)length;
         return nullptr;
     }
+    // Whether a page of a read-write view stays this process's to store into once it has been
+    // read or stored into through the view: so where the system never writes the file's pages
+    // to a disk (a RAM disk), and so never takes the write permission back from them. A store
+    // into such a page costs no fault, where a write costs a system call.
+    virtual bool viewStaysWritable() { return false; }
 };
 
 }  // namespace dbf

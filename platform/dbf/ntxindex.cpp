@@ -82,6 +82,7 @@ NtxIndex::NtxIndex(std::unique_ptr<File> file) : file_(std::move(file)), filePat
         // Page offsets are 32 bits: a view of 4 GB covers every page the index can have.
         view_ = mappable->mapReadWrite(0, std::size_t{1} << 32);
         pageView_ = view_ != nullptr ? view_ : mappable->mapGrowing(0, std::size_t{1} << 32);
+        firstWritesThroughView_ = view_ != nullptr && mappable->viewStaysWritable();
     }
 }
 

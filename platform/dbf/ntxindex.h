@@ -341,7 +341,10 @@ private:
     // A view to read pages from: view_, or a read-only one where the file cannot be written.
     const unsigned char* pageView_ = nullptr;
     bool writeThroughView_ = true;  // until the first sync()
-    bool unsynced_ = true;          // written since the last sync() (true at first)
+    // Pages read through the view stay writable there (a RAM disk): a page's first write goes
+    // into the view too (the page was read through it, so the store costs no fault).
+    bool firstWritesThroughView_ = false;
+    bool unsynced_ = true;  // written since the last sync() (true at first)
     // The file's size as read with the header and grown by our own writes and reads: the file
     // holds at least this many bytes, and no more unless another program changed the index.
     std::uint64_t knownSize_ = 0;

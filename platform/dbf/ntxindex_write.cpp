@@ -263,7 +263,8 @@ void NtxIndex::commit(std::uint64_t since) {
     // each time it writes it to disk), so a write costs less than a store into the view, on a
     // virtual machine several times less. A page written again (the leaf that takes key after
     // key of a run of changes, the header) is worth the fault: it stays writable, and its next
-    // changes are stores without a system call.
+    // changes are stores without a system call. On a RAM disk every page goes into the view:
+    // the page was read through it, which left it writable, and nothing takes that back.
     cache_.dirtyPages(dirty_);
     unsynced_ = true;
     const std::vector<detail::NtxPageCache::Page*>& dirty = dirty_;
@@ -276,10 +277,14 @@ void NtxIndex::commit(std::uint64_t since) {
             // Only pages the file holds already are stored into the view (it never lengthens
             // the file); stores and writes alike come before the header, in this order for
             // readers in other programs.
-            if (!fresh && throughView && page->written) {
+            const bool intoView =
+                !fresh && throughView && (page->written || firstWritesThroughView_);
+            if (intoView) {
                 std::memcpy(view_ + page->offset, page->bytes, kNtxPageSize);
             } else {
                 file_->writeAt(page->offset, page->bytes, kNtxPageSize);
+            }
+            if (!intoView || !page->written) {
                 // A leaf of a large index read for this change alone, which no change met
                 // lately, is let go: scattered changes would otherwise fill memory with leaves
                 // they seldom meet again, every new page costing the system fresh memory.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -137,23 +138,31 @@ std::string NtxPage::problem() const {
         std::snprintf(text, sizeof text, "key count %d exceeds the maximum of %d", n, g_->maxKeys);
         return text;
     }
-    // At most (1024 - 2) / 11 slots fit a page: key size 1 and 10 bytes per slot.
-    std::array<int, kNtxPageSize / 11> offsets{};
+    // Two items overlap when their starts lie less than an item apart. The item area is cut
+    // into cells of an item's size: two starts in one cell overlap, and starts in cells further
+    // apart than neighbours cannot, so one pass over the cells finds every overlap without
+    // sorting (every page read from the file passes here). At most (1024 - 2) / 9 + 1 cells:
+    // key size 1 gives items of 9 bytes.
+    const int begin = g_->slotsBegin();
+    const int size = g_->itemSize();
     const int slots = g_->maxKeys + 1;
+    const int cells = (static_cast<int>(kNtxPageSize) - begin) / size + 1;
+    std::array<std::int16_t, (kNtxPageSize - 2) / 9 + 1> start;
+    std::fill(start.begin(), start.begin() + cells, std::int16_t{-1});
     for (int i = 0; i < slots; ++i) {
-        int off = loadU16(p_ + kNtxPageOffsets + 2 * i);
-        if (off < g_->slotsBegin() || off + g_->itemSize() > static_cast<int>(kNtxPageSize)) {
+        const int off = loadU16(p_ + kNtxPageOffsets + 2 * i);
+        if (off < begin || off + size > static_cast<int>(kNtxPageSize)) {
             std::snprintf(text, sizeof text, "item offset %d points outside the item area", off);
             return text;
         }
-        offsets[static_cast<std::size_t>(i)] = off;
+        std::int16_t& cell = start[static_cast<std::size_t>((off - begin) / size)];
+        if (cell >= 0) return "item slots overlap";
+        cell = static_cast<std::int16_t>(off);
     }
-    std::sort(offsets.begin(), offsets.begin() + slots);
-    for (int i = 1; i < slots; ++i) {
-        if (offsets[static_cast<std::size_t>(i)] - offsets[static_cast<std::size_t>(i - 1)] <
-            g_->itemSize()) {
-            return "item slots overlap";
-        }
+    for (int c = 1; c < cells; ++c) {
+        const int here = start[static_cast<std::size_t>(c)];
+        const int before = start[static_cast<std::size_t>(c - 1)];
+        if (here >= 0 && before >= 0 && here - before < size) return "item slots overlap";
     }
     int leaves = 0;
     for (int i = 0; i <= n; ++i) {

@@ -5,7 +5,8 @@
 // first takes an exclusive lock on that byte through a file description of its own; when that
 // fails, someone has the file open and the call throws IoError with EBUSY, as the sharing
 // violation of a file server would refuse it. A table opened for exclusive use turns its shared
-// in-use lock into an exclusive one, so that every further open fails with EBUSY as well.
+// in-use lock into an exclusive one, so that every further open fails with EBUSY as well. Before
+// the in-use byte, every file takes the mark of the lock protocol it speaks (lockprotocol.h).
 //
 // Other xBase programs on Linux mark an open table with a whole-file flock instead, shared or
 // exclusive as they opened it. On local file systems every file here takes that lock as well,
@@ -41,6 +42,9 @@ namespace {
 // of a record or a page: in the pieces of a 256 KB write these cost a sixth more at 2,000,000
 // records, for a few thousand more calls in a bulk write of that size.
 constexpr std::uint64_t kWritePiece = 16 * 1024;
+
+// The most one read moves on Linux (INT_MAX rounded down to a page); a longer read is cut there.
+constexpr std::size_t kMostOneRead = 0x7ffff000;
 
 [[noreturn]] void throwOs(int code, const std::string& operation, const std::string& path) {
     throw IoError(code, operation, path, operation + " " + path + ": " + std::strerror(code));
@@ -142,6 +146,9 @@ public:
         return static_cast<unsigned char*>(map(offset, length, PROT_READ | PROT_WRITE));
     }
 
+    // On a RAM disk no page of the file is ever written back to a disk.
+    bool viewStaysWritable() override { return writable_ && fileSystemOf(fd_) == kTmpfs; }
+
     RealFile(const RealFile&) = delete;
     RealFile& operator=(const RealFile&) = delete;
 
@@ -154,13 +161,16 @@ public:
         auto* out = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < n) {
-            ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+            const std::size_t want = n - done;
+            ssize_t r = ::pread(fd_, out + done, want, static_cast<off_t>(offset + done));
             if (r < 0) {
                 if (errno == EINTR) continue;
                 throwOs(errno, "read", path_);
             }
-            if (r == 0) break;
             done += static_cast<std::size_t>(r);
+            // A plain file gives less than asked for only at its end (or above the most one call
+            // moves): no second call to learn that nothing follows.
+            if (r == 0 || (static_cast<std::size_t>(r) < want && want <= kMostOneRead)) break;
         }
         return done;
     }
@@ -364,6 +374,12 @@ std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool chec
     }
     // closes fd on every exit below
     auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
+    // The mark of our lock protocol comes before the in-use byte: an opener that finds the
+    // in-use byte held without a mark takes the holder for a build of the former protocol.
+    if (int err = setLock(fd, F_RDLCK, layout::kProtocolMarkOffset, 1); err != 0) {
+        if (isConflict(err)) throwInUse("open", path);
+        throwOs(err, "open", path);
+    }
     if (mode == OpenMode::Create) {
         // Truncate only under the exclusive in-use lock, then fall back to the shared one.
         int err = setLock(fd, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);

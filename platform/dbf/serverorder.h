@@ -50,24 +50,6 @@ bool underIndexLock(ServerOrder& order, FunctionRef<void()> work);
 // asking the handler). False when that could not be done.
 bool undoUnderIndexLock(ServerOrder& order, FunctionRef<void()> work);
 
-// Takes an index file's lock exclusively, waiting briefly for another writer, without asking the
-// handler: for repairs. True when it is held.
-bool lockIndexFileBriefly(File& file);
-
-// Gives an index file's lock back on every way out, until the file is handed on: from then on
-// its closing gives the lock back (handedOn()).
-class IndexFileUnlock {
-public:
-    explicit IndexFileUnlock(File* file) : file_(file) {}
-    ~IndexFileUnlock();
-    IndexFileUnlock(const IndexFileUnlock&) = delete;
-    IndexFileUnlock& operator=(const IndexFileUnlock&) = delete;
-    void handedOn() { file_ = nullptr; }
-
-private:
-    File* file_;  // null: nothing to give back
-};
-
 // A run of writes keeps the lock of every index of the server (that is not lock-free) from
 // keepIndexLocksForRun to releaseIndexLocksForRun. The locks are taken in the order of the index
 // files' paths, which every server of the table shares, so that two runs never hold one index

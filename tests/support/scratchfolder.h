@@ -17,10 +17,11 @@ namespace testsupport {
 
 class ScratchFolder {
 public:
-    explicit ScratchFolder(std::string_view tag = "test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("tarvik-" + std::string(tag) + "-XXXXXX"))
-                .string();
+    // In `under` when given (a RAM disk, say), else in $TMPDIR.
+    explicit ScratchFolder(std::string_view tag = "test", const std::filesystem::path& under = {}) {
+        std::string pattern = ((under.empty() ? std::filesystem::temp_directory_path() : under) /
+                               ("tarvik-" + std::string(tag) + "-XXXXXX"))
+                                  .string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a scratch folder " + pattern);
         path_ = pattern;

@@ -1,17 +1,23 @@
 // What the hot paths cost in calls to the file system (counted, not timed): a move over cached
 // index pages reads the index header's change counter and the record, nothing else; a locked
-// update reads the change marker and its record once each, under the lock; a durable change syncs
-// only the files it wrote; appends to an exclusive table go out in blocks; a block that cannot be
-// written is reported and leaves the table as sound as before.
+// update reads the change marker and its record once each, under the lock, and on a RAM disk
+// writes nothing but its record; a durable change syncs only the files it wrote; appends to an
+// exclusive table go out in blocks; a block that cannot be written is reported and leaves the
+// table as sound as before.
 
 #include "server_testutil.h"
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxindex.h"
 #include "platform/runtime/error.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/vfs.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -205,6 +211,83 @@ TEST_F(ServerCost, ABlockThatCannotBeWrittenIsReportedAndTakenBack) {
     EXPECT_EQ(again.lastRec(), 2u);
     ASSERT_TRUE(again.append());
     EXPECT_EQ(again.recNo(), 3u);
+}
+
+// On a RAM disk the pages of an index that the change read through the index's view stay
+// writable there: a locked update writes its record and nothing else, its index pages (each
+// changed for the first time here), the index header and the marker's marks going into views.
+TEST(ServerCostRamDisk, ALockedUpdateWritesNothingButItsRecord) {
+    constexpr unsigned long kTmpfs = 0x01021994UL;
+    struct statfs shm {};
+    if (::statfs("/dev/shm", &shm) != 0 || static_cast<unsigned long>(shm.f_type) != kTmpfs)
+        GTEST_SKIP() << "no RAM disk at /dev/shm";
+    servertest::Settings settings;
+    servertest::Handler handler;
+    TempDir dir("ramdisk", "/dev/shm");
+    const std::string path = dir.file("lang.dbf");
+    // Keys of 60 bytes: a dozen to an index page, so that the updates change some sixty pages,
+    // each of them for the first time.
+    ASSERT_TRUE(dbf::DbServer::create(path, {{"SCHLUESSEL", 'C', 60, 0}}));
+    constexpr int kRows = 600;
+    auto key = [](int i, const char* tail) {
+        char text[16];
+        std::snprintf(text, sizeof text, "K%05d%s", i, tail);
+        return std::string(text);
+    };
+    {
+        dbf::DbServer build;
+        ASSERT_TRUE(build.open(path, false));
+        for (int i = 1; i <= kRows; ++i) {
+            ASSERT_TRUE(build.append());
+            build.fieldPut(1, rt::Value(key(i, "")));
+        }
+        ASSERT_TRUE(build.createIndex(dir.file("lang.ntx"), "SCHLUESSEL"));
+    }
+    // The header of one field (32 + 32 + 2 bytes), the records of the flag and the key.
+    constexpr std::uint64_t header = 66;
+    constexpr std::uint64_t length = 61;
+    // Records within one page of the file: none needs an image kept before its write.
+    auto withinAPage = [&](int i) {
+        const std::uint64_t from = header + static_cast<std::uint64_t>(i - 1) * length;
+        return from / 4096 == (from + length - 1) / 4096;
+    };
+    auto updateEveryFourth = [&](dbf::DbServer& server, const char* tail) {
+        int updates = 0;
+        for (int i = 3; i <= kRows; i += 4) {
+            if (!withinAPage(i)) continue;
+            EXPECT_TRUE(server.goTo(static_cast<std::uint32_t>(i)) && server.rlock());
+            // The key keeps its place in the order: the change is one page's.
+            server.fieldPut(1, rt::Value(key(i, tail)));
+            EXPECT_TRUE(server.unlock());
+            ++updates;
+        }
+        return updates;
+    };
+    {
+        // The bulk build fills its pages: another server's updates split them first.
+        dbf::DbServer other;
+        ASSERT_TRUE(other.open(path));
+        ASSERT_TRUE(other.setIndex(dir.file("lang.ntx")));
+        updateEveryFourth(other, "a");
+    }
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path));
+    ASSERT_TRUE(s.setIndex(dir.file("lang.ntx")));
+    // The first change claims a slot, the first lock after it reads the marker once.
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(s.goTo(static_cast<std::uint32_t>(i)) && s.rlock());
+        s.fieldPut(1, rt::Value(key(i, "a")));
+        ASSERT_TRUE(s.unlock());
+    }
+    const std::uint64_t before = servertest::systemCalls("syscw:");
+    const int updates = updateEveryFourth(s, "b");
+    EXPECT_GE(updates, 140);
+    EXPECT_EQ(servertest::systemCalls("syscw:") - before, static_cast<std::uint64_t>(updates));
+    s.close();
+    auto index = dbf::NtxIndex::open(
+        dbf::realFileSystem().open(dir.file("lang.ntx"), dbf::OpenMode::ReadOnly));
+    EXPECT_EQ(index->validate(), "");
+    EXPECT_TRUE(handler.seen.empty());
 }
 
 }  // namespace

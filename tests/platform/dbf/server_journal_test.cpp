@@ -125,6 +125,47 @@ TEST_F(Journal, ALiveWritersSlotIsLeftAlone) {
     EXPECT_FALSE(slotDirty(0));
 }
 
+// A server that took a lock before looks at the change marker through a view, without reading
+// it; a writer that came later, took a slot beyond those the server saw and died in the middle
+// of a change is found all the same (every writer counts its slot in before it marks it dirty),
+// and the lock's read comes from the mended table.
+TEST_F(Journal, ALockLooksAtTheMarkerWithoutReadingItAndFindsAWriterThatDiedInANewSlot) {
+    dbf::DbServer s;
+    ASSERT_TRUE(s.open(path_));
+    ASSERT_TRUE(s.setIndex(dir_.file("name.ntx")));
+    ASSERT_TRUE(s.setIndex(dir_.file("nummer.ntx")));
+    ASSERT_TRUE(s.goTo(1) && s.rlock());
+    s.fieldPut("NUMMER", rt::Value(11.0));
+    ASSERT_TRUE(s.unlock());
+    ASSERT_TRUE(s.goTo(2) && s.rlock());  // the first look reads the marker
+    ASSERT_TRUE(s.unlock());
+    s.goTo(4);
+    const std::uint64_t idle = servertest::systemCalls("syscr:");
+    const std::uint64_t measuring = servertest::systemCalls("syscr:") - idle;
+    const std::uint64_t before = servertest::systemCalls("syscr:");
+    ASSERT_TRUE(s.rlock());
+    EXPECT_EQ(servertest::systemCalls("syscr:") - before - measuring, 1u)
+        << "the record, and nothing of the marker";
+    ASSERT_TRUE(s.unlock());
+
+    auto dead = dbf::ChangeJournal::openOrCreate(dbf::realFileSystem(), path_);
+    ASSERT_TRUE(dead->claimSlot());
+    ASSERT_EQ(dead->slot(), 1);
+    dead->writeIndexList({dir_.file("name.ntx")});
+    dead->markDirty();
+    damageAsAKilledWriterWould();
+    ASSERT_EQ(problems().size(), 2u) << ::testing::PrintToString(problems());
+    dead.reset();  // its owner dies: the slot is an orphan now
+
+    ASSERT_TRUE(s.goTo(3) && s.rlock());
+    EXPECT_FALSE(slotDirty(1));
+    EXPECT_EQ(s.fieldTrimmed("NAME"), "CAESAR");
+    ASSERT_TRUE(s.unlock());
+    s.close();
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    EXPECT_TRUE(handler_.seen.empty());
+}
+
 // A read-only open cannot repair: it reads the table (records beyond the count are not part of
 // it anyway) but refuses an index that an orphan names, until a writer opens the table.
 TEST_F(Journal, ReadOnlyOpenRefusesAnIndexAnOrphanNames) {

@@ -49,6 +49,15 @@ std::string smallTable(const TempDir& dir, const std::string& name,
     return path;
 }
 
+std::uint64_t systemCalls(const char* field) {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == field) return value;
+    return 0;
+}
+
 bool killWhenReady(const std::function<void(const std::function<void()>& ready)>& work,
                    int afterMilliseconds) {
     int ready[2];

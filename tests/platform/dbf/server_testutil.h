@@ -130,6 +130,10 @@ private:
     bool held_ = false;
 };
 
+// How many read or write system calls this process has made so far (/proc/self/io; field
+// "syscr:" or "syscw:"): what a step costs in calls where the engine reads through views.
+std::uint64_t systemCalls(const char* field);
+
 // For a child process that works beside another on the same tables: long lock waits, and every
 // error that may be retried is, up to 100 times; failures counts the errors seen.
 inline void workBesideAnother(int& failures) {
