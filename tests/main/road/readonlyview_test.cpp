@@ -89,13 +89,7 @@ protected:
         for (const testdata::Customer& c : customers_)
             if (!c.firm && !c.sparse && person_ == nullptr) person_ = &c;
         ASSERT_NE(person_, nullptr);
-        gui::test::ModalScript script;
-        app_ = std::make_unique<APP>(folder().string());
-        app_->startUp();
-        main_ = &app_->openMainWindow();
-        for (gui::Window* w : std::vector<gui::Window*>(main_->children()))
-            if (w->className() == "TABEINSTELL") w->close();
-        processEvents();
+        main_ = &startPastSettings();
         std::uint32_t record = 0;
         {
             dbf::DbServer table;

@@ -20,6 +20,17 @@ void RoadTest::click(gui::Window& w, const char* button) {
     w.control<gui::PushButton>(button)->click();
 }
 
+WINSHELL& RoadTest::startPastSettings() {
+    gui::test::ModalScript script;
+    app_ = std::make_unique<APP>(folder().string());
+    app_->startUp();
+    WINSHELL& main = app_->openMainWindow();
+    for (gui::Window* w : std::vector<gui::Window*>(main.children()))
+        if (w->className() == "TABEINSTELL") w->close();
+    processEvents();
+    return main;
+}
+
 DTAADRESS* RoadTest::recordCustomer(WINSHELL& main) {
     main.DATEIADRESSEN();
     auto* customers = child<DTAADRESS>("DTAADRESS");

@@ -44,6 +44,9 @@ protected:
         return dynamic_cast<W*>(app_->mainWindow()->FINDCHILDCLASS(className));
     }
     static void click(gui::Window& w, const char* button);
+    // The program started on the folder with its main window open, the settings window a first
+    // start opens closed; message boxes of the start are answered by a script of their own.
+    WINSHELL& startPastSettings();
     // Erika Mustermann, Lindenweg 4, 12345 Musterstadt, recorded in the customer window, which
     // stays open on her (nullptr when it does not open).
     DTAADRESS* recordCustomer(WINSHELL& main);

@@ -70,13 +70,7 @@ protected:
         RoadTest::SetUp();
         // One customer with one contract: every window below opens on record 1 of its table.
         testdata::buildCustomerData(folder().string() + "/", {.customers = 1, .contractsEach = 1});
-        gui::test::ModalScript script;
-        app_ = std::make_unique<APP>(folder().string());
-        app_->startUp();
-        main_ = &app_->openMainWindow();
-        for (gui::Window* w : std::vector<gui::Window*>(main_->children()))
-            if (w->className() == "TABEINSTELL") w->close();
-        processEvents();
+        main_ = &startPastSettings();
         // A contract with its insurer and risk key, which the premium dialog computes from the
         // net typed.
         put("Vertrag.dbf", "GESELL", rt::Value("Allgemeine"));
