@@ -409,7 +409,7 @@ void DTAABSTRACT::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& co
     windows.insert(windows.begin(), this);
     // A box bound by the field's name, or an edit named after it ("SLEVSORT" for "VSORT").
     const auto label = [&windows](std::string_view field) {
-        const std::string name(field);
+        std::string name(field);
         for (const gui::DataWindow* w : windows) {
             for (const std::string& box : {name, "SLE" + name, "MLE" + name, "CMB" + name}) {
                 const gui::Control* c = w->control(box);

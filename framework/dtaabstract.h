@@ -93,7 +93,7 @@ public:
     int resourceId() const { return resourceId_; }
 
     // The platform's automatic placement of controls never takes place.
-    void __AUTOLAYOUT() {}
+    void __AUTOLAYOUT() {}  // NOLINT(bugprone-reserved-identifier): the program's own name
 
     // --- validity -----------------------------------------------------------------------------
     bool VALID() const override { return valid_; }

@@ -28,25 +28,25 @@ constexpr int kColW = 84;
 constexpr int kChildrenX = 242;
 constexpr int kChildrenY = 20;
 
-#define TARVIK_LABEL(i, t, yy, h)                                                               \
-    {                                                                                           \
-        .id = i, .kind = ControlKind::FixedText, .text = t, .x = 4, .y = (yy) + 2, .width = 56, \
-        .height = h                                                                             \
+#define TARVIK_LABEL(i, t, yy, h)                                                      \
+    {                                                                                  \
+        .id = (i), .kind = ControlKind::FixedText, .text = (t), .x = 4, .y = (yy) + 2, \
+        .width = 56, .height = (h)                                                     \
     }
-#define TARVIK_EDIT(i, nm, xx, yy, w, s)                                                        \
-    {                                                                                           \
-        .id = i, .kind = ControlKind::SingleLineEdit, .name = nm, .x = xx, .y = yy, .width = w, \
-        .height = 12, .style = s, .className = kTabfamilieEdit                                  \
-    }
-#define TARVIK_PIC(i, nm, b, xx, w)                                                         \
+#define TARVIK_EDIT(i, nm, xx, yy, w, s)                                                    \
     {                                                                                       \
-        .id = i, .kind = ControlKind::FixedBitmap, .name = nm, .x = xx, .y = 2, .width = w, \
-        .height = 16, .bitmap = b                                                           \
+        .id = (i), .kind = ControlKind::SingleLineEdit, .name = (nm), .x = (xx), .y = (yy), \
+        .width = (w), .height = 12, .style = (s), .className = kTabfamilieEdit              \
     }
-#define TARVIK_CHECK(i, nm, t, xx, yy, w)                                                \
-    {                                                                                    \
-        .id = i, .kind = ControlKind::CheckBox, .name = nm, .text = t, .x = xx, .y = yy, \
-        .width = w, .height = 10                                                         \
+#define TARVIK_PIC(i, nm, b, xx, w)                                                   \
+    {                                                                                 \
+        .id = (i), .kind = ControlKind::FixedBitmap, .name = (nm), .x = (xx), .y = 2, \
+        .width = (w), .height = 16, .bitmap = (b)                                     \
+    }
+#define TARVIK_CHECK(i, nm, t, xx, yy, w)                                                          \
+    {                                                                                              \
+        .id = (i), .kind = ControlKind::CheckBox, .name = (nm), .text = (t), .x = (xx), .y = (yy), \
+        .width = (w), .height = 10                                                                 \
     }
 
 constexpr auto kRO = gui::style::ReadOnly;

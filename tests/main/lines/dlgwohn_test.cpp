@@ -144,8 +144,8 @@ TEST_F(BuildingPageTest, TakesANewFactorOfTheSettings) {
 TEST_F(BuildingPageTest, FallsBackToTheStoredFactorAndSaysSo) {
     for (const char* setting : {"", "abc", "0.00", "250"}) {
         SCOPED_TRACE(setting);
-        LinePageTest::TearDown();
-        LinePageTest::SetUp();
+        TearDown();
+        SetUp();
         storeRow(10000, 1.2, 12000);
         if (*setting != '\0') setFactor(setting);
         {

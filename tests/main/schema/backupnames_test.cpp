@@ -45,6 +45,8 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
         {"Angebot 1\\2.rtf", "{\\rtf1 Angebot}"},
         {"C:Akte.rtf", "{\\rtf1 Akte}"},
         {"Angebot\\\\3.rtf", "{\\rtf1 drei}"},
+        // A folder whose name holds a backslash, and a letter in it.
+        {"Archiv\\2023/Brief.rtf", "{\\rtf1 Archiv}"},
         {longestName(".rtf"), "{\\rtf1 lang}"},
     };
     for (const auto& [name, bytes] : letters) writeRaw(kunden + name, bytes);
@@ -61,6 +63,7 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     EXPECT_EQ(rawBytes(weekday("1Montag", longTable)), tableBytes);
 
     for (const auto& [name, bytes] : letters) fs::remove(kunden + name);
+    fs::remove(kunden + "Archiv\\2023");
     writeRaw(kunden + longestName(".rtf"), "geändert");
     buildtest::writeTable(program(longTable), {{"NAME", 'C', 10, 0}}, {});
     ASSERT_TRUE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &why))
@@ -70,6 +73,7 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     EXPECT_EQ(rawBytes(program(longTable)), tableBytes);
     // Nothing was made of a backslash read as a separator.
     EXPECT_FALSE(fs::exists(kunden + "Angebot 1"));
+    EXPECT_FALSE(fs::exists(kunden + "Archiv"));
     for (const auto& [file, bytes] : treeOf(programFolder()))
         EXPECT_EQ(file.find(".tarvik"), std::string::npos) << file;
 }
