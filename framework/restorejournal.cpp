@@ -176,8 +176,8 @@ public:
         const bool committed = journal.planned_ && first != RestoreUndo::Undone;
         if (!committed) removeWorkFiles(journal);
         for (const std::string& area : journal.areas_) {
-            removeJournalFolder(os::joinPath(area, kRestoreStagingFolder));
-            removeJournalFolder(os::joinPath(area, kRestoreSetAsideFolder));
+            removeJournalFolder(restorelines::inFolder(area, kRestoreStagingFolder));
+            removeJournalFolder(restorelines::inFolder(area, kRestoreSetAsideFolder));
         }
         // A list of a data folder the journal did not name.
         for (const std::string& folder : check_.dataFolders())
@@ -213,7 +213,8 @@ private:
         for (RefusedRestoreFile& file : refused) {
             if (journal_ != nullptr && file.path == journal_->path_) {
                 file.setAsideAs = setAsideRestoreFile(
-                    file.path, os::joinPath(os::parentFolder(file.path), kIgnoredJournalName));
+                    file.path,
+                    restorelines::inFolder(os::parentFolder(file.path), kIgnoredJournalName));
                 journal_->setAside_ = true;
             }
             for (const FoundUndoList& list : lists_)

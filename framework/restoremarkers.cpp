@@ -1,17 +1,29 @@
 // The change markers of the tables a killed and undone restore was replacing.
 #include "framework/restoremarkers.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "framework/restorelines.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/os/files.h"
-#include "platform/os/paths.h"
 
 namespace fw {
 
 void settleRestoreMarkers(dbf::FileSystem& fs, const std::string& folder) {
-    for (const std::string& marker : os::listFiles(folder, "*.dbj")) {
-        // The marker's table: the same name with the table's extension (found in any case).
-        const std::string table = marker.substr(0, marker.size() - 4) + ".dbf";
-        dbf::settleDeadReplacements(fs, os::joinPath(folder, table));
+    // The folder is read as it is on disk: a backslash in its name is no separator.
+    std::error_code error;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string marker = entry.path().filename().string();
+            if (marker.front() == '.') continue;
+            if (!os::matchesMask(marker, "*.dbj") || !entry.is_regular_file(error)) continue;
+            // The marker's table: the same name with the table's extension (found in any case).
+            const std::string table = marker.substr(0, marker.size() - 4) + ".dbf";
+            dbf::settleDeadReplacements(fs, restorelines::inFolder(folder, table));
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        // A folder that cannot be read further holds no more markers this start can settle.
     }
 }
 

@@ -102,7 +102,7 @@ void RestoreUndoList::write(dbf::FileSystem& fs, const std::string& program,
                             const std::vector<std::string>& setAsideFolders) {
     const std::string office = restorelines::normalPath(program);
     for (const std::string& folder : setAsideFolders)
-        paths_.push_back(os::joinPath(folder, kRestoreUndoListName));
+        paths_.push_back(restorelines::inFolder(folder, kRestoreUndoListName));
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const std::string here = restorelines::normalPath(os::parentFolder(setAsideFolders[i]));
         const auto stored = [&](const std::string& path) {
@@ -246,7 +246,7 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list) {
             if (restoreEntryExists(copy)) fs.remove(copy);
         });
         removeRestoreFolder(aside);
-        removeRestoreFolder(os::joinPath(os::parentFolder(aside), kRestoreStagingFolder));
+        removeRestoreFolder(restorelines::inFolder(os::parentFolder(aside), kRestoreStagingFolder));
     }
     if (!all) return RestoreUndo::Failed;
     return committed ? RestoreUndo::Finished : RestoreUndo::Undone;
@@ -257,7 +257,7 @@ std::string setAsideUndoList(const FoundUndoList& list) {
     struct stat info {};
     const bool linked = ::lstat(holder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     return setAsideRestoreFile(linked ? holder : list.path,
-                               os::joinPath(list.folder, kIgnoredUndoListName));
+                               restorelines::inFolder(list.folder, kIgnoredUndoListName));
 }
 
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,
