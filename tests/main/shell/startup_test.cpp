@@ -33,7 +33,9 @@ using shelltest::texts;
 class StartUpTest : public shelltest::ShellTest {
 protected:
     std::string steuB() const { return file("SteuB.dbf"); }
-    std::string user() const { return rt::trim(shelltest::firstRecordField(steuB(), "USER").asString()); }
+    std::string user() const {
+        return rt::trim(shelltest::firstRecordField(steuB(), "USER").asString());
+    }
     double startFlag() const { return shelltest::firstRecordField(steuB(), "START").asNumber(); }
     // The first start, which creates the tables, with its main window, and its end.
     void startOnceOnAFreshFolder() {
@@ -85,7 +87,8 @@ TEST_F(StartUpTest, FirstStartOnAnEmptyFolderCreatesTheTablesOnceAndThenSetsTheF
         EXPECT_FALSE(app.mainWindow()->lastReorganisationCompleted());
         app.shutDown();
     }
-    EXPECT_EQ(rt::trim(shelltest::firstRecordField(file("Steuer.dbf"), "Zeile1").asString()), "Musterfirma");
+    EXPECT_EQ(rt::trim(shelltest::firstRecordField(file("Steuer.dbf"), "Zeile1").asString()),
+              "Musterfirma");
 }
 
 TEST_F(StartUpTest, ARefusedFirstCreationLeavesTheFlagForTheNextStart) {
