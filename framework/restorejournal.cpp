@@ -13,6 +13,7 @@
 #include "framework/restoremarkers.h"
 #include "framework/restoreundo.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/diskpath.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 
@@ -176,8 +177,8 @@ public:
         const bool committed = journal.planned_ && first != RestoreUndo::Undone;
         if (!committed) removeWorkFiles(journal);
         for (const std::string& area : journal.areas_) {
-            removeJournalFolder(restorelines::inFolder(area, kRestoreStagingFolder));
-            removeJournalFolder(restorelines::inFolder(area, kRestoreSetAsideFolder));
+            removeJournalFolder(os::joinOnDisk(area, kRestoreStagingFolder));
+            removeJournalFolder(os::joinOnDisk(area, kRestoreSetAsideFolder));
         }
         // A list of a data folder the journal did not name.
         for (const std::string& folder : check_.dataFolders())
@@ -213,8 +214,7 @@ private:
         for (RefusedRestoreFile& file : refused) {
             if (journal_ != nullptr && file.path == journal_->path_) {
                 file.setAsideAs = setAsideRestoreFile(
-                    file.path,
-                    restorelines::inFolder(os::parentFolder(file.path), kIgnoredJournalName));
+                    file.path, os::joinOnDisk(os::parentFolder(file.path), kIgnoredJournalName));
                 journal_->setAside_ = true;
             }
             for (const FoundUndoList& list : lists_)

@@ -117,12 +117,6 @@ std::string normalPath(const std::string& path) {
     return text;
 }
 
-std::string inFolder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '/') path += '/';
-    return path.append(name);
-}
-
 std::string storedPath(const std::string& folder, const std::string& program,
                        const std::string& path) {
     std::string normal = normalPath(path);

@@ -56,9 +56,6 @@ std::string resolvedPath(const std::string& folder, const std::string& stored);
 
 // A path as the lists compare paths: absolute, lexically normal, without a trailing "/".
 std::string normalPath(const std::string& path);
-// The entry `name` of a folder on disk. Both are taken as they are: a backslash is part of a
-// name there (a folder "Archiv\2023" is one folder), never a separator.
-std::string inFolder(std::string_view folder, std::string_view name);
 
 // The complete lines of a list, fields unescaped.
 struct StoredLine {

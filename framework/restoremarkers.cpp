@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/restorelines.h"
 #include "platform/dbf/tablereplace.h"
+#include "platform/os/diskpath.h"
 #include "platform/os/files.h"
 
 namespace fw {
@@ -20,7 +20,7 @@ void settleRestoreMarkers(dbf::FileSystem& fs, const std::string& folder) {
             if (!os::matchesMask(marker, "*.dbj") || !entry.is_regular_file(error)) continue;
             // The marker's table: the same name with the table's extension (found in any case).
             const std::string table = marker.substr(0, marker.size() - 4) + ".dbf";
-            dbf::settleDeadReplacements(fs, restorelines::inFolder(folder, table));
+            dbf::settleDeadReplacements(fs, os::joinOnDisk(folder, table));
         }
     } catch (const std::filesystem::filesystem_error&) {
         // A folder that cannot be read further holds no more markers this start can settle.

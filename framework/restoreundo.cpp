@@ -9,6 +9,7 @@
 #include "framework/restorelines.h"
 #include "framework/restoremarkers.h"
 #include "platform/dbf/fileio.h"
+#include "platform/os/diskpath.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 
@@ -102,7 +103,7 @@ void RestoreUndoList::write(dbf::FileSystem& fs, const std::string& program,
                             const std::vector<std::string>& setAsideFolders) {
     const std::string office = restorelines::normalPath(program);
     for (const std::string& folder : setAsideFolders)
-        paths_.push_back(restorelines::inFolder(folder, kRestoreUndoListName));
+        paths_.push_back(os::joinOnDisk(folder, kRestoreUndoListName));
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         const std::string here = restorelines::normalPath(os::parentFolder(setAsideFolders[i]));
         const auto stored = [&](const std::string& path) {
@@ -246,7 +247,7 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const FoundUndoList& list) {
             if (restoreEntryExists(copy)) fs.remove(copy);
         });
         removeRestoreFolder(aside);
-        removeRestoreFolder(restorelines::inFolder(os::parentFolder(aside), kRestoreStagingFolder));
+        removeRestoreFolder(os::joinOnDisk(os::parentFolder(aside), kRestoreStagingFolder));
     }
     if (!all) return RestoreUndo::Failed;
     return committed ? RestoreUndo::Finished : RestoreUndo::Undone;
@@ -257,7 +258,7 @@ std::string setAsideUndoList(const FoundUndoList& list) {
     struct stat info {};
     const bool linked = ::lstat(holder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     return setAsideRestoreFile(linked ? holder : list.path,
-                               restorelines::inFolder(list.folder, kIgnoredUndoListName));
+                               os::joinOnDisk(list.folder, kIgnoredUndoListName));
 }
 
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const TableFolders& office,

@@ -54,7 +54,7 @@ std::vector<std::string> documentsOutside(const std::string& programFolder,
 }
 
 std::string keptDocument(const std::string& weekday, const std::string& document) {
-    return onDisk(onDisk(weekday, kDocumentsSubfolder), document.substr(1));
+    return os::joinOnDisk(os::joinOnDisk(weekday, kDocumentsSubfolder), document.substr(1));
 }
 
 }  // namespace schema::detail

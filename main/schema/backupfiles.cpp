@@ -64,7 +64,7 @@ namespace stdfs = std::filesystem;
 
 // Where an entry itself lies, its last part not followed: the real folder it is in and its name.
 std::string placeOf(const stdfs::path& entry) {
-    return onDisk(realPathOf(entry.parent_path().string()), entry.filename().string());
+    return os::joinOnDisk(realPathOf(entry.parent_path().string()), entry.filename().string());
 }
 
 bool untouched(const stdfs::path& entry, const std::vector<std::string>& untouchable) {
@@ -291,7 +291,7 @@ std::string failureText(const std::string& file, const dbf::IoError& error) {
 bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
                  std::string* failure) {
     const std::string target = fs.resolve(to);
-    const std::string scratch = onDisk(os::parentFolder(target), kCopyScratchName);
+    const std::string scratch = os::joinOnDisk(os::parentFolder(target), kCopyScratchName);
     try {
         // A leftover of a copy that died goes first, a link put there as a link: the copy is
         // never written through one.

@@ -16,7 +16,7 @@ namespace stdfs = std::filesystem;
 // Walks the parts below start and returns the first one that is a link.
 std::optional<std::string> firstLink(std::string at, std::string_view relative) {
     for (const std::string& part : pathParts(relative)) {
-        at = onDisk(at, part);
+        at = os::joinOnDisk(at, part);
         std::error_code ec;
         const stdfs::file_status status = stdfs::symlink_status(at, ec);
         if (stdfs::is_symlink(status)) return at;
@@ -37,18 +37,6 @@ std::vector<std::string> pathParts(std::string_view path) {
         from = slash + 1;
     }
     return parts;
-}
-
-std::string onDisk(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::size_t start = 0;
-    while (start < name.size() && name[start] == '/') ++start;
-    if (start == name.size()) return path;
-    if (path.empty()) return std::string(name.substr(start));
-    if (path != "/") path.push_back('/');
-    path.append(name.substr(start));
-    return path;
 }
 
 bool fileOnDisk(const std::string& path) {
@@ -95,7 +83,7 @@ std::string foundBelow(const std::string& folder, std::string_view relative) {
     std::string at = folder;
     bool searching = true;
     for (const std::string& part : pathParts(relative)) {
-        const std::string exact = onDisk(at, part);
+        const std::string exact = os::joinOnDisk(at, part);
         std::error_code ec;
         if (!searching || stdfs::exists(stdfs::symlink_status(exact, ec))) {
             at = exact;
@@ -108,7 +96,7 @@ std::string foundBelow(const std::string& folder, std::string_view relative) {
                 match = name;
         }
         searching = !match.empty();
-        at = onDisk(at, searching ? match : part);
+        at = os::joinOnDisk(at, searching ? match : part);
     }
     return at;
 }

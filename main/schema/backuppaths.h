@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/diskpath.h"
+
 namespace schema::detail {
 
 // The parts of a path between its "/" (empty parts left out).
 std::vector<std::string> pathParts(std::string_view path);
-// The folder and the name (or relative path) joined by exactly one "/"; nothing else changes.
-std::string onDisk(std::string_view folder, std::string_view name);
 // Whether an ordinary file / a folder is there (following a link at the last step).
 bool fileOnDisk(const std::string& path);
 bool folderOnDisk(const std::string& path);

@@ -90,11 +90,11 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
     const auto folderFiles = [&](const std::string& from, const std::string& to) {
         for (const std::string& name : detail::backupFilesOf(from))
             copies.push_back(
-                detail::fileCopy(detail::onDisk(from, name), detail::onDisk(to, name)));
+                detail::fileCopy(os::joinOnDisk(from, name), os::joinOnDisk(to, name)));
     };
     const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
     folderFiles(program, weekday);
-    folderFiles(ctx.commissionFolder(), detail::onDisk(weekday, kCommissionSubfolder));
+    folderFiles(ctx.commissionFolder(), os::joinOnDisk(weekday, kCommissionSubfolder));
     const std::string address = ctx.separateAddressFolder();
     if (!address.empty()) {
         for (std::string_view table : kAddressTables) {
@@ -103,16 +103,16 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
                     ctx.data.files().resolve(os::joinPath(address, std::string(table) + extension));
                 if (!os::fileExists(source)) continue;
                 copies.push_back(detail::fileCopy(
-                    source, detail::onDisk(detail::onDisk(weekday, kAddressSubfolder),
+                    source, os::joinOnDisk(os::joinOnDisk(weekday, kAddressSubfolder),
                                            os::fileName(source))));
             }
         }
     }
     const std::string texts = os::resolvePath(os::joinPath(program, kTextsSubfolder));
-    const std::string textsCopy = detail::onDisk(weekday, kTextsSubfolder);
+    const std::string textsCopy = os::joinOnDisk(weekday, kTextsSubfolder);
     for (const std::string& file : detail::filesBelow(texts))
         copies.push_back(
-            detail::fileCopy(detail::onDisk(texts, file), detail::onDisk(textsCopy, file)));
+            detail::fileCopy(os::joinOnDisk(texts, file), os::joinOnDisk(textsCopy, file)));
     for (const std::string& document : detail::documentsOutside(program, texts))
         copies.push_back(detail::fileCopy(document, detail::keptDocument(weekday, document)));
     return copies;

@@ -20,7 +20,7 @@ std::string withoutClosingSlash(std::string folder) {
 
 std::string besideWeekday(const std::string& weekday, const char* ending) {
     const std::string folder = withoutClosingSlash(weekday);
-    return onDisk(os::parentFolder(folder), "." + os::fileName(folder) + ending);
+    return os::joinOnDisk(os::parentFolder(folder), "." + os::fileName(folder) + ending);
 }
 
 // Makes the entries of every folder of the tree durable, deepest first, so that the renames of
@@ -49,7 +49,7 @@ std::string oldWeekdayFolder(const std::string& weekday) {
 
 BackupFolderLock::BackupFolderLock(dbf::FileSystem& fs, const std::string& backupFolder) {
     try {
-        file_ = fs.open(onDisk(backupFolder, kBackupLockName), dbf::OpenMode::OpenOrCreate);
+        file_ = fs.open(os::joinOnDisk(backupFolder, kBackupLockName), dbf::OpenMode::OpenOrCreate);
         state_ = file_->tryLock(0, 1, true) ? State::Held : State::Busy;
     } catch (const dbf::IoError&) {
         file_.reset();
@@ -62,7 +62,7 @@ BackupFolderLock::~BackupFolderLock() = default;
 void settleWeekdayFolders(dbf::FileSystem& fs, const std::string& backupFolder,
                           const std::vector<std::string>& untouchable) {
     for (std::string_view name : weekdayFolderNames()) {
-        const std::string weekday = onDisk(backupFolder, name);
+        const std::string weekday = os::joinOnDisk(backupFolder, name);
         const std::string fresh = newWeekdayFolder(weekday);
         const std::string old = oldWeekdayFolder(weekday);
         if (folderOnDisk(old) && !folderOnDisk(weekday)) {

@@ -65,7 +65,7 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
         }
     }
     if (!detail::removeTree(files, work, data, &why)) return false;
-    if (!detail::makeFoldersOnDisk(detail::onDisk(work, kCommissionSubfolder))) {
+    if (!detail::makeFoldersOnDisk(os::joinOnDisk(work, kCommissionSubfolder))) {
         why = detail::failureText(work, "Das Verzeichnis kann nicht angelegt werden.");
         return false;
     }
@@ -206,7 +206,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
                 break;
             }
             if (target.empty()) target = area;
-            copies.push_back(detail::fileCopy(file.from, detail::onDisk(area, file.name)));
+            copies.push_back(detail::fileCopy(file.from, os::joinOnDisk(area, file.name)));
         }
         ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, &why) == 1;
         // The restored registers forget the places the clerk refused.

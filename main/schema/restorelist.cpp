@@ -69,16 +69,17 @@ public:
 
     RestoreList build() {
         folderFiles(weekday_, program_);
-        const std::string fromCommission = onDisk(weekday_, kCommissionSubfolder);
+        const std::string fromCommission = os::joinOnDisk(weekday_, kCommissionSubfolder);
         if (holdsBackupFiles(fromCommission)) folderFiles(fromCommission, ctx_.commissionFolder());
         addressTables();
         // The texts folder file by file: a letter written since the backup stays.
-        const std::string fromTexts = onDisk(weekday_, kTextsSubfolder);
+        const std::string fromTexts = os::joinOnDisk(weekday_, kTextsSubfolder);
         for (const std::string& file : filesBelow(fromTexts)) {
             const std::size_t slash = file.rfind('/');
             add(fromTexts, file, program_,
-                slash == std::string::npos ? std::string(kTextsSubfolder)
-                                           : onDisk(kTextsSubfolder, file.substr(0, slash)));
+                slash == std::string::npos
+                    ? std::string(kTextsSubfolder)
+                    : os::joinOnDisk(kTextsSubfolder, file.substr(0, slash)));
         }
         documents();
         return std::move(list_);
@@ -90,7 +91,7 @@ private:
     void add(const std::string& part, const std::string& relative, const std::string& base,
              const std::string& below) {
         if (!list_.refusal.empty()) return;
-        const std::string from = onDisk(part, relative);
+        const std::string from = os::joinOnDisk(part, relative);
         if (holdsControlCharacter(relative)) {
             list_.refusal = controlCharacterIn(from);
             return;
@@ -118,14 +119,14 @@ private:
     void addressTables() {
         const std::string address = ctx_.separateAddressFolder();
         if (address.empty()) return;
-        const std::string own = os::resolvePath(onDisk(weekday_, kAddressSubfolder));
+        const std::string own = os::resolvePath(os::joinOnDisk(weekday_, kAddressSubfolder));
         const bool oldLayout = !folderOnDisk(own);
         const std::string from = oldLayout ? weekday_ : own;
         for (std::string_view table : kAddressTables) {
             if (oldLayout && table != "Adressen") continue;
             for (const char* extension : {".dbf", ".dbt"}) {
                 const std::string source =
-                    ctx_.data.files().resolve(onDisk(from, std::string(table) + extension));
+                    ctx_.data.files().resolve(os::joinOnDisk(from, std::string(table) + extension));
                 if (fileOnDisk(source)) add(from, os::fileName(source), address, {});
             }
         }
@@ -134,12 +135,12 @@ private:
     // The documents filed outside the texts folder go back to where the register of the backup
     // finds them, and only those.
     void documents() {
-        const std::string from = onDisk(weekday_, kDocumentsSubfolder);
+        const std::string from = os::joinOnDisk(weekday_, kDocumentsSubfolder);
         const std::vector<std::string> files = filesBelow(from);
         if (files.empty() || !list_.refusal.empty()) return;
         // The registers are read for the names: they must be sound tables first.
         for (std::string_view name : documentRegisters()) {
-            const std::string table = ctx_.data.files().resolve(onDisk(weekday_, name));
+            const std::string table = ctx_.data.files().resolve(os::joinOnDisk(weekday_, name));
             if (!fileOnDisk(table)) continue;
             const std::string damage =
                 backupTableDamage(ctx_.data.files(), table, declaredIn(ctx_, program_, name));
@@ -155,7 +156,7 @@ private:
             livePlaces_.push_back(os::resolvePath(stored));
         }
         for (const std::string& file : files) {
-            const std::string source = onDisk(from, file);
+            const std::string source = os::joinOnDisk(from, file);
             if (holdsControlCharacter(file)) {
                 list_.refusal = controlCharacterIn(source);
                 return;
@@ -246,7 +247,8 @@ private:
             return;
         }
         std::string relative;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) relative = onDisk(relative, parts[i]);
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+            relative = os::joinOnDisk(relative, parts[i]);
         list_.files.push_back({source, foundBelow(base, relative), parts.back()});
     }
 
@@ -312,9 +314,10 @@ std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const 
         if (!isTableFile(file.name)) continue;
         const TableDecl* table = declaredIn(ctx, file.folder, file.name);
         if (table == nullptr) continue;
-        const std::string live = onDisk(file.folder, file.name);
+        const std::string live = os::joinOnDisk(file.folder, file.name);
         for (const IndexDecl& index : table->indexes)
-            plan.push_back({live, onDisk(file.folder, index.fileName), std::string(index.key)});
+            plan.push_back(
+                {live, os::joinOnDisk(file.folder, index.fileName), std::string(index.key)});
     }
     return plan;
 }

@@ -44,8 +44,8 @@ StagedRestore::~StagedRestore() {
 std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     for (const Area& area : areas_)
         if (area.target == targetFolder) return area.staging;
-    Area area{targetFolder, onDisk(targetFolder, fw::kRestoreStagingFolder),
-              onDisk(targetFolder, fw::kRestoreSetAsideFolder)};
+    Area area{targetFolder, os::joinOnDisk(targetFolder, fw::kRestoreStagingFolder),
+              os::joinOnDisk(targetFolder, fw::kRestoreSetAsideFolder)};
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything. A list there that fails its checks goes aside, and the restore says so.
     std::vector<fw::RefusedRestoreFile> refused;
@@ -135,8 +135,9 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     std::vector<Placement> placements;
     for (const Area& area : areas_) {
         for (const std::string& name : stagedNames(area.staging)) {
-            const std::string live = fs_.resolve(onDisk(area.target, name));
-            placements.push_back({&area, onDisk(area.staging, name), live, fileOnDisk(live)});
+            const std::string live = fs_.resolve(os::joinOnDisk(area.target, name));
+            placements.push_back(
+                {&area, os::joinOnDisk(area.staging, name), live, fileOnDisk(live)});
         }
     }
 
@@ -195,8 +196,8 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             return fail(p.live, dbf::IoError(code, "restore", p.live, t.replacement->reason()));
         }
         const std::string stagedMemo =
-            fs_.resolve(onDisk(p.area->staging, memoNameOf(os::fileName(p.staged))));
-        t.liveMemo = fs_.resolve(onDisk(p.area->target, memoNameOf(os::fileName(p.live))));
+            fs_.resolve(os::joinOnDisk(p.area->staging, memoNameOf(os::fileName(p.staged))));
+        t.liveMemo = fs_.resolve(os::joinOnDisk(p.area->target, memoNameOf(os::fileName(p.live))));
         try {
             if (journal_ != nullptr) {
                 // Named before they are made: a kill before the undo list is written leaves
@@ -225,9 +226,9 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     auto putOthersInPlace = [&] {
         try {
             for (Table& t : tables) {
-                const std::string base =
-                    onDisk(onDisk(os::parentFolder(t.live), fw::kRestoreSetAsideFolder),
-                           os::fileName(t.live));
+                const std::string base = os::joinOnDisk(
+                    os::joinOnDisk(os::parentFolder(t.live), fw::kRestoreSetAsideFolder),
+                    os::fileName(t.live));
                 if (fileOnDisk(t.live)) {
                     t.keptTable = base;
                     keepBeside(t.live, t.keptTable);
@@ -257,7 +258,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                     takenByTables.end())
                     continue;
                 // Kept beside, not moved away: the name never goes missing, a kill included.
-                const std::string aside = onDisk(p.area->setAside, os::fileName(p.live));
+                const std::string aside = os::joinOnDisk(p.area->setAside, os::fileName(p.live));
                 refused = p.live;
                 keepBeside(p.live, aside);
                 done.push_back({p.live, aside});
@@ -267,7 +268,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                     takenByTables.end())
                     continue;
                 if (p.replaces) {
-                    undoList.kept(onDisk(p.area->setAside, os::fileName(p.live)), p.live);
+                    undoList.kept(os::joinOnDisk(p.area->setAside, os::fileName(p.live)), p.live);
                 } else {
                     undoList.added(p.live, p.staged);
                 }

@@ -1,0 +1,18 @@
+// Joining names as they stand on disk.
+#include "platform/os/diskpath.h"
+
+namespace os {
+
+std::string joinOnDisk(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::size_t start = 0;
+    while (start < name.size() && name[start] == '/') ++start;
+    if (start == name.size()) return path;
+    if (path.empty()) return std::string(name.substr(start));
+    if (path != "/") path.push_back('/');
+    path.append(name.substr(start));
+    return path;
+}
+
+}  // namespace os
