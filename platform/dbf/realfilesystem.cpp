@@ -28,7 +28,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -272,24 +274,59 @@ private:
     std::vector<std::pair<void*, std::size_t>> views_;
 };
 
+bool statPath(const std::string& path, struct stat& st) {
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether the path still names the open file: a rename over it or its removal between the open
+// and the in-use lock leaves the file open under no name, or under another one.
+bool stillNamedBy(int fd, const std::string& path) {
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) != 0) return true;  // nothing to compare: the lock stands as it is
+    return statPath(path, named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// How often an open starts again when the file it opened was replaced before its in-use lock
+// held it. Each time another rename came between; past this the file is taken as it is (a file
+// system whose file numbers do not stay the same for one file must not keep the open looping).
+constexpr int kOpenTriesPastRenames = 16;
+
 // Holds the exclusive in-use lock of one file while it is removed or renamed, through a file
-// description of its own. A file that cannot be opened for writing is tested without holding
-// the lock (F_OFD_GETLK needs no write access); a file that cannot be opened at all is left to
-// the operation itself, which then reports why.
+// description of its own. The lock is one of the file the path names while it is held: the
+// removal or rename that follows acts on the name, and a file removed or renamed over between
+// the probe's open and its lock (another remover took it away, a new one of the same name was
+// made) would otherwise be removed or renamed over while someone has it open. Every remover and
+// renamer takes this lock first, so nobody changes what the name leads to while it is held.
+// A name that leads to no file is refused (ENOENT). A file that cannot be opened for writing is
+// tested without holding the lock (F_OFD_GETLK needs no write access); a file that cannot be
+// opened at all for another reason is left to the operation itself, which then reports why.
 class InUseProbe {
 public:
     InUseProbe(const std::string& path, const std::string& operation) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-        if (fd_ >= 0) {
+        int openError = 0;
+        for (int tries = 1;; ++tries) {
+            fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+            if (fd_ < 0) {
+                openError = errno;
+                break;
+            }
             int err = setLock(fd_, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
             if (err == 0 && flockIsLocal(fd_) && setWholeFileLock(fd_, LOCK_EX) != 0) err = EAGAIN;
-            if (err == 0) return;
+            if (err == 0 && stillNamedBy(fd_, path)) return;
             ::close(fd_);
             fd_ = -1;
             if (isConflict(err)) throwInUse(operation, path);
-            throwOs(err, operation, path);
+            if (err != 0) throwOs(err, operation, path);
+            // The name leads to another file now, or to none: that one is probed instead. A name
+            // that keeps moving is taken as a file in use.
+            if (tries == kOpenTriesPastRenames) throwInUse(operation, path);
         }
+        // A name that leads to no file now: the operation must not act on a file made under it
+        // afterwards, which nobody probed.
+        if (openError == ENOENT) throwOs(ENOENT, operation, path);
         int ro = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (ro < 0 && errno == ENOENT) throwOs(ENOENT, operation, path);
         if (ro < 0) return;
         struct flock fl {};
         fl.l_type = F_WRLCK;
@@ -329,24 +366,6 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     }
     return true;
 }
-
-bool statPath(const std::string& path, struct stat& st) {
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// Whether the path still names the open file: a rename over it or its removal between the open
-// and the in-use lock leaves the file open under no name, or under another one.
-bool stillNamedBy(int fd, const std::string& path) {
-    struct stat opened {
-    }, named{};
-    if (::fstat(fd, &opened) != 0) return true;  // nothing to compare: the lock stands as it is
-    return statPath(path, named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
-
-// How often an open starts again when the file it opened was replaced before its in-use lock
-// held it. Each time another rename came between; past this the file is taken as it is (a file
-// system whose file numbers do not stay the same for one file must not keep the open looping).
-constexpr int kOpenTriesPastRenames = 16;
 
 // Opens the file and takes its in-use lock; nullptr when `checkName` and the path no longer
 // names it once the lock holds.
@@ -422,18 +441,41 @@ public:
         if (::unlink(path.c_str()) != 0) throwOs(errno, "remove", path);
     }
 
+    // A file under the target name is replaced only while its in-use lock is held here, so that
+    // nobody has it open; where the target name leads to no file, the rename takes it only as
+    // long as it still does, and otherwise probes the file made there meanwhile.
     void rename(const std::string& from, const std::string& to) override {
         struct stat a {
         }, b{};
         if (!statPath(from, a)) throwOs(errno, "rename", from);
         InUseProbe probeFrom(from, "rename");
-        bool replaces = statPath(to, b) && !(a.st_dev == b.st_dev && a.st_ino == b.st_ino);
-        if (replaces) {
-            InUseProbe probeTo(to, "rename");
+        for (int tries = 1;; ++tries) {
+            if (statPath(to, b)) {
+                if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+                    std::optional<InUseProbe> probeTo;
+                    try {
+                        probeTo.emplace(to, "rename");
+                    } catch (const IoError& e) {
+                        if (e.osCode() != ENOENT || tries == kOpenTriesPastRenames) throw;
+                        continue;  // removed meanwhile
+                    }
+                    if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+                    return;
+                }
+                if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+                return;
+            }
+            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+                return;
+            if (errno == EEXIST) {
+                if (tries == kOpenTriesPastRenames) throwInUse("rename", to);
+                continue;  // made meanwhile: probed as any target
+            }
+            // File systems that cannot rename without replacing (some network shares).
+            if (errno != EINVAL && errno != ENOSYS) throwOs(errno, "rename", from);
             if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
             return;
         }
-        if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
     }
 
     void syncFolder(const std::string& folder) override {

@@ -8,11 +8,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace dbf {
@@ -222,6 +225,65 @@ TEST(RealFileSystemTest, AnotherProgramsWholeFileLockRefusesAndIsRefused) {
         EXPECT_FALSE(other.lock('s'));
     }
     EXPECT_TRUE(other.lock('x'));
+}
+
+// Two programs each make a marker file, hold it for a moment, close it and take its name away,
+// as the last server of a table removes the change marker and the next writer makes it anew, or
+// as a replacement renames a new file over the old one. A removal or rename whose look at the
+// file met one that the other program took away meanwhile must not take the name from the file
+// that the other one then made under it and holds: while a program holds the file, the name
+// leads to it. Each side checks that through the file's number, many times over.
+TEST(RealFileSystemTest, NoRemovalOrRenameTakesTheNameFromAFileSomeoneHolds) {
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename over it" : "remove");
+        TempDir dir;
+        const std::string path = dir.file("Tabelle.dbj");
+        auto holdAndTakeAway = [&](std::chrono::steady_clock::time_point until) {
+            FileSystem& fs = realFileSystem();
+            const std::string work = path + "." + std::to_string(::getpid()) + ".tmp";
+            int lost = 0;
+            while (std::chrono::steady_clock::now() < until) {
+                struct stat held {
+                }, named{};
+                {
+                    std::unique_ptr<File> file;
+                    try {
+                        file = fs.open(path, OpenMode::OpenOrCreate);
+                    } catch (const IoError& e) {
+                        // Being taken away by the other program at this moment: as the marker's
+                        // opener does, try again.
+                        if (e.osCode() != EBUSY && e.osCode() != ENOENT) throw;
+                        continue;
+                    }
+                    for (int look = 0; look < 4; ++look) {
+                        if (::stat(path.c_str(), look == 0 ? &held : &named) != 0 ||
+                            (look > 0 && named.st_ino != held.st_ino))
+                            ++lost;
+                    }
+                }
+                try {
+                    if (rename) {
+                        fs.open(work, OpenMode::Create).reset();
+                        fs.rename(work, path);
+                    } else {
+                        fs.remove(path);
+                    }
+                } catch (const IoError& e) {
+                    if (e.osCode() != EBUSY && e.osCode() != ENOENT) throw;
+                }
+            }
+            return lost;
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+        const pid_t other = ::fork();
+        if (other == 0) ::_exit(holdAndTakeAway(until) == 0 ? 0 : 1);
+        const int lost = holdAndTakeAway(until);
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_EQ(lost, 0) << "this program's file lost its name while it held it";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the other program's file lost its name while it held it";
+    }
 }
 
 }  // namespace
