@@ -451,16 +451,12 @@ public:
         InUseProbe probeFrom(from, "rename");
         for (int tries = 1;; ++tries) {
             if (statPath(to, b)) {
-                if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
-                    std::optional<InUseProbe> probeTo;
-                    try {
-                        probeTo.emplace(to, "rename");
-                    } catch (const IoError& e) {
-                        if (e.osCode() != ENOENT || tries == kOpenTriesPastRenames) throw;
-                        continue;  // removed meanwhile
-                    }
-                    if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
-                    return;
+                std::optional<InUseProbe> probeTo;
+                try {
+                    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) probeTo.emplace(to, "rename");
+                } catch (const IoError& e) {
+                    if (e.osCode() != ENOENT || tries == kOpenTriesPastRenames) throw;
+                    continue;  // removed meanwhile
                 }
                 if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
                 return;

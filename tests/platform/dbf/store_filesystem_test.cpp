@@ -276,7 +276,13 @@ TEST(RealFileSystemTest, NoRemovalOrRenameTakesTheNameFromAFileSomeoneHolds) {
         };
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
         const pid_t other = ::fork();
-        if (other == 0) ::_exit(holdAndTakeAway(until) == 0 ? 0 : 1);
+        if (other == 0) {
+            try {
+                ::_exit(holdAndTakeAway(until) == 0 ? 0 : 1);
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
         const int lost = holdAndTakeAway(until);
         int status = 0;
         ASSERT_EQ(::waitpid(other, &status, 0), other);
