@@ -24,10 +24,10 @@ namespace {
 constexpr std::size_t kReadAheadPages = 16;
 // How many entries ahead a step hints the table at the record it will land on.
 constexpr int kHintAhead = 4;
-// Pages copied without the read lock are kept, with the pages after them, in indexes of up to
-// this size that fit the cache: the next seeks meet them again soon, and each copy costs a look
-// at the lock. In larger ones a seek's leaf passes (readPages).
-constexpr std::uint64_t kKeepCopiesUpTo = std::uint64_t{16} << 20;
+// Pages copied without the read lock, in an index the cache holds whole, come in aligned runs
+// of this many: one look at the lock stands for the whole run, and every page of the file is
+// copied once.
+constexpr std::size_t kCopyRunPages = 64;
 
 std::string readText(const unsigned char* p) {
     std::size_t n = 0;
@@ -363,19 +363,32 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     // That pays where the cache holds the whole index, or where the index is walked page after
     // page of the file; seeks scattered over an index larger than the cache read their page
     // alone, since pages read on speculation would only push out the inner pages that the
-    // next seeks need. A page read without the lock costs a copy and one system call (the look
-    // at the lock): in an index larger than kKeepCopiesUpTo seeks then read their leaf alone
-    // and let it pass, however large the cache, instead of filling memory with pages that the
-    // next seeks seldom meet.
+    // next seeks need.
     const bool walking = stepping_ != 0 || (lastMiss_ != 0 && offset > lastMiss_ &&
                                             offset - lastMiss_ <= kReadAheadPages * kNtxPageSize);
     // A write reads the pages on its way one by one: scattered changes would fill memory with
     // pages read on speculation that they seldom meet again, every new page costing the system
     // a page of fresh memory.
-    const bool wholeFits = !writing_ && knownSize_ / kNtxPageSize <= cache_.capacity() &&
-                           (!unlocked || knownSize_ <= kKeepCopiesUpTo);
-    const std::size_t pages =
-        (walking || wholeFits) && cache_.hasRoom(kReadAheadPages) ? kReadAheadPages : 1;
+    const bool wholeFits = !writing_ && knownSize_ / kNtxPageSize <= cache_.capacity();
+    // A page copied without the lock costs a look at the lock afterwards, a system call. Where
+    // the cache holds the whole index, the copy takes the aligned run of pages around the page,
+    // so that scattered seeks pay that look once per run and the next seeks find their pages
+    // kept. The run comes with one read of the file: the first touch of each memory page of the
+    // view costs a fault, on a virtual machine as much as several reads, and scattered seeks
+    // would touch nearly every page once. Only on a RAM disk does it come through the view:
+    // there the pages it touched stay writable, and the changes that follow store into them
+    // instead of writing each page once more (commit).
+    const bool copyRun = unlocked && wholeFits && cache_.hasRoom(kCopyRunPages);
+    std::uint32_t start = offset;
+    std::size_t pages = 1;
+    if (copyRun) {
+        constexpr std::uint32_t run = kCopyRunPages * kNtxPageSize;
+        start = std::max<std::uint32_t>(kNtxPageSize, offset - offset % run);
+        pages = (offset - offset % run + run - start) / kNtxPageSize;
+    } else if ((walking || wholeFits) && cache_.hasRoom(kReadAheadPages)) {
+        pages = kReadAheadPages;
+    }
+    const std::size_t at = (offset - start) / kNtxPageSize;  // the page asked for in the run
     // A single page that a read may pass over is read straight into a page of its own.
     const bool mayPass =
         !walking && !wholeFits && !keep && !writing_ && passingUsed_ < kPassingPages;
@@ -391,16 +404,17 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     // Pages the file is known to hold come from its view, a copy without a system call; the
     // view fails only where the file was cut short meanwhile, and the read then says so.
     std::size_t got = 0;
-    if (unlocked && pageView_ != nullptr && std::uint64_t{offset} + want > knownSize_ &&
+    if (unlocked && pageView_ != nullptr && std::uint64_t{start} + want > knownSize_ &&
         std::uint64_t{offset} + kNtxPageSize <= knownSize_) {
-        want = static_cast<std::size_t>(knownSize_ - offset) / kNtxPageSize * kNtxPageSize;
+        want = static_cast<std::size_t>(knownSize_ - start) / kNtxPageSize * kNtxPageSize;
     }
-    if (pageView_ != nullptr && std::uint64_t{offset} + want <= knownSize_ &&
-        detail::readView(to, pageView_ + offset, want)) {
+    if (pageView_ != nullptr && std::uint64_t{start} + want <= knownSize_ &&
+        (!copyRun || firstWritesThroughView_) && detail::readView(to, pageView_ + start, want)) {
         got = want;
     } else {
-        got = file_->readAt(offset, to, want);
+        got = file_->readAt(start, to, want);
     }
+    const std::size_t need = (at + 1) * kNtxPageSize;  // bytes that hold the page asked for
     if (unlocked) {
         // Every writer (ours, another program's) changes pages only while it holds the index's
         // lock, and raises the header's counter before it gives the lock back. So when nobody
@@ -408,17 +422,18 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
         // go, which shows in the header; only a copy that no writer met passes both looks.
         if (writerElsewhere_()) return nullptr;
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (headerMoved() || got < kNtxPageSize) return nullptr;
+        if (headerMoved() || got < need) return nullptr;
     }
     char text[120];
-    if (got < kNtxPageSize) {
+    if (got < need) {
         std::snprintf(text, sizeof text, "page at offset %u lies beyond the end of the file",
                       static_cast<unsigned>(offset));
         fail(text);
     }
     lastMiss_ = offset;
-    knownSize_ = std::max(knownSize_, std::uint64_t{offset} + got / kNtxPageSize * kNtxPageSize);
-    const NtxPage read(to, geometry_);
+    knownSize_ = std::max(knownSize_, std::uint64_t{start} + got / kNtxPageSize * kNtxPageSize);
+    unsigned char* const asked = to + at * kNtxPageSize;
+    const NtxPage read(asked, geometry_);
     std::string problem = read.problem();
     if (!problem.empty()) {
         std::snprintf(text, sizeof text, "page at offset %u: ", static_cast<unsigned>(offset));
@@ -426,18 +441,19 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     }
     if (mayPass && read.isLeaf()) {
         passingOffsets_[passingUsed_++] = offset;
-        return to;
+        return asked;
     }
-    for (std::size_t i = 1; i < got / kNtxPageSize; ++i) {
+    for (std::size_t i = 0; i < got / kNtxPageSize; ++i) {
         // Pages that are cached already (perhaps changed) stay as they are; one that fails its
         // check is left to be read, and reported, when something asks for it.
-        const auto next = static_cast<std::uint32_t>(offset + i * kNtxPageSize);
+        if (i == at) continue;
+        const auto next = static_cast<std::uint32_t>(start + i * kNtxPageSize);
         unsigned char* bytes = to + i * kNtxPageSize;
         if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
         std::memcpy(cache_.add(next).bytes, bytes, kNtxPageSize);
     }
     auto& loaded = cache_.add(offset);
-    std::memcpy(loaded.bytes, to, kNtxPageSize);
+    std::memcpy(loaded.bytes, asked, kNtxPageSize);
     return loaded.bytes;
 }
 

@@ -71,8 +71,11 @@ TEST(NtxUnlockedRead, APageCopiedWhileAWriterStruckIsReadAgainUnderTheLock) {
         SCOPED_TRACE(strike == Strike::HalfWay ? "half-way" : "done");
         auto storage = std::make_shared<ntxtest::MemoryStorage>();
         std::vector<dbf::NtxEntry> entries;
-        entries.reserve(2000);
-        for (int i = 0; i < 2000; ++i)
+        // Large enough that the leaf sought lies far from the pages the first seek read with
+        // the pages around them.
+        constexpr int kEntries = 20000;
+        entries.reserve(kEntries);
+        for (int i = 0; i < kEntries; ++i)
             entries.push_back({seqKey(2 * i), static_cast<std::uint32_t>(i + 1)});
         auto writer = dbf::NtxIndex::create(ntxtest::memoryFile(storage),
                                             {"KEY", 50, 0, false, false, ""}, entries);
@@ -91,7 +94,7 @@ TEST(NtxUnlockedRead, APageCopiedWhileAWriterStruckIsReadAgainUnderTheLock) {
             if (strike == Strike::Done) {
                 // Keys before the one sought split its leaf and the leaves around it.
                 for (int i = 0; i < 40; ++i)
-                    ASSERT_TRUE(writer->insert(seqKey(2001 + i), 9000U + i));
+                    ASSERT_TRUE(writer->insert(seqKey(kEntries + 1 + i), 90000U + i));
                 return;
             }
             writerHolds = true;
@@ -120,18 +123,56 @@ TEST(NtxUnlockedRead, APageCopiedWhileAWriterStruckIsReadAgainUnderTheLock) {
         looks = 0;
 
         armed = true;
-        ASSERT_TRUE(reader->seek(seqKey(2050)));
-        EXPECT_EQ(reader->recno(), 1026u);
+        ASSERT_TRUE(reader->seek(seqKey(kEntries + 50)));
+        EXPECT_EQ(reader->recno(), kEntries / 2 + 26u);
         EXPECT_FALSE(armed);
         EXPECT_EQ(looks, 1);
         // Done: once for the page, once more when the read starts again from the new header.
         EXPECT_EQ(locks, strike == Strike::HalfWay ? 1 : 2);
-        for (int i = 0; i < 2000; i += 7) {
+        for (int i = 0; i < kEntries; i += 7) {
             ASSERT_TRUE(reader->seek(seqKey(2 * i))) << i;
             ASSERT_EQ(reader->recno(), static_cast<std::uint32_t>(i + 1)) << i;
         }
         EXPECT_EQ(reader->validate(), "");
     }
+}
+
+// Seeks scattered over an index that the cache can hold whole copy its pages without the lock
+// a run at a time: each run costs one read and one look at the lock, every page of the index
+// is copied once however the seeks jump about, and the lock itself is never taken.
+TEST(NtxUnlockedRead, ScatteredSeeksCopyTheIndexInRunsWithOneLookAtTheLockEach) {
+    constexpr int kEntries = 20000;
+    auto storage = std::make_shared<ntxtest::MemoryStorage>();
+    std::vector<dbf::NtxEntry> entries;
+    entries.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        entries.push_back({seqKey(i), static_cast<std::uint32_t>(i + 1)});
+    const auto pages = [&] {
+        auto built = dbf::NtxIndex::create(ntxtest::memoryFile(storage),
+                                           {"KEY", 50, 0, false, false, ""}, entries);
+        return static_cast<int>(built->file().size() / dbf::kNtxPageSize);
+    }();
+    ASSERT_GT(pages, 256);
+    int reads = 0;
+    auto reader = dbf::NtxIndex::open(std::make_unique<HookedReads>(
+        ntxtest::memoryFile(storage, true), [&](std::uint64_t) { ++reads; }));
+    reads = 0;  // the open's own
+    int locks = 0;
+    int looks = 0;
+    reader->setReadLock([&] { ++locks; }, [] {},
+                        [&] {
+                            ++looks;
+                            return false;
+                        });
+    for (int i = 0; i < 2000; ++i) {
+        const int entry = static_cast<int>(static_cast<long>(i) * 7919 % kEntries);
+        ASSERT_TRUE(reader->seek(seqKey(entry))) << entry;
+        ASSERT_EQ(reader->recno(), static_cast<std::uint32_t>(entry + 1));
+    }
+    const int runs = (pages + 63) / 64;
+    EXPECT_LE(reads, runs);
+    EXPECT_EQ(looks, reads);
+    EXPECT_EQ(locks, 0);
 }
 
 // A file whose page writes take a while, as those of a program on a slow disk or share do: a

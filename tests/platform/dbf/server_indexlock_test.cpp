@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -111,7 +112,7 @@ const char* const kIndexLockFiles[] = {"name.ntx", "num.ntx", "datum.ntx"};
 const char* const kIndexLockKeys[] = {"NAME", "NUMMER", "DTOS(DATUM)"};
 
 // Enough records for an index of more pages than an open reads at once.
-constexpr int kLockRows = 3000;
+constexpr int kLockRows = 20000;
 
 // The names of records 1 … kLockRows: every name once, out of record order.
 std::string lockName(int i) {
@@ -249,9 +250,13 @@ TEST_F(IndexLock, AnotherProgramsIndexLockKeepsOurWritesAndPageReadsOfThatIndexW
     int walked = 0;
     for (warm.goTop(); !warm.eof(); warm.skip(1)) ++walked;
     ASSERT_EQ(walked, kLockRows);
-    // The last name: a leaf the cold reader has not read.
-    int last = 1;
-    while (lockName(last) != "N" + std::to_string(999 + kLockRows)) ++last;
+    // A name half-way: a leaf the cold reader has not read, far from the pages it read (the
+    // first leaf and the root, each with the pages around it).
+    std::vector<std::string> names;
+    for (int i = 1; i <= kLockRows; ++i) names.push_back(lockName(i));
+    std::sort(names.begin(), names.end());
+    int middle = 1;
+    while (lockName(middle) != names[names.size() / 2]) ++middle;
     {
         OtherProgramHolding other(index(0));
         ASSERT_TRUE(other.held());
@@ -261,8 +266,8 @@ TEST_F(IndexLock, AnotherProgramsIndexLockKeepsOurWritesAndPageReadsOfThatIndexW
         }
         EXPECT_TRUE(lockedElsewhere(index(0)));
         other.letGoAfter(300);
-        ASSERT_TRUE(cold.seek(rt::Value(lockName(last))));
-        EXPECT_EQ(cold.recNo(), static_cast<std::uint32_t>(last));
+        ASSERT_TRUE(cold.seek(rt::Value(lockName(middle))));
+        EXPECT_EQ(cold.recNo(), static_cast<std::uint32_t>(middle));
         EXPECT_FALSE(lockedElsewhere(index(0)));
     }
     {
@@ -272,8 +277,8 @@ TEST_F(IndexLock, AnotherProgramsIndexLockKeepsOurWritesAndPageReadsOfThatIndexW
         dbf::DbServer opener;
         ASSERT_TRUE(openWithIndexes(opener));
         EXPECT_FALSE(lockedElsewhere(index(0)));
-        ASSERT_TRUE(opener.seek(rt::Value(lockName(last))));
-        EXPECT_EQ(opener.recNo(), static_cast<std::uint32_t>(last));
+        ASSERT_TRUE(opener.seek(rt::Value(lockName(middle))));
+        EXPECT_EQ(opener.recNo(), static_cast<std::uint32_t>(middle));
     }
     for (int i = 1; i <= kLockRows; i += 31) {
         ASSERT_TRUE(cold.seek(rt::Value(lockName(i)))) << i;
