@@ -190,10 +190,11 @@ public:
 // Another program changes the index in a process of its own under the index file's lock alone
 // (nothing else tells a reader about its changes), its page writes slow: each round takes the
 // lock, puts in a new key and takes out the one of the round before, and lets go. Our reader
-// keeps few pages in its cache, so that its seeks copy leaves without the lock all the time:
-// every seek of a key nobody changes lands on its record, and the index always counts the fixed
-// keys and exactly one of the writer's.
-TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
+// copies pages without the lock all the time: with few pages in its cache, the leaf of each
+// seek; with room for the whole index, a run of pages after each change the header shows. Every
+// seek of a key nobody changes lands on its record, and the index always counts the fixed keys
+// and exactly one of the writer's.
+void seeksBesideAnotherProgramsWriter(bool wholeCache) {
     ntxtest::TempDir dir;
     const std::string path = dir.file("fremd.ntx");
     constexpr int kFixed = 6000;
@@ -231,7 +232,7 @@ TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
     };
     auto reader = [&]() -> int {
         auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
-        index->setCacheCapacity(16);
+        index->setCacheCapacity(wholeCache ? 4096 : 16);
         dbf::IndexLock lock;
         lock.attach(&index->file());
         long looks = 0;
@@ -260,12 +261,20 @@ TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
                 result = 14;
         }
         std::fclose(std::fopen(done.c_str(), "w"));
-        return result != 0 ? result : looks >= kSeeks / 2 ? 0 : 15;
+        // Each change of the writer's that the reader meets costs it a copy and a look.
+        return result != 0 ? result : looks >= (wholeCache ? 50 : kSeeks / 2) ? 0 : 15;
     };
     testsupport::runSideBySide({writer, reader});
     auto check = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
     EXPECT_EQ(check->validate(), "");
     EXPECT_EQ(check->keyCount(), static_cast<std::uint32_t>(kFixed + 1));
+}
+
+TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "runs of pages" : "single leaves");
+        seeksBesideAnotherProgramsWriter(whole);
+    }
 }
 
 // One process appends records and changes their keys in a loop, the other seeks the keys of
