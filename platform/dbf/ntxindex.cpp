@@ -383,8 +383,9 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     std::size_t pages = 1;
     if (copyRun) {
         constexpr std::uint32_t run = kCopyRunPages * kNtxPageSize;
-        start = std::max<std::uint32_t>(kNtxPageSize, offset - offset % run);
-        pages = (offset - offset % run + run - start) / kNtxPageSize;
+        const std::uint32_t runStart = offset - offset % run;
+        start = std::max<std::uint32_t>(kNtxPageSize, runStart);  // page 0 is the header
+        pages = (runStart + run - start) / kNtxPageSize;
     } else if ((walking || wholeFits) && cache_.hasRoom(kReadAheadPages)) {
         pages = kReadAheadPages;
     }
