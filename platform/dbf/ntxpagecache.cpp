@@ -13,10 +13,22 @@ constexpr std::size_t kLargestSlab = 2048;  // 2 MB of pages: one huge page
 
 }  // namespace
 
-std::size_t NtxPageCache::home(std::uint32_t offset) const {
-    // Fibonacci hashing of the page number: neighbouring pages land far apart.
-    const std::uint64_t h = std::uint64_t{offset / kNtxPageSize} * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h >> 32) & (table_.size() - 1);
+NtxPageCache::Page*& NtxPageCache::entry(std::uint32_t offset) {
+    const std::uint32_t number = offset / kNtxPageSize;
+    const std::size_t block = number >> kBlockBits;
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    Block& pages = blocks_[block];
+    if (!pages) pages = std::make_unique<Page*[]>(kBlockPages);  // all nullptr
+    return pages[number & (kBlockPages - 1)];
+}
+
+NtxPageCache::Page** NtxPageCache::slot(std::uint32_t offset) {
+    const std::uint32_t number = offset / kNtxPageSize;
+    const std::size_t block = number >> kBlockBits;
+    if (block >= blocks_.size() || !blocks_[block]) return nullptr;
+    Page** at = &blocks_[block][number & (kBlockPages - 1)];
+    // An offset inside a page is no page's offset.
+    return *at != nullptr && (*at)->offset == offset ? at : nullptr;
 }
 
 NtxPageCache::Page* NtxPageCache::find(std::uint32_t offset) {
@@ -25,17 +37,12 @@ NtxPageCache::Page* NtxPageCache::find(std::uint32_t offset) {
         r.page->lastUse = ++tick_;
         return r.page;
     }
-    if (used_ == 0) return nullptr;
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = home(offset);; i = (i + 1) & mask) {
-        const Slot& s = table_[i];
-        if (s.offset == offset) {
-            s.page->lastUse = ++tick_;
-            r = Recent{offset, s.page};
-            return s.page;
-        }
-        if (s.offset == 0) return nullptr;
-    }
+    Page** at = slot(offset);
+    if (at == nullptr) return nullptr;
+    Page* page = *at;
+    page->lastUse = ++tick_;
+    r = Recent{offset, page};
+    return page;
 }
 
 NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
@@ -45,7 +52,7 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
         page = free_.back();
         free_.pop_back();
         page->offset = offset;
-        insert(page);
+        entry(offset) = page;
         ++used_;
     }
     std::memset(page->bytes, 0, kNtxPageSize);
@@ -55,30 +62,6 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
     page->added = tick_;
     recent_[(offset / kNtxPageSize) % kRecent] = Recent{offset, page};
     return *page;
-}
-
-void NtxPageCache::insert(Page* page) {
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = home(page->offset);
-    while (table_[i].offset != 0) i = (i + 1) & mask;
-    table_[i] = Slot{page->offset, page};
-}
-
-// Empties entry `at` and moves later entries of its probe sequence back, so that every entry
-// stays reachable from its home without markers for removed ones.
-void NtxPageCache::removeSlot(std::size_t at) {
-    const std::size_t mask = table_.size() - 1;
-    std::size_t hole = at;
-    table_[hole] = Slot{};
-    for (std::size_t j = (hole + 1) & mask; table_[j].offset != 0; j = (j + 1) & mask) {
-        const std::size_t k = home(table_[j].offset);
-        // Entry j may fill the hole unless its home lies cyclically in (hole, j].
-        const bool staysBehind = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
-        if (staysBehind) continue;
-        table_[hole] = table_[j];
-        table_[j] = Slot{};
-        hole = j;
-    }
 }
 
 void NtxPageCache::erase(std::uint32_t offset) {
@@ -94,24 +77,23 @@ void NtxPageCache::release(std::uint32_t offset) {
 }
 
 void NtxPageCache::drop(std::uint32_t offset) {
-    if (used_ == 0) return;
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = home(offset); table_[i].offset != 0; i = (i + 1) & mask) {
-        if (table_[i].offset != offset) continue;
-        Page* page = table_[i].page;
-        removeSlot(i);
-        page->offset = 0;
-        page->dirty = false;
-        page->written = false;
-        free_.push_back(page);
-        --used_;
-        return;
-    }
+    Page** at = slot(offset);
+    if (at == nullptr) return;
+    Page* page = *at;
+    *at = nullptr;
+    page->offset = 0;
+    page->dirty = false;
+    page->written = false;
+    free_.push_back(page);
+    --used_;
 }
 
 void NtxPageCache::clear() {
     forgetRecent();
-    std::fill(table_.begin(), table_.end(), Slot{});
+    // The blocks stay, emptied: memory used before costs less than fresh memory.
+    for (Block& block : blocks_) {
+        if (block) std::fill(block.get(), block.get() + kBlockPages, nullptr);
+    }
     used_ = 0;
     free_.clear();
     // Low addresses are handed out first again, so that a small index stays in few pages.
@@ -130,8 +112,6 @@ void NtxPageCache::clear() {
 }
 
 void NtxPageCache::addSlab() {
-    std::size_t total = 0;
-    for (const Slab& s : slabs_) total += s.bytes.size() / kNtxPageSize;
     const std::size_t pages =
         slabs_.empty() ? kFirstSlab
                        : std::min(kLargestSlab, 2 * (slabs_.back().bytes.size() / kNtxPageSize));
@@ -143,16 +123,6 @@ void NtxPageCache::addSlab() {
         free_.push_back(&slab.pages[i]);
     }
     slabs_.push_back(std::move(slab));
-    total += pages;
-    if (table_.size() < 2 * total) {
-        std::size_t size = 64;
-        while (size < 2 * total) size *= 2;
-        std::vector<Slot> old(size);
-        old.swap(table_);
-        for (const Slot& s : old) {
-            if (s.offset != 0) insert(s.page);
-        }
-    }
 }
 
 void NtxPageCache::trim() {
@@ -160,17 +130,24 @@ void NtxPageCache::trim() {
     // Keep the newest half of the capacity, so that trimming happens seldom.
     std::vector<std::uint64_t> uses;
     uses.reserve(used_);
-    for (const Slot& s : table_) {
-        if (s.offset != 0) uses.push_back(s.page->lastUse);
+    for (const Slab& slab : slabs_) {
+        const std::size_t n = slab.bytes.size() / kNtxPageSize;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (slab.pages[i].offset != 0) uses.push_back(slab.pages[i].lastUse);
+        }
     }
     const std::size_t keep = capacity_ / 2;
     auto cut = uses.end() - static_cast<std::ptrdiff_t>(keep);
     std::nth_element(uses.begin(), cut, uses.end());
     const std::uint64_t oldestKept = *cut;
     std::vector<std::uint32_t> gone;
-    for (const Slot& s : table_) {
-        if (s.offset != 0 && !s.page->dirty && s.page->lastUse < oldestKept)
-            gone.push_back(s.offset);
+    for (const Slab& slab : slabs_) {
+        const std::size_t n = slab.bytes.size() / kNtxPageSize;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Page& page = slab.pages[i];
+            if (page.offset != 0 && !page.dirty && page.lastUse < oldestKept)
+                gone.push_back(page.offset);
+        }
     }
     // The known key counts stay: they do not go stale with the bytes.
     forgetRecent();

@@ -5,9 +5,10 @@
 // key counts of subtrees.
 //
 // Memory: the page bytes live in slabs that grow from 16 pages to 2048 pages (2 MB, taken in
-// huge pages, see bigbuffer.h), found through one flat table by file offset. A cache of
-// thousands of pages thus touches few memory pages and needs few address translations, which
-// on virtual machines cost far more than the lookups themselves. Slabs are kept until the
+// huge pages, see bigbuffer.h), found by page number in blocks of pointers that come as pages
+// of their range come in. A cache of thousands of pages thus touches few memory pages and
+// needs few address translations, which on virtual machines cost far more than the lookups
+// themselves; a lookup goes straight to its entry, with no probing. Slabs are kept until the
 // cache goes: pages that leave it are reused.
 
 #include "platform/dbf/bigbuffer.h"
@@ -79,23 +80,22 @@ private:
         BigBuffer bytes;
         std::unique_ptr<Page[]> pages;
     };
-    // One entry of the table: open addressing with linear probing; offset 0 marks a free entry
-    // (page 0 is the header, never cached).
-    struct Slot {
-        std::uint32_t offset = 0;
-        Page* page = nullptr;
-    };
+    // The pages by page number: block n holds the pages numbered n * kBlockPages and on, a
+    // block made when its first page comes in: one memory page of pointers for 512 KB of the
+    // file, so that a small index costs one.
+    static constexpr unsigned kBlockBits = 9;
+    static constexpr std::size_t kBlockPages = std::size_t{1} << kBlockBits;
+    using Block = std::unique_ptr<Page*[]>;
 
-    std::size_t home(std::uint32_t offset) const;
-    void insert(Page* page);
-    void removeSlot(std::size_t at);
-    // Takes the page at the offset out of the table and gives it back to the free pages.
+    Page*& entry(std::uint32_t offset);  // makes the block where it is missing
+    // The entry that holds the page at the offset, or nullptr where no page has that offset.
+    Page** slot(std::uint32_t offset);
+    // Takes the page at the offset out of the directory and gives it back to the free pages.
     void drop(std::uint32_t offset);
-    void growTable();
     void addSlab();
 
     // The last pages found, by offset: a walk from the root meets the same few pages again and
-    // again, and looking them up here spares the table. Cleared whenever pages leave.
+    // again, and looking them up here spares the directory. Cleared whenever pages leave.
     struct Recent {
         std::uint32_t offset = 0;
         Page* page = nullptr;
@@ -106,7 +106,7 @@ private:
     std::array<Recent, kRecent> recent_{};
     std::vector<Slab> slabs_;
     std::vector<Page*> free_;  // pages of the slabs not in use
-    std::vector<Slot> table_;  // a power of two, at least twice the pages of all slabs
+    std::vector<Block> blocks_;
     std::size_t used_ = 0;
     std::unordered_map<std::uint32_t, std::int64_t> subtreeKeys_;
     std::vector<std::uint32_t> dirty_;  // offsets marked since the last clearDirty()

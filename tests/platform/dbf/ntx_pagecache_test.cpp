@@ -1,6 +1,6 @@
 // The page cache of an index against a model: pages found by offset through every add, erase,
-// trim and clear (its table moves entries when one leaves), dirty pages never trimmed away and
-// listed in offset order, and the known key counts kept apart from the bytes.
+// trim and clear, over page numbers far apart as in a large file, dirty pages never trimmed away
+// and listed in offset order, and the known key counts kept apart from the bytes.
 
 #include "platform/dbf/ntxpagecache.h"
 
@@ -21,6 +21,13 @@ std::uint32_t pageAt(unsigned n) {
     return static_cast<std::uint32_t>(n * dbf::kNtxPageSize);
 }
 
+// The pages of the model: 400 page numbers spread over a file of about 3 GB, neighbours among
+// them, a page at the very start and the last page a 32-bit offset can name.
+std::uint32_t modelPage(unsigned n) {
+    if (n == 400) return pageAt(0xFFFFFFFFu / dbf::kNtxPageSize);
+    return pageAt(n % 4 == 0 ? n : n * 7919);
+}
+
 // Every cached page carries its own offset in its first bytes, so a page found under the wrong
 // offset shows.
 void stamp(NtxPageCache::Page& page, std::uint32_t offset) {
@@ -39,9 +46,8 @@ TEST(NtxPageCache, FindsWhatItHoldsThroughAddsErasesTrimsAndClears) {
     std::set<std::uint32_t> held;
     std::set<std::uint32_t> dirty;
     for (int op = 1; op <= 20000 && !::testing::Test::HasFailure(); ++op) {
-        // Page numbers from a range a few times the capacity, so that the table fills, grows
-        // and has long probe runs.
-        const std::uint32_t offset = pageAt(1 + rng() % 400);
+        // Pages a few times the capacity, so that the cache fills, trims and reuses its pages.
+        const std::uint32_t offset = modelPage(1 + rng() % 400);
         const unsigned dice = rng() % 100;
         if (dice < 45) {
             NtxPageCache::Page& page = cache.add(offset);
@@ -84,11 +90,14 @@ TEST(NtxPageCache, FindsWhatItHoldsThroughAddsErasesTrimsAndClears) {
         if (op % 97 == 0) {
             ASSERT_EQ(cache.size(), held.size());
             for (unsigned n = 1; n <= 400; ++n) {
-                NtxPageCache::Page* page = cache.find(pageAt(n));
-                ASSERT_EQ(page != nullptr, held.count(pageAt(n)) == 1) << "page " << n;
+                const std::uint32_t at = modelPage(n);
+                NtxPageCache::Page* page = cache.find(at);
+                ASSERT_EQ(page != nullptr, held.count(at) == 1) << "page " << n;
                 if (page != nullptr) {
-                    ASSERT_EQ(stampOf(*page), pageAt(n));
+                    ASSERT_EQ(stampOf(*page), at);
                 }
+                // An offset inside a held page is no page of the cache.
+                ASSERT_EQ(cache.find(at + 1), nullptr);
             }
         }
     }
