@@ -1,4 +1,4 @@
-// The in-memory NTX pages in slabs, found by file offset, with dirty marks and subtree counts.
+// The in-memory NTX pages in slabs, found by page number, with dirty marks and subtree counts.
 #include "platform/dbf/ntxpagecache.h"
 
 #include <algorithm>
@@ -125,33 +125,32 @@ void NtxPageCache::addSlab() {
     slabs_.push_back(std::move(slab));
 }
 
+template <typename Visit>
+void NtxPageCache::forEachHeld(Visit visit) {
+    for (Slab& slab : slabs_) {
+        const std::size_t n = slab.bytes.size() / kNtxPageSize;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (slab.pages[i].offset != 0) visit(slab.pages[i]);
+        }
+    }
+}
+
 void NtxPageCache::trim() {
     if (used_ <= capacity_) return;
     // Keep the newest half of the capacity, so that trimming happens seldom.
     std::vector<std::uint64_t> uses;
     uses.reserve(used_);
-    for (const Slab& slab : slabs_) {
-        const std::size_t n = slab.bytes.size() / kNtxPageSize;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (slab.pages[i].offset != 0) uses.push_back(slab.pages[i].lastUse);
-        }
-    }
+    forEachHeld([&](Page& page) { uses.push_back(page.lastUse); });
     const std::size_t keep = capacity_ / 2;
     auto cut = uses.end() - static_cast<std::ptrdiff_t>(keep);
     std::nth_element(uses.begin(), cut, uses.end());
     const std::uint64_t oldestKept = *cut;
-    std::vector<std::uint32_t> gone;
-    for (const Slab& slab : slabs_) {
-        const std::size_t n = slab.bytes.size() / kNtxPageSize;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Page& page = slab.pages[i];
-            if (page.offset != 0 && !page.dirty && page.lastUse < oldestKept)
-                gone.push_back(page.offset);
-        }
-    }
-    // The known key counts stay: they do not go stale with the bytes.
+    // The known key counts stay: they do not go stale with the bytes. A page let go stays in
+    // its slab, so the walk goes on past it.
     forgetRecent();
-    for (std::uint32_t offset : gone) drop(offset);
+    forEachHeld([&](Page& page) {
+        if (!page.dirty && page.lastUse < oldestKept) drop(page.offset);
+    });
 }
 
 void NtxPageCache::markDirty(Page& page) {

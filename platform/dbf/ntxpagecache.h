@@ -93,6 +93,9 @@ private:
     // Takes the page at the offset out of the directory and gives it back to the free pages.
     void drop(std::uint32_t offset);
     void addSlab();
+    // Calls visit(Page&) for each page in use, slab by slab.
+    template <typename Visit>
+    void forEachHeld(Visit visit);
 
     // The last pages found, by offset: a walk from the root meets the same few pages again and
     // again, and looking them up here spares the directory. Cleared whenever pages leave.
