@@ -624,11 +624,6 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
                               table.fieldGet(kBewSumme).asNumber(),
                               table.fieldGet(kNetto).asNumber());
     };
-    const auto percentage = [&](double typed) {
-        const double base = commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
-                                           table.fieldGet(kNetto).asNumber());
-        return base == 0 ? 0.0 : rt::round(typed * 100 / base, 3);
-    };
     if (name == "AGPROVP" || name == "VPROVP") {
         const int percent = name == "AGPROVP" ? kAGProvP : kVProvP;
         if (std::abs(rt::round(v, 3)) > kMostSchemePercent)
@@ -637,11 +632,21 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
         table.fieldPut(percent + 1, rt::Value(amount(percent)));
     } else if (name == "AGPROVW" || name == "VPROVW") {
         const int amountColumn = name == "AGPROVW" ? kAGProvW : kVProvW;
-        const double derived = percentage(rt::round(v, 2));
-        if (std::abs(derived) > kMostSchemePercent)
-            return refuseAbsurd(table, amountColumn, derived);
-        table.fieldPut(amountColumn, rt::Value(rt::round(v, 2)));
-        table.fieldPut(amountColumn - 1, rt::Value(derived));
+        const DerivedRate rate =
+            rateForAmount(commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
+                                         table.fieldGet(kNetto).asNumber()),
+                          v);
+        if (std::abs(rate.percentage) > kMostSchemePercent)
+            return refuseAbsurd(table, amountColumn, rate.percentage);
+        // The line stores the rate with three decimals: an amount no such rate gives on the
+        // base would stand beside a rate that does not give it back.
+        if (!rate.exact) {
+            refusedAmount_ = rate;
+            takeBack(table, amountColumn);
+            return EditOutcome::RefusedUnreachable;
+        }
+        table.fieldPut(amountColumn, rt::Value(rate.amount));
+        table.fieldPut(amountColumn - 1, rt::Value(rate.percentage));
     } else if (name == "NETTO" || name == "BEWSUMME") {
         table.fieldPut(name == "NETTO" ? kNetto : kBewSumme, rt::Value(rt::round(v, 2)));
         table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
@@ -653,10 +658,15 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     return EditOutcome::Changed;
 }
 
-// The grid has already put the typed value into the row: the value the row was counted with
-// goes back, so that the row keeps the rate and amount it had.
 EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, double percentage) {
     refusedPercent_ = percentage;
+    takeBack(table, column);
+    return EditOutcome::RefusedAbsurd;
+}
+
+// The grid has already put the typed value into the row: the value the row was counted with
+// goes back, so that the row keeps the rate and amount it had.
+void ALLOCATION::takeBack(grid::ArrayServer& table, int column) {
     const RowAmounts* was = amountsOf(table).peek(table.recNo());
     double previous = 0;
     if (was != nullptr) {
@@ -676,7 +686,6 @@ EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, doubl
         }
     }
     table.fieldPut(column, rt::Value(previous));
-    return EditOutcome::RefusedAbsurd;
 }
 
 bool isCancelledState(std::string_view state) {
@@ -761,6 +770,17 @@ std::string schemeQuestion(const std::vector<SchemeUpdate>& updates) {
         "vorgeschlagen werden?\r\n\r\n"
         "Nein: nur diese Zuordnung speichern (einmalige Korrektur).";
     return text;
+}
+
+std::string unreachableAmountNotice(const DerivedRate& rate) {
+    const auto offer = [](double amount, double percent) {
+        return rt::germanAmount(amount) + " (" + rt::germanAmount(percent, 3) + " %)";
+    };
+    return "Auf die Berechnungsbasis " + rt::germanAmount(rate.base) +
+           " ergibt kein Provisionssatz mit drei Nachkommastellen den Betrag " +
+           rt::germanAmount(rate.amount) + ".\r\nAm nächsten liegen " +
+           offer(rate.belowAmount, rate.below) + " und " + offer(rate.aboveAmount, rate.above) +
+           ".\r\nDie Eingabe wurde nicht übernommen.";
 }
 
 // --- what a save checks before it writes ------------------------------------------------------

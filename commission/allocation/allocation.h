@@ -39,6 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "commission/allocation/allocationscheme.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/value.h"
 
@@ -71,6 +72,9 @@ enum class EditOutcome {
     RefusedLimit,   // allocating it would exceed the voucher's amount: it stays open
     RefusedBooked,  // a settlement booked it: it stays allocated
     RefusedAbsurd,  // the typed or derived percentage is beyond kMostSchemePercent: taken back
+    // The typed amount is none that a percentage of three decimals gives on the row's base
+    // (rateForAmount): taken back; refusedAmount says which amounts would be.
+    RefusedUnreachable,
     Nothing,
 };
 
@@ -148,6 +152,10 @@ struct FigureConflict {
 
 // The words that say which rows were not saved and why.
 std::string figuresNotice(const std::vector<FigureConflict>& conflicts);
+
+// The words that refuse a typed amount that no percentage of three decimals gives on its base
+// (EditOutcome::RefusedUnreachable), naming the amounts beside it that one does.
+std::string unreachableAmountNotice(const DerivedRate& rate);
 
 // An allocated row whose typed rates the save would write into the scheme: its contract and
 // each rate changed, with the rate it had when the row was read.
@@ -263,6 +271,9 @@ public:
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
     // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).
     double refusedPercent() const { return refusedPercent_; }
+    // The amount the last RefusedUnreachable refused, with its base and the amounts beside it
+    // that a percentage gives.
+    const DerivedRate& refusedAmount() const { return refusedAmount_; }
 
     // Writes the allocated rows as the voucher's lines, the contract values edited in the window
     // into Vertrag.dbf, the ordinary percentages edited into TabSchem.dbf (unless the write-back
@@ -275,9 +286,9 @@ public:
     // never interleave, and writes nothing when the voucher's lines are no longer those this
     // allocation read or last wrote (ChangedElsewhere), when a contract's premium changed
     // since its row was read (PremiumsChanged), or when a row it would write carries amounts
-    // its rates do not give on its base (FiguresDisagree): a line's base, rates and amounts
-    // always agree. The voucher's allocated amount is the sum of its lines as they stand after
-    // the save.
+    // its rates do not give on its base to the cent (FiguresDisagree): a line's base, rates and
+    // amounts always agree. The voucher's allocated amount is the sum of its lines as they stand
+    // after the save.
     SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                    const AllocationProgress& progress = {});
@@ -373,6 +384,8 @@ private:
     // and writes only what changed since.
     void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
     EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
+    // Puts back the value the row was counted with into the column the grid wrote.
+    void takeBack(grid::ArrayServer& table, int column);
     // Notes the row in premiumsChanged_ when the contract's premium (the server standing on it)
     // is no longer the one the row's LoadedRow knows.
     void notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row);
@@ -405,6 +418,7 @@ private:
     std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
     double refusedPercent_ = 0;
+    DerivedRate refusedAmount_;
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;
     std::vector<PremiumChange> premiumsChanged_;

@@ -472,10 +472,12 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
         gui::infoBox(this, "Hinweis",
                      "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
                      "als der Auszahlungsbetrag der Gesellschaft!");
+    } else if (outcome == EditOutcome::RefusedUnreachable) {
+        gui::infoBox(this, "Hinweis", unreachableAmountNotice(allocation_->refusedAmount()));
     } else if (outcome == EditOutcome::RefusedAbsurd) {
         gui::infoBox(this, "Hinweis",
                      "Ein Provisionssatz von " +
-                         FORMNUMERIC(allocation_->refusedPercent(), 3, false, 84) +
+                         rt::germanAmount(allocation_->refusedPercent(), 3) +
                          " % ist nicht möglich (mehr als 100 %).\r\n"
                          "Bitte prüfen Sie Nettobeitrag bzw. Bewertungssumme des Vertrags.\r\n"
                          "Die Eingabe wurde nicht übernommen.");

@@ -18,6 +18,7 @@
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationregister.h"
+#include "commission/allocation/allocationscheme.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/masterdata/dlgvertragsfilter.h"
 #include "commission/masterdata/dtaprovschema.h"
@@ -141,6 +142,61 @@ protected:
     static bool type(grid::Browser& grid, int row, const char* field, const QVariant& value) {
         QAbstractItemModel* model = grid.model();
         return model->setData(model->index(row - 1, columnOf(grid, field)), value, Qt::EditRole);
+    }
+    // A cell typed into the first row of a grid, and what the row's columns show afterwards.
+    struct TypingStep {
+        const char* field;
+        const char* typed;
+        const char* refusal;  // part of the notice; nullptr: taken
+        std::vector<std::string> row;
+    };
+    // Types the steps one after the other as a clerk types into the cells: each refusal told in
+    // its words, and the row's columns as the step expects them; the first column's footer, the
+    // one row's sum, reads as its cell.
+    static void typeSteps(grid::Browser& grid, const std::vector<const char*>& columns,
+                          const std::vector<TypingStep>& steps) {
+        for (const TypingStep& step : steps) {
+            SCOPED_TRACE(std::string(step.field) + " " + step.typed);
+            gui::test::ModalScript script;
+            if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
+            const bool taken = type(grid, 1, step.field, QString(step.typed));
+            if (step.refusal == nullptr) {
+                EXPECT_TRUE(taken);
+            }
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+            std::vector<std::string> shown;
+            for (const char* name : columns) shown.push_back(column(grid, name)[0]);
+            EXPECT_EQ(shown, step.row);
+            EXPECT_EQ(footer(grid, columns[0]), step.row[0]);
+        }
+    }
+    // Ticks the first row of the open grid into the allocation and saves with OK, its typed
+    // rates a one-off ("Nein" to the scheme's question).
+    void tickAndSaveOneOff(prov::DTAPROVGESELLZUORDNEN& w) {
+        ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+        processEvents();
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        window_ = nullptr;
+    }
+    // The voucher holds one saved line with these numbers, and its base (as its kind of
+    // insurance takes it) times each rate is the amount beside the rate, to the cent.
+    void expectOneLine(int belegId,
+                       const std::vector<std::pair<const char*, double>>& expected) const {
+        const std::vector<std::uint32_t> saved = linesOf(belegId);
+        ASSERT_EQ(saved.size(), 1u);
+        const auto number = [&](const char* name) {
+            return field(data() + "TabProZ.dbf", saved[0], name).asNumber();
+        };
+        for (const auto& [name, value] : expected) EXPECT_DOUBLE_EQ(number(name), value) << name;
+        const double base =
+            prov::commissionBase(field(data() + "TabProZ.dbf", saved[0], "Verssparte").asString(),
+                                 number("BewSumme"), number("Netto"));
+        EXPECT_DOUBLE_EQ(rt::round(base * number("AGProvP") / 100, 2), number("AGProvW"));
+        EXPECT_DOUBLE_EQ(rt::round(base * number("VProvP") / 100, 2), number("VProvW"));
     }
 
     std::unique_ptr<gui::ShellWindow> main_;
@@ -275,66 +331,42 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
     const auto recs = contracts({{.vnr = 1, .netto = 200}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 0, 0);
     prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-    grid::Browser& upper = *w.BBVERTRAEGE();
-    struct Step {
-        const char* field;
-        const char* typed;
-        const char* refusal;  // part of the notice; nullptr: taken
-        // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
-        std::vector<std::string> row;
-    } steps[] = {
-        {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "12,5,5", "\"12,5,5\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto",
-         "1000000",
-         "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
-         {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto",
-         "12,345",
-         "höchstens 2 Stellen nach dem Komma",
-         {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvW",
-         "1000000000",
-         "höchstens 9 Stellen vor dem Komma",
-         {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvP", "12,5", nullptr, {"1.234,50", "12,500", "154,31", "0,00"}},
-        {"AGProvP", "1.234", nullptr, {"1.234,50", "1,234", "15,23", "0,00"}},
-        {"AGProvW", "30", nullptr, {"1.234,50", "2,430", "30,00", "0,00"}},
-        {"BewSumme",
-         "10000000",
-         "höchstens 7 Stellen vor dem Komma",
-         {"1.234,50", "2,430", "30,00", "0,00"}},
-        {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.field) + " " + step.typed);
-        gui::test::ModalScript script;
-        if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
-        EXPECT_EQ(type(upper, 1, step.field, QString(step.typed)), step.refusal == nullptr);
-        processEvents();
-        EXPECT_EQ(script.pending(), 0u);
-        EXPECT_EQ(
-            (std::vector<std::string>{column(upper, "Netto")[0], column(upper, "AGProvP")[0],
-                                      column(upper, "AGProvW")[0], column(upper, "BewSumme")[0]}),
-            step.row);
-        EXPECT_EQ(footer(upper, "Netto"), step.row[0]) << "the one row's sum reads as its cell";
-    }
-    ASSERT_TRUE(tick(upper, 1, true));
-    processEvents();
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    window_ = nullptr;
-    const std::vector<std::uint32_t> lines = linesOf(7);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "Netto").asNumber(), 1234.5);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvP").asNumber(), 2.43);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvW").asNumber(), 30.0);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "BewSumme").asNumber(), 9999999.99);
+    // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
+    typeSteps(
+        *w.BBVERTRAEGE(), {"Netto", "AGProvP", "AGProvW", "BewSumme"},
+        {
+            {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "12,5,5",
+             "\"12,5,5\" ist keine Zahl.",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "1000000",
+             "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "12,345",
+             "höchstens 2 Stellen nach dem Komma",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvW",
+             "1000000000",
+             "höchstens 9 Stellen vor dem Komma",
+             {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvP", "12,5", nullptr, {"1.234,50", "12,500", "154,31", "0,00"}},
+            {"AGProvP", "1.234", nullptr, {"1.234,50", "1,234", "15,23", "0,00"}},
+            {"AGProvW", "30", nullptr, {"1.234,50", "2,430", "30,00", "0,00"}},
+            {"BewSumme",
+             "10000000",
+             "höchstens 7 Stellen vor dem Komma",
+             {"1.234,50", "2,430", "30,00", "0,00"}},
+            {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
+        });
+    tickAndSaveOneOff(w);
+    expectOneLine(
+        7, {{"Netto", 1234.5}, {"AGProvP", 2.43}, {"AGProvW", 30}, {"BewSumme", 9999999.99}});
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1234.5);
 }
 
@@ -583,6 +615,41 @@ TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumTheMainProgramChangedMeanwhil
         // The contract keeps the main program's premium either way.
         EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 300.0);
     }
+}
+
+// Amounts typed on a valuation sum of 32.000,00, where a rate of three decimals moves the amount
+// by 0,32: one no rate gives is refused in words naming the amounts beside it, the row as it
+// was; one a rate gives takes that rate. The saved line gives every amount back from its rate.
+TEST_F(AllocationWindow, AmountsTypedOnALargeBaseAreThoseTheirRatesGive) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Leben", "", 3, {1.5});
+    contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 5000, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    // The row afterwards: AGProvW, AGProvP, VProvP, VProvW.
+    typeSteps(
+        *w.BBVERTRAEGE(), {"AGProvW", "AGProvP", "VProvP", "VProvW"},
+        {
+            {"AGProvW",
+             "1.000,15",
+             "Auf die Berechnungsbasis 32.000,00 ergibt kein Provisionssatz mit drei "
+             "Nachkommastellen den Betrag 1.000,15.\r\nAm nächsten liegen 1.000,00 (3,125 %) und "
+             "1.000,32 (3,126 %).",
+             {"960,00", "3,000", "1,500", "480,00"}},
+            {"AGProvW", "1000", nullptr, {"1.000,00", "3,125", "1,500", "480,00"}},
+            {"VProvW",
+             "500,07",
+             "Am nächsten liegen 499,84 (1,562 %) und 500,16 (1,563 %).",
+             {"1.000,00", "3,125", "1,500", "480,00"}},
+            {"VProvP", "1,563", nullptr, {"1.000,00", "3,125", "1,563", "500,16"}},
+        });
+    tickAndSaveOneOff(w);
+    expectOneLine(7, {{"BewSumme", 32000},
+                      {"AGProvP", 3.125},
+                      {"AGProvW", 1000},
+                      {"VProvP", 1.563},
+                      {"VProvW", 500.16}});
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 1000);
 }
 
 // The clerk's own scheme window holds TabSchem.dbf for itself: "Zuordnen" names that window,
