@@ -350,7 +350,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // The premium of each contract that has a line, as the contract table holds it.
     struct LinePremium {
         std::int64_t contract;
-        double netto, jahrNetto, beitrag;
+        double netto, jahrNetto, beitrag, bewSumme;
     };
     std::vector<LinePremium> linePremiums;
     linePremiums.reserve(contractsWithLine.size());
@@ -394,7 +394,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (const std::int64_t number = std::llround(read(kV_Nr).asNumber());
             std::binary_search(contractsWithLine.begin(), contractsWithLine.end(), number)) {
             linePremiums.push_back({number, read(kNetto).asNumber(), read(kJahrNetto).asNumber(),
-                                    read(kBeitrag).asNumber()});
+                                    read(kBeitrag).asNumber(), read(kBewSumme).asNumber()});
             continue;
         }
         // The index may be older than the record: its insurer decides.
@@ -459,6 +459,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         values.contractNetto = found->netto;
         values.contractJahrNetto = found->jahrNetto;
         values.contractBeitrag = found->beitrag;
+        values.contractBewSumme = found->bewSumme;
     }
 
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
@@ -495,6 +496,7 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.contractBeitrag = values.beitrag;
     values.zahlweise = row[kZahlweise - 1].asString();
     values.bewSumme = number(kBewSumme);
+    values.contractBewSumme = values.bewSumme;
     values.vertrag = row[kVertrag - 1].asString();
     values.agProvP = number(kAGProvP);
     values.vProvP = number(kVProvP);
@@ -792,20 +794,26 @@ void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArraySe
     const double netto = contracts.fieldGet("Netto").asNumber();
     const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
     const double beitrag = contracts.fieldGet("Beitrag").asNumber();
+    // The valuation sum is the base of the valuation lines' commission: a change of it is asked
+    // about as a change of the premium is.
+    const double bewSumme = contracts.fieldGet("BewSumme").asNumber();
     if (toCents(netto) == toCents(was.contractNetto) &&
         toCents(jahrNetto) == toCents(was.contractJahrNetto) &&
-        toCents(beitrag) == toCents(was.contractBeitrag)) {
+        toCents(beitrag) == toCents(was.contractBeitrag) &&
+        toCents(bewSumme) == toCents(was.contractBewSumme)) {
         return;
     }
     const double nettoRow = row.fieldGet(kNetto).asNumber();
     const double jahrNettoRow = row.fieldGet(kJahrNetto).asNumber();
     const double beitragRow = row.fieldGet(kBeitrag).asNumber();
+    const double bewSummeRow = row.fieldGet(kBewSumme).asNumber();
     // Changed to what the row already holds: nothing to choose.
     if (toCents(netto) == toCents(nettoRow) && toCents(jahrNetto) == toCents(jahrNettoRow) &&
-        toCents(beitrag) == toCents(beitragRow)) {
+        toCents(beitrag) == toCents(beitragRow) && toCents(bewSumme) == toCents(bewSummeRow)) {
         was.contractNetto = netto;
         was.contractJahrNetto = jahrNetto;
         was.contractBeitrag = beitrag;
+        was.contractBewSumme = bewSumme;
         return;
     }
     PremiumChange& change = premiumsChanged_.emplace_back();
@@ -818,7 +826,10 @@ void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArraySe
     change.jahrNettoNow = jahrNetto;
     change.beitragRead = beitragRow;
     change.beitragNow = beitrag;
+    change.bewSummeRead = bewSummeRow;
+    change.bewSummeNow = bewSumme;
     change.nettoTyped = toCents(nettoRow) != toCents(was.netto);
+    change.bewSummeTyped = toCents(bewSummeRow) != toCents(was.bewSumme);
     change.rowId = id;
 }
 
@@ -966,6 +977,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
                 now.contractNetto = was.contractNetto;
                 now.contractJahrNetto = was.contractJahrNetto;
                 now.contractBeitrag = was.contractBeitrag;
+                now.contractBewSumme = was.contractBewSumme;
             }
         }
         recount(*table);
