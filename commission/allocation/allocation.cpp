@@ -787,16 +787,23 @@ std::string unreachableAmountNotice(const DerivedRate& rate) {
 
 // --- what a save checks before it writes ------------------------------------------------------
 
-void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row) {
+ALLOCATION::ContractPremiumFields::ContractPremiumFields(const dbf::DbServer& contracts)
+    : netto(contracts.fieldPos("Netto")),
+      jahrNetto(contracts.fieldPos("JahrNetto")),
+      beitrag(contracts.fieldPos("Beitrag")),
+      bewSumme(contracts.fieldPos("BewSumme")) {}
+
+void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const ContractPremiumFields& fields,
+                                   const grid::ArrayServer& row) {
     const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
     if (id < 1 || id > loaded_.size() || contracts.eof()) return;
     LoadedRow& was = loaded_[id - 1];
-    const double netto = contracts.fieldGet("Netto").asNumber();
-    const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
-    const double beitrag = contracts.fieldGet("Beitrag").asNumber();
+    const double netto = contracts.fieldGet(fields.netto).asNumber();
+    const double jahrNetto = contracts.fieldGet(fields.jahrNetto).asNumber();
+    const double beitrag = contracts.fieldGet(fields.beitrag).asNumber();
     // The valuation sum is the base of the valuation lines' commission: a change of it is asked
     // about as a change of the premium is.
-    const double bewSumme = contracts.fieldGet("BewSumme").asNumber();
+    const double bewSumme = contracts.fieldGet(fields.bewSumme).asNumber();
     if (toCents(netto) == toCents(was.contractNetto) &&
         toCents(jahrNetto) == toCents(was.contractJahrNetto) &&
         toCents(beitrag) == toCents(was.contractBeitrag) &&

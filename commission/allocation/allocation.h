@@ -408,9 +408,16 @@ private:
     EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
     // Puts back the value the row was counted with into the column the grid wrote.
     void takeBack(grid::ArrayServer& table, int column);
+    // The positions of the contract fields a save compares with what a row knows, looked up
+    // once for the whole pass.
+    struct ContractPremiumFields {
+        int netto = 0, jahrNetto = 0, beitrag = 0, bewSumme = 0;
+        explicit ContractPremiumFields(const dbf::DbServer& contracts);
+    };
     // Notes the row in premiumsChanged_ when the contract's premium or valuation sum (the server
     // standing on it) is no longer the one the row's LoadedRow knows.
-    void notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row);
+    void notePremiumChange(dbf::DbServer& contracts, const ContractPremiumFields& fields,
+                           const grid::ArrayServer& row);
     // Notes the row in conflicts_ when an amount disagrees with its rate on the row's base.
     void noteFigureConflict(const grid::ArrayServer& row);
     // Whether the row's base, rates or amounts differ from what it was read with (or it has no

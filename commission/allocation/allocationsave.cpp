@@ -255,6 +255,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     }
     // What the bookkeeper saw is what goes into the lines: a premium changed meanwhile is
     // asked about, and amounts that do not follow from their rates are not stored.
+    const ContractPremiumFields premiumFields(contracts);
     for (rows.goTop(); !rows.eof(); rows.skip()) {
         const LoadedRow* loaded = loadedRow(rows);
         if (loaded != nullptr && loaded->line != 0) {
@@ -264,7 +265,8 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         const std::uint32_t contract =
             finder.find(std::uint32_t(wholeNumber(rows.fieldGet(recordPos))),
                         wholeNumber(rows.fieldGet(numberPos)));
-        if (contract != 0 && contracts.goTo(contract)) notePremiumChange(contracts, rows);
+        if (contract != 0 && contracts.goTo(contract))
+            notePremiumChange(contracts, premiumFields, rows);
         if (commissionChanged(rows)) noteFigureConflict(rows);
     }
     // Ticking a row beyond the amount to allocate is refused; amounts that grew otherwise (new

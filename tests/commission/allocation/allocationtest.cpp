@@ -86,6 +86,7 @@ std::uint32_t AllocationTest::appendRow(const std::string& table,
 
 std::vector<std::uint32_t> AllocationTest::contracts(const std::vector<ContractSpec>& specs) const {
     std::vector<testdata::ContractFields> rows;
+    rows.reserve(specs.size());
     for (const ContractSpec& c : specs) {
         rows.push_back({{"Adressnr", rt::Value(std::string("000001"))},
                         {"Nname", rt::Value(std::string("Kunde ") + std::to_string(c.vnr))},
