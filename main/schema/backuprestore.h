@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "framework/buildcontext.h"
+#include "framework/officefolders.h"
 #include "main/schema/backupfiles.h"
 #include "platform/runtime/date.h"
 
@@ -71,6 +72,8 @@ struct BackupContext {
     // Unset: the system's figure for the folder, or for its nearest existing parent.
     std::function<std::optional<std::uint64_t>(const std::string& folder)> freeBytes;
 
+    // The office's folders (framework/officefolders.h), the one answer the methods below read.
+    fw::OfficeFolders office() const;
     // The commission program's folder: "Prov" below the program folder.
     std::string commissionFolder() const;
     // The address-data folder when it is not the program folder; empty when it is.
@@ -81,9 +84,9 @@ struct BackupContext {
 };
 
 // The weekday folders and their sub-folders.
-inline constexpr std::string_view kCommissionSubfolder = "Prov";
+inline constexpr std::string_view kCommissionSubfolder = fw::kCommissionFolderName;
 inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
-inline constexpr std::string_view kTextsSubfolder = "Texte";
+inline constexpr std::string_view kTextsSubfolder = fw::kTextsFolderName;
 inline constexpr std::string_view kDocumentsSubfolder = "Ablage";
 // "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
 // for any other number.

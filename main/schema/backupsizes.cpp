@@ -12,32 +12,21 @@
 
 namespace schema {
 
-namespace {
-
-std::string sameFolderKey(const std::string& folder) {
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(os::resolvePath(folder), ignored).string();
+fw::OfficeFolders BackupContext::office() const {
+    return fw::officeFoldersWith(data.programFolder, data.addressFolder);
 }
 
-}  // namespace
-
 std::string BackupContext::commissionFolder() const {
-    return os::resolvePath(os::joinPath(os::nativePath(data.programFolder), kCommissionSubfolder));
+    return office().commission;
 }
 
 std::string BackupContext::separateAddressFolder() const {
-    const std::string address = os::nativePath(data.folder(Folder::AddressData));
-    if (sameFolderKey(address) == sameFolderKey(os::nativePath(data.programFolder))) return {};
-    return os::resolvePath(address);
+    const fw::OfficeFolders folders = office();
+    return folders.separateAddress() ? folders.address : std::string();
 }
 
 std::vector<std::string> BackupContext::dataFolders() const {
-    std::vector<std::string> folders;
-    for (const std::string& folder :
-         {os::nativePath(data.programFolder), os::nativePath(data.folder(Folder::AddressData)),
-          commissionFolder()})
-        if (!folder.empty()) folders.push_back(os::resolvePath(folder));
-    return folders;
+    return office().dataFolders();
 }
 
 bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder) {

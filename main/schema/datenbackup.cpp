@@ -142,10 +142,9 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
 
     // The journal of this restore, from before its first folder is made to its end: whatever
     // ends it, the next start of either program finishes what it left.
-    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
-    fw::TableFolders office;
-    office.program = program;
-    office.address = ctx.separateAddressFolder();
+    const fw::OfficeFolders folders = ctx.office();
+    const std::string& program = folders.program;
+    const fw::TableFolders office = folders.tableFolders();
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
         fw::RestoreJournal::take(files, office, true, &busy);
