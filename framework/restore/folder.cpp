@@ -197,7 +197,7 @@ std::string RestoreFolder::moveInto(std::string_view name, const RestoreFolder& 
     const std::string from(name);
     const std::string base(as.empty() ? name : as);
     for (int n = 0; n < kFreeNameTries; ++n) {
-        const std::string to = n == 0 ? base : base + "." + std::to_string(n);
+        std::string to = n == 0 ? base : base + "." + std::to_string(n);
         const int done = keepHere ? ::linkat(fd_, from.c_str(), into.fd_, to.c_str(), 0)
                                   : renameNoReplace(fd_, from.c_str(), into.fd_, to.c_str());
         if (done == 0) return to;
@@ -208,8 +208,7 @@ std::string RestoreFolder::moveInto(std::string_view name, const RestoreFolder& 
 
 std::string RestoreFolder::freeName(std::string_view name) const {
     for (int n = 0; n < kFreeNameTries; ++n) {
-        const std::string to =
-            n == 0 ? std::string(name) : std::string(name) + "." + std::to_string(n);
+        std::string to = n == 0 ? std::string(name) : std::string(name) + "." + std::to_string(n);
         if (!entry(to)) return to;
     }
     return {};

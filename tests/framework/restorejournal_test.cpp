@@ -248,7 +248,7 @@ struct KilledRestore {
 // the next start still agree on the folder, and the start undoes what the restore left there.
 TEST(RestoreJournal, AnAddressSettingInAnotherCaseStillFindsTheKilledRestore) {
     const testsupport::ScratchFolder folder("journal-case");
-    const fs::path program = folder.path();
+    const fs::path& program = folder.path();
     const fs::path address = program / "Adressdaten";
     writeDeclaredTable(program / "Vertrag.dbf", schema::declaredTable("Vertrag.dbf"));
     fs::create_directories(address);
@@ -273,10 +273,12 @@ TEST(RestoreJournal, AnAddressSettingInAnotherCaseStillFindsTheKilledRestore) {
 // writes an undo list of that size there; the next start reads it whole and undoes it.
 TEST(RestoreJournal, AGenuineListOfManyDocumentsIsNeverRefusedForItsSize) {
     const testsupport::ScratchFolder folder("journal-many");
-    const fs::path program = folder.path();
+    const fs::path& program = folder.path();
     const fs::path scans = program / "Scans" / "2024";
+    constexpr int kDocuments = 20000;
     std::vector<std::string> files;
-    for (int i = 0; i < 20000; ++i) files.push_back("Scan-" + std::to_string(i) + ".pdf");
+    files.reserve(kDocuments);
+    for (int i = 0; i < kDocuments; ++i) files.push_back("Scan-" + std::to_string(i) + ".pdf");
     const fw::OfficeFolders office = fw::officeFoldersWith(program.string(), "");
     KilledRestore{program}.addAndDie(office, scans, files);
     {
