@@ -5,7 +5,8 @@
 // Plain data at this level because both programs need them: the main program builds and
 // reorganises its tables from them (main/schema/tabledecl.h), and a restore that was killed is
 // finished by the next start of either program, which builds the restored tables' indexes only as
-// these declarations give them (restorecheck.h). Only the main program builds these tables.
+// these declarations give them (framework/restore/check.h). Only the main program builds these
+// tables.
 
 #include <string_view>
 #include <vector>

@@ -15,7 +15,8 @@
 #include "framework/officefolders.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
-#include "framework/restorejournal.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
 #include "platform/report/pdftarget.h"
@@ -42,7 +43,7 @@ WINSHELL& APP::startUp() {
     // not put every file in place (the data are the ones from before it, never partly the
     // restored ones), else its index run over both folders is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(fw::officeFolders(programFolder()).tableFolders());
+    fw::finishInterruptedRestoreAtStart(fw::officeFolders(programFolder()));
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();

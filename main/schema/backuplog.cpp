@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "framework/restorelog.h"
+#include "framework/restore/log.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"

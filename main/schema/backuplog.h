@@ -18,7 +18,7 @@ inline constexpr std::string_view kBackupLogFailed = "Fehler bei Backup aufgetre
 
 // Appends the entry of a run starting now: LfdNr one above the last in index order (1 in an
 // empty log), Datum today, Zeit "hh:mm:ss Uhr", Zurueck true for a restore, whose message says
-// that it runs until its outcome is written (framework/restorelog.h). Returns its record number
+// that it runs until its outcome is written (framework/restore/log.h). Returns its record number
 // (0 when it could not be written).
 std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore);
 // Writes the outcome into the entry: the message, and on success the space needed. A restore

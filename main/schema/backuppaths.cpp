@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/os/diskpath.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -134,17 +135,14 @@ std::optional<std::string> linkOnTheWay(const std::string& path) {
 }
 
 bool holdsControlCharacter(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
+    return os::holdsControlCharacter(name);
 }
 
 std::string visibleName(std::string_view name) {
     std::string shown;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) {
+        if (!os::isControlCharacter(c)) {
             shown.push_back(c);
         } else if (c == '\n' || c == '\r') {
             shown += "<Zeilenende>";

@@ -171,7 +171,7 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 // folders is in place.
 // On success told says what was left out (documents not confirmed, or whose place runs through a
 // symbolic link or could not be written), empty when nothing was. A journal in the
-// program folder (framework/restorejournal.h) lets the next start of either program finish or
+// program folder (framework/restore/journal.h) lets the next start of either program finish or
 // undo a restore that was killed, its index run included.
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
                   std::string_view folder, rt::Date date, std::string* told = nullptr);

@@ -28,7 +28,7 @@
 //
 // The caller (the main window) makes one DATEIEN per run and drops it after ANLEGEN returns. A
 // restore does not run it: it builds the indexes of the tables it put back itself
-// (framework/restoreindexes.h), so that either program can finish that run.
+// (framework/restore/indexes.h), so that either program can finish that run.
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/restorejournal.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/undo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
@@ -174,9 +174,11 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
 
     // The journal of this restore, from before its first folder is made to its end: whatever
     // ends it, the next start of either program finishes what it left.
-    const fw::OfficeFolders folders = ctx.office();
-    const std::string& program = folders.program;
-    const fw::TableFolders office = folders.tableFolders();
+    const fw::OfficeFolders office = ctx.office();
+    const std::string& program = office.program;
+    // A data folder that leads elsewhere is written only where the clerk confirmed it.
+    if (!detail::confirmLinkedDataFolders(owner, office))
+        return refuse(std::string(detail::kLinkedDataFolderDeclined));
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
         fw::RestoreJournal::take(files, office, true, &busy);

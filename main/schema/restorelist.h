@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/restoreindexes.h"
+#include "framework/restore/indexes.h"
 #include "main/schema/backuprestore.h"
 
 namespace dbf {

@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "framework/restorejournal.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/lines.h"
+#include "framework/restore/undo.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuppaths.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/dbf/tablefiles.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -29,7 +31,7 @@ void removeFolder(const std::string& folder) {
 
 }  // namespace
 
-StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::TableFolders office,
+StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office,
                              fw::RestoreJournal* journal)
     : fs_(fs), office_(std::move(office)), journal_(journal) {}
 
@@ -49,7 +51,7 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything. A list there that fails its checks goes aside, and the restore says so.
     std::vector<fw::RefusedRestoreFile> refused;
-    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, office_, targetFolder, &refused);
+    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, targetFolder, &refused);
     if (left == fw::RestoreUndo::Failed) return {};
     if (left == fw::RestoreUndo::Refused) {
         failure_ = fw::refusedRestoreText(refused);
@@ -67,6 +69,19 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     if (!makeFoldersOnDisk(area.staging) || !makeFoldersOnDisk(area.setAside)) return {};
     areas_.push_back(area);
     return area.staging;
+}
+
+std::vector<std::string> StagedRestore::undoTargets() const {
+    // The program folder's list is written first and goes first: its removal is the commit
+    // point a start reads.
+    std::vector<std::string> targets;
+    for (const Area& area : areas_)
+        if (fw::restorelines::normalPath(area.target) == office_.program)
+            targets.push_back(area.target);
+    for (const Area& area : areas_)
+        if (fw::restorelines::normalPath(area.target) != office_.program)
+            targets.push_back(area.target);
+    return targets;
 }
 
 void StagedRestore::undo(const std::vector<Move>& done) {
@@ -273,10 +288,8 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
                     undoList.added(p.live, p.staged);
                 }
             }
-            std::vector<std::string> setAsideFolders;
-            for (const Area& area : areas_) setAsideFolders.push_back(area.setAside);
-            refused = setAsideFolders.front();
-            undoList.write(fs_, office_.programFolder(), setAsideFolders);
+            refused = areas_.front().setAside;
+            undoList.write(fs_, undoTargets());
             for (const Placement& p : placements) {
                 if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
                     takenByTables.end())
@@ -323,9 +336,15 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             undoList.remove(fs_);
             return true;
         } catch (const dbf::IoError& error) {
-            // Left, the list would undo the restore at the next start: it is undone now.
-            if (fw::undoRestoreThrough(fs_, office_, areas_.front().target) ==
-                fw::RestoreUndo::Failed)
+            // Left, the lists would undo the restore at the next start: it is undone now, the
+            // program folder's last, so that a folder that could not be put back leaves that
+            // list for the next start, which undoes the restore again.
+            const std::vector<std::string> targets = undoTargets();
+            for (std::size_t i = 1; i < targets.size(); ++i)
+                if (fw::undoRestoreThrough(fs_, targets[i]) == fw::RestoreUndo::Failed)
+                    undoFailed_ = true;
+            if (!undoFailed_ &&
+                fw::undoRestoreThrough(fs_, targets.front()) == fw::RestoreUndo::Failed)
                 undoFailed_ = true;
             return fail(areas_.front().setAside, error);
         }
@@ -333,6 +352,31 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     if (why) return fail(refused, *why);
     const int code = result.result == dbf::ReplaceResult::InUse ? EBUSY : EIO;
     return fail(result.table, dbf::IoError(code, "restore", result.table, result.reason));
+}
+
+std::string linkedDataFolders(const fw::OfficeFolders& office) {
+    std::string named;
+    for (const std::string& folder : office.dataFolders()) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) continue;
+        const std::filesystem::path target = std::filesystem::canonical(folder, error);
+        named += "\r\n" + visibleName(folder) + " führt nach " +
+                 (error ? std::string("(nicht erreichbar)") : visibleName(target.string()));
+    }
+    return named;
+}
+
+bool confirmLinkedDataFolders(gui::Window* owner, const fw::OfficeFolders& office) {
+    const std::string named = linkedDataFolders(office);
+    if (named.empty()) return true;
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = std::string(backuptext::kRestoreQuestionTitle);
+    question.text = std::string(kLinkedDataFolderQuestion) + "\r\n" + named + "\r\n\r\n" +
+                    std::string(kLinkedDataFolderQuestionEnd);
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    return gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes;
 }
 
 }  // namespace schema::detail

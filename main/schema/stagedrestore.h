@@ -12,25 +12,27 @@
 //      kept in a second hidden folder until all are in place; when any step fails (a table
 //      another program holds open is refused), they are put back and the live files are
 //      exactly as before. The steps that undo the restore are written, synced, into each
-//      set-aside folder before the first rename and removed after the last: a restore killed in
+//      set-aside folder (each folder's own steps) before the first rename and removed after the
+//      last: a restore killed in
 //      between is undone whole by the next restore or either program's next start
-//      (fw::undoRestoreThrough, framework/restoreundo.h), so that the data are the old ones or
+//      (fw::undoRestoreThrough, framework/restore/undo.h), so that the data are the old ones or
 //      the restored ones, never a mix of both;
 //   3. the object's end removes the staging and set-aside folders, whatever happened, except
 //      a set-aside folder that still holds a live file a failed put-back could not return.
 // A file of the live folder that the backup does not hold is left alone.
 //
-// With a journal (framework/restorejournal.h), each target folder is written into it before its
+// With a journal (framework/restore/journal.h), each target folder is written into it before its
 // staging and set-aside folders are made, and each work file beside a live table before it is
 // made, so that what a restore killed before it wrote its undo list left goes at the next start
 // too; the caller's step at the commit point (the journal's index plan) runs after the last
 // rename and before the undo list goes.
 
 #include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
-#include "framework/tablefolders.h"
+#include "framework/officefolders.h"
 
 namespace dbf {
 class FileSystem;
@@ -38,14 +40,17 @@ class FileSystem;
 namespace fw {
 class RestoreJournal;
 }
+namespace gui {
+class Window;
+}
 
 namespace schema::detail {
 
 class StagedRestore {
 public:
-    // office: the folders of the office restored into; its program folder holds the first
-    // target folder (undo lists store their paths relative to it, restoreundo.h).
-    StagedRestore(dbf::FileSystem& fs, fw::TableFolders office,
+    // office: the folders of the office restored into; its program folder's undo list is
+    // written first and goes first (framework/restore/undo.h).
+    StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office,
                   fw::RestoreJournal* journal = nullptr);
     ~StagedRestore();
     StagedRestore(const StagedRestore&) = delete;
@@ -73,13 +78,31 @@ private:
         std::string to;
     };
     void undo(const std::vector<Move>& done);
+    // The folders whose undo lists the restore writes, the program folder's first.
+    std::vector<std::string> undoTargets() const;
 
     dbf::FileSystem& fs_;
-    fw::TableFolders office_;
+    fw::OfficeFolders office_;
     fw::RestoreJournal* journal_;
     std::vector<Area> areas_;
     bool undoFailed_ = false;
     std::string failure_;
 };
+
+// A data folder of the office that is a symbolic link leads the restore's writes into another
+// folder (another office's, or any the clerk may write): each such folder, with where it leads,
+// one a line ("" when there is none).
+std::string linkedDataFolders(const fw::OfficeFolders& office);
+// Asks the clerk whether the restore may write through those links (default: no); true when
+// there are none or the clerk confirmed them.
+bool confirmLinkedDataFolders(gui::Window* owner, const fw::OfficeFolders& office);
+inline constexpr std::string_view kLinkedDataFolderQuestion =
+    "Diese Datenverzeichnisse sind symbolische Verknüpfungen. Die Datenwiederherstellung würde "
+    "die Dateien dort hineinschreiben, wohin sie führen:";
+inline constexpr std::string_view kLinkedDataFolderQuestionEnd =
+    "Sollen die Daten trotzdem dorthin wiederhergestellt werden?";
+inline constexpr std::string_view kLinkedDataFolderDeclined =
+    "Die Datenwiederherstellung wurde nicht ausgeführt: ein Datenverzeichnis ist eine "
+    "symbolische Verknüpfung, und die Sicherung wurde nicht dorthin zurückgeschrieben.";
 
 }  // namespace schema::detail

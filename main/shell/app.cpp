@@ -13,7 +13,8 @@
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "framework/officefolders.h"
-#include "framework/restorejournal.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
 #include "main/shell/brush.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
@@ -164,7 +165,7 @@ bool APP::startUp() {
     // undone when it had not put every file in place (the data are the ones from before it,
     // never partly the restored ones), else its index run is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(fw::officeFolders(PROGRAMMPFAD).tableFolders());
+    fw::finishInterruptedRestoreAtStart(fw::officeFolders(PROGRAMMPFAD));
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);

@@ -1,7 +1,18 @@
 // Joining names as they stand on disk.
 #include "platform/os/diskpath.h"
 
+#include <algorithm>
+
 namespace os {
+
+bool holdsControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), isControlCharacter);
+}
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && !holdsControlCharacter(name);
+}
 
 std::string joinOnDisk(std::string_view folder, std::string_view name) {
     std::string path(folder);

@@ -12,4 +12,14 @@ namespace os {
 // An empty folder gives the name, an empty name the folder.
 std::string joinOnDisk(std::string_view folder, std::string_view name);
 
+// A control character: below 32, and 127. No name the program writes or carries holds one.
+constexpr bool isControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+}
+bool holdsControlCharacter(std::string_view name);
+// One plain name of a folder's entry: not empty, not "." or "..", without "/" and without a
+// control character (NUL included).
+bool isPlainName(std::string_view name);
+
 }  // namespace os

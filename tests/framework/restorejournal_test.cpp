@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "framework/maintables.h"
-#include "framework/restorejournal.h"
-#include "framework/restorelines.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/lines.h"
+#include "framework/restore/undo.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
@@ -41,8 +42,8 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     ASSERT_GE(restoring, 0);
     if (restoring == 0) {
         // A restore at work: its journal names the folder, whose staging folder it has made.
-        const auto journal =
-            fw::RestoreJournal::take(dbf::realFileSystem(), {folder.string()}, true);
+        const auto journal = fw::RestoreJournal::take(
+            dbf::realFileSystem(), fw::officeFoldersWith(folder.string(), ""), true);
         if (!journal) ::_exit(2);
         journal->begin();
         journal->area(folder.string());
@@ -55,10 +56,11 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
 
     gui::test::ModalScript quiet;
-    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({folder.string()}));
+    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(fw::officeFoldersWith(folder.string(), "")));
     EXPECT_TRUE(fs::exists(staging)) << "the running restore's work went";
     bool busy = false;
-    EXPECT_EQ(fw::RestoreJournal::take(dbf::realFileSystem(), {folder.string()}, false, &busy),
+    EXPECT_EQ(fw::RestoreJournal::take(dbf::realFileSystem(),
+                                       fw::officeFoldersWith(folder.string(), ""), false, &busy),
               nullptr);
     EXPECT_TRUE(busy);
 
@@ -69,9 +71,12 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     EXPECT_EQ(WEXITSTATUS(status), 9);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 
-    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({folder.string()}));
+    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(fw::officeFoldersWith(folder.string(), "")));
     EXPECT_FALSE(fs::exists(staging));
-    EXPECT_TRUE(fs::is_empty(folder.path()));
+    // Nothing removed on a list's word: its staging folder lies in the set-aside folder.
+    EXPECT_TRUE(
+        fs::is_directory(folder.path() / fw::kRestoreSetAsideFolder / fw::kRestoreStagingFolder));
+    EXPECT_FALSE(fs::exists(folder.path() / fw::kRestoreJournalName));
 }
 
 }  // namespace
@@ -112,14 +117,15 @@ TEST(RestoreLines, EveryByteOfANameComesBackAndNothingElseIsReadAsAField) {
     for (const char c : stored) EXPECT_FALSE(c == '\t' || c == '\n' || c == '\r') << int(c);
     EXPECT_EQ(fw::restorelines::unescape(stored), every);
     // What escape() never writes is none of ours.
-    for (const char* foreign : {"a\tb", "a\x01", "a\\", "a\\q", "a\\x4", "a\\x41", "a\\x0a"})
+    for (const char* foreign :
+         {"a\tb", "a\x01", "a\\", "a\\q", "a\\x4", "a\\x41", "a\\x0a", "a\\x00.dbf"})
         EXPECT_EQ(fw::restorelines::unescape(foreign), std::nullopt) << foreign;
 }
 
-// A killed restore whose names hold line ends, tabs and control characters: the next start
-// removes exactly the work file and the added file of those names, puts the kept file back,
-// and no name became a line of its own.
-TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUndoList) {
+// A killed restore whose lists name files with line ends, tabs and control characters: no name
+// became a line of its own, and since the restore writes no such name, the start follows
+// neither list: both go aside, named, and every file stays where it was.
+TEST(RestoreJournal, NamesWithLineEndsAndTabsNeitherEndALineNorAreFollowed) {
     const testsupport::ScratchFolder folder("journal-names");
     const fs::path& program = folder.path();
     const std::string customers = "Kunden-Bestand";
@@ -132,7 +138,8 @@ TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUnd
     writeJournalText(aside / live.filename(), "alt");
     writeJournalText(program / fw::kRestoreStagingFolder / "staged.txt", "gesichert");
     {
-        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), {program}, true);
+        const auto journal = fw::RestoreJournal::take(
+            dbf::realFileSystem(), fw::officeFoldersWith(program.string(), ""), true);
         ASSERT_NE(journal, nullptr);
         journal->begin();
         journal->area(program.string());
@@ -141,21 +148,28 @@ TEST(RestoreJournal, NamesWithLineEndsAndTabsStayNamesThroughTheJournalAndTheUnd
         fw::RestoreUndoList undo;
         undo.kept((aside / live.filename()).string(), live.string());
         undo.added(added.string(), (program / fw::kRestoreStagingFolder / "staged.txt").string());
-        undo.write(dbf::realFileSystem(), program.string(), {aside.string()});
+        undo.write(dbf::realFileSystem(), {program.string()});
         fs::rename(program / fw::kRestoreStagingFolder / "staged.txt", added);
         // Killed here: the journal and the undo list stay.
         const std::string lines = journalBytes(program / fw::kRestoreJournalName);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
         EXPECT_EQ(lines.find("\nW\tAdressen"), std::string::npos);
+        const std::string steps = journalBytes(aside / fw::kRestoreUndoListName);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), '\n'), 3);
     }
-    gui::test::ModalScript quiet;
-    EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({program}));
-    EXPECT_FALSE(fs::exists(work));
-    EXPECT_FALSE(fs::exists(added));
-    EXPECT_EQ(journalBytes(live), "alt");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Steuerzeichen");
+        EXPECT_TRUE(
+            fw::finishInterruptedRestoreAtStart(fw::officeFoldersWith(program.string(), "")));
+    }
+    EXPECT_EQ(journalBytes(work), "Arbeitsdatei");
+    EXPECT_EQ(journalBytes(added), "gesichert");
+    EXPECT_EQ(journalBytes(live), "neu");
     EXPECT_EQ(journalBytes(program / "Adressen.dbf"), customers);
     EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName));
-    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(fs::exists(program / fw::kIgnoredJournalName));
+    EXPECT_TRUE(fs::exists(program / fw::kIgnoredUndoListName));
 }
 
 // The index run of a start after a restore: a table that cannot be opened does not stop it and
@@ -172,7 +186,8 @@ TEST(RestoreJournal, AnIndexTheStartCannotBuildIsNamedAndTheOthersAreBuilt) {
             plan.push_back({(program / name).string(), (program / index.fileName).string(),
                             std::string(index.key)});
     {
-        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), {program}, true);
+        const auto journal = fw::RestoreJournal::take(
+            dbf::realFileSystem(), fw::officeFoldersWith(program.string(), ""), true);
         ASSERT_NE(journal, nullptr);
         journal->begin();
         journal->area(program.string());
@@ -186,7 +201,8 @@ TEST(RestoreJournal, AnIndexTheStartCannotBuildIsNamedAndTheOthersAreBuilt) {
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "Adressnr.ntx der Tabelle Adressen.dbf");
-        EXPECT_TRUE(fw::finishInterruptedRestoreAtStart({program}));
+        EXPECT_TRUE(
+            fw::finishInterruptedRestoreAtStart(fw::officeFoldersWith(program.string(), "")));
     }
     rt::setErrorHandler(previous);
     EXPECT_EQ(errors, 0) << "the technical window";
@@ -196,6 +212,85 @@ TEST(RestoreJournal, AnIndexTheStartCannotBuildIsNamedAndTheOthersAreBuilt) {
     EXPECT_EQ(dbf::validateTable((program / "Vertrag.dbf").string(), built),
               std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName)) << "tried at every start";
+}
+
+}  // namespace
+
+namespace {
+
+// The office of a restore killed while it put its files in place, as the restore saw it: a
+// journal in the program folder naming the folder below it that it worked in, and an undo list
+// in each folder.
+struct KilledRestore {
+    fs::path program;
+
+    // The restore adds each of `files` to `folder` (made first) and dies before its commit point.
+    void addAndDie(const fw::OfficeFolders& office, const fs::path& folder,
+                   const std::vector<std::string>& files) const {
+        fs::create_directories(folder / fw::kRestoreSetAsideFolder);
+        fs::create_directories(program / fw::kRestoreSetAsideFolder);
+        const auto journal = fw::RestoreJournal::take(dbf::realFileSystem(), office, true);
+        ASSERT_NE(journal, nullptr);
+        journal->begin();
+        journal->area(office.program);
+        journal->area(folder.string());
+        fw::RestoreUndoList undo;
+        for (const std::string& name : files) {
+            writeJournalText(folder / name, "gesichert");
+            undo.added((folder / name).string(), (folder / name).string());
+        }
+        undo.write(dbf::realFileSystem(), {office.program, folder.string()});
+        // Killed here: the journal and the undo lists stay.
+    }
+};
+
+// The office's address setting differs in letter case from the folder on disk: the restore and
+// the next start still agree on the folder, and the start undoes what the restore left there.
+TEST(RestoreJournal, AnAddressSettingInAnotherCaseStillFindsTheKilledRestore) {
+    const testsupport::ScratchFolder folder("journal-case");
+    const fs::path& program = folder.path();
+    const fs::path address = program / "Adressdaten";
+    writeDeclaredTable(program / "Vertrag.dbf", schema::declaredTable("Vertrag.dbf"));
+    fs::create_directories(address);
+    writeDeclaredTable(address / "Adressen.dbf", schema::declaredTable("Adressen.dbf"));
+    writeJournalText(program / "Tarvik.ini", "[Verzeichnisse]\r\nOrvath=.\\ADRESSDATEN\\\r\n");
+    const fw::OfficeFolders office = fw::officeFolders(program.string());
+    EXPECT_EQ(office.address, address.string());
+    KilledRestore{program}.addAndDie(office, address, {"GesellA.dbf"});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "GesellA.dbf wurde beiseitegelegt als");
+        EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(fw::officeFolders(program.string())));
+    }
+    EXPECT_FALSE(fs::exists(address / "GesellA.dbf"));
+    EXPECT_TRUE(fs::exists(address / fw::kRestoreSetAsideFolder / "GesellA.dbf"));
+    EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName));
+    EXPECT_FALSE(fs::exists(address / fw::kRestoreJournalName));
+    EXPECT_FALSE(fs::exists(address / fw::kIgnoredUndoListName));
+}
+
+// A restore that put tens of thousands of documents into one folder below the program folder
+// writes an undo list of that size there; the next start reads it whole and undoes it.
+TEST(RestoreJournal, AGenuineListOfManyDocumentsIsNeverRefusedForItsSize) {
+    const testsupport::ScratchFolder folder("journal-many");
+    const fs::path& program = folder.path();
+    const fs::path scans = program / "Scans" / "2024";
+    constexpr int kDocuments = 20000;
+    std::vector<std::string> files;
+    files.reserve(kDocuments);
+    for (int i = 0; i < kDocuments; ++i) files.push_back("Scan-" + std::to_string(i) + ".pdf");
+    const fw::OfficeFolders office = fw::officeFoldersWith(program.string(), "");
+    KilledRestore{program}.addAndDie(office, scans, files);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Scan-19999.pdf wurde beiseitegelegt als");
+        EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(office));
+    }
+    EXPECT_FALSE(fs::exists(scans / "Scan-0.pdf"));
+    EXPECT_TRUE(fs::exists(scans / fw::kRestoreSetAsideFolder / "Scan-19999.pdf"));
+    EXPECT_FALSE(fs::exists(program / fw::kIgnoredJournalName));
+    EXPECT_FALSE(fs::exists(scans / fw::kIgnoredUndoListName));
+    EXPECT_FALSE(fs::exists(scans / fw::kRestoreJournalName));
 }
 
 }  // namespace

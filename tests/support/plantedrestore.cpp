@@ -12,10 +12,13 @@
 
 #include "framework/commissiontables.h"
 #include "framework/maintables.h"
-#include "framework/restorecheck.h"
-#include "framework/restorejournal.h"
-#include "framework/restorelines.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/check.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/lines.h"
+#include "framework/restore/names.h"
+#include "framework/restore/undo.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"
@@ -83,6 +86,7 @@ void Office::write() const {
         for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     writeDeclared(program_ / "Adressen.dbf", schema::declaredTable("Adressen.dbf"));
     writeDeclared(program_ / "Prov" / "ProvGB.dbf", schema::commissionTable("ProvGB.dbf"));
+    plantText(program_ / "Texte" / "Kunden" / "Brief.rtf", "{\\rtf1 Brief}");
     plantText(outside_ / "victim.txt", "nicht anfassen");
     plantText(outside_ / "victim.dbf.1.tmp", "nicht anfassen");
     plantText(outside_ / "Adressen.dbf.1.tmp", "nicht anfassen");
@@ -93,7 +97,7 @@ fs::path Office::journal() const {
 }
 
 fs::path Office::undoList(const fs::path& folder) const {
-    return folder / fw::kRestoreSetAsideFolder / "restore.undo";
+    return folder / fw::kRestoreSetAsideFolder / fw::kRestoreUndoListName;
 }
 
 std::string Office::journalHeader() const {
@@ -117,8 +121,8 @@ std::map<std::string, std::string> Office::untouchable() const {
             files[path.string()] = "<folder>";
         }
     }
-    for (const char* table :
-         {"Adressen.dbf", "Adressen.dbt", "Prov/ProvGB.dbf", ".tarvik-restore/keep.txt"}) {
+    for (const char* table : {"Adressen.dbf", "Adressen.dbt", "Prov/ProvGB.dbf",
+                              "Texte/Kunden/Brief.rtf", ".tarvik-restore/keep.txt"}) {
         if (fs::exists(program_ / table))
             files[(program_ / table).string()] = plantedBytes(program_ / table);
     }
@@ -127,22 +131,20 @@ std::map<std::string, std::string> Office::untouchable() const {
 
 const std::vector<PlantedCase>& plantedCases() {
     static const std::vector<PlantedCase> cases = {
-        {"an absolute path out of the data folders",
+        {"an absolute path out of the office",
          [](const Office& o) {
              plantText(o.outside() / "area" / fw::kRestoreStagingFolder / "keep.txt", "bleibt");
              plantText(o.journal(),
                        o.journalHeader() + lineOf({"A", (o.outside() / "area").string()}));
              return o.journal();
          },
-         "führt aus den Datenverzeichnissen hinaus"},
-        {"a path that leaves by ..",
+         "nennt keinen einfachen Namen"},
+        {"a name that leaves by ..",
          [](const Office& o) {
-             const std::string out =
-                 (o.outside() / "victim.dbf.1.tmp").lexically_relative(o.program()).string();
-             plantText(o.journal(), o.journalHeader() + lineOf({"W", out}));
+             plantText(o.journal(), o.journalHeader() + lineOf({"W", ".."}));
              return o.journal();
          },
-         "führt aus den Datenverzeichnissen hinaus"},
+         "nennt keinen einfachen Namen"},
         {"a relative name is read in the journal's folder, not in the working folder",
          [](const Office& o) {
              fs::current_path(o.outside());
@@ -157,6 +159,60 @@ const std::vector<PlantedCase>& plantedCases() {
              return o.journal();
          },
          "nennt keine Arbeitsdatei"},
+        {"a work line whose escaped NUL would end the name early",
+         [](const Office& o) {
+             plantText(o.journal(),
+                       o.journalHeader() + lineOf({"W", "Adressen.dbf\\x00.dbf.1.tmp"}));
+             return o.journal();
+         },
+         "ist keine Zeile der Datenwiederherstellung"},
+        {"an undo line whose escaped NUL would end the name early",
+         [](const Office& o) {
+             fs::path list = o.undoList(o.program());
+             plantText(list,
+                       o.undoHeader(o.program()) + lineOf({"N", "Adressen.dbf\\x00.txt",
+                                                           inodeOf(o.program() / "Adressen.dbf")}));
+             return list;
+         },
+         "ist keine Zeile der Datenwiederherstellung"},
+        {"a commission table named from the program folder",
+         [](const Office& o) {
+             fs::path list = o.undoList(o.program());
+             plantText(list, o.undoHeader(o.program()) +
+                                 lineOf({"N", "Prov/ProvGB.dbf",
+                                         inodeOf(o.program() / "Prov" / "ProvGB.dbf")}));
+             return list;
+         },
+         "nennt keinen einfachen Namen"},
+        {"a letter named from the program folder",
+         [](const Office& o) {
+             fs::path list = o.undoList(o.program());
+             plantText(list, o.undoHeader(o.program()) +
+                                 lineOf({"N", "Texte/Kunden/Brief.rtf",
+                                         inodeOf(o.program() / "Texte" / "Kunden" / "Brief.rtf")}));
+             return list;
+         },
+         "nennt keinen einfachen Namen"},
+        {"the customer table named with its true inode numbers",
+         [](const Office& o) {
+             fs::path list = o.undoList(o.program());
+             plantText(list,
+                       o.undoHeader(o.program()) +
+                           lineOf({"N", "Adressen.dbf", inodeOf(o.program() / "Adressen.dbf")}) +
+                           lineOf({"N", "Adressen.dbt", inodeOf(o.program() / "Adressen.dbt")}));
+             return list;
+         },
+         "", "Adressen.dbf wurde beiseitegelegt als"},
+        {"a planted file renamed over the customer table",
+         [](const Office& o) {
+             const fs::path planted = o.program() / fw::kRestoreSetAsideFolder / "Adressen.dbf";
+             plantText(planted, "untergeschoben");
+             fs::path list = o.undoList(o.program());
+             plantText(list, o.undoHeader(o.program()) +
+                                 lineOf({"K", "Adressen.dbf", inodeOf(planted), "Adressen.dbf"}));
+             return list;
+         },
+         "", "Adressen.dbf wurde beiseitegelegt als"},
         {"the lines of the former form, without a header",
          [](const Office& o) {
              plantText(o.journal(), lineOf({"W", (o.program() / "Adressen.dbf").string()}) +
@@ -170,19 +226,25 @@ const std::vector<PlantedCase>& plantedCases() {
              return o.journal();
          },
          "Sie ist eine symbolische Verknüpfung"},
+        {"the journal is a hard link to a file outside",
+         [](const Office& o) {
+             fs::create_hard_link(o.outside() / "victim.txt", o.journal());
+             return o.journal();
+         },
+         "mehr als einen Namen"},
         {"the journal is a folder",
          [](const Office& o) {
              plantText(o.journal() / "x", "");
              return o.journal();
          },
          "keine gewöhnliche Datei"},
-        {"a line's target is a symbolic link",
+        {"a work file that is a symbolic link goes aside as the link",
          [](const Office& o) {
              fs::create_symlink(o.outside() / "victim.txt", o.program() / "Adressen.dbf.7.tmp");
              plantText(o.journal(), o.journalHeader() + lineOf({"W", "Adressen.dbf.7.tmp"}));
              return o.journal();
          },
-         "ist eine symbolische Verknüpfung"},
+         ""},
         {"a linked folder on the way",
          [](const Office& o) {
              plantText(o.outside() / "briefe" / "Brief.rtf", "{\\rtf1 nicht anfassen}");
@@ -190,28 +252,61 @@ const std::vector<PlantedCase>& plantedCases() {
              fs::path list = o.undoList(o.program());
              plantText(list, o.undoHeader(o.program()) +
                                  lineOf({"N", "Briefe/Brief.rtf",
-                                         inodeOf(o.outside() / "briefe" / "Brief.rtf")}) +
-                                 lineOf({"M", ".tarvik-restore-old/restore.undo"}));
+                                         inodeOf(o.outside() / "briefe" / "Brief.rtf")}));
              return list;
          },
-         "führt über die symbolische Verknüpfung"},
+         "nennt keinen einfachen Namen"},
         {"the set-aside folder is a symbolic link",
          [](const Office& o) {
-             plantText(o.outside() / "aside" / "restore.undo",
-                       o.undoHeader(o.program()) + lineOf({"N", "Prov/ProvGB.dbf", "1"}) +
-                           lineOf({"M", ".tarvik-restore-old/restore.undo"}));
+             plantText(o.outside() / "aside" / fw::kRestoreUndoListName,
+                       o.undoHeader(o.program()) + lineOf({"N", "Adressen.dbf", "1"}));
              fs::create_directory_symlink(o.outside() / "aside",
                                           o.program() / fw::kRestoreSetAsideFolder);
              return o.undoList(o.program());
          },
-         "führt über die symbolische Verknüpfung"},
+         "ist eine symbolische Verknüpfung"},
+        {"the commission folder is a link to a folder outside",
+         [](const Office& o) {
+             fs::rename(o.program() / "Prov", o.outside() / "prov");
+             fs::create_directory_symlink(o.outside() / "prov", o.program() / "Prov");
+             plantText(o.outside() / "prov" / "ProvGB.dbf.1.tmp", "nicht anfassen");
+             plantText(o.journal(), o.journalHeader() + lineOf({"A", "."}) +
+                                        lineOf({"W", "Prov/ProvGB.dbf\\x00.dbf.1.tmp"}));
+             return o.journal();
+         },
+         "Prov ist eine symbolische Verknüpfung"},
+        {"the address setting names a folder outside that holds customers",
+         [](const Office& o) {
+             writeDeclared(o.outside() / "adressen" / "Adressen.dbf",
+                           schema::declaredTable("Adressen.dbf"));
+             plantText(o.program() / "Tarvik.ini",
+                       "[Verzeichnisse]\r\nOrvath=" + (o.outside() / "adressen").string() + "\r\n");
+             fs::path list = o.undoList(o.program());
+             const fs::path victim = o.outside() / "adressen" / "Adressen.dbf";
+             plantText(list,
+                       o.undoHeader(o.program()) + lineOf({"N", victim.string(), inodeOf(victim)}));
+             return list;
+         },
+         "nennt keinen einfachen Namen"},
+        {"the address setting leads out by ..\\",
+         [](const Office& o) {
+             writeDeclared(o.outside() / "Adressen.dbf", schema::declaredTable("Adressen.dbf"));
+             plantText(o.program() / "Tarvik.ini", "[Verzeichnisse]\r\nOrvath=..\\" +
+                                                       o.outside().filename().string() + "\\\r\n");
+             fs::path list = o.undoList(o.program());
+             const std::string victim = "../" + o.outside().filename().string() + "/Adressen.dbf";
+             plantText(list, o.undoHeader(o.program()) +
+                                 lineOf({"N", victim, inodeOf(o.outside() / "Adressen.dbf")}));
+             return list;
+         },
+         "nennt keinen einfachen Namen"},
         {"a journal copied from another folder",
          [](const Office& o) {
              const fs::path original = o.outside() / "original";
              fs::create_directories(original);
              {
-                 const auto journal =
-                     fw::RestoreJournal::take(dbf::realFileSystem(), {original.string()}, true);
+                 const auto journal = fw::RestoreJournal::take(
+                     dbf::realFileSystem(), fw::officeFoldersWith(original.string(), ""), true);
                  EXPECT_NE(journal, nullptr);
                  journal->begin();
                  journal->area(original.string());
@@ -258,28 +353,46 @@ const std::vector<PlantedCase>& plantedCases() {
              return o.journal();
          },
          "die Tabellenvereinbarungen so nicht vorsehen"},
-        {"an undo list that removes a live table",
-         [](const Office& o) {
-             fs::path list = o.undoList(o.program());
-             plantText(list, o.undoHeader(o.program()) + lineOf({"N", "Prov/ProvGB.dbf", "1"}) +
-                                 lineOf({"M", ".tarvik-restore-old/restore.undo"}));
-             return list;
-         },
-         "nicht die Datei der Datenwiederherstellung"},
         {"an undo list without a journal naming a file outside",
          [](const Office& o) {
              const fs::path prov = o.program() / "Prov";
              fs::path list = o.undoList(prov);
-             plantText(list, o.undoHeader(prov) +
-                                 lineOf({"N", (o.outside() / "victim.txt").string(),
-                                         inodeOf(o.outside() / "victim.txt")}) +
-                                 lineOf({"M", ".tarvik-restore-old/restore.undo"}));
+             plantText(list,
+                       o.undoHeader(prov) + lineOf({"N", (o.outside() / "victim.txt").string(),
+                                                    inodeOf(o.outside() / "victim.txt")}));
              return list;
          },
-         "führt aus den Datenverzeichnissen hinaus"},
+         "nennt keinen einfachen Namen"},
     };
     return cases;
 }
+
+namespace {
+
+// What the start moved aside of the files before: each missing one lies, byte for byte, in the
+// set-aside folder of its folder and is named in the box. "" when so.
+std::string movedAndNamed(const std::map<std::string, std::string>& before,
+                          const std::map<std::string, std::string>& after, const std::string& box) {
+    std::string faults;
+    for (const auto& [path, bytes] : before) {
+        const auto now = after.find(path);
+        if (now != after.end() && now->second == bytes) continue;
+        if (now != after.end() && box.find(path + " wurde beiseitegelegt") == std::string::npos) {
+            faults += path + " changed\n";
+            continue;
+        }
+        const fs::path aside = fs::path(path).parent_path() / fw::kRestoreSetAsideFolder;
+        bool found = false;
+        if (fs::is_directory(aside))
+            for (const auto& entry : fs::directory_iterator(aside))
+                found = found || (entry.is_regular_file() && plantedBytes(entry.path()) == bytes);
+        if (!found) faults += path + " lost\n";
+        if (box.find(path) == std::string::npos) faults += path + " not named\n";
+    }
+    return faults;
+}
+
+}  // namespace
 
 void startOverEveryCase(const Office& office, const std::function<void()>& prepare,
                         const std::function<void()>& start) {
@@ -291,18 +404,28 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
         const fs::path file = planted.plant(office);
         const std::map<std::string, std::string> before = office.untouchable();
         const bool refused = *planted.reason != '\0';
+        const bool moved = *planted.moved != '\0';
+        std::string box;
         {
             gui::test::ModalScript script;
             if (refused) script.expectBox(gui::BoxAnswer::Ok, planted.reason);
+            if (moved) script.expectBox(gui::BoxAnswer::Ok, planted.moved);
             start();
-            if (refused && script.shown().size() == 1) {
+            if ((refused || moved) && script.shown().size() == 1) {
                 EXPECT_EQ(script.shown()[0].title, fw::kRefusedRestoreTitle);
-                EXPECT_NE(script.shown()[0].text.find(file.string()), std::string::npos)
-                    << script.shown()[0].text;
+                box = script.shown()[0].text;
+                if (refused) {
+                    EXPECT_NE(box.find(file.string()), std::string::npos) << box;
+                }
             }
         }
         fs::current_path(working);
-        EXPECT_EQ(office.untouchable(), before);
+        const std::map<std::string, std::string> after = office.untouchable();
+        if (moved) {
+            EXPECT_EQ(movedAndNamed(before, after, box), "") << box;
+        } else {
+            EXPECT_EQ(after, before);
+        }
         EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << "still read by the next start";
         const bool journal = file.filename() == fw::kRestoreJournalName;
         const fs::path aside = journal
@@ -312,7 +435,7 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
 
         gui::test::ModalScript quiet;
         start();
-        EXPECT_EQ(office.untouchable(), before);
+        EXPECT_EQ(office.untouchable(), after);
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Hand-written journals and undo lists of a restore, planted in an office for the tests of what
 // a start believes of them: each case plants one file (and what it points at) that names paths
-// out of the data folders, through symbolic links, of another folder, with control characters,
-// an index the declarations do not give, or a live table; the start must leave every file
-// outside the data folders and every live table byte for byte as it was, go on, set the file
-// aside and say once, in German, which file it ignored and why.
+// of other folders, through symbolic links, with control characters or escapes that yield them,
+// an index the declarations do not give, or the office's own tables with their true inode
+// numbers, or the office's settings or folders lead elsewhere; the start must leave every file
+// outside the office and every live table byte for byte as it was (or moved into the set-aside
+// folder of its own folder and named), go on, set the list aside and say once, in German, which
+// file it ignored and why.
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +39,7 @@ public:
     std::string undoHeader(const fs::path& folder) const;
 
     // Every file below the outside folder (a link as its target) and the bytes of every live
-    // table, by path.
+    // table and letter, by path.
     std::map<std::string, std::string> untouchable() const;
 
 private:
@@ -52,6 +54,9 @@ struct PlantedCase {
     // A part of what the user is told about it; "" for a file the start may follow (no box, and
     // the journal goes).
     const char* reason;
+    // For a list the start follows: a part of the box that names what it moved aside; "" when
+    // it moves nothing of the office.
+    const char* moved = "";
 };
 const std::vector<PlantedCase>& plantedCases();
 

@@ -19,9 +19,11 @@
 #include <thread>
 
 #include "framework/commissiontables.h"
-#include "framework/restorejournal.h"
-#include "framework/restorelog.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/check.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/log.h"
+#include "framework/restore/undo.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
@@ -194,7 +196,8 @@ bool Office::diedAfterItsCommitPoint() const {
     const std::string journal = officeBytes(program_ / fw::kRestoreJournalName);
     const bool planned = journal.find("\nP\n") != std::string::npos;
     const bool ended = journal.find("\nD\n") != std::string::npos;
-    return planned && !ended && !fs::exists(program_ / fw::kRestoreSetAsideFolder / "restore.undo");
+    return planned && !ended &&
+           !fs::exists(program_ / fw::kRestoreSetAsideFolder / fw::kRestoreUndoListName);
 }
 
 std::string Office::restoreLogMessage() const {
@@ -242,8 +245,16 @@ std::string Office::problems() const {
     // And a table's change marker with a dirty slot: what a replacement of the restore that
     // died left for a repair, which no start must leave to the table's next open.
     static const std::regex marker(R"(.*\.dbj)", std::regex::icase);
-    for (const auto& entry : fs::recursive_directory_iterator(program_)) {
+    for (auto it = fs::recursive_directory_iterator(program_);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
+        // The set-aside folder keeps what a start moved out of the folder until the next
+        // restore there: no file a start removes on a list's word.
+        if (name == fw::kRestoreSetAsideFolder) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (name.front() == '.' || std::regex_match(name, workFile))
             text += "left behind: " + entry.path().string() + "\n";
         if (!std::regex_match(name, marker)) continue;
@@ -256,6 +267,13 @@ std::string Office::problems() const {
         }
     }
     return text;
+}
+
+gui::BoxAnswer UndoNoticeScript::messageBox(gui::Window* owner,
+                                            const gui::MessageBoxRequest& request) {
+    if (request.title == fw::kRefusedRestoreTitle && request.kind == gui::BoxKind::Information)
+        expectBox(gui::BoxAnswer::Ok);
+    return gui::test::ModalScript::messageBox(owner, request);
 }
 
 void killAtEveryStep(const Office& office, const std::function<void()>& start) {
@@ -277,9 +295,11 @@ void killAtEveryStep(const Office& office, const std::function<void()>& start) {
             }
 
             ShownCaptions shown;
+            std::vector<gui::ShownModal> boxes;
             {
-                gui::test::ModalScript quiet;
+                UndoNoticeScript script;
                 start();
+                boxes = script.shown();
             }
 
             const std::string side = office.side();
@@ -293,6 +313,12 @@ void killAtEveryStep(const Office& office, const std::function<void()>& start) {
                 EXPECT_EQ(after, fw::kRestoreLogFinishedAtStart);
             } else {
                 EXPECT_EQ(after, fw::kRestoreLogDone);
+            }
+            // An undone restore names what it had put in place and what went aside; nothing
+            // else is told.
+            for (const auto& box : boxes) {
+                EXPECT_EQ(side, "live") << box.text;
+                EXPECT_NE(box.text.find("beiseitegelegt als"), std::string::npos) << box.text;
             }
             if (pending) {
                 EXPECT_EQ(side, "gesichert");

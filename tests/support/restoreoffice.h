@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"
 
 namespace restoreoffice {
@@ -66,6 +67,13 @@ private:
     std::map<std::string, std::string> saved_;
     std::map<std::string, std::string> live_;
     std::string outsideAnswer_;
+};
+
+// The script of a start after a killed restore: the box that names the files an undo moved
+// aside is answered, every other box fails the test.
+class UndoNoticeScript : public gui::test::ModalScript {
+public:
+    gui::BoxAnswer messageBox(gui::Window* owner, const gui::MessageBoxRequest& request) override;
 };
 
 // The captions of the windows shown while it lives (a progress dialog comes and goes within

@@ -15,6 +15,8 @@
 
 #include "commission/shell/app.h"
 #include "commission/shell/shellvariables.h"
+#include "framework/restore/names.h"
+#include "framework/restore/undo.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
@@ -119,7 +121,8 @@ protected:
             killing.folderSyncToDieAt = folderSyncToDieAt;
             bool ok = true;
             {
-                schema::detail::StagedRestore staged(killing, {folder().string()});
+                schema::detail::StagedRestore staged(killing,
+                                                     fw::officeFoldersWith(folder().string(), ""));
                 for (const std::string_view sub : {"", "Prov"}) {
                     const std::string live = sub.empty() ? folder().string() : dataPath("");
                     const std::string area = staged.stagingFolder(live);
@@ -150,9 +153,12 @@ protected:
         for (const fs::path& where : {folder(), folder() / "Prov"}) {
             EXPECT_FALSE(fs::exists(where / ".tarvik-restore-old" / "restore.undo")) << where;
             if (!stepsWereLeft) continue;
-            for (const auto& entry : fs::directory_iterator(where))
+            // The set-aside folder keeps what the start moved out until the next restore.
+            for (const auto& entry : fs::directory_iterator(where)) {
+                if (entry.path().filename() == fw::kRestoreSetAsideFolder) continue;
                 EXPECT_EQ(entry.path().filename().string().rfind(".tarvik", 0), std::string::npos)
                     << entry.path();
+            }
         }
     }
 
@@ -186,7 +192,7 @@ TEST_F(InterruptedRestoreTest, AStartAfterARestoreKilledAtAnyStepFindsOneSideWho
             const std::string expected = undoListLeftIn("") ? allSides("alt") : sides();
             const bool stepsWereLeft = undoListLeftIn("") || undoListLeftIn("Prov");
 
-            gui::test::ModalScript quiet;
+            restoreoffice::UndoNoticeScript script;
             const double tolerance = startAndEnd();
 
             EXPECT_EQ(sides(), expected);
@@ -225,19 +231,20 @@ TEST_F(InterruptedRestoreTest, ATableThatCannotBePutBackIsToldAndPutBackAtTheNex
         dbf::DbServer elsewhere;
         ASSERT_TRUE(elsewhere.open(dataPath("ProvAbr.dbf"), true));
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok,
-                         "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht "
-                         "werden. Die bisherigen Dateien liegen im Ordner .tarvik-restore-old des "
-                         "Programmverzeichnisses.");
+        // The files put back are named with where the restored ones went, then what is left.
+        script.expectBox(gui::BoxAnswer::Ok, "beiseitegelegt als")
+            .expectBox(gui::BoxAnswer::Ok, fw::kRestoreNotUndoneText);
         EXPECT_DOUBLE_EQ(startAndEnd(), 1.25);
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown()[0].title, "Rücksicherung");
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown()[0].text.find("ProvAbr.dbf wurde"), std::string::npos)
+            << "the held table is named as moved";
+        EXPECT_EQ(script.shown()[1].title, "Rücksicherung");
         EXPECT_EQ(sides(), held);
         EXPECT_TRUE(undoListLeftIn(""));
         EXPECT_TRUE(undoListLeftIn("Prov"));
     }
 
-    gui::test::ModalScript quiet;
+    restoreoffice::UndoNoticeScript script;
     EXPECT_DOUBLE_EQ(startAndEnd(), 1.25);
     EXPECT_EQ(sides(), allSides("alt"));
     expectNoRestoreLeftovers(true);

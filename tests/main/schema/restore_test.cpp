@@ -14,10 +14,12 @@
 #include "main/schema/backuprestore.h"
 #include "main/schema/confirmedplaces.h"
 #include "framework/commissiontables.h"
-#include "framework/restorecheck.h"
-#include "framework/restorejournal.h"
-#include "framework/restorelog.h"
+#include "framework/restore/check.h"
+#include "framework/restore/finish.h"
+#include "framework/restore/journal.h"
+#include "framework/restore/log.h"
 #include "main/schema/dateien.h"
+#include "main/schema/stagedrestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
@@ -324,12 +326,13 @@ TEST_F(Restore, EveryFailingStepOfCopyOrSwapLeavesTheLiveFilesAsTheyWere) {
             // The rename failed in the index run: its journal waits for the next start, which
             // builds the index the restore could not.
             EXPECT_FALSE(handler_.seen.empty());
-            EXPECT_TRUE(fs::exists(program(fw::kRestoreJournalName)));
+            EXPECT_TRUE(fs::exists(program(std::string(fw::kRestoreJournalName))));
             // Not called successful before its indexes fit; the start says who finished it.
             EXPECT_THAT(logRecords().back(),
                         testing::HasSubstr(std::string(fw::kRestoreLogIndexesLeft)));
             log().close();  // the next start is another program
-            fw::finishInterruptedRestoreAtStart({programFolder(), address("")});
+            fw::finishInterruptedRestoreAtStart(
+                fw::officeFoldersWith(programFolder(), address("")));
             expectEveryIndexFits();
             expectNoLeftovers();
             EXPECT_THAT(logRecords().back(),
@@ -352,7 +355,7 @@ TEST_F(Restore, AJournalThatIsALinkIsSetAsideAndNeverWrittenThrough) {
     const testsupport::ScratchFolder outside("restore-outside");
     const fs::path target = outside.path() / "Lebenslauf.txt";
     buildtest::writeBytes(target.string(), "bleibt");
-    fs::create_symlink(target, program(fw::kRestoreJournalName));
+    fs::create_symlink(target, program(std::string(fw::kRestoreJournalName)));
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "Sie ist eine symbolische Verknüpfung.");
@@ -360,7 +363,7 @@ TEST_F(Restore, AJournalThatIsALinkIsSetAsideAndNeverWrittenThrough) {
     }
     EXPECT_EQ(buildtest::bytesOf(target.string()), "bleibt");
     EXPECT_TRUE(fs::is_symlink(program(std::string(fw::kIgnoredJournalName))));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(program(fw::kRestoreJournalName))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(program(std::string(fw::kRestoreJournalName)))));
     expectEveryIndexFits();
 }
 
@@ -441,6 +444,43 @@ TEST_F(Restore, AWeekdayWithoutABackupFailsWithoutIndexRunAndAnEmptyDateDoesNoth
 
     EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::Date()));
     EXPECT_EQ(logRecords().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The commission folder is a link to another office's: the restore names where it leads and
+// writes there only after the clerk said yes; after a no nothing there has changed.
+TEST_F(Restore, ALinkedDataFolderIsWrittenOnlyAfterTheClerkConfirmedWhereItLeads) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    changeLiveData();
+    const testsupport::ScratchFolder other("restore-other-office");
+    const fs::path elsewhere = fs::path(other.path()) / "Prov";
+    const std::string prov = programFolder() + "/Prov";
+    fs::rename(prov, elsewhere);
+    fs::create_directory_symlink(elsewhere, prov);
+    const std::map<std::string, std::string> before = backuptest::treeOf(elsewhere.string());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, elsewhere.string());
+        std::string told;
+        EXPECT_FALSE(
+            schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &told));
+        EXPECT_EQ(told, schema::detail::kLinkedDataFolderDeclined);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find(prov + " führt nach"), std::string::npos)
+            << script.shown()[0].text;
+    }
+    EXPECT_EQ(backuptest::treeOf(elsewhere.string()), before);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, elsewhere.string());
+        EXPECT_TRUE(restore());
+    }
+    EXPECT_NE(backuptest::treeOf(elsewhere.string()), before);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "buildtest_support.h"
-#include "framework/restoreundo.h"
+#include "framework/restore/undo.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
@@ -65,7 +65,8 @@ int restoreAndDie(const RestoreFolders& f, int renameToDieAt, int folderSyncToDi
         killing.folderSyncToDieAt = folderSyncToDieAt;
         bool ok = false;
         {
-            schema::detail::StagedRestore staged(killing, {f.live.string()});
+            schema::detail::StagedRestore staged(killing,
+                                                 fw::officeFoldersWith(f.live.string(), ""));
             const std::string area = staged.stagingFolder(f.live.string());
             std::error_code error;
             for (const char* name : {"Adressen.dbf", "Adressen.dbt", "Vertrag.dbf", "Notiz.txt"})
@@ -137,7 +138,7 @@ TEST(StagedRestore, AKilledRestoreLeavesTheOldDataOrTheRestoredOnesWhole) {
                                        std::string(what) == "sync" ? at : 0);
         ASSERT_TRUE(exit == 9 || exit == 0) << exit;
         // The next start.
-        ASSERT_NE(fw::undoRestoreThrough(dbf::realFileSystem(), {f.live.string()}, f.live.string()),
+        ASSERT_NE(fw::undoRestoreThrough(dbf::realFileSystem(), f.live.string()),
                   fw::RestoreUndo::Failed);
         const std::vector<std::string> after = restoredFilesOf(f, false);
         if (after == before) {

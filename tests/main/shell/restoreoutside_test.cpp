@@ -50,6 +50,8 @@ protected:
 
     void startAndEnd() {
         {
+            // An undone restore names the files it had put in place, which went aside.
+            restoreoffice::UndoNoticeScript script;
             APP app(folder().string());
             ASSERT_TRUE(app.startUp());
             app.shutDown();

@@ -1,29 +1,21 @@
-// The stored form of a restore's journal and undo lists: escaped fields, the header, paths.
-#include "framework/restorelines.h"
+// The stored form of a restore's journals and undo lists: escaped fields, the header.
+#include "framework/restore/lines.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "platform/dbf/fileio.h"
+#include "platform/os/diskpath.h"
 
 namespace fw::restorelines {
 
 namespace {
-
-bool isControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 32 || byte == 127;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-// How much of a list is read at once.
-constexpr std::size_t kReadPiece = 64 * 1024;
 
 }  // namespace
 
@@ -40,7 +32,7 @@ std::string escape(std::string_view field) {
             text += "\\n";
         } else if (c == '\r') {
             text += "\\r";
-        } else if (isControl(c)) {
+        } else if (os::isControlCharacter(c)) {
             const auto byte = static_cast<unsigned char>(c);
             text += "\\x";
             text += kHex[byte >> 4];
@@ -57,7 +49,7 @@ std::optional<std::string> unescape(std::string_view stored) {
     text.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const char c = stored[i];
-        if (isControl(c)) return std::nullopt;
+        if (os::isControlCharacter(c)) return std::nullopt;
         if (c != '\\') {
             text += c;
             continue;
@@ -82,8 +74,9 @@ std::optional<std::string> unescape(std::string_view stored) {
                 const int low = hexDigit(stored[i + 2]);
                 if (high < 0 || low < 0) return std::nullopt;
                 const char byte = static_cast<char>(high * 16 + low);
-                // Only what escape() writes so: the other control characters.
-                if (!isControl(byte) || byte == '\t' || byte == '\n' || byte == '\r')
+                // Only what escape() writes so: the other control characters, never NUL.
+                if (!os::isControlCharacter(byte) || byte == '\0' || byte == '\t' || byte == '\n' ||
+                    byte == '\r')
                     return std::nullopt;
                 text += byte;
                 i += 2;
@@ -117,20 +110,6 @@ std::string normalPath(const std::string& path) {
     return text;
 }
 
-std::string storedPath(const std::string& folder, const std::string& program,
-                       const std::string& path) {
-    std::string normal = normalPath(path);
-    const bool inside = normal == program || normal.rfind(program + "/", 0) == 0;
-    if (!inside) return normal;
-    return std::filesystem::path(normal).lexically_relative(folder).string();
-}
-
-std::string resolvedPath(const std::string& folder, const std::string& stored) {
-    if (stored.empty()) return {};
-    if (stored.front() == '/') return normalPath(stored);
-    return normalPath(folder + "/" + stored);
-}
-
 StoredLines parse(std::string_view text) {
     StoredLines stored;
     std::size_t from = 0;
@@ -152,7 +131,7 @@ StoredLines parse(std::string_view text) {
             if (!value) {
                 if (stored.refusal.empty()) {
                     bool control = false;
-                    for (const char c : field) control = control || isControl(c);
+                    for (const char c : field) control = control || os::isControlCharacter(c);
                     stored.refusal = "Zeile " + std::to_string(number) +
                                      (control ? " enthält ein Steuerzeichen"
                                               : " ist keine Zeile der Datenwiederherstellung");
@@ -167,18 +146,6 @@ StoredLines parse(std::string_view text) {
     }
     stored.end = from;
     return stored;
-}
-
-std::optional<std::string> readAtMost(dbf::File& file, std::uint64_t bound) {
-    if (file.size() > bound) return std::nullopt;
-    std::string text;
-    std::string piece(kReadPiece, '\0');
-    for (;;) {
-        const std::size_t got = file.readAt(text.size(), piece.data(), piece.size());
-        if (got == 0) return text;
-        if (text.size() + got > bound) return std::nullopt;  // grown meanwhile
-        text.append(piece, 0, got);
-    }
 }
 
 }  // namespace fw::restorelines

@@ -3,7 +3,7 @@
 // the table, so that no index of the replaced data stays. The run is given as data (table, index
 // file, key), so that either program can carry it out: the main program's restore right after
 // its files are in place, or the next start of either program when that run was interrupted
-// (restorejournal.h).
+// (finish.h).
 
 #include <string>
 #include <string_view>

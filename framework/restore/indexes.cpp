@@ -1,5 +1,5 @@
 // The index run of a restore: each restored table's indexes built anew behind a progress dialog.
-#include "framework/restoreindexes.h"
+#include "framework/restore/indexes.h"
 
 #include <chrono>
 #include <memory>

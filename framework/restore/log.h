@@ -2,7 +2,7 @@
 // What the backup log (Backup.dbf of the program folder, field Meldung) says of a restore. The
 // restore writes its entry when it starts and its outcome only once its index run has ended; a
 // restore that was killed leaves its entry as it stood, and the start that finishes or undoes what
-// it left (restorejournal.h) writes what became of it, so that the log never calls a restore
+// it left (finish.h) writes what became of it, so that the log never calls a restore
 // successful before its indexes fit and never keeps an entry without words.
 
 #include <string>

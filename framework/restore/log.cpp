@@ -1,5 +1,5 @@
 // The backup log's entry of a restore that a start finished or undid.
-#include "framework/restorelog.h"
+#include "framework/restore/log.h"
 
 #include "framework/quieterrors.h"
 #include "platform/dbf/dbserver.h"

@@ -1,5 +1,5 @@
 // The change markers of the tables a killed and undone restore was replacing.
-#include "framework/restoremarkers.h"
+#include "framework/restore/markers.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,0 +1,51 @@
+#pragma once
+// A program's start, before it opens a table, finishes a restore that died. It looks into the
+// office's data folders (officefolders.h) and the folders their journals name below them, each
+// opened without following a symbolic link, and reads there each folder's journal and undo list
+// (journal.h, undo.h), checked whole (check.h):
+//
+//   any list refused, or a data folder that is a link ──▶ none is acted on: each list goes
+//       aside in its folder and the user is told once which and why;
+//   before the commit point ──▶ each folder's undo list is carried out; the work files its
+//       journal names go aside (the restore is undone: the data are as before it);
+//   after it ──▶ the index run of every folder's journal follows behind a progress dialog that
+//       says why the start takes longer; an index that cannot be built is named.
+//
+// Then each folder's staging folder goes into its set-aside folder, its lists go, and the
+// program folder's journal last: a start killed in the index run runs it again next time. Files
+// moved aside are named in one box, and the backup log says what became of the restore
+// (log.h).
+
+#include "framework/officefolders.h"
+#include "framework/restore/journal.h"
+
+namespace dbf {
+class FileSystem;
+}
+namespace gui {
+class Window;
+}
+
+namespace fw {
+
+class LeftRestore {
+public:
+    // journal: the program folder's journal, taken; nullptr when there is none.
+    LeftRestore(dbf::FileSystem& fs, const OfficeFolders& office, RestoreJournal* journal)
+        : fs_(fs), office_(office), journal_(journal) {}
+
+    RestoreJournal::LeftOver finish(gui::Window* owner);
+
+private:
+    dbf::FileSystem& fs_;
+    const OfficeFolders& office_;
+    RestoreJournal* journal_;
+};
+
+// The start of either program: finishes what a restore that died left, through the program
+// folder's journal, or without one undoes what undo lists of the data folders name. A list that
+// fails its checks is set aside and told in a warning box without owner; when a file could not
+// be put back, an error box says so, once; the answer is then false.
+bool finishInterruptedRestoreAtStart(const OfficeFolders& office);
+
+}  // namespace fw
