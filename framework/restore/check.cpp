@@ -158,7 +158,7 @@ std::string movedRestoreText(const std::vector<MovedRestoreFile>& files) {
         text += "\r\n" + file.path + " wurde beiseitegelegt als " + file.movedTo + ".";
     return text +
            "\r\n\r\nDie Daten sind wieder die von vor der Datenwiederherstellung. Die "
-           "beiseitegelegten Dateien entfernt die nächste Datenwiederherstellung.";
+           "beiseitegelegten Dateien bleiben liegen, bis Sie sie selbst entfernen.";
 }
 
 void tellMovedRestoreFiles(gui::Window* owner, const std::vector<MovedRestoreFile>& files) {

@@ -5,9 +5,9 @@
 // nothing that writing its folder by hand would not: each line names a plain entry of the
 // list's own folder (or of that folder's staging and set-aside folders), reached through the
 // open folder (folder.h), and whatever a start takes out of a folder on a list's word is moved
-// into that folder's set-aside folder, never removed. A list is read only as a plain file with
-// one link, no larger than a restore of that folder writes; a list that fails is set aside
-// under a name no start reads again, and the user is told once why.
+// into that folder's kept folder, which nothing empties, never removed. A list is read only as a
+// plain file with one link, no larger than a restore of that folder writes; a list that fails is
+// set aside under a name no start reads again, and the user is told once why.
 
 #include <cstdint>
 #include <optional>

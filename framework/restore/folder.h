@@ -6,7 +6,7 @@
 // opened, and a folder opened from another is opened without following a link either.
 //
 // Nothing is removed: what a start takes out of a folder is moved into that folder's set-aside
-// folder under a free name, never over another file.
+// or kept folder (names.h) under a free name, never over another file.
 
 #include <sys/stat.h>
 

@@ -6,7 +6,9 @@
 //   <folder>/.tarvik-restore.journal          the folder's journal (journal.h)
 //   <folder>/.tarvik-restore/                 the staging folder: the new files until they move
 //   <folder>/.tarvik-restore-old/             the set-aside folder: the live files they replace,
-//                                             and whatever a start moves out of the folder
+//                                             and the restore's own leftovers a start moves
+//   <folder>/.tarvik-restore-beiseitegelegt/  what an undo took out of the folder on the word of a
+//                                             list it did not write itself; nothing empties it
 //   <folder>/.tarvik-restore-old/restore.undo the folder's undo list (undo.h)
 //   <folder>/.tarvik-restore.journal.ignoriert  a journal a start refused
 //   <folder>/.tarvik-restore-undo.ignoriert     an undo list a start refused
@@ -18,6 +20,7 @@ namespace fw {
 inline constexpr std::string_view kRestoreJournalName = ".tarvik-restore.journal";
 inline constexpr std::string_view kRestoreStagingFolder = ".tarvik-restore";
 inline constexpr std::string_view kRestoreSetAsideFolder = ".tarvik-restore-old";
+inline constexpr std::string_view kRestoreKeptFolder = ".tarvik-restore-beiseitegelegt";
 inline constexpr std::string_view kRestoreUndoListName = "restore.undo";
 inline constexpr std::string_view kIgnoredJournalName = ".tarvik-restore.journal.ignoriert";
 inline constexpr std::string_view kIgnoredUndoListName = ".tarvik-restore-undo.ignoriert";

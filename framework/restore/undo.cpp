@@ -217,10 +217,20 @@ FolderUndoList readUndoList(const RestoreFolder& folder) {
 
 RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
                              const FolderUndoList& list, bool committed,
-                             std::vector<MovedRestoreFile>& moved) {
+                             std::vector<MovedRestoreFile>& moved, UndoMovesInto into) {
     if (!list.exists) return RestoreUndo::None;
     const std::optional<RestoreFolder> aside = folder.child(kRestoreSetAsideFolder);
     if (!aside) return RestoreUndo::Failed;
+    // What the steps take out of the folder: a list found on disk may be anybody's, and what it
+    // names may be the only copy of a file, so it goes where no restore empties it.
+    // It is made only when something goes there, so that an undo that takes nothing out leaves
+    // no folder behind.
+    std::optional<RestoreFolder> keptFolder;
+    const auto outFolder = [&]() -> const RestoreFolder* {
+        if (into != UndoMovesInto::Kept) return &*aside;
+        if (!keptFolder) keptFolder = folder.childMade(kRestoreKeptFolder);
+        return keptFolder ? &*keptFolder : nullptr;
+    };
     bool all = true;
     const auto still = [](const std::optional<struct stat>& entry,
                           const std::optional<std::uint64_t>& inode) {
@@ -249,8 +259,10 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
                 // file then replaces it in one step, so that the name never goes missing.
                 const std::optional<struct stat> live = folder.entry(step.live);
                 std::string second;
+                const RestoreFolder* out = nullptr;
                 if (live && live->st_ino != kept->st_ino) {
-                    second = folder.moveInto(step.live, *aside, true);
+                    out = outFolder();
+                    if (out != nullptr) second = folder.moveInto(step.live, *out, true);
                     if (second.empty()) {
                         all = false;
                         continue;
@@ -260,20 +272,21 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
                 try {
                     fs.rename(aside->pathOf(step.name), folder.pathOf(step.live));
                     if (!second.empty())
-                        moved.push_back({folder.pathOf(step.live), aside->pathOf(second)});
+                        moved.push_back({folder.pathOf(step.live), out->pathOf(second)});
                 } catch (const dbf::IoError&) {
                     // The live file stays where it is: its second name goes again.
                     if (!second.empty())
-                        aside->removeOwn(second, static_cast<std::uint64_t>(live->st_ino));
+                        out->removeOwn(second, static_cast<std::uint64_t>(live->st_ino));
                     all = false;
                 }
             } else if (step.kind == 'N') {
                 if (!still(folder.entry(step.name), step.inode)) continue;
-                const std::string to = aside->freeName(step.name);
+                const RestoreFolder* out = outFolder();
+                const std::string to = out != nullptr ? out->freeName(step.name) : std::string();
                 try {
                     if (to.empty()) throw dbf::IoError(EEXIST, "rename", step.name, step.name);
-                    fs.rename(folder.pathOf(step.name), aside->pathOf(to));
-                    moved.push_back({folder.pathOf(step.name), aside->pathOf(to)});
+                    fs.rename(folder.pathOf(step.name), out->pathOf(to));
+                    moved.push_back({folder.pathOf(step.name), out->pathOf(to)});
                 } catch (const dbf::IoError&) {
                     all = false;
                 }
@@ -286,6 +299,7 @@ RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
                 moveAside(step.name, false, false);
         folder.sync();
         aside->sync();
+        if (keptFolder) keptFolder->sync();
     }
     // A file that could not be put back keeps the list for the next try.
     if (!all) return RestoreUndo::Failed;
@@ -316,7 +330,8 @@ std::string setAsideUndoList(const RestoreFolder& folder, const FolderUndoList& 
 }
 
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
-                               std::vector<RefusedRestoreFile>* refused) {
+                               std::vector<RefusedRestoreFile>* refused,
+                               std::vector<MovedRestoreFile>* moved) {
     const std::optional<RestoreFolder> here = RestoreFolder::open(folder);
     if (!here) return RestoreUndo::None;
     const FolderUndoList list = readUndoList(*here);
@@ -326,8 +341,10 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
         if (refused != nullptr) refused->push_back({list.path, list.refusal, aside});
         return RestoreUndo::Refused;
     }
-    std::vector<MovedRestoreFile> moved;
-    const RestoreUndo done = carryOutUndoList(fs, *here, list, false, moved);
+    std::vector<MovedRestoreFile> ownMoves;
+    const RestoreUndo done =
+        carryOutUndoList(fs, *here, list, false, moved != nullptr ? *moved : ownMoves,
+                         moved != nullptr ? UndoMovesInto::Kept : UndoMovesInto::SetAside);
     if (done != RestoreUndo::Failed) letUndoListGo(*here, list);
     return done;
 }

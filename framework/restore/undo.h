@@ -15,7 +15,9 @@
 // is in its journals (journal.h).
 //
 // A list is read as untrusted input (check.h), and nothing on its word is removed: what its steps
-// take out of the folder is moved into the folder's set-aside folder.
+// take out of the folder is moved into the folder's set-aside folder when the restore undoes its
+// own run, and into the folder's kept folder (kRestoreKeptFolder, which no restore empties) when
+// the list was left by a run that died, or by anybody else.
 //   W <name>                 a work file the table replacements left beside a table: moved
 //                            aside; a table's change marker only while the table is missing
 //   K <kept> <inode> <live>  the kept live file (in the set-aside folder), still that file (its
@@ -98,6 +100,11 @@ struct FolderUndoList {
 };
 FolderUndoList readUndoList(const RestoreFolder& folder);
 
+// Where an undo moves what it takes out of a folder: the set-aside folder, which the restore
+// empties, for a run undoing its own steps; the kept folder, which nothing empties, for a list
+// found on disk.
+enum class UndoMovesInto { SetAside, Kept };
+
 // Carries out the list of the folder (not committed: the restore is undone there; committed:
 // nothing is undone). Files the steps moved aside are added to `moved`. Failed when a file could
 // not be put back. The list stays: letUndoListGo lets it go once every folder's list is carried
@@ -105,23 +112,27 @@ FolderUndoList readUndoList(const RestoreFolder& folder);
 // the restore still before its commit point and undoes it again.
 RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
                              const FolderUndoList& list, bool committed,
-                             std::vector<MovedRestoreFile>& moved);
+                             std::vector<MovedRestoreFile>& moved,
+                             UndoMovesInto into = UndoMovesInto::Kept);
 void letUndoListGo(const RestoreFolder& folder, const FolderUndoList& list);
 // Sets a list that failed its checks aside in its folder (kIgnoredUndoListName; a set-aside
 // folder that is no plain folder goes aside itself). Returns the name it got, "" when it could
 // not be moved.
 std::string setAsideUndoList(const RestoreFolder& folder, const FolderUndoList& list);
 
-// Both for one folder of the office, for the restore itself before it works in a folder (or when
-// it undoes what it did): a list that fails its checks is set aside and named in `refused`
-// (when given); one that passes is undone.
+// Both for one folder of the office, for the restore itself before it works in a folder (a list
+// left there: what it takes out goes into the kept folder and is added to `moved`) or when it
+// undoes what it did (`moved` not given: into the set-aside folder): a list that fails its
+// checks is set aside and named in `refused` (when given); one that passes is undone.
 RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
-                               std::vector<RefusedRestoreFile>* refused = nullptr);
+                               std::vector<RefusedRestoreFile>* refused = nullptr,
+                               std::vector<MovedRestoreFile>* moved = nullptr);
 
 // What the user is told when not every file of an interrupted restore could be put back.
 inline constexpr const char* kRestoreNotUndoneText =
     "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht werden. Die bisherigen "
-    "Dateien liegen im Ordner .tarvik-restore-old ihres Verzeichnisses.";
+    "Dateien liegen im Ordner .tarvik-restore-old oder .tarvik-restore-beiseitegelegt ihres "
+    "Verzeichnisses.";
 // The error box of a start that could not put every file of an undone restore back.
 void tellRestoreNotUndone();
 

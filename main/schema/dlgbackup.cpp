@@ -7,7 +7,7 @@
 #include "framework/editclasses.h"
 #include "framework/gridbrush.h"
 #include "framework/mlgradienttitel.h"
-#include "framework/restorelog.h"
+#include "framework/restore/log.h"
 #include "framework/sleselection0.h"
 #include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"

@@ -51,7 +51,10 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
     // A run killed while it put its files in place is undone first; what else it left is no
     // backup of anything. A list there that fails its checks goes aside, and the restore says so.
     std::vector<fw::RefusedRestoreFile> refused;
-    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, targetFolder, &refused);
+    std::vector<fw::MovedRestoreFile> moved;
+    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, targetFolder, &refused, &moved);
+    // What that list took out of the folder lies where no restore empties it; the user is told.
+    fw::tellMovedRestoreFiles(nullptr, moved);
     if (left == fw::RestoreUndo::Failed) return {};
     if (left == fw::RestoreUndo::Refused) {
         failure_ = fw::refusedRestoreText(refused);

@@ -263,7 +263,7 @@ TEST(RestoreJournal, AnAddressSettingInAnotherCaseStillFindsTheKilledRestore) {
         EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(fw::officeFolders(program.string())));
     }
     EXPECT_FALSE(fs::exists(address / "GesellA.dbf"));
-    EXPECT_TRUE(fs::exists(address / fw::kRestoreSetAsideFolder / "GesellA.dbf"));
+    EXPECT_TRUE(fs::exists(address / fw::kRestoreKeptFolder / "GesellA.dbf"));
     EXPECT_FALSE(fs::exists(program / fw::kRestoreJournalName));
     EXPECT_FALSE(fs::exists(address / fw::kRestoreJournalName));
     EXPECT_FALSE(fs::exists(address / fw::kIgnoredUndoListName));
@@ -287,7 +287,7 @@ TEST(RestoreJournal, AGenuineListOfManyDocumentsIsNeverRefusedForItsSize) {
         EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(office));
     }
     EXPECT_FALSE(fs::exists(scans / "Scan-0.pdf"));
-    EXPECT_TRUE(fs::exists(scans / fw::kRestoreSetAsideFolder / "Scan-19999.pdf"));
+    EXPECT_TRUE(fs::exists(scans / fw::kRestoreKeptFolder / "Scan-19999.pdf"));
     EXPECT_FALSE(fs::exists(program / fw::kIgnoredJournalName));
     EXPECT_FALSE(fs::exists(scans / fw::kIgnoredUndoListName));
     EXPECT_FALSE(fs::exists(scans / fw::kRestoreJournalName));

@@ -370,7 +370,7 @@ const std::vector<PlantedCase>& plantedCases() {
 namespace {
 
 // What the start moved aside of the files before: each missing one lies, byte for byte, in the
-// set-aside folder of its folder and is named in the box. "" when so.
+// kept folder of its folder and is named in the box. "" when so.
 std::string movedAndNamed(const std::map<std::string, std::string>& before,
                           const std::map<std::string, std::string>& after, const std::string& box) {
     std::string faults;
@@ -381,7 +381,7 @@ std::string movedAndNamed(const std::map<std::string, std::string>& before,
             faults += path + " changed\n";
             continue;
         }
-        const fs::path aside = fs::path(path).parent_path() / fw::kRestoreSetAsideFolder;
+        const fs::path aside = fs::path(path).parent_path() / fw::kRestoreKeptFolder;
         bool found = false;
         if (fs::is_directory(aside))
             for (const auto& entry : fs::directory_iterator(aside))

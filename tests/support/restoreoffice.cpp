@@ -23,6 +23,7 @@
 #include "framework/restore/finish.h"
 #include "framework/restore/journal.h"
 #include "framework/restore/log.h"
+#include "framework/restore/names.h"
 #include "framework/restore/undo.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/builders.h"
@@ -249,9 +250,9 @@ std::string Office::problems() const {
          it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
-        // The set-aside folder keeps what a start moved out of the folder until the next
-        // restore there: no file a start removes on a list's word.
-        if (name == fw::kRestoreSetAsideFolder) {
+        // The set-aside and kept folders hold what a start moved out of the folder: no file a
+        // start removes on a list's word.
+        if (name == fw::kRestoreSetAsideFolder || name == fw::kRestoreKeptFolder) {
             it.disable_recursion_pending();
             continue;
         }

@@ -153,9 +153,11 @@ protected:
         for (const fs::path& where : {folder(), folder() / "Prov"}) {
             EXPECT_FALSE(fs::exists(where / ".tarvik-restore-old" / "restore.undo")) << where;
             if (!stepsWereLeft) continue;
-            // The set-aside folder keeps what the start moved out until the next restore.
+            // The set-aside and kept folders hold what the start moved out of the folder.
             for (const auto& entry : fs::directory_iterator(where)) {
-                if (entry.path().filename() == fw::kRestoreSetAsideFolder) continue;
+                if (entry.path().filename() == fw::kRestoreSetAsideFolder ||
+                    entry.path().filename() == fw::kRestoreKeptFolder)
+                    continue;
                 EXPECT_EQ(entry.path().filename().string().rfind(".tarvik", 0), std::string::npos)
                     << entry.path();
             }

@@ -18,7 +18,7 @@
 
 #include "backuptest_support.h"
 #include "framework/inifile.h"
-#include "framework/restorelog.h"
+#include "framework/restore/log.h"
 #include "main/schema/dlgbackup.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"

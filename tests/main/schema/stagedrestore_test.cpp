@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "buildtest_support.h"
+#include "framework/restore/names.h"
 #include "framework/restore/undo.h"
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
+#include "platform/gui/modalscript.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/scratchfolder.h"
 
@@ -160,6 +162,31 @@ TEST(StagedRestore, AKilledRestoreLeavesTheOldDataOrTheRestoredOnesWhole) {
     }
     EXPECT_GT(old, 2);
     EXPECT_GT(restored, 0);
+}
+
+// A list found in a folder when a restore begins there may be anybody's: what its steps take out
+// of the folder lies afterwards where no restore empties it, byte for byte, and is named; the
+// restore's own end leaves it there.
+TEST(StagedRestore, WhatAListFoundInTheFolderTookOutOutlivesTheRestore) {
+    RestoreFolders f;
+    fsys::create_directories(f.live.path() / fw::kRestoreSetAsideFolder);
+    fw::RestoreUndoList planted;
+    planted.added(f.liveFile("Notiz.txt"), f.liveFile("Notiz.txt"));
+    planted.write(dbf::realFileSystem(), {f.live.string()});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Notiz.txt wurde beiseitegelegt als");
+        schema::detail::StagedRestore staged(dbf::realFileSystem(),
+                                             fw::officeFoldersWith(f.live.string(), ""));
+        const std::string area = staged.stagingFolder(f.live.string());
+        ASSERT_FALSE(area.empty());
+        fsys::copy_file(f.backupFile("Vertrag.dbf"), area + "/Vertrag.dbf");
+        ASSERT_TRUE(staged.commit());
+    }
+    EXPECT_EQ(buildtest::bytesOf(f.liveFile("Vertrag.dbf")),
+              buildtest::bytesOf(f.backupFile("Vertrag.dbf")));
+    EXPECT_EQ(buildtest::bytesOf((f.live.path() / fw::kRestoreKeptFolder / "Notiz.txt").string()),
+              "live");
 }
 
 }  // namespace
