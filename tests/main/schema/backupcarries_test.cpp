@@ -49,6 +49,7 @@ protected:
         for (dbf::FieldSpec& field : fields)
             if (field.name == "Ablage") field.length = 200;
         std::vector<buildtest::Row> rows;
+        rows.reserve(places.size());
         for (const std::string& place : places) rows.push_back({{{"Ablage", place}}});
         buildtest::writeTable(program("DokVW.dbf"), fields, rows);
     }
