@@ -12,12 +12,12 @@
 //   click|POPUP|ITEM[|ITEM]  the same with the mouse
 //   window|TITLE             wait for a window whose title holds TITLE
 //   close|TITLE              close that window with its close box
-//   button|TEXT              click the push button TEXT of the window in front
 //
 // Texts compare without "&" and without the key text behind a tab. Each step waits up to 60
-// seconds for what it acts on; a step that finds nothing, and a message box no step expects,
-// end the program at once with exit code 70 and say why on stderr. Once every step is done
-// ("clerk: N steps done"), the program goes on alone: the last steps end it as the clerk does.
+// seconds (TARVIK_CLERK_SECONDS) for what it acts on; a step that finds nothing, and a message
+// box no step expects, end the program at once with exit code 70 and say why on stderr. Once
+// every step is done ("clerk: N steps done"), the program goes on alone: the last steps end it
+// as the clerk does.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -128,7 +128,7 @@ private:
             giveUp(step_ + 1, steps_[step_], "a message box nobody expects: " + box->text());
         std::optional<Act> act = find(f);
         if (!act) {
-            if (clock_.elapsed() > kStepMilliseconds)
+            if (clock_.elapsed() > stepMilliseconds_)
                 giveUp(step_ + 1, steps_[step_], QStringLiteral("nothing to act on"));
             return;
         }
@@ -176,19 +176,6 @@ private:
             return Act([w] {
                 if (w != nullptr) w->close();
             });
-        }
-        if (what == QLatin1String("button")) {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front == nullptr) front = QApplication::activeWindow();
-            if (front == nullptr) return std::nullopt;
-            for (QAbstractButton* b : front->findChildren<QAbstractButton*>()) {
-                if (!b->isVisible() || !b->isEnabled() || plain(b->text()) != f.value(1)) continue;
-                QPointer<QAbstractButton> button = b;
-                return Act([button] {
-                    if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
-                });
-            }
-            return std::nullopt;
         }
         giveUp(step_ + 1, steps_[step_], QStringLiteral("no such step"));
     }
@@ -266,6 +253,10 @@ private:
     }
 
     QStringList steps_;
+    // Longer under a checker that slows the program down (TARVIK_CLERK_SECONDS).
+    qint64 stepMilliseconds_ = qEnvironmentVariableIsSet("TARVIK_CLERK_SECONDS")
+                                   ? qEnvironmentVariableIntValue("TARVIK_CLERK_SECONDS") * 1000LL
+                                   : kStepMilliseconds;
     qsizetype step_ = 0;
     bool busy_ = false;
     QTimer tick_;
