@@ -79,4 +79,10 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// The real file system with a step of the test's inside every open: `opened` runs with the path
+// once the file is open and before any of its locks is taken, the moment at which another
+// program's rename or removal may still take the name away from it (realfilesystem.cpp).
+using OpenStep = std::function<void(const std::string& path)>;
+std::unique_ptr<FileSystem> realFileSystemWithOpenStep(OpenStep opened);
+
 }  // namespace dbf

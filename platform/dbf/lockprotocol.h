@@ -4,7 +4,8 @@
 // index's lock in different places would change the index together. Every file the engine opens
 // therefore holds the mark of its protocol, a shared lock on the byte kProtocolMarkBase + the
 // protocol's number, taken before the in-use byte (realfilesystem.cpp). A table opened shared or
-// read-only then looks once at what the others hold and refuses to work beside:
+// read-only then looks at what the others hold (the marks once, the in-use byte without our mark
+// three times, lockprotocol.cpp says why) and refuses to work beside:
 //
 //   - a mark of another protocol (a later build, or an earlier one that marks);
 //   - an in-use byte held where no mark of ours is: a build of the former protocol, which locked

@@ -16,6 +16,7 @@
 // bytes, which would collide with the record locks of the other workstations.
 
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxfilemap.h"
 
@@ -367,8 +368,9 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // Opens the file and takes its in-use lock; nullptr when `checkName` and the path no longer
-// names it once the lock holds.
-std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool checkName) {
+// names it once the lock holds. `opened`, when given, runs between the open and the locks.
+std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool checkName,
+                               const OpenStep& opened) {
     int flags = O_CLOEXEC | O_NOCTTY;
     switch (mode) {
         case OpenMode::ReadOnly:
@@ -392,6 +394,7 @@ std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool chec
     }
     // closes fd on every exit below
     auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
+    if (opened) opened(path);
     // The mark of our lock protocol comes before the in-use byte: an opener that finds the
     // in-use byte held without a mark takes the holder for a build of the former protocol.
     if (int err = setLock(fd, F_RDLCK, layout::kProtocolMarkOffset, 1); err != 0) {
@@ -417,6 +420,8 @@ std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool chec
 
 class RealFileSystem final : public FileSystem {
 public:
+    explicit RealFileSystem(OpenStep opened = {}) : opened_(std::move(opened)) {}
+
     // The file opened is the one the path names while its in-use lock is held: a rename or
     // removal that comes between the open and the lock (it held the old file exclusively for
     // its moment, before this open's shared lock came) makes the open start again, so that a
@@ -425,7 +430,8 @@ public:
     // file is refused (InUseProbe).
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
         for (int tries = 1;; ++tries) {
-            if (std::unique_ptr<File> file = openOnce(path, mode, tries < kOpenTriesPastRenames))
+            if (std::unique_ptr<File> file =
+                    openOnce(path, mode, tries < kOpenTriesPastRenames, opened_))
                 return file;
         }
     }
@@ -507,6 +513,9 @@ public:
         if (best.empty()) return path;
         return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
     }
+
+private:
+    OpenStep opened_;
 };
 
 }  // namespace
@@ -514,6 +523,10 @@ public:
 FileSystem& realFileSystem() {
     static RealFileSystem instance;
     return instance;
+}
+
+std::unique_ptr<FileSystem> realFileSystemWithOpenStep(OpenStep opened) {
+    return std::make_unique<RealFileSystem>(std::move(opened));
 }
 
 }  // namespace dbf

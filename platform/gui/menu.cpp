@@ -72,21 +72,27 @@ struct Menu::Item {
 
 struct Menu::Parts {
     explicit Parts(Menu& menu) : helpKeys(menu) {}
-    // Declared first, so that it outlives the Qt menus it listens to.
     detail::MenuHelpKeys helpKeys;
-    std::vector<std::unique_ptr<QMenu>> bar;
+    // What the Qt menus' signals reach the menu through: they reach it only while it lives.
+    QObject receiver;
+    // The pop-ups of the menu bar; they go once the menu went and the event in hand is done
+    // (see ~Menu).
+    std::vector<QPointer<QMenu>> bar;
 };
 
 Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this)) {
-    std::vector<QMenu*> open;  // open[level] = the pop-up that takes rows of level + 1
+    // Every row is checked before the first Qt menu is made, so that a refused menu leaves none.
     int previous = -1;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const MenuRow& r = rows[k];
-        if (r.level < 0 || r.level > previous + 1 ||
-            (r.level > 0 && open.size() < std::size_t(r.level)))
+        const int level = rows[k].level;
+        if (level < 0 || level > previous + 1)
             throw std::invalid_argument("menu row " + std::to_string(k) +
                                         " is not inside a pop-up");
-        previous = r.level;
+        previous = level;
+    }
+    std::vector<QMenu*> open;  // open[level] = the pop-up that takes rows of level + 1
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const MenuRow& r = rows[k];
         open.resize(std::size_t(r.level));
 
         Item item;
@@ -105,9 +111,9 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this
         if (item.popup) {
             QMenu* m = nullptr;
             if (r.level == 0) {
-                parts_->bar.push_back(std::make_unique<QMenu>(detail::qs(item.text)));
-                m = parts_->bar.back().get();
-                QObject::connect(m, &QMenu::aboutToShow, m, [this] {
+                m = new QMenu(detail::qs(item.text));
+                parts_->bar.emplace_back(m);
+                QObject::connect(m, &QMenu::aboutToShow, &parts_->receiver, [this] {
                     if (window_ == nullptr) return;
                     rt::runFromLoop([this] {
                         RT_ACTIVATION(window_->className() + ":MENUINIT");
@@ -125,7 +131,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this
         } else {
             action = open.back()->addAction(detail::qs(item.text));
             const int id = item.id;
-            QObject::connect(action, &QAction::triggered, action, [this, id] {
+            QObject::connect(action, &QAction::triggered, &parts_->receiver, [this, id] {
                 if (const Item* i = find(id)) rt::runFromLoop([&] { trigger(*i, window_, false); });
             });
         }
@@ -141,7 +147,19 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this
     }
 }
 
-Menu::~Menu() = default;
+Menu::~Menu() {
+    // A menu may go while one of its items runs: its command replaced the window's menu, or
+    // closed the window. Qt is then still inside the pop-up's handling of the key or click that
+    // chose the item, and goes on using the pop-up once the command returns. So the pop-ups go
+    // once the event in hand is done (a modal box the command opens meanwhile does not count);
+    // their items reach nothing from now on, since the receiver of their signals goes with the
+    // menu.
+    for (const QPointer<QMenu>& m : parts_->bar) {
+        if (m == nullptr) continue;
+        m->hide();
+        m->deleteLater();
+    }
+}
 
 const Menu::Item* Menu::find(int id) const {
     if (id == 0) return nullptr;
@@ -333,10 +351,16 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
                 a->setChecked(true);
             }
             const int id = i.id;
-            QObject::connect(a, &QAction::triggered, popup, [this, id, t, asMenuCommand] {
-                if (const Item* item = find(id))
-                    rt::runFromLoop([&] { trigger(*item, t, asMenuCommand); });
-            });
+            // The pop-up stays open on its own: the menu or the window may go meanwhile.
+            const QPointer<QObject> menuAlive(&parts_->receiver);
+            const QPointer<QWidget> targetAlive(t->clientWidget());
+            QObject::connect(
+                a, &QAction::triggered, popup,
+                [this, id, t, asMenuCommand, menuAlive, targetAlive] {
+                    if (menuAlive == nullptr || targetAlive == nullptr || t->isDestroyed()) return;
+                    if (const Item* item = find(id))
+                        rt::runFromLoop([&] { trigger(*item, t, asMenuCommand); });
+                });
         }
     }
     popup->popup(detail::toQPoint(screenPosition));
@@ -344,7 +368,7 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
 
 std::vector<QMenu*> Menu::popupMenus() const {
     std::vector<QMenu*> list;
-    for (const auto& m : parts_->bar) list.push_back(m.get());
+    for (const QPointer<QMenu>& m : parts_->bar) list.push_back(m);
     return list;
 }
 

@@ -25,6 +25,8 @@ struct ToolBar::Button {
 struct ToolBar::Parts {
     // The toolbar widget goes with the window that shows it when that goes first.
     QPointer<QToolBar> bar;
+    // What the buttons' signals reach the toolbar through: they reach it only while it lives.
+    QObject receiver;
     QPixmap strip;
     int pictureWidth = 0;
 };
@@ -43,7 +45,14 @@ ToolBar::ToolBar(std::span<const ToolBarRow> rows) : parts_(std::make_unique<Par
 }
 
 ToolBar::~ToolBar() {
-    delete parts_->bar.data();
+    // A toolbar may go while one of its buttons runs its command (one that replaces the menu
+    // the toolbar belongs to, or closes the window): Qt is still inside the button's handling
+    // of the click then. So the widget goes once the event in hand is done, its buttons
+    // reaching nothing from now on.
+    if (QToolBar* bar = parts_->bar) {
+        bar->hide();
+        bar->deleteLater();
+    }
 }
 
 QToolBar* ToolBar::widget() const {
@@ -58,7 +67,7 @@ void ToolBar::appendItem(int picture, int itemId, std::string_view tooltip) {
     if (QToolBar* bar = parts_->bar) {
         b.action = bar->addAction(QString());
         b.action->setToolTip(detail::qs(tooltip));
-        QObject::connect(b.action, &QAction::triggered, b.action, [this, itemId] {
+        QObject::connect(b.action, &QAction::triggered, &parts_->receiver, [this, itemId] {
             // Qt turns a checkable button over on a click; the command decides instead.
             for (Button& button : buttons_)
                 if (button.itemId == itemId && button.action)

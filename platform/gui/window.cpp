@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gui/childfit.h"
 #include "platform/gui/control.h"
@@ -497,7 +498,10 @@ void Window::controlFocusLost(Control&) {}
 // --- menu and commands --------------------------------------------------------------------------
 
 void Window::setMenu(std::unique_ptr<Menu> menu) {
-    menu_ = std::move(menu);
+    // The old menu goes once the menu bar shows the new one (its Qt parts later still, when the
+    // event in hand is done: this may be the command of one of its items).
+    const std::unique_ptr<Menu> old = std::exchange(menu_, std::move(menu));
+    if (old) old->setWindow(nullptr);
     if (menu_) menu_->setWindow(this);
     if (auto* s = dynamic_cast<ShellWindow*>(this))
         s->refreshMenu();

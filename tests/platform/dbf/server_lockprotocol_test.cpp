@@ -58,6 +58,11 @@ const Holder kHolders[] = {
     {"a build of the last protocol number", true, L::kProtocolMarkBase + L::kProtocolMarkCount - 1,
      false, false, true},
     {"a build of an earlier protocol that marks", true, L::kProtocolMarkBase, false, false, true},
+    // Caught between its mark and its in-use byte: the mark alone refuses the open.
+    {"a build of a later protocol opening the table", false,
+     L::kProtocolMarkBase + L::kLockProtocol + 1, false, false, true},
+    {"a build of an earlier protocol that marks, opening the table", false, L::kProtocolMarkBase,
+     false, false, true},
     {"another xBase program with the table open", false, 0, false, false, false},
     {"another xBase program locking a record", false, 0, false, true, false},
 };

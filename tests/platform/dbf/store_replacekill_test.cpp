@@ -1,10 +1,15 @@
 // A table replaced by one written afresh, its replacer killed between renaming the new table into
 // place and renaming the new memo file after it. The next program that opens the table, to read
 // or to write, reads the new table's memos: never the old table's memo blocks under the new
-// table's records.
+// table's records. And a reader whose open a whole replacement overtakes, between the open of the
+// table file and its in-use lock, when nobody holds the old file: the file it then locks is no
+// longer the one the name leads to, and it opens the new table instead, never the old table's
+// records beside the new memo file and the new index.
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/tablereplace.h"
+#include "server_testutil.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/scratchfolder.h"
 
@@ -14,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -121,6 +127,55 @@ TEST(ReplaceKilled, ADeadReplacementIsSettledWithoutAnOpenUnlessItsMemoFileMustF
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             names.insert(entry.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"Notizen.dbf", "Notizen.dbt"}));
+    }
+}
+
+TEST(ReplaceBesideAnOpener, AReaderWhoseTableWasRenamedOverBeforeItsLockOpensTheNewOne) {
+    const std::vector<std::pair<std::string, std::string>> oldRows{
+        {"Adler", "Die alte Notiz von Adler"}, {"Berger", "Die alte Notiz von Berger"}};
+    const std::vector<std::pair<std::string, std::string>> newRows{
+        {"Adler", "Neu: Adler, umgezogen"},
+        {"Berger", "Neu: Berger"},
+        {"Claasen", "Neu: Claasen, erst seit heute Kunde"}};
+    auto writeIndexed = [](const std::string& table, const std::string& index,
+                           const std::vector<std::pair<std::string, std::string>>& rows) {
+        writeNotes(table, rows);
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table, /*shared=*/false));
+        ASSERT_TRUE(server.createIndex(index, "NAME"));
+    };
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read only" : "shared, for writing");
+        servertest::Settings settings;
+        servertest::Handler handler;
+        testsupport::ScratchFolder dir("replaceopen");
+        const std::string table = (dir.path() / "Kunden.dbf").string();
+        const std::string index = (dir.path() / "Kunden.ntx").string();
+        writeIndexed(table, index, oldRows);
+
+        // Another program's whole replacement, on the real file system, runs right after the
+        // reader's first open of the table file and before that file's locks.
+        int replaced = 0;
+        const std::unique_ptr<dbf::FileSystem> overtaken =
+            dbf::realFileSystemWithOpenStep([&](const std::string& path) {
+                if (replaced > 0 || std::filesystem::path(path).filename() != "Kunden.dbf") return;
+                ++replaced;
+                dbf::TableReplacement replacement(table, {index});
+                ASSERT_EQ(replacement.begin(), dbf::ReplaceResult::Replaced);
+                writeIndexed(replacement.tableWork(), replacement.workOf(index), newRows);
+                ASSERT_EQ(replacement.commit(), dbf::ReplaceResult::Replaced);
+            });
+
+        dbf::DbServer reader(overtaken.get());
+        ASSERT_TRUE(reader.open(table, /*shared=*/true, readOnly));
+        ASSERT_EQ(replaced, 1) << "the replacement ran between the reader's steps";
+        EXPECT_EQ(reader.recCount(), newRows.size());
+        std::vector<std::pair<std::string, std::string>> seen;
+        ASSERT_TRUE(reader.setIndex(index));
+        for (reader.goTop(); !reader.eof(); reader.skip())
+            seen.emplace_back(reader.fieldTrimmed("NAME"), reader.fieldTrimmed("NOTIZ"));
+        EXPECT_EQ(seen, newRows);
+        EXPECT_TRUE(handler.seen.empty());
     }
 }
 

@@ -16,7 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
+#include <QTest>
 #include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +307,117 @@ TEST(Menu, HelpOfAnItemFallsBackToItsPopups) {
         EXPECT_FALSE(file->isVisible());
     }
     EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{3, "File"}, {1, "File"}}));
+}
+
+// Logging off puts the short menu back from the command of an item of the long one. The command
+// runs inside Qt's handling of the key or click that chose it, which goes on using the pop-up,
+// the toolbar button or the key's receiver once the command returns: the replaced menu's
+// pop-ups and toolbar stay until that handling is done, and go afterwards.
+constexpr gui::MenuRow kLongMenuRows[] = {
+    {.level = 0, .id = 1, .text = "&System", .command = "SYSTEM"},
+    {.level = 1, .id = 2, .text = "&Abmelden\tF9", .command = "ABMELDEN"},
+};
+constexpr gui::MenuRow kShortMenuRows[] = {
+    {.level = 0, .id = 3, .text = "S&ystem", .command = "SYSTEM"},
+    {.level = 1, .id = 4, .text = "A&nmelden", .command = "ANMELDEN"},
+};
+constexpr gui::AcceleratorRow kLongMenuKeys[] = {{"F9", 2}};
+constexpr gui::ToolBarRow kLongMenuButtons[] = {{.picture = 1, .itemId = 2, .tooltip = "Abmelden"}};
+
+class LoggingOffShell : public gui::ShellWindow {
+    TARVIK_COMMANDS
+public:
+    void logIn() {
+        auto menu = std::make_unique<gui::Menu>(kLongMenuRows);
+        menu->setAccelerator(std::make_unique<gui::Accelerator>(kLongMenuKeys));
+        menu->setToolBar(std::make_unique<gui::ToolBar>(kLongMenuButtons));
+        setMenu(std::move(menu));
+    }
+    void ABMELDEN() {
+        const QPointer<QMenu> popup = menu()->popupMenus().front();
+        const QPointer<QToolBar> bar = menu()->toolBar()->widget();
+        setMenu(std::make_unique<gui::Menu>(kShortMenuRows));
+        ++loggedOff;
+        oldMenuOutlivedTheSwap = popup != nullptr && bar != nullptr;
+    }
+    int loggedOff = 0;
+    bool oldMenuOutlivedTheSwap = false;
+};
+TARVIK_COMMAND_TABLE(LoggingOffShell, gui::ShellWindow, {"ABMELDEN", &LoggingOffShell::ABMELDEN})
+
+TEST(Menu, AMenuReplacedByItsOwnItemsCommandOutlivesTheEventThatChoseIt) {
+    using Road = std::function<void(gui::Menu&, LoggingOffShell&)>;
+    auto openPopup = [](gui::Menu& menu) {
+        QMenu* popup = menu.popupMenus().front();
+        popup->popup(QPoint(20, 20));
+        QApplication::processEvents();
+        return popup;
+    };
+    const std::vector<std::pair<const char*, Road>> roads = {
+        {"Return on the highlighted item",
+         [&](gui::Menu& menu, LoggingOffShell&) {
+             QMenu* popup = openPopup(menu);
+             popup->setActiveAction(popup->actions().front());
+             gui::testing::pressKey(popup, Qt::Key_Return);
+         }},
+        {"a click on the item",
+         [&](gui::Menu& menu, LoggingOffShell&) {
+             QMenu* popup = openPopup(menu);
+             QTest::mouseClick(popup, Qt::LeftButton, {},
+                               popup->actionGeometry(popup->actions().front()).center());
+         }},
+        {"a click on the toolbar button",
+         [](gui::Menu& menu, LoggingOffShell&) {
+             QToolBar* bar = menu.toolBar()->widget();
+             QTest::mouseClick(bar->widgetForAction(bar->actions().front()), Qt::LeftButton);
+         }},
+        {"the item's key",
+         [](gui::Menu&, LoggingOffShell& shell) {
+             gui::testing::pressKey(shell.surface(), Qt::Key_F9);
+         }},
+    };
+    for (const auto& [road, choose] : roads) {
+        SCOPED_TRACE(road);
+        LoggingOffShell shell;
+        shell.logIn();
+        shell.show();
+        QApplication::processEvents();
+        gui::Menu& longMenu = *shell.menu();
+        const QPointer<QMenu> oldPopup = longMenu.popupMenus().front();
+        const QPointer<QToolBar> oldBar = longMenu.toolBar()->widget();
+        choose(longMenu, shell);
+        EXPECT_EQ(shell.loggedOff, 1);
+        EXPECT_TRUE(shell.oldMenuOutlivedTheSwap)
+            << "the pop-up or toolbar of the menu went while its item's command ran";
+        EXPECT_EQ(barTexts(shell), (std::vector<std::string>{"S&ystem"}));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(oldPopup, nullptr) << "the old menu's pop-ups go once the event is done";
+        EXPECT_EQ(oldBar, nullptr);
+    }
+}
+
+// A pop-up of a menu stays open on its own; a choice made in it after its menu or its window
+// went reaches nothing.
+TEST(Menu, APopupChoiceAfterItsMenuOrWindowWentRunsNothing) {
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes ? "the window went" : "the menu went");
+        gui::testing::RecordingWindow window;
+        window.show();
+        gui::Control& edit =
+            window.addControl(std::make_unique<gui::SingleLineEdit>(window, 1, "NAME"));
+        edit.setContextMenu(std::make_unique<gui::Menu>(kMenuRows));
+        edit.contextMenu()->showPopup(window, {10, 10}, 1);
+        const QPointer<QMenu> popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        if (windowGoes)
+            window.destroy();
+        else
+            edit.setContextMenu(nullptr);
+        popup->actions().front()->trigger();
+        EXPECT_TRUE(window.events.empty());
+        if (popup != nullptr) popup->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(StatusBar, NamedItemsAndControlText) {
