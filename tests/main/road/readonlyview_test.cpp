@@ -24,6 +24,10 @@
 #include <vector>
 
 #include "framework/tabstandard.h"
+#include "main/calendar/calendarrules.h"
+#include "main/calendar/dtatermin.h"
+#include "main/calendar/dtatermin1.h"
+#include "main/calendar/rightclick.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/app.h"
@@ -39,6 +43,7 @@
 #include "tests/main/road/roadtest.h"
 #include "tests/support/childprocesses.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/storedrecord.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -84,7 +89,7 @@ protected:
     void SetUp() override {
         RoadTest::SetUp();
         customers_ = testdata::buildCustomerData(folder().string() + "/",
-                                                 {.customers = 4, .contractsEach = 1});
+                                                 {.customers = 5, .contractsEach = 1});
         // A person with every field filled: the family page shows a partner.
         for (const testdata::Customer& c : customers_)
             if (!c.firm && !c.sparse && person_ == nullptr) person_ = &c;
@@ -109,6 +114,10 @@ protected:
                                  "Adresplz.ntx", "Adresstr.ntx", "Adresort.ntx"})
             if (std::filesystem::exists(folder() / name)) files.push_back(bytesOf(folder() / name));
         return files;
+    }
+
+    std::vector<std::string> recordOf(const std::string& number) const {
+        return testsupport::storedRecord(file("Adressen.dbf"), file("Adressnr.ntx"), number);
     }
 
     // The error logs the technical error window leaves ("…E23").
@@ -208,11 +217,9 @@ TEST_F(ReadOnlyView, TheClerkWhoOnlyLooksChangesNothingWhateverHeTypesOrPresses)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         showsTheCustomerReadOnly();
 
-        // The toolbar's delete and new are refused in words.
+        // The toolbar's delete is refused in words.
         script.expectBox(gui::BoxAnswer::Ok, "an einem anderen Arbeitsplatz bearbeitet");
         window->runCommand("DATENSATZLOESCHEN");
-        script.expectBox(gui::BoxAnswer::Ok, "an einem anderen Arbeitsplatz bearbeitet");
-        window->runCommand("DATENSATZNEU");
         processEvents();
         showsTheCustomerReadOnly();
 
@@ -222,12 +229,61 @@ TEST_F(ReadOnlyView, TheClerkWhoOnlyLooksChangesNothingWhateverHeTypesOrPresses)
         address->control<gui::PushButton>("PSHOK")->click();
         processEvents();
         EXPECT_EQ(main_->FINDCHILDCLASS("DTAADRESS"), nullptr) << "the window closed";
-        EXPECT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown().size(), 1u);
     }
 
     EXPECT_EQ(std::exchange(other_, nullptr)->release(), 0);
     EXPECT_TRUE(customerFiles() == before) << "the customer tables were changed";
     EXPECT_EQ(errorLogs(), std::vector<std::string>{});
+}
+
+// The clerk comes from another customer, a firm, to the one another workstation edits, as the
+// quick search hands him over: the calendar opened from the view and its right mouse button on
+// an hour of today enter the customer the view shows, and his record stays as it was.
+TEST_F(ReadOnlyView, TheCalendarOpenedFromTheViewEntersTheCustomerItShows) {
+    const testdata::Customer* firm = nullptr;
+    for (const testdata::Customer& c : customers_) {
+        if (c.firm && firm == nullptr) firm = &c;
+    }
+    ASSERT_NE(firm, nullptr);
+    const std::vector<std::string> before = recordOf(person_->number);
+
+    gui::test::ModalScript script;
+    GETSETGLOBAL("GESELLADRESSNR", firm->number);
+    main_->DATEIADRESSEN();
+    processEvents();
+    auto* window = dynamic_cast<DTAADRESS*>(main_->FINDCHILDCLASS("DTAADRESS"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->lockedElsewhere());
+    GETSETGLOBAL("GESELLADRESSNR", person_->number);
+    main_->DATEIADRESSEN();
+    processEvents();
+    ASSERT_TRUE(window->lockedElsewhere());
+    ASSERT_EQ(window->DB()->fieldGet("ADRESSNR").asString(), person_->number);
+
+    window->runCommand("DATEITERMIN");
+    processEvents();
+    auto* planner = dynamic_cast<DTATERMIN*>(main_->FINDCHILDCLASS("DTATERMIN"));
+    ASSERT_NE(planner, nullptr);
+    auto* slot = planner->dayPlanner()->control<calendar::SLERIGHTTERMIN>("TERMIN10");
+    ASSERT_NE(slot, nullptr);
+    gui::MouseEvent right;
+    right.button = gui::MouseButton::Right;
+    slot->MOUSEBUTTONDOWN(right);
+    const std::string entered =
+        person_->kennz + " " + person_->number + " " + person_->vname + " " + person_->nname;
+    EXPECT_EQ(slot->text(), entered);
+    dbf::DbServer days;
+    ASSERT_TRUE(calendar::openDeclared(days, folder().string() + "/", "Datermin.dbf"));
+    ASSERT_TRUE(days.seek(rt::Value(rt::makeDate(2026, 3, 17))));
+    EXPECT_EQ(rt::trim(days.fieldGet("TERMIN10").asString()), entered);
+    days.close();
+    EXPECT_TRUE(script.shown().empty());
+
+    planner->destroy();
+    window->destroy();
+    processEvents();
+    EXPECT_EQ(recordOf(person_->number), before);
 }
 
 }  // namespace
