@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -137,9 +138,19 @@ protected:
             if (!w->isDestroyed() && w->placement() == gui::Placement::Embedded) windowsOf(*w, all);
     }
 
+    // Whether a check box or radio button shows its tick; nothing for other controls.
+    static std::optional<bool> tickOf(const gui::Control& c) {
+        if (const auto* box = dynamic_cast<const gui::CheckBox*>(&c)) return box->isChecked();
+        if (const auto* radio = dynamic_cast<const gui::RadioButton*>(&c))
+            return radio->isChecked();
+        return std::nullopt;
+    }
+
     // The clerk works every control of the page as he would to change it: types into each edit
     // and combo box and leaves it with Tab, picks an entry of each list, clicks each check box,
-    // radio button and push button (but "OK - Schliessen").
+    // radio button and push button (but "OK - Schliessen"). Each control still shows what it
+    // showed before: the view takes no typing, no choice and no tick, also none that would only
+    // be lost when the record is not written.
     static void workEveryControl(gui::Window& page) {
         std::vector<gui::Window*> windows;
         windowsOf(page, windows);
@@ -148,18 +159,23 @@ protected:
                 if (!c->isVisible() || c->name() == "PSHOK") continue;
                 SCOPED_TRACE(page.className() + " " + c->name());
                 QWidget* widget = c->widget();
+                const std::string shown = c->text();
+                const std::optional<bool> ticked = tickOf(*c);
                 if (c->isEdit() || (c->kind() == gui::ControlKind::ComboBox &&
                                     static_cast<gui::ComboBox*>(c)->isEditable())) {
                     testsupport::typeInto(*w, c->name().c_str(), "^EXy^T");
                 } else if (auto* list = dynamic_cast<gui::ComboBox*>(c)) {
                     list->chooseItem(list->itemCount() - 1);
-                } else if (dynamic_cast<gui::CheckBox*>(c) != nullptr ||
-                           dynamic_cast<gui::RadioButton*>(c) != nullptr) {
+                } else if (ticked) {
                     QTest::mouseClick(widget, Qt::LeftButton);
                 } else if (auto* button = dynamic_cast<gui::PushButton*>(c)) {
                     button->click();
                 }
                 processEvents();
+                if (c->kind() != gui::ControlKind::PushButton) {
+                    EXPECT_EQ(c->text(), shown);
+                }
+                EXPECT_EQ(tickOf(*c), ticked);
             }
         }
     }
