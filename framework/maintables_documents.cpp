@@ -51,14 +51,14 @@ std::vector<TableDecl> documentTables() {
         .backupName = "AdressG1.dbf",
         .fields =
             {
-                {"Anrede", 'C', 4, 0},     // 1
-                {"Titel", 'C', 25, 0},     // 2
-                {"Vname", 'C', 20, 0},     // 3
-                {"Nname", 'C', 25, 0},     // 4
-                {"Funktion", 'C', 20, 0},  // 5
-                {"GebDat", 'D', 8, 0},     // 6
-                {"Adressnr", 'C', 6, 0},   // 7
-                {"Wahl", 'L', 1, 0},       // 8
+                {"Anrede", 'C', 4, 0, "Anrede"},        // 1
+                {"Titel", 'C', 25, 0, "Titel"},         // 2
+                {"Vname", 'C', 20, 0, "Vorname"},       // 3
+                {"Nname", 'C', 25, 0, "Nachname"},      // 4
+                {"Funktion", 'C', 20, 0, "Funktion"},   // 5
+                {"GebDat", 'D', 8, 0, "Geb.-Datum"},    // 6
+                {"Adressnr", 'C', 6, 0, "Kunden-Nr."},  // 7
+                {"Wahl", 'L', 1, 0, "Anspr.partner"},   // 8
             },
         .indexes =
             {

@@ -7,6 +7,7 @@
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
+#include "main/customers/pagerules.h"
 #include "main/customers/tabadress1.h"
 #include "main/documents/register.h"
 #include "main/documents/wordprocessor.h"
@@ -224,6 +225,16 @@ void DTAADRESS::showLockedElsewhere(bool locked) {
     readOnlyPages_.clear();
 }
 
+bool DTAADRESS::NOTIFY(dbf::Notification code, const rt::Value& description) {
+    const bool answer = DTAADRESS_VO::NOTIFY(code, description);
+    if (!customers::isRecordChange(code) || selectedTab() == "TABADRESS1") return answer;
+    // The window hears a move before its pages do: the page in front meets the record with
+    // the window's state already right.
+    if (auto* address = dynamic_cast<TABADRESS1*>(TABCONTROL().GETPAGESYM("TABADRESS1")))
+        address->FOLLOWRECORD();
+    return answer;
+}
+
 void DTAADRESS::TABSELECT(const gui::ControlEvent& event) {
     DTAADRESS_VO::TABSELECT(event);
     if (lockedElsewhere_) lockPage(currentPage());
@@ -329,9 +340,8 @@ bool DTAADRESS::refusedWhileLockedElsewhere(std::string_view why) {
 }
 
 void DTAADRESS::DATENSATZNEU() {
-    if (refusedWhileLockedElsewhere("Um einen neuen Kunden anzulegen, wechseln Sie bitte zu "
-                                    "einem anderen Kunden."))
-        return;
+    // A new customer touches nothing of one shown read-only: the page leaves it unwritten, and
+    // the new record is this window's, locked and editable.
     forward(selectPage("TABADRESS1"), "DATENSATZNEU");
 }
 

@@ -104,6 +104,10 @@ public:
     void showLockedElsewhere(bool locked);
     bool lockedElsewhere() const { return lockedElsewhere_; }
     void TABSELECT(const gui::ControlEvent& event) override;
+    // A move made while another page than the address page is in front reaches the address
+    // page all the same (TABADRESS1::FOLLOWRECORD): the record's lock, the read-only state of
+    // every page and the customer in the value store follow the record in front.
+    bool NOTIFY(dbf::Notification code, const rt::Value& description) override;
 
 private:
     // Adressen.dbf of the address-data folder, or AdrTemp.dbf in selection mode.

@@ -1,8 +1,11 @@
 // The firm page's contact list: a grid over the contact-person server the page hands it.
 #include "main/customers/subfirma.h"
 
+#include "framework/columncaptions.h"
+#include "framework/maintables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
+#include "platform/grid/column.h"
 #include "platform/gui/control.h"
 
 namespace customers {
@@ -46,6 +49,11 @@ SUBFIRMA::~SUBFIRMA() {
 void SUBFIRMA::USE(dbf::DbServer* server) {
     use(server);
     browser_->Use(server);
+    // The columns are headed with the words the contact dialog and the address page use, never
+    // with the fields' names.
+    const schema::TableDecl* contacts = schema::captionedTable("AdressG.dbf");
+    for (grid::Column* column : browser_->ColumnList())
+        column->Caption(fw::columnCaption(contacts, column->source()));
 }
 
 void SUBFIRMA::SETSTANDARDSTYLE(int) {

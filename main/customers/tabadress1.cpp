@@ -880,21 +880,33 @@ void TABADRESS1::leaveRecord() {
 }
 
 void TABADRESS1::showCurrent() {
+    if (takeUpLock(false)) display();
+}
+
+void TABADRESS1::FOLLOWRECORD() {
+    dbf::DbServer* server = db();
+    // A lock held already stays as it is: locking again would write what the pages have put
+    // into the record so far, which waits for the record to be left or saved.
+    if (server == nullptr || !server->used() || !takeUpLock(true)) return;
+    publish();
+}
+
+bool TABADRESS1::takeUpLock(bool keepHeld) {
     dbf::DbServer* server = db();
     if (server->eof()) {
         // Nothing to show or lock: the blank end of the table is never edited, and no other user
         // holds it (an empty table, or one whose header counts none of its records).
         showReadOnly(false);
-        return;
+        return false;
     }
-    if (server->rlock()) {
-        display();
-        return;
+    if ((keepHeld && server->isLocked()) || server->rlock()) {
+        showEditable();
+    } else {
+        // Another user edits this customer: it is shown as it is in the table, whole and
+        // read-only, until its lock is gone.
+        showReadOnly(true);
     }
-    // Another user edits this customer: it is shown as it is in the table, whole and read-only,
-    // until its lock is gone.
-    showReadOnly(true);
-    display();
+    return true;
 }
 
 void TABADRESS1::showReadOnly(bool lockedElsewhere) {
@@ -931,21 +943,25 @@ void TABADRESS1::retryLock() {
     // another workstation holds.
     server->discardChanges();
     if (!server->rlock()) return;
-    lockRetry_->stop();
-    // The lock read the record again: every page shows what the other user saved.
+    // The whole window becomes editable now, whichever page is in front (this page may be
+    // hidden and then hears no notification); then the lock's fresh reading of the record
+    // reaches every page, which shows what the other user saved.
+    showEditable();
     server->notify(dbf::Notification::RecordChange);
+}
+
+void TABADRESS1::showEditable() {
+    if (!readOnlyShown_) return;
+    readOnlyShown_ = false;
+    if (lockRetry_) lockRetry_->stop();
+    SETREADWRITE();
+    subAdresse2()->SETREADWRITE();
+    subKommunikation()->SETREADWRITE();
+    if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->showLockedElsewhere(false);
 }
 
 void TABADRESS1::display() {
     dbf::DbServer* server = db();
-    if (readOnlyShown_ && server->isLocked()) {
-        readOnlyShown_ = false;
-        if (lockRetry_) lockRetry_->stop();
-        SETREADWRITE();
-        subAdresse2()->SETREADWRITE();
-        subKommunikation()->SETREADWRITE();
-        if (auto* window = dynamic_cast<DTAADRESS*>(owner())) window->showLockedElsewhere(false);
-    }
     programWrite_ = true;
     REFRESHTERMINWV();
 
@@ -957,14 +973,7 @@ void TABADRESS1::display() {
         linked = links_->fieldGet("ADRESSNR1").asString() == number;
     showPair("VERWLIN1", "VERWLIN2", linked);
 
-    if (!readOnlyShown_) {
-        GETSETGLOBAL("TERMINADRESSE", server->fieldGet("KENNZ").asString() + " " + number + " " +
-                                          rt::trim(vname) + " " + rt::trim(nname));
-        GETSETGLOBAL("VERMITTLERADRESSE", server->fieldGet("VERMITTNR"));
-        GETSETGLOBAL("DOKAUFRUF", "K" + number);
-        GETSETGLOBAL("DOKNAMENEU", "K" + number + firstLetter(vname) + firstLetter(nname) +
-                                       std::to_string(rt::today().year()));
-    }
+    publish();
     control("TXTDATUM1")->setText(dateText(server->fieldGet("DATUM1")));
     control("TXTDATUM2")->setText(dateText(server->fieldGet("DATUM2")));
     control("WERBEMAIL")
@@ -998,6 +1007,21 @@ void TABADRESS1::display() {
     showPair("VERWSPR1C", "VERWSPR2C", !server->fieldGet("TERMIN").asDate().isEmpty());
     showPair("VERWSPR1D", "VERWSPR2D", !server->fieldGet("WV").asDate().isEmpty());
     programWrite_ = false;
+}
+
+void TABADRESS1::publish() {
+    dbf::DbServer& server = *db();
+    const std::string number = server.fieldGet("ADRESSNR").asString();
+    const std::string vname = server.fieldGet("VNAME").asString();
+    const std::string nname = server.fieldGet("NNAME").asString();
+    // The customer in front, read-only or not, is the one a letter, a document, an appointment,
+    // a resubmission or the broker window takes: only writing the record waits for its lock.
+    GETSETGLOBAL("TERMINADRESSE", server.fieldGet("KENNZ").asString() + " " + number + " " +
+                                      rt::trim(vname) + " " + rt::trim(nname));
+    GETSETGLOBAL("VERMITTLERADRESSE", server.fieldGet("VERMITTNR"));
+    GETSETGLOBAL("DOKAUFRUF", "K" + number);
+    GETSETGLOBAL("DOKNAMENEU", "K" + number + firstLetter(vname) + firstLetter(nname) +
+                                   std::to_string(rt::today().year()));
 }
 
 void TABADRESS1::showPair(const char* first, const char* second, bool secondShown) {

@@ -9,10 +9,12 @@
 //   display(record)
 //     lock granted ──▶ shown editable, published in the value store
 //     lock refused ──▶ that record shown whole and read-only on every page bound to the table,
-//                      the window's caption naming the other user's lock; nothing published,
-//                      nothing written. The page tries the lock again every few seconds while
-//                      the record stays in front; once granted, the record is read again and
-//                      shown editable.
+//                      the window's caption naming the other user's lock; published in the
+//                      value store all the same (a letter, a document, an appointment goes to
+//                      the customer shown), nothing written. The page tries the lock again every
+//                      few seconds while the record stays in front, also while another page is
+//                      in front; once granted, every page of the window is given back for
+//                      editing and shows the record read again.
 //
 // Change date. Any change of a field through the server sets the modified flag; leaving the
 // record (notification 2) and OK write today's date into DATUM2 when the flag is set.
@@ -77,6 +79,11 @@ public:
 
     void PSHOK();
     void PSHABBRECHEN();
+    // The window moved while another page is in front, which this page, unlinked while hidden,
+    // does not hear: the record's lock is taken up as a display takes it (the window read-only
+    // while another user holds it, editable once it is free) and the customer is published in
+    // the value store; the page's controls show it when the page is shown again.
+    void FOLLOWRECORD();
     void SKIPNEXT();
     void DATENSATZSUCHEN();
     // The contract selection (DLGSELEKTION) over the page's table in number order; when it ends
@@ -171,10 +178,19 @@ private:
     bool nameStillMissing();
     void display();
     void showCurrent();
+    // Locks the record in front (keepHeld: unless this page holds its lock already), or shows
+    // the window read-only while another user holds it; false at the blank end of the table,
+    // which has nothing to show.
+    bool takeUpLock(bool keepHeld);
+    // TERMINADRESSE, VERMITTLERADRESSE, DOKAUFRUF and DOKNAMENEU for the customer in front.
+    void publish();
     // Read-only until the record in front can be locked; lockedElsewhere: another user holds it,
     // which the window says and the page tries again.
     void showReadOnly(bool lockedElsewhere);
     void retryLock();
+    // The record in front is locked by this page now: the page, its panels and every page of
+    // the window are given back for editing and the caption its own text.
+    void showEditable();
     void leaveRecord();
     void stampIfModified();
     void firmLayout(bool firm);

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "main/customers/dtaadress.h"
+#include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -326,6 +328,61 @@ TEST_F(ContractWindowTest, ACustomerLockedElsewhereIsListedReadOnlyAndTheWindowS
     w.DB()->notify(dbf::Notification::RecordChange);
     EXPECT_FALSE(p.readOnly());
     EXPECT_TRUE(p.control("PSHNEU")->isEnabled());
+}
+
+// The contract page of a customer the window shows read-only follows the window: once the
+// colleague has left, it is usable without a change of tab, and a move from the locked customer
+// to a free one while it is in front gives it and the window back for work.
+TEST_F(ContractWindowTest, TheContractPageOfTheViewFollowsTheLockItsColleagueGivesBack) {
+    build(5, 6, 40);
+    DTAADRESS& w = openWindow();
+    TABVERTRAEGE& p = page();
+    const std::string ownCaption = w.caption();
+    dbf::DbServer other;
+    ASSERT_TRUE(other.open(folder_ + "Adressen.dbf"));
+    ASSERT_TRUE(other.rlock(2));
+    const auto usable = [&] {
+        return !w.lockedElsewhere() && !p.readOnly() && p.control("PSHNEU")->isEnabled() &&
+               p.control("PSHLOESCHEN")->isEnabled() && w.caption() == ownCaption;
+    };
+    const auto usableWithinTheRetry = [&] {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(5 * TABADRESS1::kLockRetryMilliseconds);
+        while (!usable() && std::chrono::steady_clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return usable();
+    };
+
+    // The view on the address page, then its contract page: told once, listed read-only.
+    w.TABCONTROL().chooseTab("TABADRESS1");
+    w.runCommand("SKIPNEXT");
+    ASSERT_TRUE(w.lockedElsewhere());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
+        w.TABCONTROL().chooseTab("TABVERTRAEGE");
+    }
+    EXPECT_FALSE(usable());
+    ASSERT_TRUE(other.unlock());
+    EXPECT_TRUE(usableWithinTheRetry());
+    EXPECT_EQ(w.selectedTab(), "TABVERTRAEGE");
+
+    // Moved onto the locked customer with the contract page in front, the window says it only
+    // shows him; one step back to a free customer gives everything back at once.
+    w.DB()->goTo(1);
+    ASSERT_TRUE(usable());
+    ASSERT_TRUE(other.rlock(2));
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "wird durch einen anderen Benutzer gesperrt!");
+        w.runCommand("SKIPNEXT");
+    }
+    EXPECT_EQ(w.DB()->recNo(), 2u);
+    EXPECT_TRUE(w.lockedElsewhere());
+    EXPECT_EQ(w.caption(), ownCaption + std::string(customers::kLockedElsewhereCaption));
+    EXPECT_FALSE(p.control("PSHNEU")->isEnabled());
+    w.DB()->goTo(1);
+    EXPECT_TRUE(usable());
 }
 
 }  // namespace

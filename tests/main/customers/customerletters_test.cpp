@@ -44,9 +44,7 @@ class CustomerLetters : public custtest::CustomerTest {
 protected:
     void SetUp() override {
         CustomerTest::SetUp();
-        std::filesystem::create_directories(folder_ + "Texte/Kunden");
-        GETSETGLOBAL("PATH", folder_);
-        GETSETGLOBAL("PATHTEXTE", folder_ + "Texte/");
+        useTextsFolder();
         GETSETGLOBAL("DOKNAMENEU", "");
         GETSETGLOBAL("SORT", false);
         build(6);

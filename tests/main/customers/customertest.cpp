@@ -67,6 +67,12 @@ void CustomerTest::closeWindow() {
     window_ = nullptr;
 }
 
+void CustomerTest::useTextsFolder() {
+    std::filesystem::create_directories(folder_ + "Texte/Kunden");
+    GETSETGLOBAL("PATH", folder_);
+    GETSETGLOBAL("PATHTEXTE", folder_ + "Texte/");
+}
+
 TABADRESS1& CustomerTest::page() const {
     auto* p = dynamic_cast<TABADRESS1*>(window_->TABCONTROL().GETPAGESYM("TABADRESS1"));
     EXPECT_NE(p, nullptr);

@@ -31,6 +31,9 @@ protected:
     // A customer window as the main window makes it (owner: none here), shown.
     DTAADRESS& openWindow(bool selection = false);
     void closeWindow();
+    // The texts folder below the folder, with its folder of customer letters, named in PATH and
+    // PATHTEXTE as the program's start names it.
+    void useTextsFolder();
     TABADRESS1& page() const;
     std::string file(const char* name) const { return folder_ + name; }
     // A field of the record with that number, read through a table of its own.

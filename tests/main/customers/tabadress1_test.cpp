@@ -77,8 +77,8 @@ TEST_F(AddressPageTest, EveryRecordLockedElsewhereIsShownReadOnlyWithoutABox) {
     EXPECT_EQ(page().control("TXTINFO")->text(), "200002");
     EXPECT_TRUE(page().readOnlyShown());
     EXPECT_TRUE(script.shown().empty());
-    // Nothing of a record it does not hold is published for the calendar or the documents.
-    EXPECT_EQ(GETSETGLOBAL("DOKAUFRUF").asString(), "");
+    // The record shown is the one the calendar and the documents take, held or not.
+    EXPECT_EQ(GETSETGLOBAL("DOKAUFRUF").asString(), "K200002");
     // OK writes nothing into the record it never locked.
     page().PSHOK();
     window_ = nullptr;  // OK closed it

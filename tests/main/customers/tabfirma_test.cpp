@@ -5,6 +5,8 @@
 
 #include "main/customers/tabfirma.h"
 
+#include <QTableView>
+
 #include "framework/dbowner.h"
 #include "framework/dlgdatentabelle.h"
 #include "framework/editclasses.h"
@@ -102,6 +104,15 @@ TEST_F(FirmPage, AFirmIsEnabledWithItsContactsAndAPersonIsDisabled) {
     EXPECT_EQ(page->control("UMSATZ")->text().find("500000") != std::string::npos, true);
     EXPECT_TRUE(page->control("PSHGF")->isEnabled());
     EXPECT_EQ(gridRows(), 2);
+    // The grid's headings are the words the contact dialog and the address page use.
+    const QTableView* grid = page->contactList().BROWSER().view();
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> headings;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headings.push_back(grid->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"Anrede", "Titel", "Vorname", "Nachname", "Funktion",
+                                        "Geb.-Datum", "Kunden-Nr.", "Anspr.partner"}));
     host.setClientSize(page->clientSize());
     host.show();
     EXPECT_TRUE(testsupport::screenshot(page->surface(), "customer_firm_page"));

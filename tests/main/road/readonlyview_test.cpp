@@ -18,12 +18,17 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/tabstandard.h"
+#include "main/calendar/calendarrules.h"
+#include "main/calendar/dtatermin.h"
+#include "main/calendar/dtatermin1.h"
+#include "main/calendar/rightclick.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/app.h"
@@ -39,6 +44,7 @@
 #include "tests/main/road/roadtest.h"
 #include "tests/support/childprocesses.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/storedrecord.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -84,7 +90,7 @@ protected:
     void SetUp() override {
         RoadTest::SetUp();
         customers_ = testdata::buildCustomerData(folder().string() + "/",
-                                                 {.customers = 4, .contractsEach = 1});
+                                                 {.customers = 5, .contractsEach = 1});
         // A person with every field filled: the family page shows a partner.
         for (const testdata::Customer& c : customers_)
             if (!c.firm && !c.sparse && person_ == nullptr) person_ = &c;
@@ -111,6 +117,10 @@ protected:
         return files;
     }
 
+    std::vector<std::string> recordOf(const std::string& number) const {
+        return testsupport::storedRecord(file("Adressen.dbf"), file("Adressnr.ntx"), number);
+    }
+
     // The error logs the technical error window leaves ("…E23").
     std::vector<std::string> errorLogs() const {
         static const std::regex log(R"(.*\.E[0-9][0-9])", std::regex::icase);
@@ -128,9 +138,19 @@ protected:
             if (!w->isDestroyed() && w->placement() == gui::Placement::Embedded) windowsOf(*w, all);
     }
 
+    // Whether a check box or radio button shows its tick; nothing for other controls.
+    static std::optional<bool> tickOf(const gui::Control& c) {
+        if (const auto* box = dynamic_cast<const gui::CheckBox*>(&c)) return box->isChecked();
+        if (const auto* radio = dynamic_cast<const gui::RadioButton*>(&c))
+            return radio->isChecked();
+        return std::nullopt;
+    }
+
     // The clerk works every control of the page as he would to change it: types into each edit
     // and combo box and leaves it with Tab, picks an entry of each list, clicks each check box,
-    // radio button and push button (but "OK - Schliessen").
+    // radio button and push button (but "OK - Schliessen"). Each control still shows what it
+    // showed before: the view takes no typing, no choice and no tick, also none that would only
+    // be lost when the record is not written.
     static void workEveryControl(gui::Window& page) {
         std::vector<gui::Window*> windows;
         windowsOf(page, windows);
@@ -139,18 +159,23 @@ protected:
                 if (!c->isVisible() || c->name() == "PSHOK") continue;
                 SCOPED_TRACE(page.className() + " " + c->name());
                 QWidget* widget = c->widget();
+                const std::string shown = c->text();
+                const std::optional<bool> ticked = tickOf(*c);
                 if (c->isEdit() || (c->kind() == gui::ControlKind::ComboBox &&
                                     static_cast<gui::ComboBox*>(c)->isEditable())) {
                     testsupport::typeInto(*w, c->name().c_str(), "^EXy^T");
                 } else if (auto* list = dynamic_cast<gui::ComboBox*>(c)) {
                     list->chooseItem(list->itemCount() - 1);
-                } else if (dynamic_cast<gui::CheckBox*>(c) != nullptr ||
-                           dynamic_cast<gui::RadioButton*>(c) != nullptr) {
+                } else if (ticked) {
                     QTest::mouseClick(widget, Qt::LeftButton);
                 } else if (auto* button = dynamic_cast<gui::PushButton*>(c)) {
                     button->click();
                 }
                 processEvents();
+                if (c->kind() != gui::ControlKind::PushButton) {
+                    EXPECT_EQ(c->text(), shown);
+                }
+                EXPECT_EQ(tickOf(*c), ticked);
             }
         }
     }
@@ -208,11 +233,9 @@ TEST_F(ReadOnlyView, TheClerkWhoOnlyLooksChangesNothingWhateverHeTypesOrPresses)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         showsTheCustomerReadOnly();
 
-        // The toolbar's delete and new are refused in words.
+        // The toolbar's delete is refused in words.
         script.expectBox(gui::BoxAnswer::Ok, "an einem anderen Arbeitsplatz bearbeitet");
         window->runCommand("DATENSATZLOESCHEN");
-        script.expectBox(gui::BoxAnswer::Ok, "an einem anderen Arbeitsplatz bearbeitet");
-        window->runCommand("DATENSATZNEU");
         processEvents();
         showsTheCustomerReadOnly();
 
@@ -222,12 +245,61 @@ TEST_F(ReadOnlyView, TheClerkWhoOnlyLooksChangesNothingWhateverHeTypesOrPresses)
         address->control<gui::PushButton>("PSHOK")->click();
         processEvents();
         EXPECT_EQ(main_->FINDCHILDCLASS("DTAADRESS"), nullptr) << "the window closed";
-        EXPECT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown().size(), 1u);
     }
 
     EXPECT_EQ(std::exchange(other_, nullptr)->release(), 0);
     EXPECT_TRUE(customerFiles() == before) << "the customer tables were changed";
     EXPECT_EQ(errorLogs(), std::vector<std::string>{});
+}
+
+// The clerk comes from another customer, a firm, to the one another workstation edits, as the
+// quick search hands him over: the calendar opened from the view and its right mouse button on
+// an hour of today enter the customer the view shows, and his record stays as it was.
+TEST_F(ReadOnlyView, TheCalendarOpenedFromTheViewEntersTheCustomerItShows) {
+    const testdata::Customer* firm = nullptr;
+    for (const testdata::Customer& c : customers_) {
+        if (c.firm && firm == nullptr) firm = &c;
+    }
+    ASSERT_NE(firm, nullptr);
+    const std::vector<std::string> before = recordOf(person_->number);
+
+    gui::test::ModalScript script;
+    GETSETGLOBAL("GESELLADRESSNR", firm->number);
+    main_->DATEIADRESSEN();
+    processEvents();
+    auto* window = dynamic_cast<DTAADRESS*>(main_->FINDCHILDCLASS("DTAADRESS"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->lockedElsewhere());
+    GETSETGLOBAL("GESELLADRESSNR", person_->number);
+    main_->DATEIADRESSEN();
+    processEvents();
+    ASSERT_TRUE(window->lockedElsewhere());
+    ASSERT_EQ(window->DB()->fieldGet("ADRESSNR").asString(), person_->number);
+
+    window->runCommand("DATEITERMIN");
+    processEvents();
+    auto* planner = dynamic_cast<DTATERMIN*>(main_->FINDCHILDCLASS("DTATERMIN"));
+    ASSERT_NE(planner, nullptr);
+    auto* slot = planner->dayPlanner()->control<calendar::SLERIGHTTERMIN>("TERMIN10");
+    ASSERT_NE(slot, nullptr);
+    gui::MouseEvent right;
+    right.button = gui::MouseButton::Right;
+    slot->MOUSEBUTTONDOWN(right);
+    const std::string entered =
+        person_->kennz + " " + person_->number + " " + person_->vname + " " + person_->nname;
+    EXPECT_EQ(slot->text(), entered);
+    dbf::DbServer days;
+    ASSERT_TRUE(calendar::openDeclared(days, folder().string() + "/", "Datermin.dbf"));
+    ASSERT_TRUE(days.seek(rt::Value(rt::makeDate(2026, 3, 17))));
+    EXPECT_EQ(rt::trim(days.fieldGet("TERMIN10").asString()), entered);
+    days.close();
+    EXPECT_TRUE(script.shown().empty());
+
+    planner->destroy();
+    window->destroy();
+    processEvents();
+    EXPECT_EQ(recordOf(person_->number), before);
 }
 
 }  // namespace
