@@ -19,6 +19,7 @@
 #include "framework/slestandard.h"
 #include "framework/tablebrowseview.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/richedit.h"
@@ -413,8 +414,8 @@ void DTAABSTRACT::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& co
         for (const gui::DataWindow* w : windows) {
             for (const std::string& box : {name, "SLE" + name, "MLE" + name, "CMB" + name}) {
                 const gui::Control* c = w->control(box);
-                if (c != nullptr && !c->hyperLabel().caption.empty())
-                    return c->hyperLabel().caption;
+                if (c == nullptr) continue;
+                if (std::string shown = gui::controlLabel(*c); !shown.empty()) return shown;
             }
         }
         return name;

@@ -15,6 +15,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/dateorder.h"
+#include "platform/gui/derivedvalues.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/unreadablefield.h"
@@ -202,10 +203,17 @@ void DLGPROVGESELL::BELEGEINLESEN() {
         control("SLEBELEGID")
             ->setText(id.isNumber() ? std::to_string(std::int64_t(id.asNumber())) : std::string());
         // A stored date or amount that is none shows as unreadable and stays as stored.
-        for (const auto& [field, name] : kValueControls)
-            if (entry.isUnreadable(field)) gui::showUnreadable(*control(name));
-        unreadableTold_.tell(*this, *vouchers_, entry.unreadable);
+        std::vector<gui::UnreadableField> unreadable;
+        for (const auto& [field, name] : kValueControls) {
+            if (!entry.isUnreadable(field)) continue;
+            gui::showUnreadable(*control(name));
+            unreadable.push_back({std::string(field), control(name)});
+        }
+        unreadableTold_.tell(*this, *vouchers_, unreadable);
     }
+    shownAmounts_.clear();
+    for (const char* name : kAmountControls)
+        shownAmounts_.emplace_back(name, control(name)->text());
     const bool booking = mode_ == Mode::BUCHEN;
     for (const char* name : kVoucherControls) control(name)->setEnabled(!booking);
     for (const char* name : kReceiptControls) control(name)->setEnabled(booking);
@@ -337,9 +345,23 @@ bool DLGPROVGESELL::checksPass() {
     if (!gui::acceptPastDates(*this, booking ? std::span<const gui::PastDate>(kReceiptPastDates)
                                              : std::span<const gui::PastDate>(kVoucherPastDates)))
         return false;
-    return booking ||
-           gui::acceptDateOrder(*this, {"SLEVONDATUM", "SLEBISDATUM",
-                                        "Das Ende des Zeitraums liegt vor seinem Beginn."});
+    if (!booking && !gui::acceptDateOrder(*this, {"SLEVONDATUM", "SLEBISDATUM",
+                                                  "Das Ende des Zeitraums liegt vor seinem "
+                                                  "Beginn."}))
+        return false;
+    // The rest to allocate follows from the commission sum and the amount: while one of them
+    // could not be read it stays as stored, and so must the other.
+    const gui::DerivedValue rest{"Der noch zuzuordnende Betrag",
+                                 {control("SLEPROVSUMME"), control("SLEPROVBETRAG")}};
+    return frozen_.has_value() ||
+           gui::acceptDerivedValues(
+               *this, std::span(&rest, 1),
+               [this](const gui::Control& c) {
+                   for (const auto& [name, text] : shownAmounts_)
+                       if (c.name() == name) return c.text() != text;
+                   return false;
+               },
+               [](const gui::Control& c) { return gui::showsUnreadable(c); });
 }
 
 void DLGPROVGESELL::PSHOK() {

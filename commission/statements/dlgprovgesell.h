@@ -16,7 +16,8 @@
 // A payment date, voucher date or receipt date typed after today is asked about first ("liegt in
 // der Zukunft", No preselected); No leaves the dialog open with the date for correcting.
 // A stored date or amount that is no date or number shows as unreadable, named once, and stays
-// as stored unless the user types a new value over it.
+// as stored unless the user types a new value over it; while the commission sum or the amount
+// shows so, the other is not saved changed either (the rest to allocate follows from both).
 // Only "&OK" writes, after its checks passed and every value was found to fit its field (a value
 // that does not is named in a notice, nothing is written and the entries stay); a write the
 // table refuses is taken back whole and told. After a save the owner's REFRESHBROWSER runs
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commission/statements/voucherrules.h"
@@ -104,6 +106,8 @@ private:
     bool saved_ = false;
     // Why the amounts cannot change; nothing while they can.
     std::optional<std::string> frozen_;
+    // The amounts as the dialog showed them on reading the voucher.
+    std::vector<std::pair<std::string, std::string>> shownAmounts_;
     gui::UnreadableFieldsNotice unreadableTold_;
 };
 

@@ -5,8 +5,10 @@
 
 #include "framework/contractstates.h"
 #include "main/contracts/customernames.h"
+#include "main/contracts/dlgschadenregu.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
@@ -212,6 +214,11 @@ std::vector<ListRow> selectRows(dbf::DbServer& table, const RowSelection& select
             if (pos > 0 && pos == namePos && customerPos > 0)
                 row.cells.emplace_back(selection.names->nameOf(
                     table.fieldGet(customerPos).asString(), table.fieldGet(pos).asString()));
+            else if (pos > 0 && !(claims ? claimFieldReadable(table, table.fieldName(pos))
+                                         : table.fieldReadable(pos)))
+                // Bytes that are no number or date, and a claim's total over such an amount,
+                // show as unreadable, never as 0,00.
+                row.cells.emplace_back(std::string(gui::kUnreadableText));
             else
                 row.cells.push_back(pos > 0 ? table.fieldGet(pos) : rt::Value());
         }

@@ -403,10 +403,11 @@ void DLGSCHADEN1::showListEntry() {
 }
 
 void DLGSCHADEN1::showTotals() {
-    // A stored total that is no number shows as unreadable, never as 0,00.
+    // A stored total that is no number, or a sum over an amount that is none, shows as
+    // unreadable, never as 0,00 or as the sum of other amounts.
     for (const auto& [edit, field] :
          {std::pair{"SLEGESSCHADEN", "GESSCHADEN"}, std::pair{"SLEGESREGUBET", "GESREGUBET"}}) {
-        if (claims_.fieldReadable(field))
+        if (claimFieldReadable(claims_, field))
             control(edit)->setText(totalText(claims_.fieldGet(field).asNumber()));
         else
             gui::showUnreadable(*control(edit));

@@ -10,6 +10,7 @@
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/derivedvalues.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
@@ -193,6 +194,32 @@ constexpr Bound kBound[] = {
     {"SLEMWST_ANTEI", "MWST_ANTEI", 'N', "% MwSt abzugsfähig"},
 };
 
+constexpr std::array kClaimFields{"SCHADEN", "SCHADEN1", "SCHADEN2", "SCHADEN3", "SCHADEN4"};
+constexpr std::array kPaymentFields{"REGUBETRAG", "REGUBETR2", "REGUBETR3", "REGUBETR4"};
+
+// Every amount the total sums can be read (true for a field that is no total).
+bool summandsReadable(const dbf::DbServer& claims, std::string_view total) {
+    const std::string name = rt::upper(total);
+    const bool claimTotal = name == "GESSCHADEN";
+    const bool paymentsTotal = name == "GESREGUBET";
+    const bool difference = name == "DIFFERENZ";
+    const auto readable = [&claims](const auto& fields) {
+        for (const char* f : fields)
+            if (!claims.fieldReadable(f)) return false;
+        return true;
+    };
+    if ((claimTotal || difference) && !readable(kClaimFields)) return false;
+    if ((paymentsTotal || difference) && !readable(kPaymentFields)) return false;
+    return !difference || claims.fieldReadable("SBVERRBETR");
+}
+
+// The label of a bound box ("" for another control).
+std::string boundLabel(std::string_view control) {
+    for (const Bound& b : kBound)
+        if (control == b.control) return b.label;
+    return {};
+}
+
 bool isAmountEdit(std::string_view name) {
     for (const char* c : kClaims)
         if (name == c) return true;
@@ -221,26 +248,20 @@ Settlement settle(const double (&claims)[5], const double (&payments)[4], double
 bool putSettlementTotals(dbf::DbServer& claims) {
     double reported[5];
     double payments[4];
+    for (std::size_t i = 0; i < 5; ++i) reported[i] = claims.fieldGet(kClaimFields[i]).asNumber();
+    for (std::size_t i = 0; i < 4; ++i) payments[i] = claims.fieldGet(kPaymentFields[i]).asNumber();
+    const Settlement s = settle(reported, payments, claims.fieldGet("SBVERRBETR").asNumber());
     // A total over an amount whose stored bytes are no number is not worked out: it stays as
     // stored, as the amount does.
-    bool claimsRead = true;
-    bool paymentsRead = true;
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::string field = i == 0 ? std::string("SCHADEN") : "SCHADEN" + std::to_string(i);
-        reported[i] = claims.fieldGet(field).asNumber();
-        claimsRead = claimsRead && claims.fieldReadable(field);
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string field =
-            i == 0 ? std::string("REGUBETRAG") : "REGUBETR" + std::to_string(i + 1);
-        payments[i] = claims.fieldGet(field).asNumber();
-        paymentsRead = paymentsRead && claims.fieldReadable(field);
-    }
-    const Settlement s = settle(reported, payments, claims.fieldGet("SBVERRBETR").asNumber());
-    const bool allRead = claimsRead && paymentsRead && claims.fieldReadable("SBVERRBETR");
-    return (!claimsRead || claims.fieldPut("GESSCHADEN", rt::Value(s.claimTotal))) &&
-           (!paymentsRead || claims.fieldPut("GESREGUBET", rt::Value(s.paymentsTotal))) &&
-           (!allRead || claims.fieldPut("DIFFERENZ", rt::Value(s.difference)));
+    const auto put = [&claims](const char* total, double sum) {
+        return !summandsReadable(claims, total) || claims.fieldPut(total, rt::Value(sum));
+    };
+    return put("GESSCHADEN", s.claimTotal) && put("GESREGUBET", s.paymentsTotal) &&
+           put("DIFFERENZ", s.difference);
+}
+
+bool claimFieldReadable(const dbf::DbServer& claims, std::string_view field) {
+    return claims.fieldReadable(field) && summandsReadable(claims, field);
 }
 
 std::string settlementLabel(std::string_view field) {
@@ -305,11 +326,11 @@ void DLGSCHADENREGU::PSHEINLESEN() {
     }
     // Bytes another program left that are no number or date show as unreadable, are named once
     // and stay as stored (a box left as shown is not written); no total is worked out from them.
-    std::vector<std::string> unreadable;
+    std::vector<gui::UnreadableField> unreadable;
     for (const Bound& b : kBound) {
         if (b.type == 'C' || claims_.fieldReadable(b.field)) continue;
         gui::showUnreadable(*control(b.control));
-        unreadable.emplace_back(b.field);
+        unreadable.push_back({b.field, control(b.control), b.label});
     }
     unreadableTold_.tell(*this, claims_, unreadable);
     shown_.clear();
@@ -392,6 +413,25 @@ void DLGSCHADENREGU::PSHOK() {
             !gui::acceptControlText(box, claims_, b.field, box.text()))
             return;
     }
+    // A total that cannot be worked out stays as stored: an amount of it changed beside it would
+    // leave the row with a total of other amounts.
+    std::vector<const gui::Control*> claims;
+    std::vector<const gui::Control*> payments;
+    claims.reserve(kClaims.size());
+    payments.reserve(kPayments.size());
+    for (const char* edit : kClaims) claims.push_back(control(edit));
+    for (const char* edit : kPayments) payments.push_back(control(edit));
+    std::vector<const gui::Control*> all = claims;
+    all.insert(all.end(), payments.begin(), payments.end());
+    all.push_back(control("SLESBVERRBETR"));
+    const gui::DerivedValue totals[] = {{"Der Schaden gesamt", claims},
+                                        {"Die Summe der Zahlungen", payments},
+                                        {"Die Differenz", all}};
+    if (!gui::acceptDerivedValues(
+            *this, totals, [this](const gui::Control& c) { return shown_.changed(c); },
+            [](const gui::Control& c) { return gui::showsUnreadable(c); },
+            [](const gui::Control& c) { return boundLabel(c.name()); }))
+        return;
     PSHSPEICHERNSCHADENREGU();
     endDialog(1);
 }

@@ -3,9 +3,10 @@
 // and as corrected by up to four later reports, up to four payments (kind, date, amount,
 // payee), the deductible offset and the claimant's share of VAT. The totals and the remaining
 // difference follow every keystroke; an amount whose stored bytes are no number shows as
-// "########", named once, and the totals over it show so too and stay as stored. "Schließen"
-// writes the boxes the clerk changed and the totals into the claim's row and ends with 1; the
-// close box writes nothing.
+// "########", named once, and the totals over it show so too and stay as stored; "Schließen"
+// refuses to store another amount of such a total beside it, naming the box to type anew.
+// "Schließen" writes the boxes the clerk changed and the totals into the claim's row and ends
+// with 1; the close box writes nothing.
 
 #include <string>
 #include <string_view>
@@ -32,8 +33,14 @@ struct Settlement {
 Settlement settle(const double (&claims)[5], const double (&payments)[4], double deductible);
 
 // The totals of the claim's row (claim total, payments, difference) from the amounts it holds,
-// put into its buffer; false when the table did not take them.
+// put into its buffer; a total over an amount that could not be read is left as stored. False
+// when the table did not take them.
 bool putSettlementTotals(dbf::DbServer& claims);
+// Whether a field of the claim's row can be read. A total (GESSCHADEN over the reported
+// amounts, GESREGUBET over the payments, DIFFERENZ over both and the deductible) only when every
+// amount it sums can be too: a stored sum beside an amount no one can read is a sum of unknown
+// amounts, shown as "########" wherever the claim is shown, like the amount itself.
+bool claimFieldReadable(const dbf::DbServer& claims, std::string_view field);
 // A field of the settlement by the label of its box ("" for a field of no box).
 std::string settlementLabel(std::string_view field);
 

@@ -19,6 +19,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/derivedvalues.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/unreadablefield.h"
@@ -606,11 +607,12 @@ void DLGVBEITRAG::PSHEINLESEN() {
     // Bytes another program left that are no number or date ("**********") show as unreadable
     // and are named once; nothing is computed from them, and they stay as stored until the
     // clerk types or chooses a new value.
-    std::vector<std::string> unreadable;
+    std::vector<gui::UnreadableField> unreadable;
     const auto mark = [&](const char* field, const char* edit) {
         if (c.fieldReadable(field)) return;
         gui::showUnreadable(*control(edit));
-        unreadable.emplace_back(field);
+        const AmountField* named = amountField(edit);
+        unreadable.push_back({field, control(edit), named != nullptr ? named->label : ""});
     };
     for (const AmountField& f : kAmountFields) mark(f.field, f.edit);
     for (const auto& [field, edit] : kDlgvbeitragValues) mark(field, edit);
@@ -619,7 +621,7 @@ void DLGVBEITRAG::PSHEINLESEN() {
         if (c.fieldReadable(field)) continue;
         list(box).setCurrentItem(-1);
         unreadRates_.emplace_back(box);
-        unreadable.emplace_back(field);
+        unreadable.push_back({field, control(box)});
     }
     unreadableTold_.tell(*this, c, unreadable);
 }
@@ -629,13 +631,40 @@ bool DLGVBEITRAG::shownUnreadable(const char* edit) const {
 }
 
 bool DLGVBEITRAG::inputUnreadable() const {
-    if (!unreadRates_.empty()) return true;
+    return !gui::workable(premiumBlock(), [this](const gui::Control& c) { return unread(c); });
+}
+
+gui::DerivedValue DLGVBEITRAG::premiumBlock() const {
+    gui::DerivedValue block{"Der Beitrag mit Nachlässen, Zuschlägen und Vers.-Steuer", {}};
     for (const char* edit : kInputEdits) {
         // The amount the block is worked out from; the other one is computed from it.
         if (std::string_view(edit) == (netEntry_ ? "SLEBEITRAG" : "SLENETTO")) continue;
-        if (shownUnreadable(edit)) return true;
+        block.inputs.push_back(control(edit));
     }
-    return false;
+    for (const char* box : kInputLists) block.inputs.push_back(control(box));
+    return block;
+}
+
+bool DLGVBEITRAG::unread(const gui::Control& input) const {
+    if (input.kind() == gui::ControlKind::ComboBox)
+        return std::find(unreadRates_.begin(), unreadRates_.end(), input.name()) !=
+               unreadRates_.end();
+    return gui::showsUnreadable(input);
+}
+
+bool DLGVBEITRAG::inputChanged(const gui::Control& input) const {
+    const std::string& name = input.name();
+    if (name == "CMBZAHLWEISE")
+        return rt::rtrim(chosenText(list("CMBZAHLWEISE"))) !=
+               rt::rtrim(contracts_.fieldText("ZAHLWEISE"));
+    for (const auto& [field, box] : kRateLists)
+        if (name == box) {
+            const double stored = contracts_.fieldGet(field).asNumber();
+            return rt::toCents(rate(box, stored)) != rt::toCents(stored);
+        }
+    const AmountField* f = amountField(name);
+    return f != nullptr && rt::toCents(number(f->edit).VALUE()) !=
+                               rt::toCents(contracts_.fieldGet(f->field).asNumber());
 }
 
 void DLGVBEITRAG::setEntryMode(bool net, bool focus) {
@@ -969,6 +998,17 @@ void DLGVBEITRAG::PSHOK() {
         control(unfit->edit)->setFocus();
         return;
     }
+    // A rate or amount changed while the block cannot be worked out would stand beside amounts
+    // of the old one: refused, with the box to type anew.
+    const gui::DerivedValue block = premiumBlock();
+    if (!gui::acceptDerivedValues(
+            *this, std::span(&block, 1), [this](const gui::Control& c) { return inputChanged(c); },
+            [this](const gui::Control& c) { return unread(c); },
+            [](const gui::Control& c) {
+                const AmountField* f = amountField(c.name());
+                return std::string(f != nullptr ? f->label : "");
+            }))
+        return;
     // A fee or deductions above the gross premium leave a negative net: asked, never stored
     // unnoticed.
     const double net = number("SLENETTO").VALUE();

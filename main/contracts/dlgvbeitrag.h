@@ -11,7 +11,9 @@
 //
 // A stored value that is no number or date (another program's "**********") shows as "########"
 // and is named once; while an input of the block shows so, nothing is computed, and it is saved
-// as stored until the clerk types or chooses a new value.
+// as stored until the clerk types or chooses a new value. Another input changed meanwhile would
+// stand beside amounts of the old one: "&Schliessen" refuses it in words naming the box to type
+// anew (gui::acceptDerivedValues), so that rates and amounts are stored together or not at all.
 //
 // The yearly net can be saved per line, insurer and risk as the proposal for later contracts
 // (Vertragb.dbf, "s&peichern"); a contract without a net premium opens with that proposal.
@@ -28,6 +30,7 @@
 
 #include "main/contracts/premium.h"
 
+#include "platform/gui/derivedvalues.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
 #include "platform/gui/unreadablefield.h"
@@ -113,6 +116,12 @@ private:
     // An input of the premium block could not be read and was not typed anew: nothing is
     // computed.
     bool inputUnreadable() const;
+    // The premium block with the inputs it is worked out from in the entry mode.
+    gui::DerivedValue premiumBlock() const;
+    // The input shows a stored value that could not be read (a rate list: no rate chosen since).
+    bool unread(const gui::Control& input) const;
+    // The input holds another value than the contract row.
+    bool inputChanged(const gui::Control& input) const;
     bool findSavedRow();
     // Notes the yearly net the saved row holds now (none without a row).
     void noteSavedNet(bool found);

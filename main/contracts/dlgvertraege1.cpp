@@ -381,11 +381,11 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     const bool euro = currencyOf(row.fieldGet("WAEHRUNG").asString()) == Currency::EUR;
     control<gui::CheckBox>("CHKEURO")->setChecked(euro);
     showCurrency(euro);
-    std::vector<std::string> unreadable;
+    std::vector<gui::UnreadableField> unreadable;
     for (const auto& [field, name] : kDlgvertraege1Values) {
         if (row.fieldReadable(field)) continue;
         gui::showUnreadable(*control(name));
-        unreadable.emplace_back(field);
+        unreadable.push_back({field, control(name)});
     }
     unreadableTold_.tell(*this, row, unreadable);
 }

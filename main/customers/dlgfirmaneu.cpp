@@ -269,9 +269,10 @@ void DLGFIRMANEU::PSHEINLESEN() {
     // A stored birth date that is none shows as unreadable and stays as stored.
     const bool readable = contacts_.eof() || contacts_.fieldReadable("GEBDAT");
     if (!readable) gui::showUnreadable(*control("SLEGEBDAT"));
-    unreadableTold_.tell(
-        *this, contacts_,
-        readable ? std::vector<std::string>{} : std::vector<std::string>{"GEBDAT"});
+    unreadableTold_.tell(*this, contacts_,
+                         readable
+                             ? std::vector<gui::UnreadableField>{}
+                             : std::vector<gui::UnreadableField>{{"GEBDAT", control("SLEGEBDAT")}});
 }
 
 void DLGFIRMANEU::PSHSPEICHERN() {

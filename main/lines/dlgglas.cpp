@@ -156,6 +156,7 @@ void DLGGLAS::afterRead() {
     const bool adjusted = row && glass->fieldGet("GPAJANEIN").asLogic();
     control<gui::RadioButton>(adjusted ? "RDBJA" : "RDBNEIN")->setChecked(true);
     modeRule();
+    taken_.take(premiumOfValue());
     if (readOnly() || record_ == 0)
         for (gui::Control* c : controls()) c->disable();
 }
@@ -284,8 +285,19 @@ void DLGGLAS::LISTVIEWMOUSEBUTTONDOUBLECLICK(const gui::ListViewEvent& event) {
 
 void DLGGLAS::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     DLGGLAS_VO::EDITFOCUSCHANGE(event);
-    if (!event.gotFocus && event.control != nullptr && event.control->name() == "SLEGPSATZ")
-        premiumByValue();
+    if (event.gotFocus || event.control == nullptr) return;
+    // A value or rate changed while the other cannot be read would be stored beside the
+    // contract's premium of the old ones: refused when the clerk leaves it, and put back.
+    const std::string& name = event.control->name();
+    if ((name == "SLEGPWERT" || name == "SLEGPSATZ") &&
+        !taken_.accept(*this, premiumOfValue(), *event.control,
+                       [](const gui::Control& c) { return gui::showsUnreadable(c); }))
+        return;
+    if (name == "SLEGPSATZ") premiumByValue();
+}
+
+gui::DerivedValue DLGGLAS::premiumOfValue() const {
+    return {"Der Glasbeitrag", {control("SLEGPWERT"), control("SLEGPSATZ")}};
 }
 
 void DLGGLAS::premiumByValue() {

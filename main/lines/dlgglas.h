@@ -27,6 +27,7 @@
 
 #include "main/lines/linepage.h"
 #include "main/lines/positionlist.h"
+#include "platform/gui/derivedvalues.h"
 
 namespace dbf {
 class DbServer;
@@ -94,9 +95,15 @@ private:
     void convert(bool toEuro);
     bool onRow();
 
+    // The premium of value mode and what it is worked out from.
+    gui::DerivedValue premiumOfValue() const;
+
     PositionList panes_;
     std::uint32_t record_ = 0;
     double netPremium_ = 0;
+    // The glass value and rate as last taken, to put back a change refused beside an unreadable
+    // one.
+    gui::DerivedInputs taken_;
 };
 
 }  // namespace lines

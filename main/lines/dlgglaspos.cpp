@@ -95,7 +95,7 @@ void DLGGLASPOS::PSHBEARBEITEN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return;
     setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
-    const std::vector<std::string> unreadable = showRow(*this, kDlgglasposFields, panes);
+    const auto unreadable = showRow(*this, kDlgglasposFields, panes);
     read_.remember(*this, kDlgglasposFields, panes);
     unreadableTold_.tell(*this, *panes, unreadable);
 }

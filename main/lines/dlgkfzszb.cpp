@@ -92,7 +92,7 @@ void DLGKFZSZB::AENDERUNG() {
     mode_ = Mode::AccessoryChange;
     if (dbf::DbServer* accessories = positions()) {
         control("SLESZBART")->setText(rt::trim(accessories->fieldGet("SZBART").asString()));
-        const std::vector<std::string> unreadable = showRow(*this, kDlgkfzszbValue, accessories);
+        const auto unreadable = showRow(*this, kDlgkfzszbValue, accessories);
         read_.remember(*this, kDlgkfzszbValue, accessories);
         unreadableTold_.tell(*this, *accessories, unreadable);
     }

@@ -153,7 +153,7 @@ DLGKRANKENZUSATZ::DLGKRANKENZUSATZ(gui::Window* owner, dbf::DbServer& table,
 }
 
 void DLGKRANKENZUSATZ::read() {
-    const std::vector<std::string> unreadable = showRow(*this, kDlgkrankenzusatzFields, table_);
+    const auto unreadable = showRow(*this, kDlgkrankenzusatzFields, table_);
     unreadableTold_.tell(*this, *table_, unreadable);
 }
 

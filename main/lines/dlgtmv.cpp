@@ -300,7 +300,7 @@ void DLGTMV::showDeductible() {
     numberOf(*this, "SLESBTMV").VALUE(contracts_->fieldGet("SBTMV").asNumber());
     if (contracts_->fieldReadable("SBTMV")) return;
     gui::showUnreadable(*control("SLESBTMV"));
-    unreadableTold_.tell(*this, *contracts_, {"SBTMV"});
+    unreadableTold_.tell(*this, *contracts_, {{"SBTMV", control("SLESBTMV")}});
 }
 
 void DLGTMV::convert(bool toEuro) {

@@ -176,7 +176,7 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     if (table == nullptr) return;
     id_ = table->fieldGet("MSATZ").asNumber();
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
-    const std::vector<std::string> unreadable = showRow(*this, kDlgtvmaschFields, table);
+    const auto unreadable = showRow(*this, kDlgtvmaschFields, table);
     read_.remember(*this, kDlgtvmaschFields, table);
     unreadableTold_.tell(*this, *table, unreadable);
 }

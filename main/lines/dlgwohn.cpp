@@ -15,6 +15,8 @@
 #include "main/shell/settingspage.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/gui/controllabel.h"
+#include "platform/gui/derivedvalues.h"
 #include "platform/gui/unreadablefield.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
@@ -179,6 +181,7 @@ void DLGWOHN::afterRead() {
     // settings give one.
     if (onRow && !factor.fromSettings && !table->fieldReadable("FAKTOR"))
         gui::showUnreadable(*control("SLEFAKTOR"));
+    taken_.take(insuredValueOf1997());
     showValue();
     const bool hasValue = onRow && table->fieldGet("WERT1914").asNumber() != 0;
     if (!factor.fromSettings && hasValue && !warned_) {
@@ -207,6 +210,23 @@ void DLGWOHN::showValue() {
 void DLGWOHN::EDITCHANGE(const gui::ControlEvent& event) {
     DLGWOHN_VO::EDITCHANGE(event);
     if (event.control != nullptr && event.control == control("SLEWERT1914")) showValue();
+}
+
+void DLGWOHN::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
+    DLGWOHN_VO::EDITFOCUSCHANGE(event);
+    if (event.gotFocus || event.control == nullptr || event.control != control("SLEWERT1914"))
+        return;
+    // A value of 1914 typed while the factor cannot be read would be stored beside the insured
+    // value of the old one: refused when the clerk leaves it, and put back.
+    if (!taken_.accept(*this, insuredValueOf1997(), *event.control,
+                       [](const gui::Control& c) { return gui::showsUnreadable(c); }))
+        showValue();
+}
+
+gui::DerivedValue DLGWOHN::insuredValueOf1997() const {
+    // Named as its label names it, with the year of the factor.
+    return {"Der " + gui::controlLabel(*control("SLEWERT")),
+            {control("SLEWERT1914"), control("SLEFAKTOR")}};
 }
 
 void DLGWOHN::saveExtras() {

@@ -13,6 +13,7 @@
 // leaves the stored WERT as it was.
 
 #include "main/lines/linepage.h"
+#include "platform/gui/derivedvalues.h"
 
 namespace lines {
 
@@ -33,6 +34,7 @@ public:
 
     // A change of the 1914 value recomputes the insured value at once.
     void EDITCHANGE(const gui::ControlEvent& event) override;
+    void EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) override;
 
     // The title of the box when the settings hold no usable factor, and its text.
     static constexpr const char* kNoFactorTitle = "Hinweis";
@@ -52,6 +54,10 @@ private:
     void showValue();
 
     bool warned_ = false;
+    gui::DerivedValue insuredValueOf1997() const;
+
+    // The value of 1914 as last taken, to put back a change refused beside an unreadable factor.
+    gui::DerivedInputs taken_;
 };
 
 }  // namespace lines

@@ -222,10 +222,11 @@ rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
     return rt::Value(c.text());
 }
 
-std::vector<std::string> showRow(gui::Window& window, std::span<const FieldBinding> bindings,
-                                 dbf::DbServer* row) {
+std::vector<gui::UnreadableField> showRow(gui::Window& window,
+                                          std::span<const FieldBinding> bindings,
+                                          dbf::DbServer* row) {
     const bool onRow = row != nullptr && row->used() && !row->eof();
-    std::vector<std::string> unreadable;
+    std::vector<gui::UnreadableField> unreadable;
     for (const FieldBinding& b : bindings) {
         gui::Control* c = window.control(b.control);
         if (c == nullptr) continue;
@@ -233,7 +234,7 @@ std::vector<std::string> showRow(gui::Window& window, std::span<const FieldBindi
         if (onRow && (b.kind == Bind::Number || b.kind == Bind::Date) &&
             !row->fieldReadable(b.field)) {
             gui::showUnreadable(*c);
-            unreadable.emplace_back(b.field);
+            unreadable.push_back({b.field, c});
         }
     }
     return unreadable;
@@ -266,7 +267,7 @@ bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();
-    const std::vector<std::string> unreadable = showRow(*this, settings_.fields, table);
+    const auto unreadable = showRow(*this, settings_.fields, table);
     read_.remember(*this, settings_.fields, table);
     afterRead();
     if (table != nullptr) unreadableTold_.tell(*this, *table, unreadable);

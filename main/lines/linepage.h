@@ -179,8 +179,9 @@ rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding)
 // stored bytes are none (another program's "**********") shows as unreadable; showRow returns
 // those fields for the window to name once (gui::UnreadableFieldsNotice), and putRow leaves
 // them as stored while their control still shows them so.
-std::vector<std::string> showRow(gui::Window& window, std::span<const FieldBinding> bindings,
-                                 dbf::DbServer* row);
+std::vector<gui::UnreadableField> showRow(gui::Window& window,
+                                          std::span<const FieldBinding> bindings,
+                                          dbf::DbServer* row);
 void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row);
 // Whether one of the window's controls still shows a value that could not be read: nothing is
 // computed from it.

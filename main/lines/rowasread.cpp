@@ -5,6 +5,7 @@
 
 #include "main/lines/linepage.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/control.h"
 #include "platform/gui/unreadablefield.h"
 #include "platform/gui/window.h"
@@ -79,8 +80,8 @@ std::string boxLabel(const gui::Window& window, std::span<const FieldBinding> bi
         if (rt::upper(l.field) == name) return l.label;
     for (const FieldBinding& b : bindings) {
         if (rt::upper(b.field) != name) continue;
-        const gui::Control* c = window.control(b.control);
-        if (c != nullptr && !c->hyperLabel().caption.empty()) return c->hyperLabel().caption;
+        if (const gui::Control* c = window.control(b.control))
+            if (std::string label = gui::controlLabel(*c); !label.empty()) return label;
     }
     return std::string(field);
 }

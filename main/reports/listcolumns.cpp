@@ -2,6 +2,7 @@
 #include "main/reports/listcolumns.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/columncaptions.h"
 #include "main/schema/tabledecl.h"
@@ -9,12 +10,16 @@
 #include "main/reports/listframe.h"
 #include "main/schema/columnset.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
 
 namespace {
+
+// A sum that met an unreadable amount.
+constexpr std::int64_t kUnreadableSum = std::numeric_limits<std::int64_t>::min();
 
 // The premium block of a contract is due once per payment period; its yearly net (JAHRNETTO),
 // arrears and the other amounts are not.
@@ -56,6 +61,8 @@ std::vector<ListColumn> listColumns(const std::string& layoutTable, std::uint32_
 }
 
 std::string listCellText(dbf::DbServer& data, const ListColumn& column) {
+    // Bytes another program left that are no number or date are none: never 0,00.
+    if (!data.fieldReadable(column.fieldPos)) return std::string(gui::kUnreadableText);
     const rt::Value value = data.fieldGet(column.fieldPos);
     if (value.isNumber()) {
         return rt::germanAmount(value.asNumber(), column.decimals);
@@ -147,15 +154,17 @@ void ListPainter::addToSums(dbf::DbServer& data) {
         const rt::Value value = data.fieldGet(columns_[i].fieldPos);
         if (!value.isNumber()) continue;
         const std::int64_t cents = rt::toCents(value.asNumber());
-        if (!columns_[i].perPeriod) {
-            sums[i] += cents;
-        } else if (single) {
+        std::int64_t* sum = &sums[i];
+        if (columns_[i].perPeriod && single) {
             std::vector<std::int64_t>& once = sums_[{word, true}];
             once.resize(columns_.size(), 0);
-            once[i] += cents;
-        } else {
-            sums[i] += cents * payments;
+            sum = &once[i];
         }
+        // A sum over an amount shown as unreadable is none either, and stays so.
+        if (*sum == kUnreadableSum || cellText_(data, columns_[i]) == gui::kUnreadableText)
+            *sum = kUnreadableSum;
+        else
+            *sum += columns_[i].perPeriod && !single ? cents * payments : cents;
     }
 }
 
@@ -189,7 +198,10 @@ void ListPainter::drawSums(fw::RPPRINTER& device, double row) const {
             const double top = row + place.line * h;
             const double x = place.left + cellOffset_ * acw;
             device.DRAWLINE(top, x, top, x + w);
-            device.DRAWTEXT(top, x, rt::germanAmount(rt::fromCents(sums[i])), {}, w, 2);
+            device.DRAWTEXT(top, x,
+                            sums[i] == kUnreadableSum ? std::string(gui::kUnreadableText)
+                                                      : rt::germanAmount(rt::fromCents(sums[i])),
+                            {}, w, 2);
         }
         row += h * lines_;
     }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "main/contracts/dlgschadenregu.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/strings.h"
 
 namespace reports {
@@ -37,6 +39,8 @@ RPTLISTEVERTRAG::RPTLISTEVERTRAG(gui::Window* owner, int mode, dbf::DbServer* se
     columns_ = listColumns(shell::programFolders().inProgram(layout),
                            std::uint32_t(std::max(columnSet, 0)), *server_);
     showWholeNames();
+    painter_.setCellText(
+        [this](dbf::DbServer& data, const ListColumn& c) { return cellText(data, c); });
     server_->goTop();
     start(mode);
 }
@@ -54,11 +58,17 @@ void RPTLISTEVERTRAG::showWholeNames() {
                                                 server_->fieldGet(namePos).asString());
         column->width = std::max(column->width, int(rt::length(name)));
     }
-    painter_.setCellText([this, customerPos, namePos](dbf::DbServer& data, const ListColumn& c) {
-        if (c.fieldPos != namePos) return listCellText(data, c);
-        return names_->nameOf(data.fieldGet(customerPos).asString(),
-                              data.fieldGet(namePos).asString());
-    });
+    namePos_ = namePos;
+}
+
+std::string RPTLISTEVERTRAG::cellText(dbf::DbServer& data, const ListColumn& c) const {
+    if (names_ != nullptr && c.fieldPos == namePos_)
+        return names_->nameOf(data.fieldGet("ADRESSNR").asString(),
+                              data.fieldGet(namePos_).asString());
+    // A claim's total over an amount that could not be read is none either.
+    if (kind_ == "SCHADEN" && !contracts::claimFieldReadable(data, data.fieldName(c.fieldPos)))
+        return std::string(gui::kUnreadableText);
+    return listCellText(data, c);
 }
 
 std::string RPTLISTEVERTRAG::title(long page) const {

@@ -54,9 +54,13 @@ private:
     ListPainter painter_;
     bool sumsDrawn_ = false;
     std::unique_ptr<contracts::CustomerNames> names_;
+    int namePos_ = 0;
 
     // The name column shows the customer's whole name, and is as wide as the longest one.
     void showWholeNames();
+    // What a cell shows: a customer's whole name, a claim's total over an unreadable amount as
+    // unreadable, else listCellText.
+    std::string cellText(dbf::DbServer& data, const ListColumn& c) const;
 };
 
 }  // namespace reports

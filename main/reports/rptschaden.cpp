@@ -5,6 +5,7 @@
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/unreadablefield.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -134,8 +135,11 @@ void RPTSCHADEN::buildRecord(RowFlow& flow) {
     const auto date = [&](std::string_view f) { return dateText(claims_.fieldGet(f)); };
     const std::string currency = currencyWord(c("WAEHRUNG"));
     const auto amount = [&](std::string_view dateField, std::string_view amountField) {
+        // Bytes another program left that are no number are none: never 0,00.
         return date(dateField) + "  " + currency + " " +
-               rt::germanAmountStr(numberOf(claims_, amountField), 11);
+               (claims_.fieldReadable(amountField)
+                    ? rt::germanAmountStr(numberOf(claims_, amountField), 11)
+                    : rt::padL(std::string(gui::kUnreadableText), 11));
     };
     const auto row = [&](double gap, std::string label, std::string value) {
         flow.add(gap, kRptschadenArial10, {{0, std::move(label)}, {6, std::move(value), 10}});

@@ -30,25 +30,43 @@ double numberOf(dbf::DbServer& table, int pos) {
     return value.isNumber() ? value.asNumber() : 0;
 }
 
+// "Vertrag 12, Kunde 200001 Muster: Jahresnetto und Beitrag nicht lesbar".
+std::string unreadableContract(dbf::DbServer& t, bool net, bool gross) {
+    const std::string number = rt::ntrim(t.fieldGet("V_NR").asNumber(), 0);
+    const std::string amounts = net && gross ? "Jahresnetto und Beitrag"
+                                : net        ? "Jahresnetto"
+                                             : "Beitrag";
+    return "Vertrag " + number + ", Kunde " + t.fieldTrimmed("ADRESSNR") + " " +
+           t.fieldTrimmed("NNAME") + ": " + amounts + " nicht lesbar";
+}
+
 // The running sums of one group.
 struct Group {
     StatisticsRow row;
     rt::CentSum netCancelled, grossCancelled, netMonth, grossMonth, netYear, grossYear;
 
-    void add(bool cancelled, bool inMonth, double net, double gross) {
+    // net, gross: none when the stored amount cannot be read.
+    void add(bool cancelled, bool inMonth, std::optional<double> net, std::optional<double> gross) {
         ++row.contracts;
+        StatisticsLacking& l = row.lacking;
+        const auto sum = [](rt::CentSum& s, std::int64_t& lacking, std::optional<double> amount) {
+            if (amount)
+                s.add(*amount);
+            else
+                ++lacking;
+        };
         if (cancelled) {
             ++row.cancelled;
-            netCancelled.add(net);
-            grossCancelled.add(gross);
+            sum(netCancelled, l.netCancelled, net);
+            sum(grossCancelled, l.grossCancelled, gross);
         }
         if (inMonth) {
             ++row.inMonth;
-            netMonth.add(net);
-            grossMonth.add(gross);
+            sum(netMonth, l.netMonth, net);
+            sum(grossMonth, l.grossMonth, gross);
         }
-        netYear.add(net);
-        grossYear.add(gross);
+        sum(netYear, l.netYear, net);
+        sum(grossYear, l.grossYear, gross);
     }
     StatisticsRow result() const {
         StatisticsRow r = row;
@@ -126,9 +144,14 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
         if (!allBrokers && t.fieldTrimmed(fBroker) != broker) continue;
 
         const std::string stored = rt::upper(t.fieldTrimmed(fCurrency));
-        const double net = currency.convert(numberOf(t, fNet), stored);
-        const double instalment = currency.convert(numberOf(t, fGross), stored);
-        const double gross = rt::round(instalment * paymentsPerYear(t.fieldText(fMode)), 2);
+        // An amount whose stored bytes are no number is none, not 0,00.
+        std::optional<double> net;
+        std::optional<double> gross;
+        if (fNet == 0 || t.fieldReadable(fNet)) net = currency.convert(numberOf(t, fNet), stored);
+        if (fGross == 0 || t.fieldReadable(fGross)) {
+            const double instalment = currency.convert(numberOf(t, fGross), stored);
+            gross = rt::round(instalment * paymentsPerYear(t.fieldText(fMode)), 2);
+        }
         const rt::Value begin = fBegin != 0 ? t.fieldGet(fBegin) : rt::Value();
         const bool inMonth = begin.isDate() && !begin.asDate().isEmpty() &&
                              begin.asDate().month() == selection.month;
@@ -149,6 +172,7 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
             group->row.riskText = text;
         }
         group->add(cancelled, inMonth, net, gross);
+        if (!net || !gross) group->row.unreadable.push_back(unreadableContract(t, !net, !gross));
     }
     if (progress) progress(total, total);
 

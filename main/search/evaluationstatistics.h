@@ -11,7 +11,9 @@
 // "Stornogefahr", broker "1" not "12"); the pick-list entry "Alle" filters nothing. The line
 // group chooses a range of the number formed by the first two characters of the risk key
 // (riskBounds). Amounts are shown in the display currency: every amount is converted (also to
-// schillings), the gross instalment is multiplied by the payments per year.
+// schillings), the gross instalment is multiplied by the payments per year. A contract whose
+// yearly net or premium cannot be read is counted, left out of those sums and named, so that a
+// sum says what it lacks instead of counting 0,00.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,17 @@ struct StatisticsSelection {
     std::string broker = std::string(kAlle);
 };
 
+// How many contracts of each set of a row are left out of its sums: their stored yearly net
+// (net) or premium (gross) is no number (another program's "**********"), which is no 0,00.
+struct StatisticsLacking {
+    std::int64_t netCancelled = 0;
+    std::int64_t grossCancelled = 0;
+    std::int64_t netMonth = 0;
+    std::int64_t grossMonth = 0;
+    std::int64_t netYear = 0;
+    std::int64_t grossYear = 0;
+};
+
 // One result row: a line of insurance with one risk key and description.
 struct StatisticsRow {
     std::string line;      // VERSSPARTE, trimmed
@@ -54,6 +67,10 @@ struct StatisticsRow {
     double grossMonth = 0;
     double netYear = 0;
     double grossYear = 0;
+    // The contracts counted here whose amounts are left out of the sums, and each of them named
+    // ("Vertrag 12, Kunde 200001 Muster: Jahresnetto nicht lesbar"), in the order met.
+    StatisticsLacking lacking;
+    std::vector<std::string> unreadable;
 };
 
 // The inclusive range of the two-digit risk number a line group counts: "Bausp..." 23,

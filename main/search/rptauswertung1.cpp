@@ -26,9 +26,14 @@ std::string countText(std::int64_t n) {
     return rt::padL(std::to_string(n), 5);
 }
 
-std::string amountText(double value) {
-    return rt::germanAmountStr(value, 12);
+// A sum that lacks a contract whose amount could not be read says so with its mark.
+std::string amountText(double value, std::int64_t lacking) {
+    return rt::germanAmountStr(value, 12) + (lacking > 0 ? "*" : "");
 }
+
+constexpr const char* kLackingNote =
+    "* Ohne die folgenden Verträge: ihr gespeicherter Betrag ist keine Zahl (\"########\") "
+    "und wurde nicht mitgezählt.";
 
 void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<double> columns) {
     for (double c : columns) d.DRAWLINE(top, c, bottom, c);
@@ -44,6 +49,8 @@ RPTAUSWERTUNG1::RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection
       selection_(std::move(selection)),
       rows_(std::move(rows)),
       currency_(std::move(currency)) {
+    for (const StatisticsRow& r : rows_)
+        unreadable_.insert(unreadable_.end(), r.unreadable.begin(), r.unreadable.end());
     start(mode);
 }
 
@@ -128,13 +135,14 @@ void RPTAUSWERTUNG1::drawValues(fw::RPPRINTER& d, const StatisticsRow& r, bool b
     const double row = d.NEXTPROW();
     d.TEXTOUT(row, 7.3, countText(r.contracts), 2);
     d.TEXTOUT(row, 8.8, countText(r.cancelled), 2);
-    d.TEXTOUT(row, 11.3, amountText(r.netCancelled), 2);
-    d.TEXTOUT(row, 13.8, amountText(r.grossCancelled), 2);
+    const StatisticsLacking& l = r.lacking;
+    d.TEXTOUT(row, 11.3, amountText(r.netCancelled, l.netCancelled), 2);
+    d.TEXTOUT(row, 13.8, amountText(r.grossCancelled, l.grossCancelled), 2);
     d.TEXTOUT(row, 15.3, countText(r.inMonth), 2);
-    d.TEXTOUT(row, 17.8, amountText(r.netMonth), 2);
-    d.TEXTOUT(row, 20.3, amountText(r.grossMonth), 2);
-    d.TEXTOUT(row, 22.8, amountText(r.netYear), 2);
-    d.TEXTOUT(row, 25.5, amountText(r.grossYear), 2);
+    d.TEXTOUT(row, 17.8, amountText(r.netMonth, l.netMonth), 2);
+    d.TEXTOUT(row, 20.3, amountText(r.grossMonth, l.grossMonth), 2);
+    d.TEXTOUT(row, 22.8, amountText(r.netYear, l.netYear), 2);
+    d.TEXTOUT(row, 25.5, amountText(r.grossYear, l.grossYear), 2);
     const double bottom = row + d.AVGCHARHEIGHT();
     // A total row's "Gesamt" and line name run across the risk-number column.
     for (double c : kValueRules)
@@ -175,6 +183,13 @@ void RPTAUSWERTUNG1::addRow(StatisticsRow& t, const StatisticsRow& r) {
     add(t.grossMonth, r.grossMonth);
     add(t.netYear, r.netYear);
     add(t.grossYear, r.grossYear);
+    StatisticsLacking& l = t.lacking;
+    l.netCancelled += r.lacking.netCancelled;
+    l.grossCancelled += r.lacking.grossCancelled;
+    l.netMonth += r.lacking.netMonth;
+    l.grossMonth += r.lacking.grossMonth;
+    l.netYear += r.lacking.netYear;
+    l.grossYear += r.lacking.grossYear;
 }
 
 long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
@@ -225,11 +240,39 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         s.lastLineTotalled = true;
     }
     // The grand total under the last line's, or alone on a page of its own.
-    if (d.PROW() + kRptauswertung1RowRoom > d.PRINTAREALENGTH())
-        return onlyTheGrandTotal ? endForLackOfRoom() : -1;
-    drawGrandTotal(d);
+    if (!s.grandTotalled) {
+        if (d.PROW() + kRptauswertung1RowRoom > d.PRINTAREALENGTH())
+            return onlyTheGrandTotal ? endForLackOfRoom() : -1;
+        drawGrandTotal(d);
+        s.grandTotalled = true;
+        placed = true;
+    }
+    const std::size_t named = s.nextUnreadable;
+    if (!drawUnreadable(d)) return placed || s.nextUnreadable > named ? -1 : endForLackOfRoom();
     reportEnded();
     return -2;
+}
+
+bool RPTAUSWERTUNG1::drawUnreadable(fw::RPPRINTER& d) {
+    State& s = state_;
+    d.SETFONT("Arial", 10);
+    while (s.nextUnreadable < unreadable_.size()) {
+        // The note heads the list on the page where it begins.
+        const bool first = s.nextUnreadable == 0;
+        const double gap = first ? 0.3 : 0.0;
+        if (d.PROW() + gap + (first ? 2 : 1) * d.AVGCHARHEIGHT() + 0.5 > d.PRINTAREALENGTH())
+            return false;
+        if (first) {
+            const double note = d.NEXTPROW() + gap;
+            d.TEXTOUT(note, 0.2, kLackingNote);
+            d.PROW(note);
+        }
+        const double row = d.NEXTPROW();
+        d.TEXTOUT(row, 0.6, unreadable_[s.nextUnreadable]);
+        d.PROW(row);
+        ++s.nextUnreadable;
+    }
+    return true;
 }
 
 void RPTAUSWERTUNG1::drawGrandTotal(fw::RPPRINTER& d) {

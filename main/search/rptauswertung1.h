@@ -6,7 +6,8 @@
 // The report prints the rows it is handed (AUSWERTUNG1); it reads no table, so a further run of
 // the statistics never changes a preview that is open. Pages are laid out the same way whether
 // they are drawn or passed over on the way to a later page, and a line that runs over a page
-// end goes on under its heading with its running totals.
+// end goes on under its heading with its running totals. A sum that lacks a contract whose amount
+// could not be read is marked "*", and the contracts it lacks are named below the grand total.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,9 @@ private:
         // Every line's rows added up, printed under the last line's total.
         StatisticsRow grand;
         bool lastLineTotalled = false;
+        bool grandTotalled = false;
+        // The next contract named below the grand total as left out of the sums.
+        std::size_t nextUnreadable = 0;
     };
 
     void drawTopBlock(fw::RPPRINTER& d);
@@ -54,11 +58,16 @@ private:
     void drawValues(fw::RPPRINTER& d, const StatisticsRow& row, bool bold);
     void drawLineTotal(fw::RPPRINTER& d);
     void drawGrandTotal(fw::RPPRINTER& d);
+    // The contracts left out of the sums, as far as the page takes them; false when one more
+    // needs the next page.
+    bool drawUnreadable(fw::RPPRINTER& d);
     void addToTotals(const StatisticsRow& row);
     static void addRow(StatisticsRow& totals, const StatisticsRow& row);
 
     StatisticsSelection selection_;
     std::vector<StatisticsRow> rows_;
+    // Every row's contracts whose amounts could not be read, in the order of the rows.
+    std::vector<std::string> unreadable_;
     std::string currency_;
     State state_;
     // The states noted for the page walk.

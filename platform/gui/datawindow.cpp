@@ -190,10 +190,10 @@ bool DataWindow::showField(Control& control, int field) {
 
 void DataWindow::refreshControls() {
     if (server_ == nullptr || !server_->used()) return;
-    std::vector<std::string> unreadable;
+    std::vector<UnreadableField> unreadable;
     for (Control* c : controls())
         if (const int field = boundField(*c); field != 0 && !showField(*c, field))
-            unreadable.push_back(server_->fieldName(field));
+            unreadable.push_back({server_->fieldName(field), c});
     // The pages and panels of a window tell through the window that holds them: a field two
     // of them show is named once.
     DataWindow* teller = this;

@@ -10,6 +10,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
@@ -29,12 +30,20 @@ bool showsUnreadable(const Control& control) {
     return !control.valueChanged() && control.text() == kUnreadableText;
 }
 
+std::string quotedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += std::string(i == 0                  ? ""
+                            : i + 1 == names.size() ? " und "
+                                                    : ", ") +
+                "„" + names[i] + "“";
+    return text;
+}
+
 std::string unreadableFieldsNotice(const std::string& tablePath, std::uint32_t record,
                                    const std::vector<std::string>& fields) {
     const std::string table = std::filesystem::path(tablePath).filename().string();
-    std::string names;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == fields.size() ? " und " : ", ") + fields[i];
+    const std::string names = quotedNames(fields);
     const bool one = fields.size() == 1;
     return std::string("Im Datensatz ") + std::to_string(record) + " der Tabelle " + table +
            (one ? " enthält das Feld " : " enthalten die Felder ") + names +
@@ -46,17 +55,23 @@ std::string unreadableFieldsNotice(const std::string& tablePath, std::uint32_t r
 }
 
 void UnreadableFieldsNotice::tell(Window& owner, const dbf::DbServer& server,
-                                  const std::vector<std::string>& fields) {
+                                  const std::vector<UnreadableField>& fields) {
     const std::string record = server.path() + "\n" + std::to_string(server.recNo());
     if (record != record_) {
         record_ = record;
         told_.clear();
     }
     std::vector<std::string> untold;
-    for (const std::string& field : fields)
-        if (std::find(told_.begin(), told_.end(), field) == told_.end()) untold.push_back(field);
+    for (const UnreadableField& f : fields) {
+        if (std::find(told_.begin(), told_.end(), f.field) != told_.end()) continue;
+        told_.push_back(f.field);
+        std::string name = f.label;
+        if (name.empty() && f.control != nullptr) name = controlLabel(*f.control);
+        if (name.empty()) name = f.field;
+        if (std::find(untold.begin(), untold.end(), name) == untold.end())
+            untold.push_back(std::move(name));
+    }
     if (untold.empty()) return;
-    told_.insert(told_.end(), untold.begin(), untold.end());
     std::string notice = unreadableFieldsNotice(server.path(), server.recNo(), untold);
     // A window that reads its record before it shows tells once it is up, over it.
     QWidget* frame = owner.frameWidget();

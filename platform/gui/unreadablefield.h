@@ -28,19 +28,32 @@ void showUnreadable(Control& control);
 // stored stays as it is.
 bool showsUnreadable(const Control& control);
 
-// The German notice that the fields of the table's record hold no readable value, each field
-// named once.
-std::string unreadableFieldsNotice(const std::string& tablePath, std::uint32_t record,
-                                   const std::vector<std::string>& fields);
+// A field of the shown record that could not be read, with the box that shows it. The clerk
+// knows the box by its label, not the field's name: the notice names label, else the box's label
+// in the form (controlLabel), else the field.
+struct UnreadableField {
+    std::string field;
+    const Control* control = nullptr;
+    std::string label = {};
+};
 
-// Tells a window's unreadable fields once: each field the first time the record of the table is
-// shown with it, not again while the same record is shown again (by another page of the window
-// too); a record shown anew after another one is told anew.
+// Names for a German sentence, each in quotes: „A“, „A“ und „B“, „A“, „B“ und „C“.
+std::string quotedNames(const std::vector<std::string>& names);
+
+// The German notice that the fields of the table's record hold no readable value, each named
+// once as given ("Gebühr").
+std::string unreadableFieldsNotice(const std::string& tablePath, std::uint32_t record,
+                                   const std::vector<std::string>& names);
+
+// Tells a window's unreadable fields once, each by the name the clerk knows its box by: each field
+// the first time the record of the table is shown with it, not again while the same record is shown
+// again (by another page of the window too); a record shown anew after another one is told anew.
 class UnreadableFieldsNotice {
 public:
     // Tells (an information box titled "Hinweis", owned by the window) the fields not yet told
     // for this table and record, and remembers them.
-    void tell(Window& owner, const dbf::DbServer& server, const std::vector<std::string>& fields);
+    void tell(Window& owner, const dbf::DbServer& server,
+              const std::vector<UnreadableField>& fields);
 
 private:
     std::string record_;

@@ -65,6 +65,16 @@ protected:
         return dialog.result();
     }
 
+    // The voucher with bytes another program left in its fields, written as that program does.
+    void putRaw(std::uint32_t record,
+                std::initializer_list<std::pair<const char*, const char*>> fields) {
+        dbf::DbServer other;
+        ASSERT_TRUE(prov::openVoucherTable(other, data(), prov::kOrderBelegId));
+        ASSERT_TRUE(other.goTo(record));
+        for (const auto& [field, bytes] : fields) ASSERT_TRUE(other.fieldPutRaw(field, bytes));
+        ASSERT_TRUE(other.commit());
+    }
+
     dbf::DbServer vouchers;
     OwnerWindow owner;
     rt::Value insurers = rt::Value::array({"<alle>", "Alsenia", "Harle Leben"});
@@ -462,14 +472,7 @@ TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays)
                                              .provBetrag = 1000,
                                              .provSumme = 1100,
                                              .zuOrdW = 1000});
-    {
-        dbf::DbServer other;
-        ASSERT_TRUE(prov::openVoucherTable(other, data(), prov::kOrderBelegId));
-        ASSERT_TRUE(other.goTo(record));
-        ASSERT_TRUE(other.fieldPutRaw("ProvSumme", "************"));
-        ASSERT_TRUE(other.fieldPutRaw("GesDatum", "20261345"));
-        ASSERT_TRUE(other.commit());
-    }
+    putRaw(record, {{"ProvSumme", "************"}, {"GesDatum", "20261345"}});
     const double zuOrdF = voucherField(record, "ZuOrdF").asNumber();
     vouchers.goTo(record);
     ASSERT_TRUE(vouchers.rlock());
@@ -487,8 +490,8 @@ TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays)
                           EXPECT_TRUE(d.isEnded());
                       })
         .expectBox(BoxAnswer::Ok, "Im Datensatz " + std::to_string(record) +
-                                      " der Tabelle ProvGB.dbf enthalten die Felder GesDatum und "
-                                      "ProvSumme keine lesbaren Werte");
+                                      " der Tabelle ProvGB.dbf enthalten die Felder "
+                                      "„Belegdatum“ und „Provisionssumme“ keine lesbaren Werte");
     {
         prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
                                    data());
@@ -503,6 +506,50 @@ TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays)
     EXPECT_EQ(other.fieldGetRaw("GesDatum"), "20261345");
     EXPECT_EQ(voucherField(record, "ZuOrdF").asNumber(), zuOrdF);
     EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 1000);
+}
+
+// The rest to allocate follows from the commission sum and the amount: while the sum cannot be
+// read, an amount typed beside it would be stored beside the rest of the old one. The save is
+// refused in words naming the sum; typed anew, both are stored and the rest follows them.
+TEST_F(VoucherDialog, AnAmountChangedBesideAnUnreadableCommissionSumIsRefusedUntilTheSumIsTyped) {
+    const std::uint32_t record = addVoucher({.id = 6,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1000,
+                                             .provSumme = 1100,
+                                             .zuOrdW = 1000});
+    putRaw(record, {{"ProvSumme", "************"}});
+    const double rest = voucherField(record, "ZuOrdF").asNumber();
+    vouchers.goTo(record);
+    ASSERT_TRUE(vouchers.rlock());
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGPROVGESELL",
+                      [&](gui::DialogWindow& d) {
+                          QApplication::processEvents();
+                          testsupport::typeInto(d, "SLEPROVBETRAG", "^A900,00");
+                          click(d, "PSHOK");
+                          EXPECT_FALSE(d.isEnded());
+                          // The stored rest stays whole while the dialog is open.
+                          EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 1000);
+                          testsupport::typeInto(d, "SLEPROVSUMME", "^A990,00");
+                          click(d, "PSHOK");
+                          EXPECT_TRUE(d.isEnded());
+                      })
+        .expectBox(BoxAnswer::Ok, "Feld „Provisionssumme“ keinen lesbaren Wert")
+        .expectBox(BoxAnswer::Ok,
+                   "Der noch zuzuordnende Betrag kann nicht berechnet werden, solange "
+                   "„Provisionssumme“ keinen lesbaren Wert enthält (\"########\"). Ihre "
+                   "Änderung an „Auszahlungsbetrag“ stünde sonst neben dem alten Wert.");
+    {
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
+                                   data());
+        dialog.show();
+    }
+    vouchers.unlock(record);
+    EXPECT_EQ(voucherField(record, "ProvSumme").asNumber(), 990);
+    EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 900);
+    EXPECT_NE(voucherField(record, "ZuOrdF").asNumber(), rest) << "follows the typed amounts";
 }
 
 TEST_F(VoucherDialog, BookingThePaymentOfAnAllocatedVoucherKeepsItAllocated) {

@@ -742,6 +742,81 @@ TEST_F(ClaimsTest, ASettlementKeepsTheAmountsAnotherWorkstationSavedAndTotalsThe
     EXPECT_EQ(firstClaim(c.number, "DIFFERENZ").asNumber(), 700);
 }
 
+// A reported amount another program left as no number (1.Nachmeldung "***********"): the claim's
+// total over it is no sum anyone knows. Page 1 and the settlement show it as "########", the
+// settlement refuses to store another amount beside the old total, and the row keeps its old
+// amounts and total together; typed anew, the amount is summed and the total stored with it.
+TEST_F(ClaimsTest, AClaimTotalOverAnUnreadableAmountShowsSoAndIsNeverStoredStale) {
+    openWindow();
+    const testdata::Contract c = contractWith(1);
+    changeFirstClaim(c.number, {{"SCHADENNR", rt::Value("S-1")},
+                                {"SCHADEN", rt::Value(2500.0)},
+                                {"SCHADEN1", rt::Value(1000.0)},
+                                {"SCHADEN2", rt::Value(250.75)},
+                                {"GESSCHADEN", rt::Value(3750.75)},
+                                {"REGUBETRAG", rt::Value(500.0)},
+                                {"GESREGUBET", rt::Value(500.0)},
+                                {"DIFFERENZ", rt::Value(3250.75)}});
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "Schaden.dbf"));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (int(t.fieldGet("V_NR").asNumber()) == c.number) break;
+        ASSERT_FALSE(t.eof());
+        const std::size_t width = std::size_t(t.fieldInfo(t.fieldPos("SCHADEN1"))->length);
+        ASSERT_TRUE(t.fieldPutRaw("SCHADEN1", std::string(width, '*')));
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string notice = "Feld „1.Nachmeldung“ keinen lesbaren Wert";
+    const std::string refusal =
+        "Der Schaden gesamt kann nicht berechnet werden, solange „1.Nachmeldung“ keinen "
+        "lesbaren Wert enthält";
+    openClaims(
+        c.number,
+        [&](DLGTABSCHADEN& d) {
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "########");
+            // The payments' total sums no unreadable amount.
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESREGUBET"), "500,00");
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "########");
+            d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "4000,75");
+            close(d);
+        },
+        [&](gui::test::ModalScript& m) {
+            m.expectDialog("DLGSCHADENREGU", [&](gui::DialogWindow& r) {
+                QApplication::processEvents();
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "########");
+                EXPECT_EQ(r.control("SLEDIFFERENZ")->text(), "########");
+                testsupport::typeInto(r, "SLESCHADEN2", "^A500,75");
+                // A payment alone changes no claim total, but the difference over it.
+                testsupport::typeInto(r, "SLEREGUBETR2", "^A100,00");
+                EXPECT_EQ(r.control("SLEGESREGUBET")->text(), "600,00");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_FALSE(r.isEnded());
+                EXPECT_TRUE(r.control("SLESCHADEN1")->hasFocus());
+                r.close();
+            });
+            m.expectBox(gui::BoxAnswer::Ok, notice);
+            m.expectBox(gui::BoxAnswer::Ok, refusal);
+            m.expectDialog("DLGSCHADENREGU", [&](gui::DialogWindow& r) {
+                QApplication::processEvents();
+                testsupport::typeInto(r, "SLESCHADEN1", "^A1250,00");
+                testsupport::typeInto(r, "SLESCHADEN2", "^A250,75");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "4000,75");
+                r.control<gui::PushButton>("PSHOK")->click();
+                EXPECT_TRUE(r.isEnded());
+            });
+            m.expectBox(gui::BoxAnswer::Ok, notice);
+        });
+    // The refused settlement left the row whole; the second stored amounts and totals together.
+    EXPECT_EQ(firstClaim(c.number, "SCHADEN1").asNumber(), 1250);
+    EXPECT_EQ(firstClaim(c.number, "SCHADEN2").asNumber(), 250.75);
+    EXPECT_EQ(firstClaim(c.number, "GESSCHADEN").asNumber(), 4000.75);
+    EXPECT_EQ(firstClaim(c.number, "GESREGUBET").asNumber(), 500);
+    EXPECT_EQ(firstClaim(c.number, "DIFFERENZ").asNumber(), 3500.75);
+}
+
 // --- loss adjuster and police -------------------------------------------------------------------
 
 TEST_F(ClaimsTest, NumberPicturesFollowTheTypingAndTheStoredNumberIsDialled) {

@@ -819,8 +819,8 @@ TEST_F(PremiumDialog, AStoredValueThatIsNoNumberShowsAsUnreadableAndNothingIsCom
         },
         [&modal] {
             modal.expectBox(gui::BoxAnswer::Ok,
-                            "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder NETTO und "
-                            "GEBUEHR keine lesbaren Werte");
+                            "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder "
+                            "„Nettozahlbeitrag“ und „Gebühr“ keine lesbaren Werte");
         });
     EXPECT_EQ((contracts_.goTo(1), contracts_.fieldGetRaw("NETTO")), net);
     EXPECT_EQ(contracts_.fieldGetRaw("GEBUEHR"), fee);
@@ -838,10 +838,116 @@ TEST_F(PremiumDialog, AStoredValueThatIsNoNumberShowsAsUnreadableAndNothingIsCom
             press(d, "PSHOK");
         },
         [&again] {
-            again.expectBox(gui::BoxAnswer::Ok, "NETTO und GEBUEHR keine lesbaren Werte");
+            again.expectBox(gui::BoxAnswer::Ok,
+                            "„Nettozahlbeitrag“ und „Gebühr“ keine lesbaren Werte");
         });
     EXPECT_EQ(rt::toCents(number("NETTO")), 10000);
     EXPECT_EQ(rt::toCents(number("GEBUEHR")), 0);
+}
+
+// A rate or amount the clerk changes while an input of the block could not be read would be
+// stored beside amounts worked out from the old one (a tax rate of 13,20 % beside 19 % of the
+// taxable premium). The dialog works nothing out, so "Schliessen" is refused in words naming the
+// box to type anew, and the contract row keeps rate and amount together: as stored when the
+// clerk leaves, or both worked out once the unreadable box is typed anew.
+TEST_F(PremiumDialog, AChangeBesideAnUnreadableInputIsRefusedAndRateAndAmountStayTogether) {
+    struct Case {
+        const char* unreadable;  // the field holding bytes that are no number
+        bool netEntry;
+        std::function<void(gui::DialogWindow&)> change;
+        const char* box;     // how the refusal names the unreadable box
+        const char* retype;  // the edit the clerk types anew, and what
+        const char* typed;
+    };
+    const auto typeInto = [](gui::DialogWindow& d, const char* edit, const char* text) {
+        QWidget* w = num(d, edit).widget();
+        num(d, edit).setFocus();
+        fwtest::key(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        fwtest::type(w, text);
+        // Leaving the box works the block out.
+        d.control("SLEDATHAUPT")->setFocus();
+        QApplication::processEvents();
+    };
+    const Case cases[] = {
+        {"GEBUEHR", true, [](gui::DialogWindow& d) { pick(d, "CMBVSTEUER", "13,20"); }, "Gebühr",
+         "SLEGEBUEHR", "5,00"},
+        {"BEITRAG", false,
+         [&typeInto](gui::DialogWindow& d) { typeInto(d, "SLENACHPRO1", "5,00"); }, "Beitrag",
+         "SLEBEITRAG", "1250,00"},
+        {"VSTEUER", true, [&typeInto](gui::DialogWindow& d) { typeInto(d, "SLENACHPRO1", "5,00"); },
+         "Vers.-Steuer", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        edit(1, [&c](dbf::DbServer& t) {
+            t.fieldPut("ERFNETTO", rt::Value(c.netEntry));
+            t.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
+            t.fieldPut("NETTO", rt::Value(1037.39));
+            t.fieldPut("NACHPRO1", rt::Value(0.0));
+            t.fieldPut("NACHLASS1", rt::Value(0.0));
+            t.fieldPut("NACHLASSSU", rt::Value(0.0));
+            t.fieldPut("GEBUEHR", rt::Value(0.0));
+            t.fieldPut("RATENPRO", rt::Value(0.0));
+            t.fieldPut("VSTEUER", rt::Value(19.0));
+            t.fieldPut("VSTEUERDM", rt::Value(197.10));
+            t.fieldPut("BEITRAG", rt::Value(1234.49));
+            const std::size_t width = std::size_t(t.fieldInfo(t.fieldPos(c.unreadable))->length);
+            t.fieldPutRaw(c.unreadable, std::string(width, '*'));
+        });
+        const std::string raw = (contracts_.goTo(1), contracts_.fieldGetRaw(c.unreadable));
+        const std::string refusal = std::string("solange „") + c.box + "“ keinen lesbaren Wert";
+
+        // Refused, and left with the close box: the row as it was.
+        {
+            gui::test::ModalScript modal;
+            run(
+                modal,
+                [&](gui::DialogWindow& d) {
+                    QApplication::processEvents();
+                    c.change(d);
+                    modal.expectBox(gui::BoxAnswer::Ok, refusal);
+                    press(d, "PSHOK");
+                    EXPECT_FALSE(d.isEnded());
+                    d.close();
+                },
+                [&modal, &c] {
+                    modal.expectBox(gui::BoxAnswer::Ok, std::string("Feld „") + c.box + "“");
+                });
+        }
+        EXPECT_EQ((contracts_.goTo(1), contracts_.fieldGetRaw(c.unreadable)), raw);
+        if (std::string_view(c.unreadable) != "VSTEUER") {
+            EXPECT_EQ(rt::toCents(number("VSTEUER")), 1900);
+        }
+        EXPECT_EQ(rt::toCents(number("NACHPRO1")), 0);
+        EXPECT_EQ(rt::toCents(number("VSTEUERDM")), 19710);
+        if (c.retype == nullptr) continue;
+
+        // Typed anew, the block is worked out and stored whole.
+        gui::test::ModalScript modal;
+        run(
+            modal,
+            [&](gui::DialogWindow& d) {
+                QApplication::processEvents();
+                c.change(d);
+                const std::int64_t tax = centsDlgvbeitrag(d, "SLEVSTEUERDM");
+                typeInto(d, c.retype, c.typed);
+                EXPECT_NE(centsDlgvbeitrag(d, "SLEVSTEUERDM"), tax) << "worked out on leaving";
+                press(d, "PSHOK");
+                EXPECT_TRUE(d.isEnded());
+            },
+            [&modal, &c] {
+                modal.expectBox(gui::BoxAnswer::Ok, std::string("Feld „") + c.box + "“");
+            });
+        const double rate = number("VSTEUER");
+        const double taxable = number("BEITRAG") - number("VSTEUERDM");
+        EXPECT_TRUE(contracts_.fieldReadable(c.unreadable));
+        // Worked back from a gross, the tax may lie a cent off the rate of the taxable rest.
+        EXPECT_LE(std::abs(rt::toCents(number("VSTEUERDM")) -
+                           rt::toCents(rt::round(taxable * rate / 100, 2))),
+                  1)
+            << "rate " << rate << " taxable " << taxable;
+        EXPECT_EQ(rt::toCents(number("NACHLASS1")) != 0, number("NACHPRO1") != 0);
+    }
 }
 
 }  // namespace

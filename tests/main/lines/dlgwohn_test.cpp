@@ -22,6 +22,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/linetest.h"
+#include "tests/support/typing.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -62,6 +63,25 @@ protected:
     }
     double storedNumber(const char* field) {
         return stored("VWohn.dbf", number_, field).asNumber();
+    }
+    // The contract's row with bytes that are no number in the field, as another program leaves
+    // them; the bytes written.
+    std::string putStars(const char* field) {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("VWohn.dbf")));
+        for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
+        EXPECT_FALSE(t.eof());
+        const std::string stars(std::size_t(t.fieldInfo(t.fieldPos(field))->length), '*');
+        EXPECT_TRUE(t.fieldPutRaw(field, stars));
+        EXPECT_TRUE(t.commit());
+        return stars;
+    }
+    // The field's bytes in the contract's row.
+    std::string storedBytes(const char* field) {
+        dbf::DbServer t;
+        EXPECT_TRUE(t.open(file("VWohn.dbf")));
+        for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
+        return t.eof() ? std::string() : t.fieldGetRaw(field);
     }
     int number_ = 0;
 };
@@ -218,19 +238,11 @@ namespace {
 TEST_F(BuildingPageTest, AStoredValueThatIsNoNumberIsShownSoAndNothingIsComputedFromIt) {
     storeRow(20000, 1.5, 30000);
     setFactor("1.50");
-    std::string stars;
-    {
-        dbf::DbServer t;
-        ASSERT_TRUE(t.open(file("VWohn.dbf")));
-        for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
-        ASSERT_FALSE(t.eof());
-        stars.assign(std::size_t(t.fieldInfo(t.fieldPos("WERT1914"))->length), '*');
-        ASSERT_TRUE(t.fieldPutRaw("WERT1914", stars));
-        ASSERT_TRUE(t.commit());
-    }
+    const std::string stars = putStars("WERT1914");
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "enthält das Feld WERT1914 keinen lesbaren Wert");
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "enthält das Feld „Versicherungswert 1914“ keinen lesbaren Wert");
         auto dialog = open(number_);
         QApplication::processEvents();
         EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "########");
@@ -238,11 +250,40 @@ TEST_F(BuildingPageTest, AStoredValueThatIsNoNumberIsShownSoAndNothingIsComputed
         close(*dialog);
         EXPECT_EQ(script.shown().size(), 1u);
     }
-    dbf::DbServer t;
-    ASSERT_TRUE(t.open(file("VWohn.dbf")));
-    for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
-    EXPECT_EQ(t.fieldGetRaw("WERT1914"), stars);
-    EXPECT_DOUBLE_EQ(t.fieldGet("WERT").asNumber(), 30000);
+    EXPECT_EQ(storedBytes("WERT1914"), stars);
+    EXPECT_DOUBLE_EQ(storedNumber("WERT"), 30000);
+}
+
+// The factor another program left as no number, and none in the settings: the insured value of
+// 1997 cannot be worked out, so a value of 1914 typed beside it is refused when the clerk leaves
+// the box, and put back; the row keeps the value of 1914, the factor and the insured value
+// together.
+TEST_F(BuildingPageTest, AValueOf1914TypedBesideAnUnreadableFactorIsRefusedAndPutBack) {
+    storeRow(10000, 1.2, 12000);
+    const std::string stars = putStars("FAKTOR");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "kein gleitender Neuwertfaktor");
+        auto dialog = open(number_);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "########");
+        const std::string before = shown(*dialog, "SLEWERT1914");
+        // The year the labels name is the settings' year of the factor.
+        const std::string label = shown(*dialog, "TXTVERSICHERUNGSWERT");
+        const std::string year = label.substr(label.rfind(' ') + 1, 4);
+        script.expectBox(gui::BoxAnswer::Ok, "Der Versicherungswert " + year +
+                                                 " kann nicht berechnet werden, "
+                                                 "solange „gleitender Neuwertfaktor " +
+                                                 year + "“ keinen lesbaren Wert enthält");
+        testsupport::typeInto(page(*dialog), "SLEWERT1914", "^A20000^T");
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), before);
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "12000,00");
+        close(*dialog);
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    EXPECT_DOUBLE_EQ(storedNumber("WERT1914"), 10000);
+    EXPECT_DOUBLE_EQ(storedNumber("WERT"), 12000);
+    EXPECT_EQ(storedBytes("FAKTOR"), stars);
 }
 
 }  // namespace

@@ -468,8 +468,8 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     {
         gui::test::ModalScript boxes;
         boxes.expectBox(gui::BoxAnswer::Ok,
-                        "Im Datensatz 1 der Tabelle Adressen.dbf enthält das Feld GEBDAT keinen "
-                        "lesbaren Wert");
+                        "Im Datensatz 1 der Tabelle Adressen.dbf enthält das Feld „Geb/FSta/Nat“ "
+                        "keinen lesbaren Wert");
         addressPage([](gui::Window& page, const typingcases::Save& save) {
             EXPECT_EQ(holderOf(page, "GEBDAT").control("GEBDAT")->text(), "########");
             // The customer's arrears add up the contract's, which is none: no figure, no 1,20.
@@ -486,7 +486,7 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
         // The customer window opened again tells again; the contract dialog tells once it is
         // up, over it.
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "Adressen.dbf enthält das Feld GEBDAT");
+        script.expectBox(gui::BoxAnswer::Ok, "Adressen.dbf enthält das Feld „Geb/FSta/Nat“");
         DTAADRESS& w = customers();
         auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(w.selectPage("TABVERTRAEGE"));
         ASSERT_NE(page, nullptr);
@@ -503,8 +503,8 @@ TEST_F(MainTyping, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
                               EXPECT_TRUE(d.isEnded()) << "the contract dialog was saved";
                           })
             .expectBox(gui::BoxAnswer::Ok,
-                       "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder BEGINN, "
-                       "RUECKSTAND und KUEFRIST keine lesbaren Werte");
+                       "Im Datensatz 1 der Tabelle Vertrag.dbf enthalten die Felder „Beginn“, "
+                       "„Rückstand“ und „Kündigung“ keine lesbaren Werte");
         page->control<gui::PushButton>("PSHBEARBEITEN")->click();
         processEvents();
         w.close();

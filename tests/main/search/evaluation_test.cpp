@@ -13,6 +13,10 @@
 #include "main/customers/portfoliototals.h"
 #include "main/search/evaluationcrossselling.h"
 #include "main/search/evaluationstatistics.h"
+#include "main/search/rptauswertung1.h"
+#include "platform/report/pagetarget.h"
+#include "platform/runtime/number.h"
+#include "platform/runtime/strings.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/date.h"
 #include "tests/support/contractdata.h"
@@ -244,6 +248,84 @@ TEST_F(Evaluation, AmountsAreConvertedIntoTheDisplayCurrency) {
         EXPECT_NEAR(rows[0].netYear, c.net, 0.001);
         EXPECT_NEAR(rows[0].grossYear, c.gross, 0.001);
     }
+}
+
+// A yearly net or premium another program left as no number ("**********") is no 0,00: the
+// contract is counted, left out of each sum it belongs to and named; the printed list marks
+// every sum that lacks it, up to "Gesamt alle Sparten", and names it below.
+TEST_F(Evaluation, AnUnreadablePremiumIsLeftOutOfTheSumsTheListMarksAndNames) {
+    add({{.net = 100, .instalment = 10, .mode = "1/1", .begin = rt::makeDate(2001, 3, 1)},
+         {.net = 50, .instalment = 5, .mode = "1/1", .customer = "200002"},
+         {.line = "Unfall",
+          .key = "45000",
+          .text = "Unfall Einzel",
+          .net = 30,
+          .instalment = 3,
+          .mode = "1/1",
+          .customer = "200003"}});
+    std::vector<std::string> numbers;
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(folder_ + "Vertrag.dbf"));
+        for (const auto& [record, field] : {std::pair{2u, "JAHRNETTO"}, std::pair{3u, "BEITRAG"}}) {
+            ASSERT_TRUE(t.goTo(record));
+            const std::size_t width = std::size_t(t.fieldInfo(t.fieldPos(field))->length);
+            ASSERT_TRUE(t.fieldPutRaw(field, std::string(width, '*')));
+            ASSERT_TRUE(t.commit());
+        }
+        for (t.goTop(); !t.eof(); t.skip())
+            numbers.push_back(rt::ntrim(t.fieldGet("V_NR").asNumber(), 0));
+    }
+    ASSERT_EQ(numbers.size(), 3u);
+    const auto rows = statistics({.month = 3});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].contracts, 2);
+    EXPECT_DOUBLE_EQ(rows[0].netYear, 100.00) << "the unreadable net is no 0,00 added";
+    EXPECT_EQ(rows[0].lacking.netYear, 1);
+    EXPECT_DOUBLE_EQ(rows[0].grossYear, 15.00);
+    EXPECT_EQ(rows[0].lacking.grossYear, 0);
+    EXPECT_EQ(rows[0].lacking.netMonth, 0) << "the March contract is readable";
+    EXPECT_EQ(rows[1].lacking.grossYear, 1);
+    EXPECT_EQ(rows[1].lacking.netYear, 0);
+    ASSERT_EQ(rows[0].unreadable.size(), 1u);
+    EXPECT_EQ(rows[0].unreadable[0].rfind("Vertrag " + numbers[1] + ", Kunde 200002 ", 0), 0u)
+        << rows[0].unreadable[0];
+    EXPECT_TRUE(rows[0].unreadable[0].ends_with(": Jahresnetto nicht lesbar"));
+    ASSERT_EQ(rows[1].unreadable.size(), 1u);
+    EXPECT_TRUE(rows[1].unreadable[0].ends_with(": Beitrag nicht lesbar"));
+
+    search::RPTAUSWERTUNG1 list(nullptr, 0, {.month = 3}, rows, "EURO");
+    report::Recorder printed;
+    ASSERT_TRUE(list.record(printed));
+    ASSERT_EQ(printed.pageCount(), 1);
+    const report::Page& page = printed.page(1);
+    // The texts of the row that holds `label`, from the left, without leading blanks.
+    const auto rowWith = [&page](const std::string& label) {
+        int y = -1;
+        for (const report::TextItem& t : page.texts())
+            if (t.text == label) y = t.y;
+        std::vector<std::string> row;
+        for (const report::TextItem& t : page.texts())
+            if (y >= 0 && std::abs(t.y - y) < 20 && !t.text.empty())
+                row.push_back(rt::ltrim(t.text));
+        return row;
+    };
+    EXPECT_EQ(rowWith("Gesamt alle Sparten"),
+              (std::vector<std::string>{"3", "0", "0,00", "0,00", "1", "100,00", "10,00", "130,00*",
+                                        "15,00*", "Gesamt alle Sparten"}));
+    EXPECT_EQ(rowWith("Gesamt Hausrat"),
+              (std::vector<std::string>{"2", "0", "0,00", "0,00", "1", "100,00", "10,00", "100,00*",
+                                        "15,00", "Gesamt Hausrat"}));
+    std::vector<std::string> texts;
+    for (const report::TextItem& t : page.texts()) texts.push_back(t.text);
+    const auto at = [&texts](const std::string& start) {
+        return std::find_if(texts.begin(), texts.end(),
+                            [&start](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    ASSERT_NE(at("* Ohne die folgenden Verträge"), texts.end());
+    EXPECT_LT(at("Gesamt alle Sparten"), at("* Ohne die folgenden Verträge"));
+    EXPECT_NE(at("Vertrag " + numbers[1] + ", Kunde 200002"), texts.end());
+    EXPECT_NE(at("Vertrag " + numbers[2] + ", Kunde 200003"), texts.end());
 }
 
 TEST_F(Evaluation, CrossSellingCountsCustomersAndTheirCombinations) {

@@ -157,9 +157,10 @@ TEST_F(BindingTest, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays) {
     ASSERT_TRUE(server.fieldPutRaw("DATUM", "20261345"));
     ASSERT_TRUE(server.commit());
     gui::test::ModalScript script;
+    // A box the form gives no label is named by its field.
     script.expectBox(gui::BoxAnswer::Ok,
-                     "Im Datensatz 1 der Tabelle Kunde.dbf enthalten die Felder BETRAG und DATUM "
-                     "keine lesbaren Werte");
+                     "Im Datensatz 1 der Tabelle Kunde.dbf enthalten die Felder „BETRAG“ und "
+                     "„DATUM“ keine lesbaren Werte");
     window.use(&server);
     EXPECT_EQ(amount->text(), "########");
     EXPECT_EQ(date->text(), "########");

@@ -1,0 +1,87 @@
+// Finding the label the form shows for a control.
+#include "platform/gui/controllabel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <optional>
+
+#include "platform/gui/control.h"
+#include "platform/gui/fixedtext.h"
+#include "platform/gui/window.h"
+
+namespace gui {
+
+namespace {
+
+// A caption as a name: without access marks, surrounding blanks and a closing colon.
+std::string asName(std::string_view caption) {
+    std::string text = withoutAccessMarks(caption);
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    const auto blank = [](char c) { return c == ' '; };
+    while (!text.empty() && (blank(text.back()) || text.back() == ':' || text.back() == '='))
+        text.pop_back();
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    return std::string(first, text.end());
+}
+
+// A label that names something: one letter at least (not "-", "%", "=").
+bool namesSomething(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0 || (c & 0x80) != 0;
+    });
+}
+
+// What may stand as a box's label: a label, and the caption of a check box or button that the
+// box follows ("Vertrag wird gekündigt zum [date]", "[Beitrag =] [amount]").
+bool labels(ControlKind kind) {
+    return kind == ControlKind::FixedText || kind == ControlKind::CheckBox ||
+           kind == ControlKind::PushButton;
+}
+
+bool ownCaption(ControlKind kind) {
+    return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
+           kind == ControlKind::PushButton;
+}
+
+}  // namespace
+
+std::string controlLabel(const Control& control) {
+    if (ownCaption(control.kind())) return asName(control.text());
+    if (std::string own = asName(control.hyperLabel().caption); namesSomething(own))
+        return own;
+    const Rect box = control.geometry();
+    const int middle = box.y + box.height / 2;
+    std::optional<std::string> left;
+    int leftGap = std::numeric_limits<int>::max();
+    std::optional<std::string> above;
+    int aboveGap = std::numeric_limits<int>::max();
+    for (const Control* c : control.owner().controls()) {
+        if (c == &control || !labels(c->kind())) continue;
+        const std::string text = asName(c->text());
+        if (!namesSomething(text)) continue;
+        const Rect r = c->geometry();
+        // On the box's line, before it: the label's height spans the box's middle.
+        if (r.y <= middle && middle < r.y + r.height && r.x < box.x) {
+            const int gap = box.x - (r.x + r.width);
+            if (gap >= -box.height && gap < leftGap) {
+                leftGap = gap;
+                left = text;
+            }
+        }
+        // Right above: a label overlapping the box across, ending at most a line over it.
+        const int below = box.y - (r.y + r.height);
+        if (c->kind() == ControlKind::FixedText && r.x < box.x + box.width &&
+            box.x < r.x + r.width && below >= -box.height / 2 && below <= box.height &&
+            below < aboveGap) {
+            aboveGap = below;
+            above = text;
+        }
+    }
+    if (left) return *left;
+    if (above) return *above;
+    return {};
+}
+
+}  // namespace gui

@@ -1,0 +1,19 @@
+#pragma once
+// The words a window labels a control with, for a notice that names a box to the clerk: a
+// field's name ("GEBUEHR") means nothing to someone who sees "Gebühr:" beside the box.
+
+#include <string>
+
+namespace gui {
+
+class Control;
+
+// The control's label as the form shows it: a check box's, radio button's or button's own
+// caption; else the caption the window gave it (a data window's field description); else the
+// label, check box or button standing right before it on its line (the nearest that holds a
+// letter, so that a "-" or "%" beside an amount is passed over), else the label right above it.
+// Access marks, blanks and a closing colon or "=" are taken off ("&Gebühr:" gives "Gebühr").
+// Empty when the form has none.
+std::string controlLabel(const Control& control);
+
+}  // namespace gui

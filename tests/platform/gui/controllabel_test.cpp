@@ -1,0 +1,96 @@
+// The label a notice names a box by, found in the form as the clerk sees it: the label before the
+// box on its line (passing over "-" and "%"), a check box or button before it, the label above a
+// column of boxes, a check box's own caption, nothing where the form shows none.
+#include "platform/gui/controllabel.h"
+
+#include "platform/gui/form.h"
+#include "tests/platform/gui/guitest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gui::ControlKind;
+
+constexpr gui::ControlRow label(int id, const char* text, int x, int y, int width) {
+    return {.id = id,
+            .kind = ControlKind::FixedText,
+            .text = text,
+            .x = x,
+            .y = y + 2,
+            .width = width,
+            .height = 8};
+}
+constexpr gui::ControlRow box(int id, const char* name, int x, int y, int width) {
+    return {.id = id,
+            .kind = ControlKind::SingleLineEdit,
+            .name = name,
+            .x = x,
+            .y = y,
+            .width = width,
+            .height = 12};
+}
+
+constexpr gui::ControlRow kControllabelRows[] = {
+    // A label, a box of another column further right on the same line.
+    label(100, "&Gebühr:", 5, 5, 40),
+    box(101, "SLEGEBUEHR", 50, 5, 40),
+    label(102, "Ort:", 100, 5, 20),
+    box(103, "SLEORT", 125, 5, 60),
+    // "- [rate] % " after the row's label.
+    label(104, "Nachlass:", 5, 20, 40),
+    label(105, "-", 46, 20, 4),
+    box(106, "SLEPRO", 52, 20, 20),
+    label(107, "%", 74, 20, 6),
+    box(108, "SLENACHLASS", 125, 20, 40),
+    // A check box, and a button, that the box follows.
+    {.id = 109,
+     .kind = ControlKind::CheckBox,
+     .name = "CHKKUENDIGUNG",
+     .text = "gekündigt zum",
+     .x = 5,
+     .y = 36,
+     .width = 60,
+     .height = 10},
+    box(110, "SLEKUENDZUM", 70, 35, 40),
+    {.id = 111,
+     .kind = ControlKind::PushButton,
+     .name = "PSHBEITRAG",
+     .text = "Beitrag =",
+     .x = 115,
+     .y = 35,
+     .width = 35,
+     .height = 12},
+    box(112, "SLEBEITRAG", 152, 35, 40),
+    // A column headed by its label.
+    label(113, "Versicherungssumme", 5, 52, 80),
+    box(114, "SLEVSU", 5, 62, 50),
+    // A box with no label at all.
+    box(115, "SLEFREI", 150, 80, 30),
+};
+
+constexpr gui::FormSpec kControllabelForm{.name = "DLGLABELS",
+                                          .caption = "Beschriftungen",
+                                          .width = 200,
+                                          .height = 100,
+                                          .controls = kControllabelRows};
+
+TEST(ControlLabel, TheBoxIsNamedAsTheFormLabelsIt) {
+    gui::testing::RecordingWindow window;
+    gui::buildForm(window, kControllabelForm);
+    const std::pair<const char*, const char*> cases[] = {
+        {"SLEGEBUEHR", "Gebühr"},
+        {"SLEORT", "Ort"},
+        {"SLEPRO", "Nachlass"},
+        {"SLENACHLASS", "Nachlass"},
+        {"SLEKUENDZUM", "gekündigt zum"},
+        {"SLEBEITRAG", "Beitrag"},
+        {"SLEVSU", "Versicherungssumme"},
+        {"CHKKUENDIGUNG", "gekündigt zum"},
+        {"SLEFREI", ""},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(gui::controlLabel(*window.control(name)), expected) << name;
+}
+
+}  // namespace
