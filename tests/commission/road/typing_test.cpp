@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,8 @@ protected:
                   typingcases::expectedStored(c, f.length, f.decimals));
     }
 
-    void runEveryCase(const Target& target) {
-        for (const Case& c : typingcases::cases()) {
+    void runEveryCase(const Target& target, const std::vector<Case>& cases = typingcases::cases()) {
+        for (const Case& c : cases) {
             if (c.edit != target.edit || (c.negative && !target.negative)) continue;
             if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
@@ -147,6 +148,8 @@ TEST_F(CommissionTyping, TheVoucherDialogStoresWhatWasMeantOrRefusesWithAWord) {
         {"payout", "SLEPROVBETRAG", Edit::Amount, "ProvBetrag", false, true},
     };
     for (const Target& t : targets) runEveryCase(t);
+    // What a German keyboard types with AltGr, in the note.
+    runEveryCase(targets[1], typingcases::keyboardCases());
 }
 
 // The voucher period asks before it stores an end before its beginning: "Nein" keeps the
