@@ -5,6 +5,12 @@
 // Qt::ShiftModifier; a character the layout has no key for, as a key of that character without
 // a modifier (a keyboard tool maps a spare key to it). A dead key (^ then e) reaches the program
 // as an input method's commit ("ê"), not as keys.
+//
+// Trying this on a real display: the keyboard xdotool types through keeps a keymap of its own,
+// and a character the layout lacks (xdotool type '…') puts the US layout back on every keyboard
+// of the server. Set the layout on each of them (`setxkbmap -device N de`; on Xvfb the devices
+// 3, 5 and 7) before the first AltGr key and again after such a character: otherwise AltGr+e
+// types a plain "e", and a full field refusing it proves nothing of AltGr.
 #pragma once
 
 #include <QApplication>
