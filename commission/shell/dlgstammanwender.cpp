@@ -23,6 +23,7 @@
 #include "platform/gui/checkbox.h"
 #include "platform/gui/columnfit.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/strings.h"
 
@@ -37,17 +38,22 @@ constexpr std::pair<const char*, const char*> kFlagColumns[] = {
     {"FR", "Anzeigen"}, {"FW", "Ändern"}, {"FN", "Neu"}, {"FD", "Löschen"}, {"FP", "Drucken"},
 };
 
-// The personal data: the edit and the member it shows.
+// The personal data: the edit, the member it shows and the field of ProvUser.dbf that holds it
+// as typed (the password is stored in another form).
 struct EditField {
     const char* control;
     std::string ANWENDERDATEN::*member;
+    const char* field;
 };
 
 constexpr EditField kEdits[] = {
-    {"SLEVNAME", &ANWENDERDATEN::vname},       {"SLENNAME", &ANWENDERDATEN::nname},
-    {"SLETELEFON", &ANWENDERDATEN::telefon},   {"SLETELEFAX", &ANWENDERDATEN::telefax},
-    {"SLEEMAIL", &ANWENDERDATEN::email},       {"SLEUSERNAME", &ANWENDERDATEN::username},
-    {"SLEPASSWORT", &ANWENDERDATEN::passwort},
+    {"SLEVNAME", &ANWENDERDATEN::vname, "VName"},
+    {"SLENNAME", &ANWENDERDATEN::nname, "NName"},
+    {"SLETELEFON", &ANWENDERDATEN::telefon, "Telefon"},
+    {"SLETELEFAX", &ANWENDERDATEN::telefax, "Telefax"},
+    {"SLEEMAIL", &ANWENDERDATEN::email, "EMail"},
+    {"SLEUSERNAME", &ANWENDERDATEN::username, "Username"},
+    {"SLEPASSWORT", &ANWENDERDATEN::passwort, nullptr},
 };
 
 // The heading of a flag column, by field name.
@@ -115,7 +121,11 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
                     mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) {
         for (const char* item : {" ", "Frau", "Herr"}) salutation->addItem(item);
+        // Typing stops at the field's width, as in the edits, instead of the field cutting it.
+        gui::limitToField(*salutation, *users_, "Anrede");
     }
+    for (const EditField& edit : kEdits)
+        if (edit.field != nullptr) gui::limitToField(*control(edit.control), *users_, edit.field);
     ANWENDEREINLESEN();
     if (mode_ == Mode::NEU) NEUERANWENDER();
     record_ = mode_ == Mode::NEU ? record_ : users_->recNo();
@@ -216,6 +226,17 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
 }
 
 bool DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
+    // A text the table cannot hold as typed (too long, a character it lacks) is refused in words
+    // with the clerk in its field, before anything is written.
+    for (const EditField& edit : kEdits)
+        if (edit.field != nullptr &&
+            !gui::acceptControlText(*control(edit.control), *users_, edit.field,
+                                    rt::trim(control(edit.control)->text())))
+            return false;
+    if (auto* salutation = control<gui::ComboBox>("CMBANREDE");
+        salutation != nullptr &&
+        !gui::acceptControlText(*salutation, *users_, "Anrede", salutation->text()))
+        return false;
     ANWENDERDATEN data;
     for (const EditField& edit : kEdits) data.*edit.member = control(edit.control)->text();
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) data.anrede = salutation->text();

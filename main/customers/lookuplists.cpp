@@ -1,9 +1,6 @@
 // Field aids of the customer pages: lookup lists with their upkeep dialog, the birth-date check.
 #include "main/customers/lookuplists.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "framework/dlgdatentabelle.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
@@ -39,9 +36,7 @@ void refillLookup(gui::ComboBox& box, const fw::TableFolders& folders, std::stri
 }
 
 void limitInput(gui::ComboBox& box, int width) {
-    if (auto* combo = qobject_cast<QComboBox*>(box.widget());
-        combo != nullptr && combo->lineEdit() != nullptr)
-        combo->lineEdit()->setMaxLength(width);
+    box.setMaxLength(width);
 }
 
 void openLookupMaintenance(gui::Window& owner, std::string_view kind,

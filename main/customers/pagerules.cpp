@@ -4,8 +4,6 @@
 #include "framework/curhand.h"
 #include "framework/dbowner.h"
 #include "framework/tabwindow.h"
-#include <QComboBox>
-#include <QLineEdit>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -116,9 +114,7 @@ void limitEditsToFields(gui::Window& page, dbf::DbServer& server) {
         } else if (auto* list = dynamic_cast<gui::ComboBox*>(c); list && list->isEditable()) {
             // A title list offers the lookup table's 25 characters; the selection table keeps
             // 17 of them.
-            auto* box = qobject_cast<QComboBox*>(list->widget());
-            if (box != nullptr && box->lineEdit() != nullptr)
-                box->lineEdit()->setMaxLength(spec->length);
+            list->setMaxLength(spec->length);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -15,6 +16,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <optional>
 
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
@@ -28,6 +30,9 @@
 namespace gui {
 
 namespace {
+
+// The line edit's own limit when none was set.
+constexpr int kComboboxNoLimit = 32767;
 
 QComboBox& combo(QWidget* w) {
     return *static_cast<QComboBox*>(w);
@@ -73,17 +78,22 @@ public:
             case QEvent::InputMethod:
                 // The box has the focus and hands an input method's text to its edit.
                 return committed(*static_cast<QInputMethodEvent*>(event));
+            case QEvent::Drop: {
+                if (watched != line_ || !takesInput()) return false;
+                const std::optional<QString> dropped =
+                    takeDrop(*static_cast<QDropEvent*>(event), *line_);
+                if (dropped) paste(*dropped);
+                return dropped.has_value();
+            }
             case QEvent::ContextMenu:
                 if (watched != line_) return false;
                 menu(*static_cast<QContextMenuEvent*>(event));
                 return true;
-            case QEvent::FocusOut: {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
                 // A pop-up (the box's own list) or another window for a while is no leaving.
-                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                    told_ = false;
+                if (changesStay(*static_cast<QFocusEvent*>(event))) told_ = false;
                 return false;
-            }
             default:
                 return false;
         }
@@ -92,11 +102,7 @@ public:
 private:
     bool takesInput() const { return !line_->isReadOnly() && line_->isEnabled(); }
 
-    std::size_t width() const {
-        // The edit's own limit (32767 when none was set).
-        const int limit = line_->maxLength();
-        return limit > 0 && limit < 32767 ? std::size_t(limit) : 0;
-    }
+    std::size_t width() const { return std::size_t(box_->maxLength()); }
 
     EditState state() const {
         EditState s;
@@ -122,26 +128,20 @@ private:
     bool key(const QKeyEvent& e) {
         if (!takesInput()) return false;
         if (e.matches(QKeySequence::Paste)) {
-            paste();
+            paste(QGuiApplication::clipboard()->text());
             return true;
         }
-        const Qt::KeyboardModifiers mods =
-            e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if (mods != Qt::NoModifier || e.text().isEmpty() || !e.text().at(0).isPrint()) return false;
-        return typed(e.text(), true);
+        // Whatever modifier made the character (AltGr of a German keyboard too).
+        const QString text = keyTypedText(e);
+        return !text.isEmpty() && typed(text, true);
     }
 
     // What an input method commits is typed as a key's text, whole or refused.
     bool committed(QInputMethodEvent& e) {
-        if (!takesInput() || e.commitString().isEmpty() || !e.preeditString().isEmpty() ||
-            e.replacementLength() != 0)
-            return false;
-        // The edit ends a composition it shows; the committed text takes the typed road.
-        QInputMethodEvent ended;
-        QCoreApplication::sendEvent(line_, &ended);
-        typed(e.commitString(), false);
-        e.accept();
-        return true;
+        return takesInput() &&
+               takeInputCommit(
+                   e, *line_, [this](const QString& text) { typed(text, false); },
+                   [this](QInputMethodEvent& rest) { QCoreApplication::sendEvent(line_, &rest); });
     }
 
     // A key's text at the caret: true when the road took care of it; false leaves a plain key
@@ -162,11 +162,12 @@ private:
         return true;
     }
 
-    void paste() {
+    // A paste or a drop of that text at the caret.
+    void paste(const QString& text) {
         EditRules rules;
         rules.setMaxLength(width());
         EditState s = state();
-        const TextInput in = pasteText(rules, s, QGuiApplication::clipboard()->text(), width());
+        const TextInput in = pasteText(rules, s, text, width());
         if (in.changed) show(s);
         if (in.notice) tell(*in.notice);
     }
@@ -177,7 +178,7 @@ private:
         if (QAction* entry = linePasteEntry(*menu)) {
             QObject::disconnect(entry, nullptr, line_, nullptr);
             QObject::connect(entry, &QAction::triggered, this, [this] {
-                if (takesInput()) paste();
+                if (takesInput()) paste(QGuiApplication::clipboard()->text());
             });
         }
         menu->exec(e.globalPos());
@@ -201,7 +202,8 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
         watch(edit);
         new TextRoad(this, edit);
         QObject::connect(edit, &QLineEdit::textEdited, context(), [this, edit](const QString& t) {
-            // A drop or an input method: the text as a paste would give it.
+            // Changed the edit's own way (a road no key, commit, drop or paste takes): the text
+            // as a paste would give it.
             if (const QString plain = typedText(t, true); plain != t) {
                 const int caret = int(typedText(t.left(edit->cursorPosition()), true).size());
                 edit->setText(plain);
@@ -214,6 +216,16 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
 
 bool ComboBox::isEditable() const {
     return combo(widget()).isEditable();
+}
+
+void ComboBox::setMaxLength(int length) {
+    if (QLineEdit* edit = combo(widget()).lineEdit())
+        edit->setMaxLength(length > 0 ? length : kComboboxNoLimit);
+}
+
+int ComboBox::maxLength() const {
+    const QLineEdit* edit = combo(widget()).lineEdit();
+    return edit != nullptr && edit->maxLength() < kComboboxNoLimit ? edit->maxLength() : 0;
 }
 
 std::string ComboBox::text() const {

@@ -6,11 +6,12 @@
 // setValue send nothing of that kind. Typing in an editable combo box, and setText on one, send
 // EDITCHANGE.
 //
-// The edit of an editable combo box takes typed keys and pastes (Ctrl+V, Shift+Insert, the
-// context menu's "Einfügen") on the road of the one-line text edits (gui::typeText,
-// gui::pasteText): typographic characters as plain ones, a paste that does not fit the edit's
-// maximum length cut there with a notice, a key past it refused and told once while the user
-// stays in the box.
+// The edit of an editable combo box takes typed keys (whatever their modifier: AltGr of a
+// German keyboard), an input method's commits, drops and pastes (Ctrl+V, Shift+Insert, the
+// context menu's "Einfügen") on the road of the one-line text edits (gui::keyTypedText,
+// gui::typeText, gui::pasteText): typographic characters as plain ones, a paste that does not
+// fit the edit's maximum length cut there with a notice, a key past it refused and told once
+// while the user stays in the box.
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ public:
     void setValue(const rt::Value& value) override;
 
     bool isEditable() const;
+    // The characters the edit of an editable combo box holds (0: no limit). Typing, input
+    // methods, drops and pastes stop there, told as in the one-line edits; an item chosen from
+    // the list is shown as far as it fits.
+    void setMaxLength(int length);
+    int maxLength() const;
 
     int currentItem() const override;
     void setCurrentItem(int position) override;

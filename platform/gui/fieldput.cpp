@@ -1,8 +1,6 @@
 // Putting a control's text into a table's field without cutting it unnoticed.
 #include "platform/gui/fieldput.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QString>
 
 #include <optional>
@@ -30,8 +28,8 @@ void limitToField(Control& control, const dbf::FieldSpec& spec) {
     } else if (auto* mle = dynamic_cast<MultiLineEdit*>(&control)) {
         if (mle->maxLength() == 0 || mle->maxLength() > spec.length) mle->setMaxLength(spec.length);
     } else if (auto* list = dynamic_cast<ComboBox*>(&control); list && list->isEditable()) {
-        QLineEdit* line = static_cast<QComboBox*>(list->widget())->lineEdit();
-        if (line != nullptr && line->maxLength() > spec.length) line->setMaxLength(spec.length);
+        if (list->maxLength() == 0 || list->maxLength() > spec.length)
+            list->setMaxLength(spec.length);
     }
 }
 

@@ -64,13 +64,14 @@ protected:
 
     // A key whose text (made plain, a line break as CR LF) no longer fits the maximum length is
     // refused whole and told, once while the user stays in the edit.
+    // Whatever modifier made the character (AltGr of a German keyboard too).
     void keyPressEvent(QKeyEvent* e) override {
         const Qt::KeyboardModifiers mods =
             e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        const QString typed = e->text();
-        const bool types = mods == Qt::NoModifier && !typed.isEmpty() &&
-                           (typed.at(0).isPrint() || typed == QLatin1String("\r"));
-        if (types && refusedPastWidth(typed)) return;
+        QString typed = keyTypedText(*e);
+        if (typed.isEmpty() && mods == Qt::NoModifier && e->text() == QLatin1String("\r"))
+            typed = e->text();
+        if (!typed.isEmpty() && refusedPastWidth(typed)) return;
         QPlainTextEdit::keyPressEvent(e);
     }
     // What an input method commits is refused whole in the same way, never cut afterwards.
@@ -96,10 +97,12 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override {
         // A pop-up or another window taking the focus for a while is no leaving.
-        if (edit_ != nullptr && e->reason() != Qt::PopupFocusReason &&
-            e->reason() != Qt::ActiveWindowFocusReason)
-            edit_->widthTold_ = false;
+        if (edit_ != nullptr && changesStay(*e)) edit_->widthTold_ = false;
         QPlainTextEdit::focusOutEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        if (edit_ != nullptr && changesStay(*e)) edit_->widthTold_ = false;
+        QPlainTextEdit::focusInEvent(e);
     }
 
     void insertFromMimeData(const QMimeData* source) override {

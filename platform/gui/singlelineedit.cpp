@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -54,6 +55,16 @@ class SingleLineEdit::Widget : public QLineEdit {
 public:
     explicit Widget(SingleLineEdit* edit) : edit_(edit) {}
     void forget() { edit_ = nullptr; }
+    // The text before the change being made (textChanged notes it after textEdited).
+    const QString& textBefore() const { return textBefore_; }
+    void noteText() { textBefore_ = text(); }
+    // A key past the width: told once while the user stays in the field, not at every key that
+    // follows.
+    void tellWidth(const std::string& notice) {
+        if (widthTold_ || edit_ == nullptr) return;
+        widthTold_ = true;
+        rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", notice); });
+    }
     // The line edit's own handling of a loss of the focus that the edit refused.
     void leaveFocus(QFocusEvent* e) { QLineEdit::focusOutEvent(e); }
 
@@ -78,8 +89,9 @@ protected:
                    (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
             const bool backward = e->key() == Qt::Key_Backspace;
             apply([backward](const EditRules& r, EditState& s) { return r.erase(s, backward); });
-        } else if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
-            typeKeyText(e->text());
+        } else if (const QString typed = keyTypedText(*e); !typed.isEmpty()) {
+            // Whatever modifier made the character (AltGr of a German keyboard too).
+            typeKeyText(typed);
         } else {
             QLineEdit::keyPressEvent(e);
             // End goes to the end of what stands in a picture field, not behind its padding.
@@ -89,20 +101,25 @@ protected:
     }
 
     // What an input method commits (a compose sequence, a dead key, a character a keyboard
-    // tool sends without a key of its own) is typed as a key's text: under the same rules,
-    // taken whole or refused, never cut or grown past the width afterwards.
+    // tool sends without a key of its own, a word of several characters) is typed as a key's
+    // text: under the same rules, taken whole or refused, never cut or grown past the width
+    // afterwards.
     void inputMethodEvent(QInputMethodEvent* e) override {
         if (edit_ == nullptr || isReadOnly() || !edit_->rules_->active() ||
-            e->commitString().isEmpty() || !e->preeditString().isEmpty() ||
-            e->replacementLength() != 0) {
+            !takeInputCommit(
+                *e, *this, [this](const QString& text) { typeKeyText(text); },
+                [this](QInputMethodEvent& rest) { QLineEdit::inputMethodEvent(&rest); }))
             QLineEdit::inputMethodEvent(e);
-            return;
-        }
-        // The line edit ends a composition it shows; the committed text takes the typed road.
-        QInputMethodEvent ended;
-        QLineEdit::inputMethodEvent(&ended);
-        typeKeyText(e->commitString());
-        e->accept();
+    }
+
+    // Text dropped from elsewhere is pasted where it was dropped.
+    void dropEvent(QDropEvent* e) override {
+        if (edit_ != nullptr && !isReadOnly() && edit_->rules_->active())
+            if (const std::optional<QString> dropped = takeDrop(*e, *this)) {
+                pasteDropped(*dropped);
+                return;
+            }
+        QLineEdit::dropEvent(e);
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -141,6 +158,7 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
+        if (changesStay(*e)) widthTold_ = false;
         const bool first = !entered_;
         entered_ = true;
         if (edit_ != nullptr && edit_->selectsOnEntry()) {
@@ -174,7 +192,7 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override {
         // A pop-up or another window taking the focus for a while is no leaving.
-        if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) {
+        if (changesStay(*e)) {
             clickSelects_ = false;
             widthTold_ = false;
         }
@@ -210,8 +228,10 @@ protected:
 private:
     // Ctrl+V and the context menu's "Einfügen" take one road: a number edit reads the pasted
     // amount itself, a text edit takes what fits, a picture takes all or nothing.
-    void pasteClipboard() {
-        const QString clip = QGuiApplication::clipboard()->text();
+    void pasteClipboard() { pasteDropped(QGuiApplication::clipboard()->text()); }
+
+    // A paste or a drop of that text at the caret.
+    void pasteDropped(const QString& clip) {
         if (edit_->pasteText(detail::str(clip))) return;
         if (edit_->rules_->date()) {
             pasteIntoDate(clip);
@@ -222,7 +242,7 @@ private:
             return;
         }
         if (!edit_->rules_->active()) {
-            paste();
+            insert(clip);
             return;
         }
         std::u32string pasted = clip.toStdU32String();
@@ -243,11 +263,7 @@ private:
                 in = typeText(r, s, typed, width());
                 return in.changed;
             });
-            // Told once while the user stays in the field, not at every key that follows.
-            if (in.notice && !widthTold_) {
-                widthTold_ = true;
-                rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", *in.notice); });
-            }
+            if (in.notice) tellWidth(*in.notice);
             return;
         }
         const std::u32string text = typed.toStdU32String();
@@ -373,6 +389,7 @@ private:
     }
 
     SingleLineEdit* edit_;
+    QString textBefore_;
     // A key past the width was told since the user entered the field.
     bool widthTold_ = false;
     bool selectOnRelease_ = false;
@@ -434,8 +451,22 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
                 edit().setCursorPosition(caret);
             }
         } else if (takesText()) {
-            // A drop or an input method: the text as a paste would give it.
+            // Changed the line edit's own way (a road no key, commit, drop or paste takes): the
+            // text as a paste would give it, and never grown past the field's width, which
+            // puts back the text before and says so.
             const QString plain = typedText(t, true);
+            const QString& before = edit().textBefore();
+            const std::size_t width = rules_->maxLength();
+            const std::size_t length = plain.toStdU32String().size();
+            if (width != 0 && length > width && length > before.toStdU32String().size()) {
+                const qsizetype grown = t.size() - before.size();
+                const int caret =
+                    int(std::clamp<qsizetype>(edit().cursorPosition() - grown, 0, before.size()));
+                edit().setText(before);
+                edit().setCursorPosition(caret);
+                edit().tellWidth(typedPastWidthNotice(width));
+                return;
+            }
             if (plain != t) {
                 const int caret = int(typedText(t.left(edit().cursorPosition()), true).size());
                 edit().setText(plain);
@@ -444,6 +475,8 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
         }
         rt::runFromLoop([this] { notifyEditChange(true); });
     });
+    // After textEdited: the text an edit began from is still there to be put back.
+    QObject::connect(&edit(), &QLineEdit::textChanged, context(), [this] { edit().noteText(); });
 }
 
 SingleLineEdit::~SingleLineEdit() {

@@ -11,8 +11,11 @@
 // as the tables hold it (typedText, typeText, pasteText): typographic characters as their plain
 // equivalents, a tab or line break as a blank. Typing stops at the maximum length, told once
 // while the user stays in the field, and a key whose plain form no longer fits ("…" as "...")
-// is refused whole; a paste (Ctrl+V, Shift+Insert or the context menu's "Einfügen") that does
-// not fit is cut there, and the user is told so once.
+// is refused whole; a paste (Ctrl+V, Shift+Insert or the context menu's "Einfügen") or a drop
+// that does not fit is cut there, and the user is told so once. Every key that types a
+// character, whatever its modifier (AltGr of a German keyboard), and an input method's commit
+// take that road (keyTypedText, takeInputCommit); whatever still changes the text the line
+// edit's own way and grows it past the maximum length is put back, with the same notice.
 //
 // An edit whose value is a date (value type 'D', no picture or the date picture "99.99.9999")
 // types as EditRules' date edit, and a paste into it takes the date pasted or is refused in

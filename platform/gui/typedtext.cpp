@@ -2,9 +2,15 @@
 #include "platform/gui/typedtext.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 #include <vector>
@@ -104,19 +110,79 @@ std::string typedPastWidthNotice(std::size_t width) {
            " Zeichen auf.\r\nWas darüber hinaus getippt wird, wird nicht übernommen.";
 }
 
+QString keyTypedText(const QKeyEvent& e) {
+    QString text = e.text();
+    if (text.isEmpty()) return {};
+    const QChar first = text.front();
+    // A joiner or a direction mark, which some desktops type with Ctrl+Shift.
+    if (first.category() == QChar::Other_Format) return text;
+    // Ctrl alone or with Shift gives a command; with Alt (AltGr elsewhere) a character.
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return {};
+    if (first.isPrint() || first.category() == QChar::Other_PrivateUse) return text;
+    // A character beyond the first plane (an emoji a keyboard tool sends) comes in two halves.
+    if (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) return text;
+    return {};
+}
+
+bool changesStay(const QFocusEvent& e) {
+    return e.reason() != Qt::PopupFocusReason && e.reason() != Qt::ActiveWindowFocusReason;
+}
+
+bool takeInputCommit(QInputMethodEvent& e, QLineEdit& line,
+                     const std::function<void(const QString&)>& type,
+                     const std::function<void(QInputMethodEvent&)>& show) {
+    if (e.commitString().isEmpty()) return false;
+    // The edit ends the composition it shows; the committed text takes the typed road.
+    QInputMethodEvent ended;
+    show(ended);
+    const QString before = line.text();
+    const int caret = line.cursorPosition();
+    const bool replaces = e.replacementStart() != 0 || e.replacementLength() != 0;
+    if (replaces) {
+        const int length = int(before.size());
+        const int from = std::clamp(caret + e.replacementStart(), 0, length);
+        const int count = std::clamp(e.replacementLength(), 0, length - from);
+        if (count > 0)
+            line.setSelection(from, count);
+        else
+            line.setCursorPosition(from);
+    }
+    type(e.commitString());
+    // A refused commit replaces nothing either: the caret stays where it was.
+    if (replaces && line.text() == before) line.setCursorPosition(caret);
+    if (!e.preeditString().isEmpty()) {
+        QInputMethodEvent composing(e.preeditString(), e.attributes());
+        show(composing);
+    }
+    e.accept();
+    return true;
+}
+
+std::optional<QString> takeDrop(QDropEvent& e, QLineEdit& line) {
+    const QMimeData* data = e.mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    if (e.source() == &line && e.dropAction() == Qt::MoveAction) return std::nullopt;
+    // The mark the edit showed where the text would go while it was dragged over it.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&line, &leave);
+    line.setCursorPosition(line.cursorPositionAt(e.position().toPoint()));
+    e.acceptProposedAction();
+    return data->text();
+}
+
 TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width) {
     TextInput in;
     const std::u32string raw = key.toStdU32String();
-    for (const std::u32string& piece : plainPieces(key)) {
-        if (typePiece(rules, s, piece, width)) {
-            in.changed = true;
-            continue;
-        }
+    const std::vector<std::u32string> pieces = plainPieces(key);
+    EditState next = s;
+    for (const std::u32string& piece : pieces) {
+        if (typePiece(rules, next, piece, width)) continue;
         // Only a key the width refuses is told; a picture refuses its own characters.
         if (width == 0 || !pictureTakes(rules, piece) ||
-            (!rules.hasTemplate() && keptLength(s) + piece.size() <= width))
-            break;
-        EditState probe = s;
+            (!rules.hasTemplate() && keptLength(next) + piece.size() <= width))
+            return in;
+        EditState probe = next;
         if (raw.size() == 1 && piece != raw && typePiece(rules, probe, raw, width))
             in.notice = "„" + typedtextUtf8(raw) + "“ wird als „" + typedtextUtf8(piece) +
                         "“ gespeichert und passt so nicht mehr in das Feld.\r\nDieses Feld "
@@ -124,8 +190,10 @@ TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std
                         std::to_string(width) + " Zeichen auf.";
         else
             in.notice = typedPastWidthNotice(width);
-        break;
+        return in;
     }
+    in.changed = !pieces.empty();
+    s = std::move(next);
     return in;
 }
 

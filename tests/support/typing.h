@@ -1,9 +1,12 @@
-// The user's keys in a window test, through QTest: a script of characters (UTF-8) typed as they
-// are and a few keys written with "^":
+// The user's keys in a window test: a script of characters (UTF-8), each typed as an X server
+// with a German layout sends its keys (AltGr and Shift included, tests/support/germankeys.h),
+// and a few keys written with "^", through QTest:
 //   ^A Ctrl+A   ^H Home   ^E End   ^L Left   ^R Right   ^B Backspace   ^D Delete   ^V Ctrl+V
 //   ^T Tab   ^S Shift+Right (selects the character behind the caret)
-//   ^I the character after it committed by an input method (a compose key, a keyboard tool)
-//      instead of typed by a key
+//   ^I the character after it committed by an input method (a dead key, a compose key, a
+//      keyboard tool) instead of typed by a key
+//   ^M the characters after it, up to the next "^", committed at once by an input method (a
+//      word an input method or a text tool hands over)
 #pragma once
 
 #include <QApplication>
@@ -11,10 +14,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gui/control.h"
 #include "platform/gui/window.h"
+#include "tests/support/germankeys.h"
 
 namespace testsupport {
 
@@ -26,20 +31,21 @@ inline void typeKeys(QWidget* widget, const std::string& keys) {
             while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
                 ++end;
             const QString typed = QString::fromUtf8(keys.data() + i, qsizetype(end - i));
-            // QTest types ASCII through key codes; any other character comes as the text of a
-            // key without a code, as an input method delivers it.
-            if (end - i == 1)
-                QTest::keyClicks(widget, typed);
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, typed, Qt::NoModifier);
+            for (const char32_t c : typed.toUcs4()) typeGerman(widget, c);
             i = end - 1;
             continue;
         }
         switch (keys[++i]) {
+            case 'M':
             case 'I': {
+                // ^M: up to the next "^"; ^I: one character, however many bytes it takes.
                 std::size_t end = i + 2;
-                while (end < keys.size() && (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
-                    ++end;
+                if (keys[i] == 'M')
+                    end = std::min(keys.find('^', i + 1), keys.size());
+                else
+                    while (end < keys.size() &&
+                           (static_cast<unsigned char>(keys[end]) & 0xC0) == 0x80)
+                        ++end;
                 QInputMethodEvent commit;
                 commit.setCommitString(
                     QString::fromUtf8(keys.data() + i + 1, qsizetype(end - i - 1)));

@@ -76,6 +76,8 @@ inline constexpr const char* kMenuPaste = "\x01menu";
 inline constexpr const char* kUpToWidth = "\x01width";
 // `before`: a text 14 characters shorter than the field.
 inline constexpr const char* kNearlyFull = "\x01nearly";
+// `before`: a text as long as the field.
+inline constexpr const char* kFull = "\x01full";
 
 // The cases, kind by kind. Amounts and numbers are written as the edit shows them.
 inline const std::vector<Case>& cases() {
@@ -176,6 +178,36 @@ inline const std::vector<Case>& cases() {
     return table;
 }
 
+// The cases of what a German keyboard types beside the letters, for the text edits each
+// program's test picks: one-line edits and an editable combo box of each program (the platform's
+// typing test types such keys into every kind of edit).
+inline const std::vector<Case>& keyboardCases() {
+    static const std::vector<Case> table = {
+        // What a German keyboard types with AltGr (E, Q, V, B, minus, and "…" with the point)
+        // reaches the edit as an X server sends it, the key with Qt::GroupSwitchModifier: in a
+        // full field each is refused with the width's notice, as a plain letter is, and the
+        // table keeps the field as it was.
+        {Edit::Text, "AltGr+E (€) typed into a full field", kFull, "", "^E€", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr+Q (@) typed into a full field", kFull, "", "^E@", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr+V („) typed into a full field", kFull, "", "^E„", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr+B (“) typed into a full field", kFull, "", "^E“", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr+minus (–) typed into a full field", kFull, "", "^E–", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr+point (…) typed into a full field", kFull, "", "^E…", kUpToWidth,
+         "höchstens {W} Zeichen"},
+        // Words an input method commits at once are taken whole or refused whole, never in part.
+        {Edit::Text, "words an input method commits, the second past the width", kNearlyFull, "",
+         "^E^M„Kö“ - Akte^MMit freundlichen Grüßen", kUpToWidth, "höchstens {W} Zeichen"},
+        {Edit::Text, "AltGr characters typed where they fit", "", "", "^A€ 12 @Büro – „neu“…",
+         kUpToWidth, "höchstens {W} Zeichen"},
+    };
+    return table;
+}
+
 // Whether the case stores a date after today: a window that asks about such a date (a birth
 // date, a voucher's date) does not run it as a plain case.
 inline bool storesDateAhead(const Case& c) {
@@ -271,13 +303,15 @@ inline std::string expectedStored(const Case& c, int width, int decimals) {
 // Saves the window as its own button does; false when the window stayed open.
 using Save = std::function<bool()>;
 
-// The keys one by one as testsupport::typeKeys reads them: "^X", one character, or "^I" with
-// the character an input method commits.
+// The keys one by one as testsupport::typeKeys reads them: "^X", one character, "^I" with the
+// character an input method commits, or "^M" with the characters it commits at once.
 inline std::vector<std::string> keyStrokes(const std::string& keys) {
     std::vector<std::string> strokes;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        if (keys[i] == '^' && end < keys.size() && keys[end] != 'I') {
+        if (keys[i] == '^' && end < keys.size() && keys[end] == 'M') {
+            end = std::min(keys.find('^', end + 1), keys.size());
+        } else if (keys[i] == '^' && end < keys.size() && keys[end] != 'I') {
             ++end;
         } else {
             if (keys[i] == '^' && end < keys.size()) end += 2;
@@ -295,12 +329,14 @@ inline std::size_t codePoints(const std::string& text) {
 }
 
 // The text case as it meets a text field of that width: the text 14 characters shorter than the
-// field for kNearlyFull, and for kUpToWidth what the keys leave in it and whether it tells.
+// field for kNearlyFull, as long as the field for kFull, and for kUpToWidth what the keys leave
+// in it (each key's or commit's text made plain, taken whole while it fits) and whether it tells.
 inline Case forTextField(Case c, int width) {
-    if (c.before == kNearlyFull) {
+    if (c.before == kNearlyFull || c.before == kFull) {
+        const int length = std::max(c.before == kFull ? width : width - 14, 0);
         std::string text;
-        while (int(text.size()) < width - 14) text += "Akte";
-        c.before = held(text.substr(0, std::size_t(std::max(width - 14, 0))));
+        while (int(text.size()) < length) text += "Akte";
+        c.before = held(text.substr(0, std::size_t(length)));
     }
     if (c.stored != kUpToWidth) return c;
     std::string text;
@@ -308,9 +344,9 @@ inline Case forTextField(Case c, int width) {
     for (const std::string& stroke : keyStrokes(c.keys)) {
         if (stroke == "^A") text.clear();
         if (stroke == "^E") text = c.before;
-        if (stroke[0] == '^' && stroke.rfind("^I", 0) != 0) continue;
-        const std::string plain =
-            dbf::plainText(stroke.rfind("^I", 0) == 0 ? stroke.substr(2) : stroke);
+        const bool committed = stroke.rfind("^I", 0) == 0 || stroke.rfind("^M", 0) == 0;
+        if (stroke[0] == '^' && !committed) continue;
+        const std::string plain = dbf::plainText(committed ? stroke.substr(2) : stroke);
         if (int(codePoints(text + plain)) > width) {
             told = true;
             break;

@@ -10,8 +10,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,8 +126,8 @@ protected:
                   typingcases::expectedStored(c, f.length, f.decimals));
     }
 
-    void runEveryCase(const Target& target) {
-        for (const Case& c : typingcases::cases()) {
+    void runEveryCase(const Target& target, const std::vector<Case>& cases = typingcases::cases()) {
+        for (const Case& c : cases) {
             if (c.edit != target.edit || (c.negative && !target.negative)) continue;
             if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
@@ -147,6 +149,8 @@ TEST_F(CommissionTyping, TheVoucherDialogStoresWhatWasMeantOrRefusesWithAWord) {
         {"payout", "SLEPROVBETRAG", Edit::Amount, "ProvBetrag", false, true},
     };
     for (const Target& t : targets) runEveryCase(t);
+    // What a German keyboard types with AltGr, in the note.
+    runEveryCase(targets[1], typingcases::keyboardCases());
 }
 
 // The voucher period asks before it stores an end before its beginning: "Nein" keeps the
@@ -224,6 +228,91 @@ TEST_F(CommissionTyping, APaymentDateAheadIsAskedAboutBeforeItIsBooked) {
     EXPECT_EQ(typingcases::asCaseText(get({"", "", Edit::Date, "ZahlDatum", false, false}), 0),
               "05.01.2026");
     closeWindows("DTAPROVGESELLPE");
+}
+
+// --- the user administration ----------------------------------------------------------------
+
+// The user dialog, opened by "Bearbeiten" on the administrator's row of the user list
+// ("Anwenderstammdaten" of the main window): its e-mail edit and its salutation box, an editable
+// combo box of a four-character field. Its "OK" saves into ProvUser.dbf.
+class UserTyping : public roadtest::CommissionRoad {
+protected:
+    struct Target {
+        const char* where;
+        const char* control;
+        const char* field;  // of ProvUser.dbf
+        // Only the cases that meet the field's width from a full field or over all of it: a
+        // salutation holds no name, and an empty one shows the list's blank entry.
+        bool widthCasesOnly;
+    };
+
+    static constexpr std::uint32_t kAdministrator = 1;
+
+    void SetUp() override {
+        CommissionRoad::SetUp();
+        // The program runs in its folder, where the user administration finds Prov/ (the
+        // fixture's tear-down goes back).
+        std::filesystem::current_path(program());
+    }
+
+    std::string users() const { return data() + "ProvUser.dbf"; }
+    void put(const char* name, const char* text) const {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(users()));
+        ASSERT_TRUE(t.goTo(kAdministrator));
+        ASSERT_TRUE(t.fieldPut(name, rt::Value(std::string(text))));
+        ASSERT_TRUE(t.commit());
+    }
+
+    void userDialog(const std::function<void(gui::Window&, const typingcases::Save&)>& work) {
+        mainWindow().STAMMANWENDER();
+        processEvents();
+        gui::Window* list = mainWindow().FINDCHILDCLASS("DTASTAMMANWENDER");
+        ASSERT_NE(list, nullptr);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGSTAMMANWENDER", [&work](gui::DialogWindow& d) {
+            work(d, [&d] {
+                d.control<gui::PushButton>("PSHOK")->click();
+                return d.isEnded();
+            });
+        });
+        list->control<gui::PushButton>("PSHANWENDERBEARBEITEN")->click();
+        processEvents();
+        closeWindows("DTASTAMMANWENDER");
+    }
+
+    void run(const Target& target, const Case& tableCase) {
+        const dbf::FieldSpec f = fieldSpec(users(), target.field);
+        const Case c = typingcases::forField(tableCase, f.length, f.decimals);
+        SCOPED_TRACE(std::string(target.where) + ": " + c.what);
+        put(target.field, c.before);
+        typingcases::putClipboard(c);
+        userDialog([&](gui::Window& d, const typingcases::Save& save) {
+            typingcases::clerkTypes(d, target.control, c, f.length, save);
+        });
+        EXPECT_EQ(typingcases::asCaseText(field("ProvUser.dbf", kAdministrator, target.field), 0),
+                  typingcases::expectedStored(c, f.length, f.decimals));
+    }
+};
+
+TEST_F(UserTyping, TheUserDialogStoresWhatWasMeantOrRefusesWithAWord) {
+    const Target targets[] = {
+        {"user's e-mail", "SLEEMAIL", "EMail", false},
+        {"user's salutation", "CMBANREDE", "Anrede", true},
+    };
+    std::vector<Case> cases = typingcases::cases();
+    const std::vector<Case>& keyboard = typingcases::keyboardCases();
+    cases.insert(cases.end(), keyboard.begin(), keyboard.end());
+    for (const Target& t : targets)
+        for (const Case& c : cases) {
+            if (c.edit != Edit::Text) continue;
+            if (t.widthCasesOnly &&
+                ((c.stored != typingcases::kUpToWidth && c.stored != typingcases::kCut) ||
+                 c.before == typingcases::kNearlyFull))
+                continue;
+            run(t, c);
+            if (HasFatalFailure()) return;
+        }
 }
 
 // --- the allocation grid --------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "framework/tabstandard.h"
 #include "main/calendar/dtatermin.h"
@@ -280,8 +281,8 @@ protected:
             typingcases::expectedStored(c, f.length, f.decimals));
     }
 
-    void runEveryCase(const Target& target) {
-        for (const Case& c : typingcases::cases()) {
+    void runEveryCase(const Target& target, const std::vector<Case>& cases = typingcases::cases()) {
+        for (const Case& c : cases) {
             if (c.edit != target.edit || c.negative) continue;
             if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
@@ -366,6 +367,8 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
          &MainTyping::addressPage},
         {"customer's other notes", "SONSTIGES", Edit::Text, "Adressen.dbf", "SONSTIGES",
          &MainTyping::addressPage},
+        {"customer's profession", "BERUF", Edit::Text, "Adressen.dbf", "BERUF",
+         &MainTyping::addressPage},
         {"customer title", "TITEL", Edit::Text, "Adressen.dbf", "TITEL", &MainTyping::addressPage},
         {"customer birth date", "GEBDAT", Edit::Date, "Adressen.dbf", "GEBDAT",
          &MainTyping::addressPage, 0, false, true},
@@ -373,6 +376,9 @@ TEST_F(MainTyping, TheCustomerWindowStoresWhatWasMeantOrRefusesWithAWord) {
          &MainTyping::addressPage},
     };
     for (const Target& t : targets) runEveryCase(t);
+    // What a German keyboard types with AltGr, in two one-line edits and the title's combo box.
+    for (const Target& t : {targets[1], targets[2], targets[3]})
+        runEveryCase(t, typingcases::keyboardCases());
 }
 
 // The premium dialog opens with the focus in the net premium: the clerk's click into it selects
@@ -403,6 +409,7 @@ TEST_F(MainTyping, TheCalendarsResubmissionStoresWhatWasMeantOrRefusesWithAWord)
          &MainTyping::resubmissionPage},
     };
     for (const Target& t : targets) runEveryCase(t);
+    runEveryCase(targets[0], typingcases::keyboardCases());
 }
 
 TEST_F(MainTyping, TheCalendarsDayPlannerStoresWhatWasMeantOrRefusesWithAWord) {

@@ -8,9 +8,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 #include <string>
@@ -76,6 +79,12 @@ TEST_F(TextTypingTest, WhatIsTypedOrPastedReachesTheTableAsItCanHoldIt) {
         {"NAME", "", "Müller & Söhne GmbH", "Müller & S", "höchstens 10 Zeichen"},
         {"KURZ", "", "Lüdenscheidt", "Lüdenschei", "höchstens 10 Zeichen"},
         {"BEM", "", "Rückruf am Montag", "Rückruf am M", "höchstens 12 Zeichen"},
+        // What a German keyboard types with AltGr ("€", "@", "„") stops at the width as a plain
+        // letter does.
+        {"NAME", "", "Preis 12€@x", "Preis 12€@", "höchstens 10 Zeichen"},
+        {"KURZ", "", "info@büro.de", "info@büro.", "höchstens 10 Zeichen"},
+        {"NAME", "", "Angebot „A“", "Angebot \"A", "höchstens 10 Zeichen"},
+        {"BEM", "", "Anruf 12€ @xy", "Anruf 12€ @x", "höchstens 12 Zeichen"},
         // A typographic character whose plain form no longer fits is refused whole.
         {"NAME", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
         {"KURZ", "", "Angebote…", "Angebote", "„…“ wird als „...“ gespeichert"},
@@ -136,6 +145,8 @@ TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
         {"„Dipl.“ – Ing. (FH)", "^A^V", "\"Dipl.\" - ", "die ersten 10 Zeichen"},
         {"", "^AMag. – rer.", "Mag. - rer", "höchstens 10 Zeichen"},
         {"", "^AProf. Dr…", "Prof. Dr", "„…“ wird als „...“ gespeichert"},
+        {"", "^AMag. @Büro€", "Mag. @Büro", "höchstens 10 Zeichen"},
+        {"", "^ADr. Dr.“x", "Dr. Dr.\"x", nullptr},
         {"Mag.\tphil.", "^A^V", "Mag. phil.", nullptr},
     };
     for (const Case& c : cases) {
@@ -166,6 +177,74 @@ TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
                             line->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(line, &event);
     EXPECT_EQ(box.text(), "Schmidt-Lü");
+}
+
+// What reaches an edit by another road than a key or a paste keeps to the width as they do: an
+// input method's commit with a composition going on or over characters it replaces (taken whole
+// or refused whole), a drop (a paste where it was dropped), and the line edit's own editing.
+TEST_F(TextTypingTest, CommitsDropsAndTheEditsOwnWayKeepToTheWidth) {
+    auto& box = static_cast<gui::ComboBox&>(
+        window.addControl(std::make_unique<gui::ComboBox>(window, next++, "TITEL", true)));
+    box.setMaxLength(10);
+    box.show();
+    enum class Road { Commit, Drop, OwnWay };
+    struct Case {
+        const char* control;
+        const char* before;
+        Road road;
+        const char* text;  // committed, dropped or inserted at the end
+        const char* preedit = "";
+        int replaced = 0;  // characters before the caret the commit replaces
+        const char* shown = "";
+        const char* notice = nullptr;
+    };
+    const Case cases[] = {
+        {"NAME", "Gottfried", Road::Commit, "Grüße", "ß", 0, "Gottfried", "höchstens 10 Zeichen"},
+        {"NAME", "Meier AG", Road::Commit, "GmbH", "", 2, "Meier GmbH"},
+        {"NAME", "Meier AG", Road::Commit, "GmbH & Co", "", 2, "Meier AG", "höchstens 10 Zeichen"},
+        {"NAME", "Wolf", Road::Drop, "Lüdenscheidt", "", 0, "WolfLüdens", "die ersten 6 Zeichen"},
+        {"NAME", "Akte 12345", Road::OwnWay, "€", "", 0, "Akte 12345", "höchstens 10 Zeichen"},
+        {"TITEL", "Dr.", Road::Commit, "Prof. Dr. med.", "", 3, "Dr.", "höchstens 10 Zeichen"},
+        {"TITEL", "Dr.", Road::Commit, "Prof. – ", "", 3, "Prof. - "},
+        {"TITEL", "Mag.", Road::Drop, "„Dipl.“ – Ing.", "", 0, "Mag.\"Dipl.", "die ersten 6"},
+        {"BEM", "", Road::Commit, "Rückruf morgen früh", "", 0, "", "höchstens 12 Zeichen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " <- " + c.text);
+        gui::Control* control = window.control(c.control);
+        control->setText(c.before);
+        testsupport::typeInto(window, c.control, "^E");
+        gui::test::ModalScript script;
+        if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        QWidget* widget = control->widget();
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) line = combo->lineEdit();
+        const QString text = QString::fromUtf8(c.text);
+        if (c.road == Road::Commit) {
+            QInputMethodEvent commit(QString::fromUtf8(c.preedit), {});
+            commit.setCommitString(text, -c.replaced, c.replaced);
+            QApplication::sendEvent(widget, &commit);
+        } else if (c.road == Road::Drop) {
+            // Dragged over the edit's end and let go there.
+            QMimeData dropped;
+            dropped.setText(text);
+            const QPoint at(line->width() - 3, line->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(line, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(line, &move);
+            QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(line, &drop);
+        } else {
+            line->insert(text);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(script.shown().size(), c.notice != nullptr ? 1u : 0u);
+        EXPECT_EQ(control->text(), c.shown);
+        // Leaving the field: the next refusal is told again.
+        window.control("KURZ")->setFocus();
+        QApplication::processEvents();
+    }
 }
 
 // The context menu's "Einfügen" takes the road of Ctrl+V.
