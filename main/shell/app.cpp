@@ -12,6 +12,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
+#include "framework/lostrecords.h"
 #include "framework/restorejournal.h"
 #include "main/shell/brush.h"
 #include "main/shell/datafolder.h"
@@ -91,6 +92,13 @@ fw::TableFolders restoredFolders() {
     if (!address.empty() && os::fileExists(os::joinPath(address, "Adressen.dbf")))
         office.address = address;
     return office;
+}
+
+void putBackLostRecordsAtStart() {
+    std::vector<const schema::TableDecl*> tables;
+    for (const schema::TableDecl& table : schema::allTables()) tables.push_back(&table);
+    schema::tellLostRecords(nullptr,
+                            schema::putBackLostRecords(shell::programBuildContext(), tables));
 }
 
 bool readFirstStart(const std::string& steuB) {
@@ -217,6 +225,10 @@ bool APP::startUp() {
         DATENPFAD = PROGRAMMPFAD;
         settingsDue_ = true;
     }
+
+    // Records that an interrupted reorganisation of an earlier version left only in a table's
+    // backup copy go back into the table before anything opens it, and the clerk is told.
+    putBackLostRecordsAtStart();
 
     BERUFEEINLESEN();
     EINLESENVERMITTLER();
