@@ -73,13 +73,11 @@ void addEntriesOf(const stdfs::path& folder, bool below, std::uint64_t& bound) {
 }  // namespace
 
 RestoreCheck::RestoreCheck(const TableFolders& office) {
-    const std::string program = office.programFolder();
-    std::error_code error;
-    program_ = restorelines::normalPath(stdfs::absolute(program, error).string());
-    commission_ = program_ + "/" + std::string(kCommissionFolderName);
-    address_ = office.address.empty()
-                   ? program_
-                   : restorelines::resolvedPath(program_, os::nativePath(office.address));
+    // The one computation of the office's folders, so that the restore and every start agree.
+    const OfficeFolders folders = officeFoldersWith(office.programFolder(), office.address);
+    program_ = folders.program;
+    commission_ = folders.commission;
+    address_ = folders.address;
 }
 
 std::vector<std::string> RestoreCheck::dataFolders() const {

@@ -21,16 +21,13 @@
 #include <vector>
 
 #include "framework/restoreindexes.h"
-#include "framework/tablefolders.h"
+#include "framework/officefolders.h"
 
 namespace gui {
 class Window;
 }
 
 namespace fw {
-
-// The commission program's folder below the program folder.
-inline constexpr std::string_view kCommissionFolderName = "Prov";
 
 class RestoreCheck {
 public:

@@ -350,7 +350,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     // The premium of each contract that has a line, as the contract table holds it.
     struct LinePremium {
         std::int64_t contract;
-        double netto, jahrNetto, beitrag;
+        double netto, jahrNetto, beitrag, bewSumme;
     };
     std::vector<LinePremium> linePremiums;
     linePremiums.reserve(contractsWithLine.size());
@@ -394,7 +394,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (const std::int64_t number = std::llround(read(kV_Nr).asNumber());
             std::binary_search(contractsWithLine.begin(), contractsWithLine.end(), number)) {
             linePremiums.push_back({number, read(kNetto).asNumber(), read(kJahrNetto).asNumber(),
-                                    read(kBeitrag).asNumber()});
+                                    read(kBeitrag).asNumber(), read(kBewSumme).asNumber()});
             continue;
         }
         // The index may be older than the record: its insurer decides.
@@ -459,6 +459,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         values.contractNetto = found->netto;
         values.contractJahrNetto = found->jahrNetto;
         values.contractBeitrag = found->beitrag;
+        values.contractBewSumme = found->bewSumme;
     }
 
     // Both lists in the order of Vertrag.ntx (customer, name, line, insurer; equal keys by
@@ -495,6 +496,7 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.contractBeitrag = values.beitrag;
     values.zahlweise = row[kZahlweise - 1].asString();
     values.bewSumme = number(kBewSumme);
+    values.contractBewSumme = values.bewSumme;
     values.vertrag = row[kVertrag - 1].asString();
     values.agProvP = number(kAGProvP);
     values.vProvP = number(kVProvP);
@@ -624,11 +626,6 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
                               table.fieldGet(kBewSumme).asNumber(),
                               table.fieldGet(kNetto).asNumber());
     };
-    const auto percentage = [&](double typed) {
-        const double base = commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
-                                           table.fieldGet(kNetto).asNumber());
-        return base == 0 ? 0.0 : rt::round(typed * 100 / base, 3);
-    };
     if (name == "AGPROVP" || name == "VPROVP") {
         const int percent = name == "AGPROVP" ? kAGProvP : kVProvP;
         if (std::abs(rt::round(v, 3)) > kMostSchemePercent)
@@ -637,11 +634,21 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
         table.fieldPut(percent + 1, rt::Value(amount(percent)));
     } else if (name == "AGPROVW" || name == "VPROVW") {
         const int amountColumn = name == "AGPROVW" ? kAGProvW : kVProvW;
-        const double derived = percentage(rt::round(v, 2));
-        if (std::abs(derived) > kMostSchemePercent)
-            return refuseAbsurd(table, amountColumn, derived);
-        table.fieldPut(amountColumn, rt::Value(rt::round(v, 2)));
-        table.fieldPut(amountColumn - 1, rt::Value(derived));
+        const DerivedRate rate =
+            rateForAmount(commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
+                                         table.fieldGet(kNetto).asNumber()),
+                          v);
+        if (std::abs(rate.percentage) > kMostSchemePercent)
+            return refuseAbsurd(table, amountColumn, rate.percentage);
+        // The line stores the rate with three decimals: an amount no such rate gives on the
+        // base would stand beside a rate that does not give it back.
+        if (!rate.exact) {
+            refusedAmount_ = rate;
+            takeBack(table, amountColumn);
+            return EditOutcome::RefusedUnreachable;
+        }
+        table.fieldPut(amountColumn, rt::Value(rate.amount));
+        table.fieldPut(amountColumn - 1, rt::Value(rate.percentage));
     } else if (name == "NETTO" || name == "BEWSUMME") {
         table.fieldPut(name == "NETTO" ? kNetto : kBewSumme, rt::Value(rt::round(v, 2)));
         table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
@@ -653,10 +660,15 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
     return EditOutcome::Changed;
 }
 
-// The grid has already put the typed value into the row: the value the row was counted with
-// goes back, so that the row keeps the rate and amount it had.
 EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, double percentage) {
     refusedPercent_ = percentage;
+    takeBack(table, column);
+    return EditOutcome::RefusedAbsurd;
+}
+
+// The grid has already put the typed value into the row: the value the row was counted with
+// goes back, so that the row keeps the rate and amount it had.
+void ALLOCATION::takeBack(grid::ArrayServer& table, int column) {
     const RowAmounts* was = amountsOf(table).peek(table.recNo());
     double previous = 0;
     if (was != nullptr) {
@@ -676,7 +688,6 @@ EditOutcome ALLOCATION::refuseAbsurd(grid::ArrayServer& table, int column, doubl
         }
     }
     table.fieldPut(column, rt::Value(previous));
-    return EditOutcome::RefusedAbsurd;
 }
 
 bool isCancelledState(std::string_view state) {
@@ -763,29 +774,53 @@ std::string schemeQuestion(const std::vector<SchemeUpdate>& updates) {
     return text;
 }
 
+std::string unreachableAmountNotice(const DerivedRate& rate) {
+    const auto offer = [](double amount, double percent) {
+        return rt::germanAmount(amount) + " (" + rt::germanAmount(percent, 3) + " %)";
+    };
+    return "Auf die Berechnungsbasis " + rt::germanAmount(rate.base) +
+           " ergibt kein Provisionssatz mit drei Nachkommastellen den Betrag " +
+           rt::germanAmount(rate.amount) + ".\r\nAm nächsten liegen " +
+           offer(rate.belowAmount, rate.below) + " und " + offer(rate.aboveAmount, rate.above) +
+           ".\r\nDie Eingabe wurde nicht übernommen.";
+}
+
 // --- what a save checks before it writes ------------------------------------------------------
 
-void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row) {
+ALLOCATION::ContractPremiumFields::ContractPremiumFields(const dbf::DbServer& contracts)
+    : netto(contracts.fieldPos("Netto")),
+      jahrNetto(contracts.fieldPos("JahrNetto")),
+      beitrag(contracts.fieldPos("Beitrag")),
+      bewSumme(contracts.fieldPos("BewSumme")) {}
+
+void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const ContractPremiumFields& fields,
+                                   const grid::ArrayServer& row) {
     const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
     if (id < 1 || id > loaded_.size() || contracts.eof()) return;
     LoadedRow& was = loaded_[id - 1];
-    const double netto = contracts.fieldGet("Netto").asNumber();
-    const double jahrNetto = contracts.fieldGet("JahrNetto").asNumber();
-    const double beitrag = contracts.fieldGet("Beitrag").asNumber();
+    const double netto = contracts.fieldGet(fields.netto).asNumber();
+    const double jahrNetto = contracts.fieldGet(fields.jahrNetto).asNumber();
+    const double beitrag = contracts.fieldGet(fields.beitrag).asNumber();
+    // The valuation sum is the base of the valuation lines' commission: a change of it is asked
+    // about as a change of the premium is.
+    const double bewSumme = contracts.fieldGet(fields.bewSumme).asNumber();
     if (toCents(netto) == toCents(was.contractNetto) &&
         toCents(jahrNetto) == toCents(was.contractJahrNetto) &&
-        toCents(beitrag) == toCents(was.contractBeitrag)) {
+        toCents(beitrag) == toCents(was.contractBeitrag) &&
+        toCents(bewSumme) == toCents(was.contractBewSumme)) {
         return;
     }
     const double nettoRow = row.fieldGet(kNetto).asNumber();
     const double jahrNettoRow = row.fieldGet(kJahrNetto).asNumber();
     const double beitragRow = row.fieldGet(kBeitrag).asNumber();
+    const double bewSummeRow = row.fieldGet(kBewSumme).asNumber();
     // Changed to what the row already holds: nothing to choose.
     if (toCents(netto) == toCents(nettoRow) && toCents(jahrNetto) == toCents(jahrNettoRow) &&
-        toCents(beitrag) == toCents(beitragRow)) {
+        toCents(beitrag) == toCents(beitragRow) && toCents(bewSumme) == toCents(bewSummeRow)) {
         was.contractNetto = netto;
         was.contractJahrNetto = jahrNetto;
         was.contractBeitrag = beitrag;
+        was.contractBewSumme = bewSumme;
         return;
     }
     PremiumChange& change = premiumsChanged_.emplace_back();
@@ -798,7 +833,10 @@ void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const grid::ArraySe
     change.jahrNettoNow = jahrNetto;
     change.beitragRead = beitragRow;
     change.beitragNow = beitrag;
+    change.bewSummeRead = bewSummeRow;
+    change.bewSummeNow = bewSumme;
     change.nettoTyped = toCents(nettoRow) != toCents(was.netto);
+    change.bewSummeTyped = toCents(bewSummeRow) != toCents(was.bewSumme);
     change.rowId = id;
 }
 
@@ -946,6 +984,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
                 now.contractNetto = was.contractNetto;
                 now.contractJahrNetto = was.contractJahrNetto;
                 now.contractBeitrag = was.contractBeitrag;
+                now.contractBewSumme = was.contractBewSumme;
             }
         }
         recount(*table);

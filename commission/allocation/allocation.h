@@ -26,6 +26,12 @@
 // nothing and names the file (unavailableTable), so that the window can say which one another
 // workstation holds or which index is missing.
 //
+// A line's figures agree: its amounts are what its percentages (three decimals, as the fields
+// hold them) give on its base to the cent, so that the settlement and the broker get each amount
+// back from base and rate. A typed amount no such percentage gives is refused, and the save
+// stores no row whose premium or valuation sum the main program changed meanwhile without
+// asking, nor more than the voucher's amount.
+//
 // Typed percentages go back into the commission scheme only for ordinary rates: a charge-back
 // (any negative rate, amount or commission base), a contract in a cancelled state, a rate beyond
 // plausibility (kMostSchemePercent) or a save the user declares a one-off leaves the scheme alone.
@@ -39,6 +45,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "commission/allocation/allocationscheme.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/value.h"
 
@@ -71,6 +78,9 @@ enum class EditOutcome {
     RefusedLimit,   // allocating it would exceed the voucher's amount: it stays open
     RefusedBooked,  // a settlement booked it: it stays allocated
     RefusedAbsurd,  // the typed or derived percentage is beyond kMostSchemePercent: taken back
+    // The typed amount is none that a percentage of three decimals gives on the row's base
+    // (rateForAmount): taken back; refusedAmount says which amounts would be.
+    RefusedUnreachable,
     Nothing,
 };
 
@@ -88,13 +98,18 @@ enum class SaveOutcome {
     // workstation saved the voucher meanwhile): nothing was written. RELOADKEEPINGCHANGES
     // reads them again, keeping what was typed, and the next save works on them.
     ChangedElsewhere,
-    // The main program changed the premium of an allocated row's contract since the row was
-    // read (premiumsChanged names them): nothing was written. settlePremiums with the
-    // bookkeeper's choice, then the same save goes on.
+    // The main program changed the premium or the valuation sum of an allocated row's contract
+    // since the row was read (premiumsChanged names them): nothing was written. settlePremiums
+    // with the bookkeeper's choice, then the same save goes on.
     PremiumsChanged,
     // An allocated row's commission amount is not what its percentage gives on its base
     // (figureConflicts names them): nothing was written.
     FiguresDisagree,
+    // The allocated rows' agency amounts (NZUGEORDNET) exceed the positive amount to allocate,
+    // and by more than the voucher's lines held before: nothing was written. Ticking a row
+    // refuses the same; this catches what came in otherwise (new premiums taken, another
+    // workstation's lines read again beside one's own).
+    OverAllocated,
 };
 
 // A line of a voucher as an allocation sees it: what tells whether someone else changed it.
@@ -107,8 +122,9 @@ struct VoucherLineState {
 // The lines of one voucher by their record in TabProZ.dbf.
 using VoucherLines = std::unordered_map<std::uint32_t, VoucherLineState>;
 
-// An allocated row whose contract's premium (Netto, JahrNetto or Beitrag) the main program
-// changed after the row was read: the row's premium and the contract's as the save found it.
+// An allocated row whose contract's premium (Netto, JahrNetto or Beitrag) or valuation sum
+// (BewSumme) the main program changed after the row was read: the row's values and the
+// contract's as the save found them.
 struct PremiumChange {
     std::int64_t contract = 0;  // V_Nr
     std::string name;           // Nname
@@ -119,8 +135,11 @@ struct PremiumChange {
     double jahrNettoNow = 0;
     double beitragRead = 0;
     double beitragNow = 0;
-    bool nettoTyped = false;  // the row's net was typed in the window
-    std::size_t rowId = 0;    // the row's ZeileID
+    double bewSummeRead = 0;
+    double bewSummeNow = 0;
+    bool nettoTyped = false;     // the row's net was typed in the window
+    bool bewSummeTyped = false;  // the row's valuation sum was typed in the window
+    std::size_t rowId = 0;       // the row's ZeileID
 };
 
 // The question before such a save: which contracts, their premiums, and what "Ja" and "Nein"
@@ -129,9 +148,13 @@ std::string premiumQuestion(const std::vector<PremiumChange>& changes);
 
 // What the bookkeeper chose for the premiums changed meanwhile.
 enum class PremiumChoice {
-    KeepAllocated,  // the rows keep their premiums and amounts; the contracts keep theirs
-    TakeNew,        // the rows take the contracts' premiums, the amounts follow their rates
+    KeepAllocated,  // the rows keep their premiums, valuation sums and amounts; the contracts
+                    // keep theirs
+    TakeNew,        // the rows take the contracts' premiums and valuation sums, the amounts
+                    // follow their rates
 };
+// Whether any of the changes is one of a valuation sum.
+bool valuationSumChanged(const std::vector<PremiumChange>& changes);
 
 // An allocated row whose commission amount is not what its percentage gives on its base
 // (amountFitsPercentage).
@@ -148,6 +171,10 @@ struct FigureConflict {
 
 // The words that say which rows were not saved and why.
 std::string figuresNotice(const std::vector<FigureConflict>& conflicts);
+
+// The words that refuse a typed amount that no percentage of three decimals gives on its base
+// (EditOutcome::RefusedUnreachable), naming the amounts beside it that one does.
+std::string unreachableAmountNotice(const DerivedRate& rate);
 
 // An allocated row whose typed rates the save would write into the scheme: its contract and
 // each rate changed, with the rate it had when the row was read.
@@ -237,11 +264,12 @@ public:
     EditOutcome takeOver(grid::ArrayServer& table, std::string_view field, const rt::Value& value);
     // The lines the last save could not write or delete because another user held them.
     std::uint32_t linesNotSaved() const { return linesNotSaved_; }
-    // The contracts whose premium the main program changed since the rows were read (or since
-    // the last settlePremiums), as the last save found them (SaveOutcome::PremiumsChanged).
+    // The contracts whose premium or valuation sum the main program changed since the rows were
+    // read (or since the last settlePremiums), as the last save found them
+    // (SaveOutcome::PremiumsChanged).
     const std::vector<PremiumChange>& premiumsChanged() const { return premiumsChanged_; }
     // Settles the premiums of premiumsChanged as the bookkeeper chose: the next save writes the
-    // rows as they then are, unless a premium changes again.
+    // rows as they then are, unless a premium or valuation sum changes again.
     void settlePremiums(PremiumChoice choice);
     // The rows whose amounts disagree with their rates, as the last save found them
     // (SaveOutcome::FiguresDisagree).
@@ -263,6 +291,9 @@ public:
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
     // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).
     double refusedPercent() const { return refusedPercent_; }
+    // The amount the last RefusedUnreachable refused, with its base and the amounts beside it
+    // that a percentage gives.
+    const DerivedRate& refusedAmount() const { return refusedAmount_; }
 
     // Writes the allocated rows as the voucher's lines, the contract values edited in the window
     // into Vertrag.dbf, the ordinary percentages edited into TabSchem.dbf (unless the write-back
@@ -273,11 +304,12 @@ public:
     //
     // The save holds the voucher's row lock from start to end, so that two saves of one voucher
     // never interleave, and writes nothing when the voucher's lines are no longer those this
-    // allocation read or last wrote (ChangedElsewhere), when a contract's premium changed
-    // since its row was read (PremiumsChanged), or when a row it would write carries amounts
-    // its rates do not give on its base (FiguresDisagree): a line's base, rates and amounts
-    // always agree. The voucher's allocated amount is the sum of its lines as they stand after
-    // the save.
+    // allocation read or last wrote (ChangedElsewhere), when a contract's premium or valuation
+    // sum changed since its row was read (PremiumsChanged), when a row it would write carries
+    // amounts its rates do not give on its base to the cent (FiguresDisagree), or when the
+    // allocated agency amounts exceed the amount to allocate (OverAllocated): a line's base,
+    // rates and amounts always agree, and a save never takes more than the voucher holds. The
+    // voucher's allocated amount is the sum of its lines as they stand after the save.
     SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                    const AllocationProgress& progress = {});
@@ -334,12 +366,13 @@ private:
         double netto = 0;
         double jahrNetto = 0;
         double beitrag = 0;
-        // The contract's premium as the bookkeeper last knew it: as the load found it in the
-        // contract table (a line's own premium when its contract was not found), then as the
-        // last settlePremiums or save left it. A save that finds another asks first.
+        // The contract's premium and valuation sum as the bookkeeper last knew them: as the load
+        // found them in the contract table (a line's own when its contract was not found), then
+        // as the last settlePremiums or save left them. A save that finds others asks first.
         double contractNetto = 0;
         double contractJahrNetto = 0;
         double contractBeitrag = 0;
+        double contractBewSumme = 0;
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
@@ -373,9 +406,18 @@ private:
     // and writes only what changed since.
     void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
     EditOutcome refuseAbsurd(grid::ArrayServer& table, int column, double percentage);
-    // Notes the row in premiumsChanged_ when the contract's premium (the server standing on it)
-    // is no longer the one the row's LoadedRow knows.
-    void notePremiumChange(dbf::DbServer& contracts, const grid::ArrayServer& row);
+    // Puts back the value the row was counted with into the column the grid wrote.
+    void takeBack(grid::ArrayServer& table, int column);
+    // The positions of the contract fields a save compares with what a row knows, looked up
+    // once for the whole pass.
+    struct ContractPremiumFields {
+        int netto = 0, jahrNetto = 0, beitrag = 0, bewSumme = 0;
+        explicit ContractPremiumFields(const dbf::DbServer& contracts);
+    };
+    // Notes the row in premiumsChanged_ when the contract's premium or valuation sum (the server
+    // standing on it) is no longer the one the row's LoadedRow knows.
+    void notePremiumChange(dbf::DbServer& contracts, const ContractPremiumFields& fields,
+                           const grid::ArrayServer& row);
     // Notes the row in conflicts_ when an amount disagrees with its rate on the row's base.
     void noteFigureConflict(const grid::ArrayServer& row);
     // Whether the row's base, rates or amounts differ from what it was read with (or it has no
@@ -405,6 +447,7 @@ private:
     std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
     double refusedPercent_ = 0;
+    DerivedRate refusedAmount_;
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;
     std::vector<PremiumChange> premiumsChanged_;

@@ -9,11 +9,13 @@
 //     voucher's lines with those the window read or last wrote: a line added, removed, or with
 //     another contract or amount means another workstation saved the voucher meanwhile, and
 //     nothing is written until the window has read them again
-//   4 every allocated row the save will write: its contract's premium must still be the one
-//     the row knows (else the bookkeeper chooses first, settlePremiums, and nothing is
-//     written), and a row whose base or commission changed must carry amounts its rates give
-//     on its base (else nothing is written): a line never holds a premium beside amounts
-//     worked out on another
+//   4 every allocated row the save will write: its contract's premium and valuation sum must
+//     still be those the row knows (else the bookkeeper chooses first, settlePremiums, and
+//     nothing is written), and a row whose base or commission changed must carry amounts its
+//     rates give on its base to the cent (else nothing is written): a line never holds a base
+//     beside amounts worked out on another. Then the allocated agency amounts must not exceed
+//     a positive amount to allocate, unless the voucher's lines already held as much (else
+//     nothing is written)
 //   5 every allocated row: update the line it was read from, or append one; a line a
 //     settlement has booked meanwhile is left as it is. Write back into the contract the values
 //     changed in the window, and into the scheme row the percentages changed in the window when
@@ -253,6 +255,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     }
     // What the bookkeeper saw is what goes into the lines: a premium changed meanwhile is
     // asked about, and amounts that do not follow from their rates are not stored.
+    const ContractPremiumFields premiumFields(contracts);
     for (rows.goTop(); !rows.eof(); rows.skip()) {
         const LoadedRow* loaded = loadedRow(rows);
         if (loaded != nullptr && loaded->line != 0) {
@@ -262,14 +265,24 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         const std::uint32_t contract =
             finder.find(std::uint32_t(wholeNumber(rows.fieldGet(recordPos))),
                         wholeNumber(rows.fieldGet(numberPos)));
-        if (contract != 0 && contracts.goTo(contract)) notePremiumChange(contracts, rows);
+        if (contract != 0 && contracts.goTo(contract))
+            notePremiumChange(contracts, premiumFields, rows);
         if (commissionChanged(rows)) noteFigureConflict(rows);
     }
-    if (!premiumsChanged_.empty() || !conflicts_.empty()) {
+    // Ticking a row beyond the amount to allocate is refused; amounts that grew otherwise (new
+    // premiums taken, another workstation's lines read again beside one's own) are not stored
+    // either. A voucher whose lines already held more (its amount was lowered since) may be
+    // saved as long as the save does not add to it.
+    std::int64_t heldBefore = 0;
+    for (const auto& [recno, line] : current) heldBefore += line.agProvW;
+    const bool overAllocated = payout_ > 0 && allocatedTotals_.agProvW > toCents(payout_) &&
+                               allocatedTotals_.agProvW > heldBefore;
+    if (!premiumsChanged_.empty() || !conflicts_.empty() || overAllocated) {
         rows.goTo(position);
         rows.resetNotification();
         return !premiumsChanged_.empty() ? SaveOutcome::PremiumsChanged
-                                         : SaveOutcome::FiguresDisagree;
+               : !conflicts_.empty()     ? SaveOutcome::FiguresDisagree
+                                         : SaveOutcome::OverAllocated;
     }
     // The line's fields by position in both tables, looked up once for the whole pass.
     std::vector<std::pair<int, int>> linePositions;
@@ -423,37 +436,49 @@ void ALLOCATION::settlePremiums(PremiumChoice choice) {
         was.contractNetto = change.nettoNow;
         was.contractJahrNetto = change.jahrNettoNow;
         was.contractBeitrag = change.beitragNow;
+        was.contractBewSumme = change.bewSummeNow;
         const auto row = recordOf.find(change.rowId);
         if (row == recordOf.end()) continue;
         rows.goTo(row->second);
-        // The contract's premium, as read; the amounts follow the row's rates on its base.
+        // The contract's premium and valuation sum, as read; the amounts follow the row's rates
+        // on its base.
         rows.fieldPut("Netto", rt::Value(change.nettoNow));
         rows.fieldPut("JahrNetto", rt::Value(change.jahrNettoNow));
         rows.fieldPut("Beitrag", rt::Value(change.beitragNow));
+        rows.fieldPut("BewSumme", rt::Value(change.bewSummeNow));
         const std::string line = rows.fieldGet("Verssparte").asString();
-        const double bewSumme = rows.fieldGet("BewSumme").asNumber();
         constexpr std::pair<const char*, const char*> kCommissions[] = {{"AGProvP", "AGProvW"},
                                                                         {"VProvP", "VProvW"}};
         for (const auto& [percent, amount] : kCommissions) {
             rows.fieldPut(amount, rt::Value(HOLESCHEMAWERT(line, rows.fieldGet(percent).asNumber(),
-                                                           bewSumme, change.nettoNow)));
+                                                           change.bewSummeNow, change.nettoNow)));
         }
         was.netto = change.nettoNow;
         was.jahrNetto = change.jahrNettoNow;
         was.beitrag = change.beitragNow;
+        was.bewSumme = change.bewSummeNow;
         recount(rows);
     }
     rows.goTo(position);
     premiumsChanged_.clear();
 }
 
+bool valuationSumChanged(const std::vector<PremiumChange>& changes) {
+    return std::any_of(changes.begin(), changes.end(), [](const PremiumChange& c) {
+        return toCents(c.bewSummeNow) != toCents(c.bewSummeRead);
+    });
+}
+
 std::string premiumQuestion(const std::vector<PremiumChange>& changes) {
+    const bool valuation = valuationSumChanged(changes);
+    const std::string subject = valuation ? "Beitrag oder Bewertungssumme" : "Der Beitrag";
+    const std::string stands = valuation ? " stehen" : " steht";
     std::string text = changes.size() == 1
-                           ? "Der Beitrag eines zugeordneten Vertrags steht im Hauptprogramm "
-                             "inzwischen anders als in der Zuordnung:"
-                           : "Der Beitrag von " + std::to_string(changes.size()) +
-                                 " zugeordneten Verträgen steht im Hauptprogramm inzwischen "
-                                 "anders als in der Zuordnung:";
+                           ? subject + " eines zugeordneten Vertrags" + stands +
+                                 " im Hauptprogramm inzwischen anders als in der Zuordnung:"
+                           : subject + " von " + std::to_string(changes.size()) +
+                                 " zugeordneten Verträgen" + stands +
+                                 " im Hauptprogramm inzwischen anders als in der Zuordnung:";
     text += detail::contractLines(changes, [](const PremiumChange& c) {
         std::vector<std::string> parts;
         const auto part = [&parts](const char* what, double now, double read, bool typed) {
@@ -465,14 +490,19 @@ std::string premiumQuestion(const std::vector<PremiumChange>& changes) {
         part("Nettobeitrag", c.nettoNow, c.nettoRead, c.nettoTyped);
         part("Jahresnettobeitrag", c.jahrNettoNow, c.jahrNettoRead, false);
         part("Bruttobeitrag", c.beitragNow, c.beitragRead, false);
+        part("Bewertungssumme", c.bewSummeNow, c.bewSummeRead, c.bewSummeTyped);
         std::string said;
         for (const std::string& p : parts) said += (said.empty() ? "" : "; ") + p;
         return said;
     });
-    text +=
-        "\r\n\r\nSollen die neuen Beiträge übernommen und die Provisionsbeträge aus den "
-        "Provisionssätzen neu berechnet werden?\r\n\r\n"
-        "Nein: Beiträge und Provisionsbeträge der Zuordnung behalten.";
+    text += valuation ? "\r\n\r\nSollen die neuen Beiträge und Bewertungssummen übernommen und "
+                        "die Provisionsbeträge aus den Provisionssätzen neu berechnet "
+                        "werden?\r\n\r\n"
+                        "Nein: Beiträge, Bewertungssummen und Provisionsbeträge der Zuordnung "
+                        "behalten."
+                      : "\r\n\r\nSollen die neuen Beiträge übernommen und die Provisionsbeträge "
+                        "aus den Provisionssätzen neu berechnet werden?\r\n\r\n"
+                        "Nein: Beiträge und Provisionsbeträge der Zuordnung behalten.";
     return text;
 }
 
@@ -533,9 +563,12 @@ void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, boo
     LoadedRow& saved = loaded_[id - 1];
     saved.line = line;
     if (contract) {
-        // A net typed here went into the contract (writeBack): it is the contract's now.
+        // A net or valuation sum typed here went into the contract (writeBack): it is the
+        // contract's now.
         if (toCents(row.fieldGet("Netto").asNumber()) != toCents(saved.netto))
             saved.contractNetto = row.fieldGet("Netto").asNumber();
+        if (toCents(row.fieldGet("BewSumme").asNumber()) != toCents(saved.bewSumme))
+            saved.contractBewSumme = row.fieldGet("BewSumme").asNumber();
         saved.netto = row.fieldGet("Netto").asNumber();
         saved.jahrNetto = row.fieldGet("JahrNetto").asNumber();
         saved.beitrag = row.fieldGet("Beitrag").asNumber();

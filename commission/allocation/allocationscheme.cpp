@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
@@ -69,17 +70,55 @@ double HOLESCHEMAPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme) 
 
 double HOLESCHEMAWERT(std::string_view line, double percentage, double valuationSum,
                       double netPremium) {
-    const double base = commissionBase(line, valuationSum, netPremium);
+    return amountOnBase(commissionBase(line, valuationSum, netPremium), percentage);
+}
+
+double amountOnBase(double base, double percentage) {
     if (base == 0) return 0;
     return rt::round(base / 100 * percentage, 2);
 }
 
 bool amountFitsPercentage(double base, double percentage, double amount) {
     if (base == 0) return percentage == 0 || rt::toCents(amount) == 0;
-    const double slack = std::fabs(base) / 100 * 0.0005 + 0.005;
-    // The figures are those of the fields (two and three decimals): a millionth covers the
-    // binary noise of the product.
-    return std::fabs(base / 100 * percentage - amount) <= slack + 1e-6;
+    return rt::toCents(amountOnBase(base, percentage)) == rt::toCents(amount);
+}
+
+DerivedRate rateForAmount(double base, double amount) {
+    DerivedRate rate;
+    rate.base = base;
+    rate.amount = rt::round(amount, 2);
+    if (base == 0) return rate;
+    const std::int64_t wanted = rt::toCents(rate.amount);
+    rate.percentage = rt::round(rate.amount * 100 / base, 3);
+    // The rounded percentage, or one of its neighbours where the rounding of the quotient went
+    // the other way, gives the amount when any percentage of three decimals does.
+    constexpr double kStep = 0.001;
+    const double near[] = {rate.percentage, rt::round(rate.percentage - kStep, 3),
+                           rt::round(rate.percentage + kStep, 3)};
+    for (const double p : near) {
+        if (rt::toCents(amountOnBase(base, p)) == wanted) {
+            rate.percentage = p;
+            return rate;
+        }
+    }
+    rate.exact = false;
+    // The amounts grow with the percentage on a positive base and shrink on a negative one:
+    // the nearest on each side of the typed amount among the three.
+    bool haveBelow = false, haveAbove = false;
+    for (const double p : near) {
+        const double given = amountOnBase(base, p);
+        const std::int64_t cents = rt::toCents(given);
+        if (cents < wanted && (!haveBelow || cents > rt::toCents(rate.belowAmount))) {
+            haveBelow = true;
+            rate.below = p;
+            rate.belowAmount = given;
+        } else if (cents > wanted && (!haveAbove || cents < rt::toCents(rate.aboveAmount))) {
+            haveAbove = true;
+            rate.above = p;
+            rate.aboveAmount = given;
+        }
+    }
+    return rate;
 }
 
 bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,

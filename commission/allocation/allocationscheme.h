@@ -82,14 +82,31 @@ double HOLESCHEMAPROZENT(dbf::DbServer& scheme, const rt::Symbol& brokerScheme);
 // two decimals.
 double HOLESCHEMAWERT(std::string_view line, double percentage, double valuationSum,
                       double netPremium);
+// The same on a base already chosen (commissionBase).
+double amountOnBase(double base, double percentage);
 
 // Whether a commission amount goes with its percentage on the base: it is the amount the
-// percentage gives (HOLESCHEMAWERT), or an amount typed from which the percentage was derived
-// and kept with three decimals, which lies up to half a thousandth of a percent of the base
-// (and half a cent) from what the percentage gives. On a base of 0 an amount goes with a
-// percentage of 0 (typed, there was nothing to derive a percentage from); any other percentage
-// gives 0.
+// percentage gives, to the cent (amountOnBase), so that whoever reads the line (the settlement,
+// the broker with his printout, another program) gets the amount back from base and rate. On a
+// base of 0 an amount goes with a percentage of 0 (typed, there was nothing to derive a
+// percentage from); any other percentage gives 0.
 bool amountFitsPercentage(double base, double percentage, double amount);
+
+// The percentage derived from a commission amount typed on a base: amount x 100 / base, kept
+// with the three decimals of the percentage fields (N 9.3). On a base beyond 1.000,00 a
+// thousandth of a percent moves the amount by more than a cent, so many typed amounts are what
+// no such percentage gives: then `exact` is false, and `below` and `above` are the neighbouring
+// percentages with the amounts they give on either side of the typed one. A base of 0 gives a
+// percentage of 0 and takes any amount.
+struct DerivedRate {
+    double base = 0;
+    double amount = 0;  // as typed, two decimals
+    double percentage = 0;
+    bool exact = true;
+    double below = 0, belowAmount = 0;
+    double above = 0, aboveAmount = 0;
+};
+DerivedRate rateForAmount(double base, double amount);
 
 // Puts the percentage into VProvPn of the scheme table's current row, n the scheme's number;
 // nothing for a scheme without number.

@@ -219,14 +219,13 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     std::string insurer;
     std::string line;
     double payout = 0;
-    bool commissionSum = false;
     if (vouchers_->used()) {
         if (vouchers_->seek(rt::Value(double(belegId))) &&
             std::llround(vouchers_->fieldGet("BelegID").asNumber()) == belegId) {
             insurer = plainFieldGet(*vouchers_, "Gesell");
             line = plainFieldGet(*vouchers_, "Sparte");
             payout = amountToAllocate(*vouchers_);
-            commissionSum = toCents(vouchers_->fieldGet("ProvSumme").asNumber()) != 0;
+            commissionSum_ = toCents(vouchers_->fieldGet("ProvSumme").asNumber()) != 0;
         } else if (failure_.empty()) {
             failure_ =
                 "Der Provisionsbeleg wurde inzwischen von einem anderen Anwender "
@@ -235,7 +234,7 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     }
     // The amount allocated against is the voucher's commission sum, or its payout where the
     // voucher has no commission sum: the label names the one shown.
-    if (auto* label = control<gui::FixedText>("TXTPROVBETRAG"); label != nullptr && commissionSum)
+    if (auto* label = control<gui::FixedText>("TXTPROVBETRAG"); label != nullptr && commissionSum_)
         label->setText("Provisionssumme:");
     allocation_ = std::make_unique<ALLOCATION>(belegId, insurer, payout);
     if (auto* edit = control<gui::SingleLineEdit>("SLEGESELL")) edit->setText(insurer);
@@ -470,12 +469,14 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
     editing_ = false;
     if (outcome == EditOutcome::RefusedLimit) {
         gui::infoBox(this, "Hinweis",
-                     "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
-                     "als der Auszahlungsbetrag der Gesellschaft!");
+                     "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\nals " +
+                         allocatedAgainst() + "!");
+    } else if (outcome == EditOutcome::RefusedUnreachable) {
+        gui::infoBox(this, "Hinweis", unreachableAmountNotice(allocation_->refusedAmount()));
     } else if (outcome == EditOutcome::RefusedAbsurd) {
         gui::infoBox(this, "Hinweis",
                      "Ein Provisionssatz von " +
-                         FORMNUMERIC(allocation_->refusedPercent(), 3, false, 84) +
+                         rt::germanAmount(allocation_->refusedPercent(), 3) +
                          " % ist nicht möglich (mehr als 100 %).\r\n"
                          "Bitte prüfen Sie Nettobeitrag bzw. Bewertungssumme des Vertrags.\r\n"
                          "Die Eingabe wurde nicht übernommen.");
@@ -552,12 +553,34 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     // A premium the main program changed meanwhile is settled before anything is written; the
     // save then finds what was chosen, or asks again about one changed in between.
     SaveOutcome outcome = save();
+    // What the rows took over from the contracts, for the words of a refusal that follows.
+    const char* tookOver = nullptr;
     while (outcome == SaveOutcome::PremiumsChanged) {
-        if (!settleChangedPremiums()) return;
+        const bool valuation = valuationSumChanged(allocation_->premiumsChanged());
+        const std::optional<PremiumChoice> choice = settleChangedPremiums();
+        if (!choice) return;
+        if (*choice == PremiumChoice::TakeNew)
+            tookOver = valuation ? "Beiträgen und Bewertungssummen" : "Beiträgen";
         outcome = save();
     }
     if (outcome == SaveOutcome::FiguresDisagree) {
         gui::infoBox(this, "Hinweis", figuresNotice(allocation_->figureConflicts()));
+        return;
+    }
+    if (outcome == SaveOutcome::OverAllocated) {
+        // Nothing is stored beyond the voucher: the rows stay as they are shown, and the
+        // bookkeeper takes contracts out until they fit.
+        const ALLOCATION& a = *allocation_;
+        gui::infoBox(this, "Hinweis",
+                     (tookOver != nullptr ? "Mit den neuen " + std::string(tookOver) +
+                                                " sind die zugeordneten Provisionsbeträge ("
+                                          : std::string("Die zugeordneten Provisionsbeträge (")) +
+                         rt::germanAmount(a.NZUGEORDNET()) + ") " +
+                         (tookOver != nullptr ? "höher als " : "sind höher als ") +
+                         allocatedAgainst() + " (" + rt::germanAmount(a.NAUSZAHLUNG()) +
+                         ").\r\nDie Zuordnung wurde nicht gespeichert. Bitte nehmen Sie Verträge "
+                         "aus der Zuordnung, bis die zugeordneten Provisionsbeträge " +
+                         allocatedAgainst(true) + " nicht mehr übersteigen.");
         return;
     }
     if (outcome == SaveOutcome::NotOpened) {
@@ -621,7 +644,7 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
     close();
 }
 
-bool DTAPROVGESELLZUORDNEN::settleChangedPremiums() {
+std::optional<PremiumChoice> DTAPROVGESELLZUORDNEN::settleChangedPremiums() {
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = "Beitragsänderung";
@@ -629,28 +652,22 @@ bool DTAPROVGESELLZUORDNEN::settleChangedPremiums() {
     question.buttons = gui::BoxButtons::YesNoCancel;
     question.defaultButton = gui::BoxAnswer::No;
     const gui::BoxAnswer answer = gui::modalDriver().messageBox(this, question);
-    if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return false;
-    if (answer == gui::BoxAnswer::No) {
-        allocation_->settlePremiums(PremiumChoice::KeepAllocated);
-        return true;
+    if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return std::nullopt;
+    const PremiumChoice choice =
+        answer == gui::BoxAnswer::Yes ? PremiumChoice::TakeNew : PremiumChoice::KeepAllocated;
+    allocation_->settlePremiums(choice);
+    // The rows show what was taken over, also when the save that follows refuses it.
+    if (choice == PremiumChoice::TakeNew) {
+        if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
+        REFRESHBETRAEGE();
     }
-    allocation_->settlePremiums(PremiumChoice::TakeNew);
-    if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
-    REFRESHBETRAEGE();
-    // Allocating beyond the insurer's payout is refused row by row; amounts that grow with the
-    // new premiums are shown before they are saved.
-    const ALLOCATION& a = *allocation_;
-    if (a.NAUSZAHLUNG() > 0 && toCents(a.NZUGEORDNET()) > toCents(a.NAUSZAHLUNG())) {
-        gui::infoBox(this, "Hinweis",
-                     "Mit den neuen Beiträgen sind die zugeordneten Provisionsbeträge (" +
-                         rt::germanAmount(a.NZUGEORDNET()) +
-                         ") höher als der Auszahlungsbetrag der Gesellschaft (" +
-                         rt::germanAmount(a.NAUSZAHLUNG()) +
-                         ").\r\nDie Zuordnung wurde noch nicht gespeichert; bitte prüfen Sie "
-                         "sie und speichern Sie erneut mit OK.");
-        return false;
-    }
-    return true;
+    return choice;
+}
+
+std::string DTAPROVGESELLZUORDNEN::allocatedAgainst(bool accusative) const {
+    if (commissionSum_) return "die Provisionssumme der Gesellschaft";
+    return accusative ? "den Auszahlungsbetrag der Gesellschaft"
+                      : "der Auszahlungsbetrag der Gesellschaft";
 }
 
 void DTAPROVGESELLZUORDNEN::PSHABBRECHEN() {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class DbServer;
 namespace prov {
 
 class ALLOCATION;
+enum class PremiumChoice;
 
 class DTAPROVGESELLZUORDNEN_VO : public fwc::DTAWINDOW {
     TARVIK_COMMANDS
@@ -100,10 +102,14 @@ private:
     bool refreshFilter();
     // Reads the rows again keeping what was typed (readRows) and shows them; false as readRows.
     bool reloadRows();
-    // Asks what becomes of the premiums the main program changed meanwhile
-    // (SaveOutcome::PremiumsChanged) and settles them; false when the save is not to go on:
-    // cancelled, or the new premiums' amounts exceed the voucher's payout and are shown first.
-    bool settleChangedPremiums();
+    // Asks what becomes of the premiums and valuation sums the main program changed meanwhile
+    // (SaveOutcome::PremiumsChanged) and settles them as the bookkeeper chose; none when he
+    // cancelled and the save is not to go on.
+    std::optional<PremiumChoice> settleChangedPremiums();
+    // The amount the allocation is made against, as the header labels it: "die Provisionssumme
+    // der Gesellschaft", or its payout where the voucher has no commission sum ("der
+    // Auszahlungsbetrag …", "den …" as an object).
+    std::string allocatedAgainst(bool accusative = false) const;
 
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;
@@ -115,6 +121,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string failure_;
+    // The voucher has a commission sum, against which it is allocated (else its payout).
+    bool commissionSum_ = false;
     bool editing_ = false;
 };
 

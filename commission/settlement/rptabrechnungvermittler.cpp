@@ -21,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
 namespace prov {
@@ -319,7 +320,9 @@ void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
     cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
     cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kRptabrechnungvermittlerLeft);
     cell(16.1, amount(base), 2.3, kRptabrechnungvermittlerRight);
-    cell(18.6, FORMNUMERIC(itemNumber(items_, "VProvP"), 3, false, 84), 1.3,
+    // The rate as the line stores it, with its three decimals: base x rate gives the amount
+    // printed beside it to the cent, which a rate cut to two decimals would not.
+    cell(18.6, rt::germanAmount(itemNumber(items_, "VProvP"), 3), 1.3,
          kRptabrechnungvermittlerRight);
     cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRptabrechnungvermittlerRight);
     cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRptabrechnungvermittlerRight);

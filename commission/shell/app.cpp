@@ -12,6 +12,7 @@
 #include "framework/brush.h"
 #include "framework/declaredkeys.h"
 #include "framework/hiddenrecordsnotice.h"
+#include "framework/officefolders.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/restorejournal.h"
@@ -41,7 +42,7 @@ WINSHELL& APP::startUp() {
     // not put every file in place (the data are the ones from before it, never partly the
     // restored ones), else its index run over both folders is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(mainProgramFolders());
+    fw::finishInterruptedRestoreAtStart(fw::officeFolders(programFolder()).tableFolders());
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();

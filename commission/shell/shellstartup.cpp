@@ -10,6 +10,7 @@
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
 #include "framework/brush.h"
+#include "framework/officefolders.h"
 #include "framework/declaredkeys.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/sharedtables.h"
@@ -147,18 +148,7 @@ void provideFirstStartTable() {
 }
 
 fw::TableFolders mainProgramFolders() {
-    fw::TableFolders folders;
-    folders.program = programFolder();
-    const std::string orvath =
-        fw::INIFILE(programFile("Tarvik.ini")).GETSTRING("Verzeichnisse", "Orvath");
-    // The main program writes a folder inside the program folder relative to it.
-    const std::string native = os::nativePath(orvath);
-    const std::string folder =
-        os::isAbsolute(native) ? native : os::joinPath(programFolder(), native);
-    if (!orvath.empty() && os::fileExists(os::joinPath(folder, "Adressen.dbf"))) {
-        folders.address = folder;
-    }
-    return folders;
+    return fw::officeFolders(programFolder()).tableFolders();
 }
 
 void nameFirmAsDocumentAuthor() {

@@ -3,6 +3,7 @@
 
 #include "main/documents/register.h"
 #include "main/documents/valuelists.h"
+#include "main/schema/confirmedplaces.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -312,6 +313,13 @@ constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "
 constexpr const char* kResubmissionControls[] = {"TXTWVDATUM", "SLEWVDATUM", "TXTWVGRUND",
                                                  "SLEWVGRUND"};
 
+// The clerk chose where the filed document lies: a restore of this workstation puts it back
+// there without asking (a place only a register names is asked about).
+void keepPlaceConfirmed(const fw::TableFolders& folders, const std::string& path) {
+    const std::string place = schema::confirmedPlaceOf(path);
+    if (!place.empty()) schema::ConfirmedPlaces(folders).confirm({place});
+}
+
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGDATEIINFO_VO, gui::DialogWindow)
@@ -486,6 +494,7 @@ bool DLGDATEIINFO::fileTemplate() {
         notFiled("TextVor.dbf");
         return false;
     }
+    keepPlaceConfirmed(folders_, path_);
     filedNumber_ = *number;
     return true;
 }
@@ -557,6 +566,7 @@ bool DLGDATEIINFO::fileDocument() {
         notFiled("DokVW.dbf");
         return false;
     }
+    keepPlaceConfirmed(folders_, path_);
     if (!resubmit) {
         filedNumber_ = *number;
         return true;

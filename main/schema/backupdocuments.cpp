@@ -1,10 +1,14 @@
 // The documents the registers file outside the texts folder, which a backup carries as well.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
+#include "main/schema/restorelist.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -40,17 +44,56 @@ std::vector<std::string> registeredDocuments(const std::string& folder) {
     return files;
 }
 
-std::vector<std::string> documentsOutside(const std::string& programFolder,
-                                          const std::string& textsFolder) {
-    std::vector<std::string> files;
-    for (const std::string& stored : registeredDocuments(programFolder)) {
-        const std::string file = os::resolvePath(stored);
-        if (!os::fileExists(file) || insideFolder(file, textsFolder)) continue;
-        files.push_back(file);
+namespace {
+
+constexpr std::string_view kNotBackedUp = "; es wurde nicht gesichert.";
+
+// Why a document outside the office's folders is not the office's to carry: anything but a
+// regular file, or one that only its owner may read (a key, a private note). Empty when it is.
+std::string privateOrSpecial(const std::string& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return "Das Dokument ist keine gewöhnliche Datei";
+    if ((info.st_mode & (S_IRGRP | S_IROTH)) == 0)
+        return "Nur sein Besitzer darf das Dokument lesen: es gilt als privat";
+    return {};
+}
+
+}  // namespace
+
+CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder) {
+    CarriedDocuments carried;
+    const std::string texts = ctx.office().texts;
+    for (const std::string& stored : registeredDocuments(ctx.office().program)) {
+        const std::vector<std::string> parts = pathParts(stored);
+        if (std::any_of(parts.begin(), parts.end(),
+                        [](const std::string& part) { return part == "." || part == ".."; })) {
+            carried.leftOut.push_back(
+                failureText(stored, "Der Pfad im Dokumentenregister enthält „.“ oder „..“" +
+                                        std::string(kNotBackedUp)));
+            continue;
+        }
+        const std::string file = os::resolvePath(collapsedPath(stored));
+        std::error_code ec;
+        // A document no longer there has nothing to carry; one inside the texts folder travels
+        // with it.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) ||
+            insideFolder(file, texts))
+            continue;
+        const DocumentPlace place = documentPlace(ctx, backupFolder, file);
+        std::string why = place.why;
+        if (place.kind == DocumentPlace::Kind::Outside) why = privateOrSpecial(file);
+        if (why.empty()) {
+            carried.files.push_back(place.kind == DocumentPlace::Kind::Outside ? place.path : file);
+        } else {
+            carried.leftOut.push_back(failureText(file, why + std::string(kNotBackedUp)));
+        }
     }
-    std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    return files;
+    for (std::vector<std::string>* list : {&carried.files, &carried.leftOut}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return carried;
 }
 
 std::string keptDocument(const std::string& weekday, const std::string& document) {

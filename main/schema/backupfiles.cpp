@@ -39,11 +39,11 @@ bool holdsBackupFiles(const std::string& folder) {
     return false;
 }
 
-std::vector<std::string> filesBelow(const std::string& folder) {
+std::vector<std::string> filesBelow(const std::string& folder, std::vector<std::string>* links) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return files;
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return files;
     fs::recursive_directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -51,10 +51,17 @@ std::vector<std::string> filesBelow(const std::string& folder) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec))
-            files.push_back(fs::relative(it->path(), folder, ec).generic_string());
+        // As it lies below the folder as written: a link is not followed to name it.
+        std::string relative = it->path().string().substr(folder.size());
+        relative.erase(0, relative.find_first_not_of('/'));
+        if (it->is_symlink(ec)) {
+            if (links != nullptr) links->push_back(relative);
+        } else if (it->is_regular_file(ec)) {
+            files.push_back(relative);
+        }
     }
     std::sort(files.begin(), files.end());
+    if (links != nullptr) std::sort(links->begin(), links->end());
     return files;
 }
 
@@ -257,6 +264,16 @@ ProgressScale progressScale(std::uint64_t totalKilobytes) {
 
 std::string failureText(const std::string& file, std::string_view reason) {
     return "Datei: " + visibleName(file) + "\r\nGrund: " + std::string(reason);
+}
+
+std::string listedFailures(const std::vector<std::string>& texts) {
+    constexpr std::size_t kShown = 20;
+    std::string listed;
+    for (std::size_t i = 0; i < texts.size() && i < kShown; ++i)
+        listed += (i > 0 ? "\r\n" : "") + texts[i];
+    if (texts.size() > kShown)
+        listed += "\r\n… und " + groupedDigits(texts.size() - kShown) + " weitere.";
+    return listed;
 }
 
 std::string failureText(const std::string& file, const dbf::IoError& error) {

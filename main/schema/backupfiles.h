@@ -34,8 +34,11 @@ bool neverBackedUp(const std::string& name);
 bool holdsBackupFiles(const std::string& folder);
 // Every ordinary file below the folder at any depth, as paths relative to it ("Kunden/K.RTF"),
 // sorted; names beginning with "." (the restore's work folders, temporary copies) are left out
-// with everything below them. Empty for a missing folder.
-std::vector<std::string> filesBelow(const std::string& folder);
+// with everything below them. A symbolic link below the folder is never followed: it is left
+// out, and added to links (when given) by its relative path. Empty for a missing folder or one
+// that is itself a link.
+std::vector<std::string> filesBelow(const std::string& folder,
+                                    std::vector<std::string>* links = nullptr);
 // Removes from the folder every file at any depth that is not one of kept (paths as written,
 // any case of an existing name), hidden ones included, and each sub-folder this leaves empty; the
 // folder itself stays. Nothing that lies in one of the untouchable folders (the data folders) or
@@ -60,10 +63,6 @@ bool isDocumentRegister(std::string_view name);
 // The absolute ABLAGE of every visible record of the registers in the folder, native, as
 // stored (not resolved, whether or not the file exists), in register order.
 std::vector<std::string> registeredDocuments(const std::string& folder);
-// The documents that the registers of the program folder file outside the texts folder.
-// Existing files only, as absolute native paths resolved on disk, sorted, each once.
-std::vector<std::string> documentsOutside(const std::string& programFolder,
-                                          const std::string& textsFolder);
 // Where a backup keeps such a document below the weekday folder: "Ablage" and the document's
 // absolute path below it ("<weekday>/Ablage/home/…/Scan.pdf").
 std::string keptDocument(const std::string& weekday, const std::string& document);
@@ -114,5 +113,8 @@ bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string
 // the system's English.
 std::string failureText(const std::string& file, const dbf::IoError& error);
 std::string failureText(const std::string& file, std::string_view reason);
+// Several such texts, one below the other; past the twentieth only how many more there are, so
+// that a box stays readable.
+std::string listedFailures(const std::vector<std::string>& texts);
 
 }  // namespace schema::detail

@@ -27,12 +27,10 @@ std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore) {
 void endLogEntry(dbf::DbServer& log, std::uint32_t recno, bool restore, bool ok,
                  std::uint64_t neededKilobytes, bool indexesLeft) {
     if (recno == 0 || !log.goTo(recno)) return;
-    const std::string_view message = restore
-                                         ? (!ok           ? fw::kRestoreLogFailed
-                                            : indexesLeft ? fw::kRestoreLogIndexesLeft
-                                                          : fw::kRestoreLogDone)
-                                         : (ok ? "Backup der Daten wurde erfolgreich durchgeführt"
-                                               : "Fehler bei Backup aufgetreten");
+    const std::string_view message = restore ? (!ok           ? fw::kRestoreLogFailed
+                                                : indexesLeft ? fw::kRestoreLogIndexesLeft
+                                                              : fw::kRestoreLogDone)
+                                             : (ok ? kBackupLogDone : kBackupLogFailed);
     log.fieldPut("Meldung", rt::Value(std::string(message)));
     log.fieldPut("Groesse", rt::Value(ok ? KBGROESSE(neededKilobytes) : std::string()));
     log.commit();

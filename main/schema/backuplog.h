@@ -3,12 +3,18 @@
 // record per run that got as far as its weekday folder.
 
 #include <cstdint>
+#include <string_view>
 
 namespace dbf {
 class DbServer;
 }
 
 namespace schema::detail {
+
+// What a backup writes into the log of its outcome.
+inline constexpr std::string_view kBackupLogDone =
+    "Backup der Daten wurde erfolgreich durchgeführt";
+inline constexpr std::string_view kBackupLogFailed = "Fehler bei Backup aufgetreten";
 
 // Appends the entry of a run starting now: LfdNr one above the last in index order (1 in an
 // empty log), Datum today, Zeit "hh:mm:ss Uhr", Zurueck true for a restore, whose message says

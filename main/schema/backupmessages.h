@@ -58,11 +58,18 @@ inline constexpr std::string_view kControlCharacterBackupText =
     "Der Dateiname enthält ein Steuerzeichen (etwa ein Zeilenende oder einen Tabulator); eine "
     "Sicherung mit diesem Namen ließe sich nicht zurückschreiben. Bitte benennen Sie die Datei "
     "um.";
+// Before the files of a backup just written that a restore would refuse: the weekday's previous
+// backup stays.
+inline constexpr std::string_view kBackupNotRestorableText =
+    "Die Sicherung ließe sich nicht zurückschreiben; die bisherige Sicherung dieses Wochentags "
+    "bleibt erhalten:";
+// Before the documents a successful backup did not carry.
+inline constexpr std::string_view kBackupLeftOutText = "Diese Dokumente wurden nicht gesichert:";
 // The question before documents are written outside the data folders where the office's own
 // registers do not place them; the paths follow the first part, the second ends the text.
 inline constexpr std::string_view kOutsideQuestionText =
-    "Die Sicherung legt Dokumente außerhalb der Datenverzeichnisse ab, an Stellen, an denen "
-    "das Dokumentenregister des Programms sie bisher nicht führt:";
+    "Die Sicherung legt Dokumente außerhalb der Datenverzeichnisse ab, an Stellen, die an "
+    "diesem Arbeitsplatz noch nicht bestätigt wurden:";
 inline constexpr std::string_view kOutsideQuestionEnd =
     "Sollen diese Dateien dort geschrieben werden? Vorhandene Dateien gleichen Namens werden "
     "ersetzt.\r\nMit „Nein“ werden sie ausgelassen; alle übrigen Daten werden "

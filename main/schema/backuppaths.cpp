@@ -39,6 +39,12 @@ std::vector<std::string> pathParts(std::string_view path) {
     return parts;
 }
 
+std::string collapsedPath(std::string_view absolute) {
+    std::string path;
+    for (const std::string& part : pathParts(absolute)) path += "/" + part;
+    return path.empty() ? std::string("/") : path;
+}
+
 bool fileOnDisk(const std::string& path) {
     std::error_code ec;
     return stdfs::is_regular_file(path, ec);

@@ -20,6 +20,8 @@ namespace schema::detail {
 
 // The parts of a path between its "/" (empty parts left out).
 std::vector<std::string> pathParts(std::string_view path);
+// The absolute path with its parts joined by single "/" ("//a//b/" gives "/a/b").
+std::string collapsedPath(std::string_view absolute);
 // Whether an ordinary file / a folder is there (following a link at the last step).
 bool fileOnDisk(const std::string& path);
 bool folderOnDisk(const std::string& path);

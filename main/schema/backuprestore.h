@@ -13,15 +13,17 @@
 //                   <weekday>/Prov/         the same of the commission folder
 //                   <weekday>/Texte/        the texts folder as it stands, sub-folders and all:
 //                                           the letters and documents filed for customers,
-//                                           insurers and brokers and the text templates
+//                                           insurers and brokers and the text templates; no
+//                                           symbolic link in it is followed
 //                   <weekday>/Ablage/       the documents the registers (DokVW, TextVor) file
-//                                           outside the texts folder, each below its absolute
-//                                           path ("Ablage/home/…/Scan.pdf"), which a restore
-//                                           puts back in place when the backup's own registers
-//                                           name it: inside the data folders never among the
-//                                           program's own files, outside them where the live
-//                                           office files it or after the clerk confirmed it
-//                                           (restorelist.h)
+//                                           outside the texts folder that are the office's
+//                                           (restorelist.h, documentsToCarry: no private or
+//                                           hidden file), each below its absolute path
+//                                           ("Ablage/home/…/Scan.pdf"), which a restore puts
+//                                           back in place when the backup's own registers name
+//                                           it: inside the data folders never among the
+//                                           program's own files, outside them where the clerk
+//                                           confirmed the place (restorelist.h)
 //                   <weekday>/Adressdaten/  when the address data lies in a folder of its own:
 //                                           its Adressen, GesellA and Steuer tables (the
 //                                           program folder has a Steuer.dbf of its own, so they
@@ -31,9 +33,10 @@
 //                                           (backupswap.h)
 //
 // Index files are not copied: a restore rebuilds every index. Names are carried as they are on
-// disk (a backslash is part of a name, backuppaths.h); a name with a control character fails the
-// backup, named. Sizes are kilobytes of 1024 bytes in 64 bits; the space a backup needs is the
-// sum of exactly the files it copies.
+// disk (a backslash or a colon is part of a name, backuppaths.h) and restored so; a name with a
+// control character fails the backup, named. A backup is called successful only when the
+// restore's own checks take what it wrote. Sizes are kilobytes of 1024 bytes in 64 bits; the space
+// a backup needs is the sum of exactly the files it copies.
 //
 // A restore is all or nothing: the backup's files are named and its tables checked first, then
 // copied into staging folders beside their targets, and only when every copy is complete are
@@ -52,6 +55,7 @@
 #include <vector>
 
 #include "framework/buildcontext.h"
+#include "framework/officefolders.h"
 #include "main/schema/backupfiles.h"
 #include "platform/runtime/date.h"
 
@@ -71,6 +75,8 @@ struct BackupContext {
     // Unset: the system's figure for the folder, or for its nearest existing parent.
     std::function<std::optional<std::uint64_t>(const std::string& folder)> freeBytes;
 
+    // The office's folders (framework/officefolders.h), the one answer the methods below read.
+    fw::OfficeFolders office() const;
     // The commission program's folder: "Prov" below the program folder.
     std::string commissionFolder() const;
     // The address-data folder when it is not the program folder; empty when it is.
@@ -81,9 +87,9 @@ struct BackupContext {
 };
 
 // The weekday folders and their sub-folders.
-inline constexpr std::string_view kCommissionSubfolder = "Prov";
+inline constexpr std::string_view kCommissionSubfolder = fw::kCommissionFolderName;
 inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
-inline constexpr std::string_view kTextsSubfolder = "Texte";
+inline constexpr std::string_view kTextsSubfolder = fw::kTextsFolderName;
 inline constexpr std::string_view kDocumentsSubfolder = "Ablage";
 // "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
 // for any other number.
@@ -111,8 +117,12 @@ inline constexpr std::string_view kAddressTables[] = {"Adressen", "GesellA", "St
 std::string KBGROESSE(std::uint64_t kilobytes);
 
 // Every file one backup copies (see the layout above), from the live folders into the weekday
-// folder (native path), in the order they are copied.
-std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday);
+// folder (native path), in the order they are copied. leftOut (when given) gets what is told of
+// each document the backup does not carry (restorelist.h, documentsToCarry) and of each symbolic
+// link in the texts folder, or the texts folder itself when it is one: a backup never follows a
+// link out of it.
+std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday,
+                                           std::vector<std::string>* leftOut = nullptr);
 // The space a backup needs: the sizes of backupCopies, each rounded up to whole kilobytes.
 std::uint64_t SPEICHERBEDARF(const BackupContext& ctx);
 // The free kilobytes (rounded down) of the file system holding the folder; 0 for an empty
@@ -136,14 +146,16 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
 // on success. Refused with the message "Sicherungsverzeichnis" when the folder lies inside a
 // data folder or a data folder inside it (or inside today's weekday folder), and with the
 // message "Datensicherung" when the space needed is not less than the free space (nothing
-// logged either way). The backup is written into a hidden work folder beside the weekday folder
-// and swapped in only when complete (backupswap.h): a backup that fails leaves the weekday's
-// previous backup as it was; failure (when given) then tells which file and why (a name with a
-// control character among them, which a restore would refuse). Logs the run, keeps the log to
-// the last seven days (packed), and sends REFRESHBACKUPDATEN to the owner when its class has that
-// method.
+// logged either way). The backup is written into a hidden work folder beside the weekday folder,
+// checked by the restore's own checks (restorelist.h, restoreRefusals: nothing written) and
+// swapped in only when complete and restorable (backupswap.h): a backup that fails, or that the
+// restore would refuse, leaves the weekday's previous backup as it was; told (when given) then
+// tells which file and why (a name with a control character among them). After a success told
+// names each document the backup did not carry and why (empty when it carried all). Logs the
+// run, keeps the log to the last seven days (packed), and sends REFRESHBACKUPDATEN to the owner
+// when its class has that method.
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder, std::string* failure = nullptr);
+                 std::string_view folder, std::string* told = nullptr);
 
 // Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
 // and builds every index of every table it put back anew. False without a word for the empty
@@ -153,9 +165,10 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 // when the backup names a file out of its folders, a name with a control character, a document
 // no register of its own names or one placed among the program's own files, when a table of the
 // backup is damaged (named, before anything is copied), or when a copy or the swap failed.
-// Documents the backup places outside the data folders where the live office's registers do
-// not place them are written only when the clerk confirms the list of them (asked before
-// anything is replaced); they are written after every file of the data folders is in place.
+// Documents the backup places outside the data folders at places the clerk of this workstation
+// has not confirmed before (confirmedplaces.h) are written only when the clerk confirms the list
+// of them (asked before anything is replaced); they are written after every file of the data
+// folders is in place.
 // On success told says what was left out (documents not confirmed, or whose place runs through a
 // symbolic link or could not be written), empty when nothing was. A journal in the
 // program folder (framework/restorejournal.h) lets the next start of either program finish or

@@ -5,6 +5,7 @@
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
+#include "main/schema/restorelist.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -12,32 +13,21 @@
 
 namespace schema {
 
-namespace {
-
-std::string sameFolderKey(const std::string& folder) {
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(os::resolvePath(folder), ignored).string();
+fw::OfficeFolders BackupContext::office() const {
+    return fw::officeFoldersWith(data.programFolder, data.addressFolder);
 }
 
-}  // namespace
-
 std::string BackupContext::commissionFolder() const {
-    return os::resolvePath(os::joinPath(os::nativePath(data.programFolder), kCommissionSubfolder));
+    return office().commission;
 }
 
 std::string BackupContext::separateAddressFolder() const {
-    const std::string address = os::nativePath(data.folder(Folder::AddressData));
-    if (sameFolderKey(address) == sameFolderKey(os::nativePath(data.programFolder))) return {};
-    return os::resolvePath(address);
+    const fw::OfficeFolders folders = office();
+    return folders.separateAddress() ? folders.address : std::string();
 }
 
 std::vector<std::string> BackupContext::dataFolders() const {
-    std::vector<std::string> folders;
-    for (const std::string& folder :
-         {os::nativePath(data.programFolder), os::nativePath(data.folder(Folder::AddressData)),
-          commissionFolder()})
-        if (!folder.empty()) folders.push_back(os::resolvePath(folder));
-    return folders;
+    return office().dataFolders();
 }
 
 bool backupFolderInsideData(const BackupContext& ctx, std::string_view backupFolder) {
@@ -84,15 +74,17 @@ std::string KBGROESSE(std::uint64_t kilobytes) {
     return detail::groupedDigits(kilobytes) + " KB";
 }
 
-std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday) {
+std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::string& weekday,
+                                           std::vector<std::string>* leftOut) {
     std::vector<detail::FileCopy> copies;
+    std::vector<std::string> notes;
     // Names as they are on disk: a backslash in a name is part of it (backuppaths.h).
     const auto folderFiles = [&](const std::string& from, const std::string& to) {
         for (const std::string& name : detail::backupFilesOf(from))
             copies.push_back(
                 detail::fileCopy(os::joinOnDisk(from, name), os::joinOnDisk(to, name)));
     };
-    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
+    const std::string program = ctx.office().program;
     folderFiles(program, weekday);
     folderFiles(ctx.commissionFolder(), os::joinOnDisk(weekday, kCommissionSubfolder));
     const std::string address = ctx.separateAddressFolder();
@@ -108,13 +100,32 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
             }
         }
     }
-    const std::string texts = os::resolvePath(os::joinPath(program, kTextsSubfolder));
+    // The texts folder as it lies in the program folder: a link is never followed out of it.
+    const std::string texts = ctx.office().texts;
     const std::string textsCopy = os::joinOnDisk(weekday, kTextsSubfolder);
-    for (const std::string& file : detail::filesBelow(texts))
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(texts, ec))) {
+        notes.push_back(detail::failureText(
+            texts,
+            "Der Textordner ist eine symbolische Verknüpfung; was sie erreicht, wurde "
+            "nicht gesichert."));
+    }
+    std::vector<std::string> links;
+    for (const std::string& file : detail::filesBelow(texts, &links))
         copies.push_back(
             detail::fileCopy(os::joinOnDisk(texts, file), os::joinOnDisk(textsCopy, file)));
-    for (const std::string& document : detail::documentsOutside(program, texts))
+    for (const std::string& link : links)
+        notes.push_back(detail::failureText(
+            os::joinOnDisk(texts, link),
+            "Das ist eine symbolische Verknüpfung; sie und was sie erreicht wurden nicht "
+            "gesichert."));
+    // The documents the registers file elsewhere, as far as they are the office's.
+    detail::CarriedDocuments documents =
+        detail::documentsToCarry(ctx, weekday.empty() ? std::string() : os::parentFolder(weekday));
+    for (const std::string& document : documents.files)
         copies.push_back(detail::fileCopy(document, detail::keptDocument(weekday, document)));
+    notes.insert(notes.end(), documents.leftOut.begin(), documents.leftOut.end());
+    if (leftOut != nullptr) *leftOut = std::move(notes);
     return copies;
 }
 

@@ -37,9 +37,24 @@ void finishRun(gui::Window* owner, dbf::DbServer& log) {
         (*refresh)(*owner);
 }
 
-// The backup into the work folder beside the weekday folder, swapped in when complete.
+// The restore's checks name the files as the work folder holds them, which goes again: the clerk
+// is told the live file each came from.
+std::string namedAsLive(std::string text, const std::vector<detail::FileCopy>& copies) {
+    for (const detail::FileCopy& copy : copies) {
+        const std::string written = "Datei: " + detail::visibleName(copy.to) + "\r\n";
+        const std::string live = "Datei: " + detail::visibleName(copy.from) + "\r\n";
+        for (std::size_t at = text.find(written); at != std::string::npos;
+             at = text.find(written, at + live.size()))
+            text.replace(at, written.size(), live);
+    }
+    return text;
+}
+
+// The backup into the work folder beside the weekday folder, checked as a restore checks a
+// backup and swapped in when complete and restorable. leftOut gets what is told of the documents
+// it does not carry.
 bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string& weekday,
-                std::string& why) {
+                std::string& why, std::vector<std::string>& leftOut) {
     dbf::FileSystem& files = ctx.data.files();
     const std::string backupFolder = os::parentFolder(weekday);
     const std::vector<std::string> data = ctx.dataFolders();
@@ -56,7 +71,7 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
         return false;
     }
     const std::string work = detail::newWeekdayFolder(weekday);
-    const std::vector<detail::FileCopy> copies = backupCopies(ctx, work);
+    const std::vector<detail::FileCopy> copies = backupCopies(ctx, work, &leftOut);
     // A name the restore would refuse is told now, while the data are all there.
     for (const detail::FileCopy& copy : copies) {
         if (detail::holdsControlCharacter(copy.to.substr(work.size()))) {
@@ -69,8 +84,19 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
         why = detail::failureText(work, "Das Verzeichnis kann nicht angelegt werden.");
         return false;
     }
-    const bool ok = COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, &why) == 1 &&
-                    detail::swapWeekdayFolder(files, weekday, data, &why);
+    bool ok = COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, &why) == 1;
+    if (ok) {
+        // Only a backup the restore would take replaces the weekday's previous one: the restore's
+        // own checks run over what was written, writing nothing.
+        const std::vector<std::string> refusals =
+            detail::restoreRefusals(ctx, work, detail::restoreList(ctx, work));
+        if (!refusals.empty()) {
+            why = std::string(backuptext::kBackupNotRestorableText) + "\r\n" +
+                  namedAsLive(detail::listedFailures(refusals), copies);
+            ok = false;
+        }
+    }
+    ok = ok && detail::swapWeekdayFolder(files, weekday, data, &why);
     if (!ok) detail::removeTree(files, work, data);
     return ok;
 }
@@ -78,7 +104,7 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
 }  // namespace
 
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder, std::string* failure) {
+                 std::string_view folder, std::string* told) {
     RT_ACTIVATION("DATENBACKUP");
     // A backup inside the data would carry every earlier backup into the next one; data inside
     // the backup would be replaced and cleaned up by it.
@@ -104,8 +130,14 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
     log.suspendNotification();
     const std::uint32_t entry = detail::beginLogEntry(log, false);
     std::string why;
-    const bool ok = backUpInto(ctx, owner, os::resolvePath(weekday), why);
-    if (failure != nullptr) *failure = ok ? std::string() : why;
+    std::vector<std::string> leftOut;
+    const bool ok = backUpInto(ctx, owner, os::resolvePath(weekday), why, leftOut);
+    if (told != nullptr) {
+        *told = why;
+        if (ok && !leftOut.empty())
+            *told = std::string(backuptext::kBackupLeftOutText) + "\r\n" +
+                    detail::listedFailures(leftOut);
+    }
     detail::endLogEntry(log, entry, false, ok, needed);
     detail::purgeLog(log, true);
     finishRun(owner, log);
@@ -142,10 +174,9 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
 
     // The journal of this restore, from before its first folder is made to its end: whatever
     // ends it, the next start of either program finishes what it left.
-    const std::string program = os::resolvePath(os::nativePath(ctx.data.programFolder));
-    fw::TableFolders office;
-    office.program = program;
-    office.address = ctx.separateAddressFolder();
+    const fw::OfficeFolders folders = ctx.office();
+    const std::string& program = folders.program;
+    const fw::TableFolders office = folders.tableFolders();
     bool busy = false;
     const std::unique_ptr<fw::RestoreJournal> journal =
         fw::RestoreJournal::take(files, office, true, &busy);
@@ -171,21 +202,12 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // Every file of the backup is named and every table checked before anything is made in
     // the live folders: a backup that is refused leaves them as they were.
     detail::RestoreList list = detail::restoreList(ctx, weekday);
-    if (!list.refusal.empty()) {
-        why = list.refusal;
-    } else if (!detail::holdsBackupFiles(weekday)) {
-        why = detail::failureText(weekday, "Das Verzeichnis enthält keine Tabellen.");
-    } else {
-        const std::string damage = detail::firstDamagedTable(ctx, list);
-        if (!damage.empty()) {
-            why.assign(backuptext::kBackupDamagedText);
-            why.append("\r\n").append(damage);
-        }
-    }
+    why = detail::listedFailures(detail::restoreRefusals(ctx, weekday, list));
     bool ok = why.empty();
-    // Documents the office does not file outside its folders now are written there only when
-    // the clerk confirms them, asked before anything is replaced.
-    const std::string declined = ok ? detail::confirmOutsideDocuments(owner, list) : std::string();
+    // Documents outside the office are written where the clerk has not confirmed their places
+    // before only when the clerk confirms them now, asked before anything is replaced.
+    const std::string declined =
+        ok ? detail::confirmOutsideDocuments(ctx, owner, list) : std::string();
     const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
     detail::MadeFolders made;
     {
@@ -215,7 +237,8 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
                 !detail::insideFolder(program, list.files[i].folder) ||
                 !detail::insideFolder(list.files[i].folder, program))
                 continue;
-            ok = detail::forgetDeclinedPlaces(files, copies[i].to, list.declined, &why);
+            ok = detail::forgetDeclinedPlaces(files, copies[i].to, ctx.office().texts,
+                                              list.declined, &why);
         }
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.

@@ -1,17 +1,22 @@
 // The backup dialog: its settings, the space needed and free, the week's log, backup and restore.
 #include "main/schema/dlgbackup.h"
 
+#include <QTableView>
+
 #include "framework/dateiordner.h"
 #include "framework/editclasses.h"
 #include "framework/gridbrush.h"
 #include "framework/mlgradienttitel.h"
+#include "framework/restorelog.h"
 #include "framework/sleselection0.h"
+#include "main/schema/backuplog.h"
 #include "main/schema/backupmessages.h"
 #include "framework/dialogframe.h"
 #include "main/schema/reorgguard.h"
 #include "platform/grid/column.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/columnfit.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
@@ -200,6 +205,25 @@ bool folderExists(const std::string& folder) {
     return !folder.empty() && IsDirectoryExist(os::nativePath(folder).c_str());
 }
 
+// Of the messages the runs and the starts write into the log, the one that needs the widest cell.
+std::string widestLogMessage(const QAbstractItemView& view) {
+    std::string widest;
+    int pixels = 0;
+    for (std::string_view message :
+         {detail::kBackupLogDone, detail::kBackupLogFailed, fw::kRestoreLogRunning,
+          fw::kRestoreLogDone, fw::kRestoreLogFailed, fw::kRestoreLogIndexesLeft,
+          fw::kRestoreLogFinishedAtStart, fw::kRestoreLogIndexesFailedAtStart,
+          fw::kRestoreLogUndoneAtStart, fw::kRestoreLogNotFinished}) {
+        const int width =
+            gui::cellWidth(view, QString::fromUtf8(message.data(), qsizetype(message.size())));
+        if (width > pixels) {
+            pixels = width;
+            widest = std::string(message);
+        }
+    }
+    return widest;
+}
+
 // The question before a restore replaces the firm's data with those of the backup.
 std::string restoreQuestion(rt::Date day) {
     return "Sollen die Daten der Datensicherung vom " + rt::dtoc(day) + " (" +
@@ -261,6 +285,12 @@ DLGBACKUP::DLGBACKUP(gui::Window* owner, const BackupContext& ctx)
               std::pair{"Meldung", "Meldung"}, std::pair{"Groesse", "Größe"}}) {
             if (grid::Column* column = bbBackup_->GetColumn(field)) column->Caption(caption);
         }
+        // Every message a run writes is read whole, the longest a start writes included; the
+        // time takes no more room than it shows, so that the message fits beside it.
+        if (grid::Column* time = bbBackup_->GetColumn("Zeit"))
+            time->Width(gui::cellWidth(*bbBackup_->view(), QStringLiteral("00:00:00 Uhr")));
+        if (grid::Column* message = bbBackup_->GetColumn("Meldung"))
+            message->WidestValue(widestLogMessage(*bbBackup_->view()));
         bbBackup_->CurrentMode(49);
         bbBackup_->RowHeight(20);
         bbBackup_->ColorCondition().Add(grid::ColorCondition("Server:OrderKeyNo%2=0", log_.get(),
@@ -402,7 +432,10 @@ void DLGBACKUP::PSHBACKUP() {
         ok = DATENBACKUP(ctx_, this, *log_, folder_, &why);
     }
     if (ok) {
-        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kBackupDoneText);
+        // The documents it left out follow the outcome.
+        std::string text(backuptext::kBackupDoneText);
+        if (!why.empty()) text += "\r\n\r\n" + why;
+        gui::infoBox(this, backuptext::kOutcomeTitle, text);
         return;
     }
     // Which file stood in the way and why; the weekday's previous backup is still there.

@@ -8,7 +8,9 @@
 #include "framework/commissiontables.h"
 #include "main/schema/backupcheck.h"
 #include "main/schema/backupfiles.h"
+#include "main/schema/backupmessages.h"
 #include "main/schema/backuppaths.h"
+#include "main/schema/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
@@ -34,23 +36,27 @@ bool programFileKind(std::string_view name) {
     return false;
 }
 
+bool hiddenPart(const std::vector<std::string>& parts) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const std::string& part) { return part.front() == '.'; });
+}
+
+constexpr std::string_view kNotRestored = "; die Sicherung wird nicht zurückgeschrieben.";
+
 std::string outOfFolder(const std::string& file) {
-    return failureText(file,
-                       "Der Name führt aus dem Datenverzeichnis hinaus; die Sicherung wird nicht "
-                       "zurückgeschrieben.");
+    return failureText(
+        file, "Der Name führt aus dem Datenverzeichnis hinaus" + std::string(kNotRestored));
 }
 
 std::string controlCharacterIn(const std::string& file) {
     return failureText(file,
                        "Der Name enthält ein Steuerzeichen (etwa ein Zeilenende oder einen "
-                       "Tabulator); die Sicherung wird nicht zurückgeschrieben.");
+                       "Tabulator)" +
+                           std::string(kNotRestored));
 }
 
-std::string throughLink(const std::string& file, const std::string& link) {
-    return failureText(file, "Der Weg dorthin führt über die symbolische Verknüpfung " +
-                                 visibleName(link) +
-                                 "; über sie wird nichts zurückgeschrieben, die Sicherung "
-                                 "wird nicht zurückgeschrieben.");
+std::string viaLink(const std::string& link) {
+    return "Der Weg dorthin führt über die symbolische Verknüpfung " + visibleName(link);
 }
 
 // Whether the path lies below the folder as both are written.
@@ -60,12 +66,51 @@ bool writtenBelow(const std::string& path, std::string folder) {
            path[folder.size()] == '/';
 }
 
+// A document inside the data folder `folder`: only into a sub-folder of the office's documents,
+// never among the program's own files.
+DocumentPlace placeInside(const BackupContext& ctx, const std::string& document,
+                          const std::string& folder) {
+    DocumentPlace answer;
+    // The way below the data folder as written: a document that reaches it only through a link
+    // elsewhere is refused with the link.
+    std::string base = folder;
+    for (const std::string& form : {realPathOf(folder), folder})
+        if (writtenBelow(document, form)) base = form;
+    const bool below = writtenBelow(document, base);
+    if (const auto link = below ? linkBelow(base, document) : linkOnTheWay(document)) {
+        answer.why = viaLink(*link);
+        return answer;
+    }
+    const std::vector<std::string> parts =
+        below ? pathParts(std::string_view(document).substr(base.size()))
+              : std::vector<std::string>{};
+    bool programs = parts.size() < 2 || programFileKind(parts.back()) || hiddenPart(parts);
+    if (!parts.empty() && sameFolderAs(base, ctx.office().program)) {
+        // The folders the program keeps its texts and mail templates in.
+        for (std::string_view own : {kTextsSubfolder, fw::kMailFolderName})
+            programs = programs || os::sameNameIgnoringCase(parts.front(), own);
+    }
+    const std::string mail = ctx.office().mail;
+    programs = programs || writtenBelow(document, mail) || realInside(document, mail);
+    if (programs) {
+        answer.why = "Das Dokumentenregister legt dieses Dokument nach " + visibleName(document) +
+                     " ab, zu den eigenen Dateien des Programms (Tabellen, Memodateien, Indizes, "
+                     "Einstellungen, Texte, Mailvorlagen)";
+        return answer;
+    }
+    std::string relative;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        relative = os::joinOnDisk(relative, parts[i]);
+    answer.kind = DocumentPlace::Kind::Inside;
+    answer.folder = foundBelow(base, relative);
+    answer.name = parts.back();
+    return answer;
+}
+
 class ListBuilder {
 public:
     ListBuilder(const BackupContext& ctx, std::string weekday)
-        : ctx_(ctx),
-          weekday_(std::move(weekday)),
-          program_(os::resolvePath(os::nativePath(ctx.data.programFolder))) {}
+        : ctx_(ctx), weekday_(std::move(weekday)), program_(ctx.office().program) {}
 
     RestoreList build() {
         folderFiles(weekday_, program_);
@@ -74,7 +119,7 @@ public:
         addressTables();
         // The texts folder file by file: a letter written since the backup stays.
         const std::string fromTexts = os::joinOnDisk(weekday_, kTextsSubfolder);
-        for (const std::string& file : filesBelow(fromTexts)) {
+        for (const std::string& file : filesOfTheBackup(fromTexts)) {
             const std::size_t slash = file.rfind('/');
             add(fromTexts, file, program_,
                 slash == std::string::npos
@@ -86,24 +131,38 @@ public:
     }
 
 private:
+    // The files below a part of the backup; a link there (which no backup writes) is named and
+    // left out.
+    std::vector<std::string> filesOfTheBackup(const std::string& part) {
+        std::vector<std::string> links;
+        std::vector<std::string> files = filesBelow(part, &links);
+        for (const std::string& link : links)
+            list_.leftOut.push_back(failureText(
+                os::joinOnDisk(part, link),
+                "Die Sicherung enthält hier eine symbolische Verknüpfung; sie wurde nicht "
+                "zurückgeschrieben."));
+        return files;
+    }
+
     // A file of the backup, by its path relative to the part of the backup it lies in (part),
     // into the data folder base (or the folder below it that `below` names).
     void add(const std::string& part, const std::string& relative, const std::string& base,
              const std::string& below) {
-        if (!list_.refusal.empty()) return;
         const std::string from = os::joinOnDisk(part, relative);
         if (holdsControlCharacter(relative)) {
-            list_.refusal = controlCharacterIn(from);
+            list_.refusals.push_back(controlCharacterIn(from));
             return;
         }
         if (!staysInFolder(relative)) {
-            list_.refusal = outOfFolder(from);
+            list_.refusals.push_back(outOfFolder(from));
             return;
         }
         const std::string folder = foundBelow(base, below);
         const std::string name = os::fileName(relative);
         if (const auto link = linkBelow(base, foundBelow(folder, name))) {
-            list_.refusal = throughLink(from, *link);
+            list_.refusals.push_back(
+                failureText(from, viaLink(*link) + "; über sie wird nichts zurückgeschrieben" +
+                                      std::string(kNotRestored)));
             return;
         }
         list_.files.push_back({from, folder, name});
@@ -136,8 +195,8 @@ private:
     // finds them, and only those.
     void documents() {
         const std::string from = os::joinOnDisk(weekday_, kDocumentsSubfolder);
-        const std::vector<std::string> files = filesBelow(from);
-        if (files.empty() || !list_.refusal.empty()) return;
+        const std::vector<std::string> files = filesOfTheBackup(from);
+        if (files.empty()) return;
         // The registers are read for the names: they must be sound tables first.
         for (std::string_view name : documentRegisters()) {
             const std::string table = ctx_.data.files().resolve(os::joinOnDisk(weekday_, name));
@@ -145,145 +204,109 @@ private:
             const std::string damage =
                 backupTableDamage(ctx_.data.files(), table, declaredIn(ctx_, program_, name));
             if (!damage.empty()) {
-                list_.refusal = damage;
+                list_.refusals.push_back(damage);
                 return;
             }
         }
-        const std::vector<std::string> registered = registeredDocuments(weekday_);
-        // Where the office files its documents now, read before anything is replaced.
-        for (const std::string& stored : registeredDocuments(program_)) {
-            livePlaces_.push_back(stored);
-            livePlaces_.push_back(os::resolvePath(stored));
-        }
+        std::vector<std::string> registered;
+        for (const std::string& stored : registeredDocuments(weekday_))
+            registered.push_back(collapsedPath(stored));
+        const ConfirmedPlaces confirmed(ctx_.office().tableFolders());
         for (const std::string& file : files) {
             const std::string source = os::joinOnDisk(from, file);
             if (holdsControlCharacter(file)) {
-                list_.refusal = controlCharacterIn(source);
-                return;
+                list_.refusals.push_back(controlCharacterIn(source));
+                continue;
             }
             if (!staysInFolder(file)) {
-                list_.refusal = outOfFolder(source);
-                return;
+                list_.refusals.push_back(outOfFolder(source));
+                continue;
             }
             const std::string document = "/" + file;
-            bool named = false;
-            for (const std::string& stored : registered)
-                named = named || os::sameNameIgnoringCase(stored, document);
+            const bool named =
+                std::any_of(registered.begin(), registered.end(), [&](const std::string& stored) {
+                    return os::sameNameIgnoringCase(stored, document);
+                });
             if (!named) {
-                list_.refusal = failureText(
-                    source,
-                    "Kein Register der Sicherung nennt dieses Dokument; die Sicherung wird nicht "
-                    "zurückgeschrieben.");
-                return;
+                list_.refusals.push_back(
+                    failureText(source, "Kein Register der Sicherung nennt dieses Dokument" +
+                                            std::string(kNotRestored)));
+                continue;
             }
-            place(source, document);
-            if (!list_.refusal.empty()) return;
-        }
-    }
-
-    // Where a document of the register goes: into a data folder (staged with the others), or
-    // outside them.
-    void place(const std::string& source, const std::string& document) {
-        // The innermost data folder first: the commission and address folders may lie inside
-        // the program folder.
-        std::vector<std::string> data = ctx_.dataFolders();
-        std::sort(data.begin(), data.end(), [](const std::string& a, const std::string& b) {
-            return realPathOf(a).size() > realPathOf(b).size();
-        });
-        for (const std::string& folder : data) {
-            if (writtenBelow(document, folder) || realInside(document, folder)) {
-                placeInside(source, document, folder);
-                return;
+            const DocumentPlace place = documentPlace(ctx_, os::parentFolder(weekday_), document);
+            switch (place.kind) {
+                case DocumentPlace::Kind::Inside:
+                    list_.files.push_back({source, place.folder, place.name});
+                    break;
+                case DocumentPlace::Kind::Outside:
+                    list_.outside.push_back({source, place.path, !confirmed.contains(place.path)});
+                    break;
+                case DocumentPlace::Kind::Refused:
+                    list_.refusals.push_back(
+                        failureText(source, place.why + std::string(kNotRestored)));
+                    break;
+                case DocumentPlace::Kind::LeftOut:
+                    list_.leftOut.push_back(failureText(document, place.why +
+                                                                      "; das Dokument wurde nicht "
+                                                                      "zurückgeschrieben."));
+                    break;
             }
         }
-        if (realInside(document, os::parentFolder(weekday_))) {
-            list_.refusal = failureText(source,
-                                        "Das Register der Sicherung legt dieses Dokument "
-                                        "im Sicherungsverzeichnis ab; die Sicherung wird "
-                                        "nicht zurückgeschrieben.");
-            return;
-        }
-        if (const auto link = linkOnTheWay(document)) {
-            list_.leftOut.push_back(
-                failureText(document, "Der Weg dorthin führt über die symbolische Verknüpfung " +
-                                          visibleName(*link) +
-                                          "; das Dokument wurde nicht zurückgeschrieben."));
-            return;
-        }
-        const bool placedNow =
-            std::find(livePlaces_.begin(), livePlaces_.end(), document) != livePlaces_.end();
-        list_.outside.push_back({source, document, !placedNow});
-    }
-
-    // A document inside a data folder: only into a sub-folder of the office's documents, never
-    // among the program's own files.
-    void placeInside(const std::string& source, const std::string& document,
-                     const std::string& folder) {
-        // The way below the data folder as written: a document that reaches it only through a
-        // link elsewhere is refused with the link.
-        std::string base = folder;
-        for (const std::string& form : {realPathOf(folder), folder})
-            if (writtenBelow(document, form)) base = form;
-        const bool below = writtenBelow(document, base);
-        if (const auto link = below ? linkBelow(base, document) : linkOnTheWay(document)) {
-            list_.refusal = throughLink(source, *link);
-            return;
-        }
-        const std::vector<std::string> parts =
-            below ? pathParts(std::string_view(document).substr(base.size()))
-                  : std::vector<std::string>{};
-        bool programs = parts.size() < 2 || programFileKind(parts.back());
-        for (const std::string& part : parts) programs = programs || part.front() == '.';
-        if (!parts.empty() && sameFolderAs(base, program_) &&
-            os::sameNameIgnoringCase(parts.front(), kTextsSubfolder))
-            programs = true;
-        if (programs) {
-            list_.refusal = failureText(
-                source, "Das Register der Sicherung legt dieses Dokument nach " +
-                            visibleName(document) +
-                            " ab, zu den eigenen Dateien des Programms (Tabellen, Memodateien, "
-                            "Indizes, Einstellungen, Texte); die Sicherung wird nicht "
-                            "zurückgeschrieben.");
-            return;
-        }
-        std::string relative;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-            relative = os::joinOnDisk(relative, parts[i]);
-        list_.files.push_back({source, foundBelow(base, relative), parts.back()});
     }
 
     const BackupContext& ctx_;
     std::string weekday_;
     std::string program_;
-    std::vector<std::string> livePlaces_;
     RestoreList list_;
 };
 
 }  // namespace
 
 bool staysInFolder(std::string_view relative) {
-    if (relative.empty() || relative.front() == '\\') return false;
-    if (relative.size() >= 2 && relative[1] == ':' &&
-        std::isalpha(static_cast<unsigned char>(relative[0])))
-        return false;
+    if (relative.empty()) return false;
     std::size_t from = 0;
     for (;;) {
         const std::size_t slash = relative.find('/', from);
         const std::string_view part = relative.substr(
             from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
         if (part.empty() || part == "." || part == "..") return false;
-        // Between backslashes, as the program would read the name as a stored path.
-        for (std::size_t at = 0;;) {
-            const std::size_t back = part.find('\\', at);
-            const std::string_view piece = part.substr(
-                at, back == std::string_view::npos ? std::string_view::npos : back - at);
-            if (piece == "." || piece == "..") return false;
-            if (back == std::string_view::npos) break;
-            at = back + 1;
-        }
         if (slash == std::string_view::npos) return true;
         from = slash + 1;
     }
+}
+
+DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupFolder,
+                            const std::string& document) {
+    // The innermost data folder first: the commission and address folders may lie inside the
+    // program folder.
+    std::vector<std::string> data = ctx.dataFolders();
+    std::sort(data.begin(), data.end(), [](const std::string& a, const std::string& b) {
+        return realPathOf(a).size() > realPathOf(b).size();
+    });
+    for (const std::string& folder : data)
+        if (writtenBelow(document, folder) || realInside(document, folder))
+            return placeInside(ctx, document, folder);
+    DocumentPlace answer;
+    if (!backupFolder.empty() && realInside(document, backupFolder)) {
+        answer.why = "Das Dokumentenregister legt dieses Dokument im Sicherungsverzeichnis ab";
+        return answer;
+    }
+    answer.kind = DocumentPlace::Kind::LeftOut;
+    if (const auto link = linkOnTheWay(document)) {
+        answer.why = viaLink(*link);
+        return answer;
+    }
+    // Where it will be written: each part that exists in another case as the system names it.
+    const std::string path = foundBelow("/", document);
+    if (hiddenPart(pathParts(path)) || hiddenPart(pathParts(realPathOf(path)))) {
+        answer.why =
+            "Der Ort ist verborgen: ein Ordner oder die Datei selbst beginnt mit einem "
+            "Punkt";
+        return answer;
+    }
+    answer.kind = DocumentPlace::Kind::Outside;
+    answer.path = path;
+    return answer;
 }
 
 RestoreList restoreList(const BackupContext& ctx, const std::string& weekday) {
@@ -298,14 +321,19 @@ const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
     return sameFolderAs(folder, os::nativePath(ctx.data.folder(table->folder))) ? table : nullptr;
 }
 
-std::string firstDamagedTable(const BackupContext& ctx, const RestoreList& list) {
+std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::string& weekday,
+                                         const RestoreList& list) {
+    std::vector<std::string> refusals = list.refusals;
+    if (!holdsBackupFiles(weekday))
+        refusals.push_back(failureText(weekday, "Das Verzeichnis enthält keine Tabellen."));
     for (const RestoredFile& file : list.files) {
         if (!isTableFile(file.name)) continue;
         std::string damage =
             backupTableDamage(ctx.data.files(), file.from, declaredIn(ctx, file.folder, file.name));
-        if (!damage.empty()) return damage;
+        if (!damage.empty())
+            refusals.push_back(std::string(backuptext::kBackupDamagedText) + "\r\n" + damage);
     }
-    return {};
+    return refusals;
 }
 
 std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const RestoreList& list) {

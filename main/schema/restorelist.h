@@ -9,20 +9,26 @@
 //     names;
 //   - below the texts folder the files below the backup's "Texte", by plain relative paths;
 //   - for "Ablage", only the documents a register of the backup itself (its DokVW.dbf or
-//     TextVor.dbf) names, each back to the absolute path the register gives: inside the data
-//     folders only into a sub-folder that holds none of the program's own files (not into a
-//     data folder itself, the texts folder, a hidden folder, nor as a table, memo file, index,
-//     settings or counter file, which the lists above handle); outside them (OutsideDocument)
-//     only after every file of the data folders is in place, without asking where the live
-//     office's own registers place the same document, else only when the clerk confirms it.
-// Names are taken as they are on disk (backuppaths.h): a backslash is an ordinary character.
-// Refused, and with them the whole backup: a name that the program, reading a backslash as a
-// separator, would take for an absolute path or one leaving its folder (a leading backslash, a
-// drive letter, a part "." or ".."); a name with a control character (a line end, a tab); a
-// document no register of the backup names, or one placed among the program's own files or in
-// the backup folder; and a file whose way from its data folder runs through a symbolic link,
-// the last step included: nothing is written through one. A document outside the data folders
-// whose way runs through a link is left out and named.
+//     TextVor.dbf) names, each back to the absolute path the register gives (documentPlace):
+//     inside the data folders only into a sub-folder that holds none of the program's own files
+//     (not into a data folder itself, the texts folder, the mail-template folder, a hidden
+//     folder, nor as a table, memo file, index, settings or counter file, which the lists above
+//     handle); outside them (OutsideDocument) only after every file of the data folders is in
+//     place, never into a hidden folder or as a hidden file, without asking only where the clerk
+//     of this workstation confirmed the place before (confirmedplaces.h), else only when the
+//     clerk confirms it now. What a register says never confirms a place: a register may come
+//     from a backup.
+// Names are taken as they are on disk (backuppaths.h): a backslash, a colon or a drive letter is
+// an ordinary character of a name, and only a part "", "." or ".." between the "/" leaves a
+// folder. Refused, and with them the whole backup: such a part; a name with a control character
+// (a line end, a tab); a document no register of the backup names, or one placed among the
+// program's own files or in the backup folder; and a file whose way from its data folder runs
+// through a symbolic link, the last step included: nothing is written through one. A document
+// outside the data folders whose way runs through a link, or that lies in a hidden folder, is
+// left out and named, and so is a link the backup holds (a backup never writes one).
+//
+// The backup runs the same checks over what it wrote (restoreRefusals) before it calls itself
+// successful, and leaves out the documents that the rules above would not put back.
 
 #include <string>
 #include <string_view>
@@ -55,8 +61,9 @@ struct RestoredFile {
 // folders is in place (so that the restore's journal only ever names folders of the office).
 struct OutsideDocument {
     std::string from;
-    std::string path;  // absolute, native
-    // The live office's registers do not place this document here: the clerk must confirm it.
+    // Absolute and native, as it will be written: its parts as the system finds them now.
+    std::string path;
+    // The clerk has not confirmed this place before: the clerk must confirm it now.
     bool toConfirm = false;
 };
 
@@ -67,15 +74,46 @@ struct RestoreList {
     std::vector<std::string> leftOut;
     // The places the clerk declined: the restored registers no longer name them.
     std::vector<std::string> declined;
-    // Why the backup is refused (failureText naming the backup's file); empty when it is not.
-    std::string refusal;
+    // Why the backup is refused, each naming the backup's file (failureText); empty when it is
+    // not.
+    std::vector<std::string> refusals;
 };
 
 // Whether a relative path of a backup stays inside the folder it is read against: parts joined
-// by "/", none empty, "." or "..", and nothing the program, reading a backslash as a separator,
-// would take for a way out (a leading backslash, a drive letter, a part "." or ".." between
-// backslashes). Other backslashes are part of a name.
+// by "/", none empty, "." or "..". A backslash or a colon is part of a name.
 bool staysInFolder(std::string_view relative);
+
+// Where a document that a register names at an absolute path goes, by the rules above.
+struct DocumentPlace {
+    enum class Kind {
+        Inside,   // into a data folder: `folder` (native, resolved) under `name`
+        Outside,  // outside the data folders, at `path` as it will be written
+        Refused,  // never: the whole backup is refused (`why`)
+        LeftOut,  // not there, the rest of the backup is (`why`)
+    };
+    Kind kind = Kind::Refused;
+    std::string folder;
+    std::string name;
+    std::string path;
+    // Why it is refused or left out, in German, without the consequence.
+    std::string why;
+};
+// backupFolder: the folder of the weekday folders, where no document goes (empty: not known).
+DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupFolder,
+                            const std::string& document);
+
+// The documents that the office's registers file outside the texts folder and that a backup
+// into backupFolder carries: those the rules above would put back, and outside the data folders
+// only a regular file that others than its owner may read (no key, no private note); never
+// through a symbolic link, never a hidden file or one in a hidden folder, never a path with a
+// part "." or "..". A registered file that is not there is no document to carry.
+struct CarriedDocuments {
+    // Absolute, native, as the system names them; sorted, each once.
+    std::vector<std::string> files;
+    // What is told of each document left out (failureText).
+    std::vector<std::string> leftOut;
+};
+CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder);
 
 // The files of the weekday folder a restore puts back, in the order they are copied: the
 // program folder's, the commission folder's, the address folder's, the texts folder's and the
@@ -90,21 +128,28 @@ RestoreList restoreList(const BackupContext& ctx, const std::string& weekday);
 const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
                             std::string_view tableName);
 
-// The first table of the list (a file *.dbf) that is damaged (backupcheck.h), as the user is
-// told; empty when all are sound.
-std::string firstDamagedTable(const BackupContext& ctx, const RestoreList& list);
+// Every reason the restore refuses the backup of the weekday folder, as the clerk is told each:
+// what the list refuses (see above), a weekday folder without tables, and every damaged table of
+// the list (backupcheck.h). Empty when the restore takes it. Reads only.
+std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::string& weekday,
+                                         const RestoreList& list);
 
-// The documents outside the data folders that the live registers do not place there: asked
-// about once, in a German yes/no box through the modal seam naming each path ("Nein"
-// preselected). Those not confirmed leave the list for `declined`; what the clerk is then told
-// of them is returned (empty when every one was confirmed, or none was asked about).
-std::string confirmOutsideDocuments(gui::Window* owner, RestoreList& list);
+// The documents outside the data folders at places the clerk has not confirmed before: asked
+// about once, in a German yes/no box through the modal seam naming each path as it will be
+// written ("Nein" preselected). On "Ja" the places are kept as confirmed (confirmedplaces.h).
+// Those not confirmed leave the list for `declined`; what the clerk is then told of them is
+// returned (empty when every one was confirmed, or none was asked about).
+std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner,
+                                    RestoreList& list);
 // Marks deleted, in the staged copy of a register (DokVW.dbf, TextVor.dbf) about to be put in
-// place, every record that files a document at a declined place: the office then does not name
-// a place the clerk refused, so that a later restore does not take it for one of its own and
-// write there unasked. False, with failure telling why, when the copy cannot be changed.
+// place, every record whose ABLAGE leads to a declined place, however it is spelt: in another
+// case, in stored form (backslashes, a drive letter), with "." or ".." or doubled separators,
+// relative to the texts folder (textsFolder), or through a link. The office's register then does
+// not name a place the clerk refused. False, with failure telling why, when the copy cannot be
+// changed.
 bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
-                          const std::vector<std::string>& declined, std::string* failure);
+                          const std::string& textsFolder, const std::vector<std::string>& declined,
+                          std::string* failure);
 // Writes the documents outside the data folders (after every file of the data folders is in
 // place): each through a temporary file beside it, its folders made when missing, never through
 // a symbolic link (looked at again now). What could not be written is added to leftOut.

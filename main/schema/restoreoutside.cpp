@@ -1,10 +1,12 @@
 // The documents a restore puts back outside the data folders: asked about, then written last.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuppaths.h"
+#include "main/schema/confirmedplaces.h"
 #include "main/schema/restorelist.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbffile.h"
@@ -17,11 +19,16 @@
 
 namespace schema::detail {
 
-std::string confirmOutsideDocuments(gui::Window* owner, RestoreList& list) {
+std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner,
+                                    RestoreList& list) {
     std::string paths;
-    for (const OutsideDocument& document : list.outside)
-        if (document.toConfirm) paths += "\r\n" + visibleName(document.path);
-    if (paths.empty()) return {};
+    std::vector<std::string> asked;
+    for (const OutsideDocument& document : list.outside) {
+        if (!document.toConfirm) continue;
+        paths += "\r\n" + visibleName(document.path);
+        asked.push_back(document.path);
+    }
+    if (asked.empty()) return {};
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = std::string(backuptext::kRestoreQuestionTitle);
@@ -29,26 +36,52 @@ std::string confirmOutsideDocuments(gui::Window* owner, RestoreList& list) {
                     std::string(backuptext::kOutsideQuestionEnd);
     question.buttons = gui::BoxButtons::YesNo;
     question.defaultButton = gui::BoxAnswer::No;
-    if (gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes) return {};
-    for (const OutsideDocument& document : list.outside)
-        if (document.toConfirm) list.declined.push_back(document.path);
+    if (gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes) {
+        // The clerk's word makes these places the office's own for this workstation: a later
+        // restore writes there without asking again.
+        ConfirmedPlaces(ctx.office().tableFolders()).confirm(asked);
+        return {};
+    }
+    list.declined.insert(list.declined.end(), asked.begin(), asked.end());
     std::erase_if(list.outside, [](const OutsideDocument& document) { return document.toConfirm; });
     return std::string(backuptext::kOutsideDeclinedText) + paths;
 }
 
+namespace {
+
+// A path as it is spelt, with "." and ".." taken away and each separator single.
+std::string spelt(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// Whether the ABLAGE of a register leads to the place: the same path ignoring case however it is
+// written, or the same file as the system finds both.
+bool leadsTo(const std::string& ablage, const std::string& textsFolder, const std::string& place) {
+    std::string path = os::nativePath(ablage);
+    if (!os::isAbsolute(path)) path = os::joinOnDisk(textsFolder, path);
+    return os::sameNameIgnoringCase(spelt(path), spelt(place)) ||
+           realPathOf(os::resolvePath(spelt(path))) == realPathOf(place);
+}
+
+}  // namespace
+
 bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
-                          const std::vector<std::string>& declined, std::string* failure) {
+                          const std::string& textsFolder, const std::vector<std::string>& declined,
+                          std::string* failure) {
     if (declined.empty()) return true;
-    // The records are found as the registers are read (registeredDocuments), then marked in
-    // the file itself: the staged copy is this restore's own.
+    // The records are found as the program reads the registers, then marked in the file itself:
+    // the staged copy is this restore's own.
     std::vector<std::uint32_t> records;
     {
         dbf::DbServer registered(&fs);
         if (!registered.open(stagedRegister, true, true) || registered.fieldPos("ABLAGE") == 0)
             return true;
         for (registered.goTop(); !registered.eof(); registered.skip()) {
-            const std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
-            if (std::find(declined.begin(), declined.end(), stored) != declined.end())
+            const std::string ablage = rt::alltrim(registered.fieldText("ABLAGE"));
+            if (ablage.empty()) continue;
+            if (std::any_of(declined.begin(), declined.end(), [&](const std::string& place) {
+                    return leadsTo(ablage, textsFolder, place);
+                }))
                 records.push_back(registered.recNo());
         }
         registered.close();
@@ -101,8 +134,8 @@ std::string leftOutNote(const std::string& declined, const RestoreList& list) {
     std::string note = declined;
     if (!list.leftOut.empty()) {
         if (!note.empty()) note += "\r\n\r\n";
-        note += backuptext::kOutsideLeftOutText;
-        for (const std::string& why : list.leftOut) note += "\r\n" + why;
+        note +=
+            std::string(backuptext::kOutsideLeftOutText) + "\r\n" + listedFailures(list.leftOut);
     }
     return note;
 }

@@ -13,9 +13,9 @@
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "framework/lostrecords.h"
+#include "framework/officefolders.h"
 #include "framework/restorejournal.h"
 #include "main/shell/brush.h"
-#include "main/shell/datafolder.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/foldercheck.h"
@@ -79,19 +79,6 @@ void createWorkFolders() {
         if (os::folderExists(path)) continue;
         if (os::folderExists(os::parentFolder(path))) os::makeFolder(path);
     }
-}
-
-// The office's folders a restore writes into: the program folder, and the address-data folder
-// when the settings name one of its own that holds the customers.
-fw::TableFolders restoredFolders() {
-    fw::TableFolders office;
-    office.program = PROGRAMMPFAD;
-    const std::string orvath =
-        fw::INIFILE(shell::settingsFile(shell::kTarvikIni)).GETSTRING("Verzeichnisse", "Orvath");
-    const std::string address = shell::dataFolderOf(orvath, PROGRAMMPFAD);
-    if (!address.empty() && os::fileExists(os::joinPath(address, "Adressen.dbf")))
-        office.address = address;
-    return office;
 }
 
 void putBackLostRecordsAtStart() {
@@ -185,14 +172,14 @@ bool APP::startUp() {
     // undone when it had not put every file in place (the data are the ones from before it,
     // never partly the restored ones), else its index run is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(restoredFolders());
+    fw::finishInterruptedRestoreAtStart(fw::officeFolders(PROGRAMMPFAD).tableFolders());
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);
 
     fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
     const std::string orvath = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    DATENPFAD = shell::dataFolderOf(orvath, PROGRAMMPFAD);
+    DATENPFAD = fw::addressFolderEntry(orvath, PROGRAMMPFAD);
 
     GETSETGLOBAL("PATHTEXTE", os::joinPath(PROGRAMMPFAD, "Texte/"));
     GETSETGLOBAL("PATH", PROGRAMMPFAD);

@@ -26,13 +26,4 @@ std::string storedDataFolder(std::string_view folder, std::string_view programFo
     return inside;
 }
 
-std::string dataFolderOf(std::string_view stored, std::string_view programFolder) {
-    if (stored.empty()) return {};
-    const std::string native = os::nativePath(stored);
-    if (os::isAbsolute(native)) return withSlash(native);
-    std::string inside = native;
-    while (inside.rfind("./", 0) == 0) inside.erase(0, 2);
-    return withSlash(os::joinPath(programFolder, inside));
-}
-
 }  // namespace shell

@@ -16,7 +16,7 @@ namespace shell {
 // (native, ending in '/'): relative with backslashes inside the program folder, else `folder`.
 std::string storedDataFolder(std::string_view folder, std::string_view programFolder);
 
-// The native folder (ending in '/') an entry names; "" for an empty entry.
-std::string dataFolderOf(std::string_view stored, std::string_view programFolder);
+// The folder an entry names is read in one place with the office's other folders:
+// fw::addressFolderEntry (framework/officefolders.h).
 
 }  // namespace shell

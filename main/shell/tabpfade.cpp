@@ -2,6 +2,7 @@
 #include "main/shell/tabpfade.h"
 
 #include "framework/inifile.h"
+#include "framework/officefolders.h"
 #include "main/shell/datafolder.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
@@ -108,7 +109,7 @@ bool holdsOtherAddressData(const std::string& folder) {
 void settleAddressChoice(fw::INIFILE& tarvikIni) {
     if (!tarvikIni.GETSTRING("Start", "AndererPfad").empty()) return;
     const std::string named = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    if (!named.empty() && holdsOtherAddressData(shell::dataFolderOf(named, PROGRAMMPFAD))) {
+    if (!named.empty() && holdsOtherAddressData(fw::addressFolderEntry(named, PROGRAMMPFAD))) {
         tarvikIni.WRITESTRING("Start", "AndererPfad", "Ja");
         return;
     }
@@ -143,7 +144,7 @@ bool TABPFADE::PSHOK() {
     if (control<gui::CheckBox>("CHKANDERERPFAD")->isChecked()) {
         stored = control("SLEPFADORVATH")->text();
         // An empty entry names the program folder, the folder the program runs in.
-        folder = stored.empty() ? PROGRAMMPFAD : shell::dataFolderOf(stored, PROGRAMMPFAD);
+        folder = stored.empty() ? PROGRAMMPFAD : fw::addressFolderEntry(stored, PROGRAMMPFAD);
         if (!os::fileExists(os::joinPath(folder, "Adressen.dbf"))) {
             gui::messageBox(nullptr, gui::BoxKind::Information, "QUENDOR",
                             "Die Pfadangabe ist falsch!");

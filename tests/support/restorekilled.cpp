@@ -19,6 +19,7 @@
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/scriptedmodaldriver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "tests/support/killingfilesystem.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     }
 
     const std::string program = argv[1];
+    // The clerk's settings folder is none the test's user has: no place counts as confirmed
+    // before, and none is kept.
+    os::setWindowsFolder(program + "/.kein-benutzerordner");
     testsupport::KillingFileSystem killing;
     killing.renameToDieAt = std::atoi(argv[3]);
     killing.folderSyncToDieAt = std::atoi(argv[4]);

@@ -76,10 +76,10 @@ TEST(AllocationScheme, CommissionAmountsFollowTheLinesBaseAndRoundHalfAwayFromZe
             << c.line << " " << c.percentage;
 }
 
-// An amount goes with its rate when the rate gives it on the base, or when the rate was derived
-// from the amount typed (three decimals: on a large base a cent or two away); an amount worked
-// out on another base does not.
-TEST(AllocationScheme, AnAmountFitsItsRateWhenOneFollowsFromTheOther) {
+// An amount goes with its rate only when the rate gives it on the base to the cent: on a large
+// base a rate of three decimals moves the amount by more than a cent, and an amount between two
+// such steps goes with neither. An amount worked out on another base does not go either.
+TEST(AllocationScheme, AnAmountFitsItsRateOnlyWhenTheRateGivesItToTheCent) {
     struct Case {
         double base, percentage, amount;
         bool fits;
@@ -89,18 +89,65 @@ TEST(AllocationScheme, AnAmountFitsItsRateWhenOneFollowsFromTheOther) {
         {300, 20, 48, false},               // worked out on a base of 240
         {300, 4.17, 12.51, true},           // 12,51 typed: 4,17 %
         {300, 4.17, 10, false},             // 10,00 is 3,333 %
-        {5000, 0.667, 33.33, true},         // 33,33 typed on 5.000: 0,667 % gives 33,35
-        {5000, 0.667, 33.40, false},        // but 33,40 is 0,668 %
+        {300, 3.333, 10, true},             // 9,999
+        {5000, 0.667, 33.35, true},         //
+        {5000, 0.667, 33.33, false},        // no rate of three decimals gives 33,33 on 5.000
+        {32000, 3.125, 1000, true},         //
+        {32000, 3.125, 1000.15, false},     // 3,125 % of 32.000 is 1.000,00
+        {32000, 1.563, 500.16, true},       //
+        {32000, 1.563, 500.07, false},      // and 1,563 % is 500,16
         {-200, 10, -20, true},              // a charge-back
         {-200, 10, 20, false},              //
         {0, 0, 30, true},                   // typed without a base: no rate to derive
         {0, 20, 0, true},                   // a rate on no base gives nothing
         {0, 20, 5, false},                  //
         {123456.78, 1.234, 1523.46, true},  // 1.523,4566...
+        {123456.78, 1.234, 1523.45, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(prov::amountFitsPercentage(c.base, c.percentage, c.amount), c.fits)
             << c.base << " " << c.percentage << " " << c.amount;
+}
+
+// A typed amount gives its rate with three decimals when one gives it back to the cent;
+// otherwise the rates on either side of it and the amounts they give.
+TEST(AllocationScheme, ATypedAmountGivesTheRateThatGivesItBackOrTheNearestOnes) {
+    struct Case {
+        double base, amount;
+        double percentage;  // when exact
+        bool exact;
+        double below, belowAmount, above, aboveAmount;
+    };
+    const Case cases[] = {
+        {200, 30, 15, true, 0, 0, 0, 0},
+        {1000, 123.45, 12.345, true, 0, 0, 0, 0},  // on 1.000,00 and less every cent
+        {0, 30, 0, true, 0, 0, 0, 0},              // no base, no rate
+        {32000, 1000, 3.125, true, 0, 0, 0, 0},
+        {32000, 1000.15, 0, false, 3.125, 1000, 3.126, 1000.32},
+        {32000, 500.07, 0, false, 1.562, 499.84, 1.563, 500.16},
+        {2000, 0.01, 0, false, 0, 0, 0.001, 0.02},                // the quotient 0,0005 rounds up
+        {-5000, -33.33, 0, false, 0.667, -33.35, 0.666, -33.30},  // a negative base
+        {123456.78, 1523.46, 1.234, true, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.base) + " " + std::to_string(c.amount));
+        const prov::DerivedRate rate = prov::rateForAmount(c.base, c.amount);
+        EXPECT_EQ(rate.exact, c.exact);
+        if (c.exact) {
+            EXPECT_DOUBLE_EQ(rate.percentage, c.percentage);
+            EXPECT_TRUE(prov::amountFitsPercentage(c.base, rate.percentage, c.amount));
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(rate.below, c.below);
+        EXPECT_DOUBLE_EQ(rate.belowAmount, c.belowAmount);
+        EXPECT_DOUBLE_EQ(rate.above, c.above);
+        EXPECT_DOUBLE_EQ(rate.aboveAmount, c.aboveAmount);
+    }
+    const std::string notice = prov::unreachableAmountNotice(prov::rateForAmount(32000, 1000.15));
+    EXPECT_EQ(notice,
+              "Auf die Berechnungsbasis 32.000,00 ergibt kein Provisionssatz mit drei "
+              "Nachkommastellen den Betrag 1.000,15.\r\nAm nächsten liegen 1.000,00 (3,125 %) und "
+              "1.000,32 (3,126 %).\r\nDie Eingabe wurde nicht übernommen.");
 }
 
 TEST(AllocationScheme, OnlyASchemeEndingInOneToNineHasABrokerColumn) {
@@ -366,6 +413,44 @@ TEST_F(AllocationEngine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
     EXPECT_EQ(edit(open, 1, "Zahlweise", rt::Value(std::string("1/4"))),
               prov::EditOutcome::Changed);
     expectTotalsKept();
+}
+
+// An amount typed on a valuation sum of 32.000,00 that no rate of three decimals gives is taken
+// back whole: the row keeps the rate and amount it had, the sums stay, and the refusal knows the
+// amounts beside it. One a rate gives is taken with that rate.
+TEST_F(AllocationEngine, ATypedAmountNoRateGivesIsTakenBackAndOneThatARateGivesTakesIt) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Leben", "", 3, {1.5});
+    contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
+    prov::ALLOCATION& a = load("Alpha", 5000);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    struct Case {
+        const char* field;
+        double typed;
+        prov::EditOutcome outcome;
+        double agProvP, agProvW, vProvP, vProvW;
+    };
+    const Case cases[] = {
+        {"AGProvW", 1000.15, prov::EditOutcome::RefusedUnreachable, 3, 960, 1.5, 480},
+        {"AGProvW", 1000, prov::EditOutcome::Changed, 3.125, 1000, 1.5, 480},
+        {"VProvW", 500.07, prov::EditOutcome::RefusedUnreachable, 3.125, 1000, 1.5, 480},
+        {"VProvP", 1.563, prov::EditOutcome::Changed, 3.125, 1000, 1.563, 500.16},
+        {"VProvW", -500.07, prov::EditOutcome::RefusedUnreachable, 3.125, 1000, 1.563, 500.16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.typed));
+        EXPECT_EQ(edit(open, 1, c.field, rt::Value(c.typed)), c.outcome);
+        goToContract(open, 1);
+        EXPECT_DOUBLE_EQ(open.fieldGet("AGProvP").asNumber(), c.agProvP);
+        EXPECT_DOUBLE_EQ(open.fieldGet("AGProvW").asNumber(), c.agProvW);
+        EXPECT_DOUBLE_EQ(open.fieldGet("VProvP").asNumber(), c.vProvP);
+        EXPECT_DOUBLE_EQ(open.fieldGet("VProvW").asNumber(), c.vProvW);
+        expectTotalsKept();
+        if (c.outcome == prov::EditOutcome::RefusedUnreachable) {
+            EXPECT_DOUBLE_EQ(a.refusedAmount().base, 32000);
+            EXPECT_DOUBLE_EQ(a.refusedAmount().amount, c.typed);
+        }
+    }
 }
 
 TEST_F(AllocationEngine, AReloadCountsEveryAllocatedRowOnceAndDropsUnsavedMoves) {

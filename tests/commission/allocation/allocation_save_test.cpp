@@ -339,6 +339,48 @@ TEST_F(AllocationSave, ARowWhoseAmountDisagreesWithItsRateIsNotSaved) {
     EXPECT_NE(notice.find("nicht gespeichert"), std::string::npos);
 }
 
+// A save never takes more than the voucher's amount, whichever way the amounts grew: here the
+// lines another workstation saved meanwhile, read again beside a row ticked here. Nothing is
+// written until a row goes out; a voucher whose lines already held more (its amount lowered
+// since) is saved as it stands.
+TEST_F(AllocationSave, AnOverAllocationIsNeverStoredButALoweredVoucherKeepsWhatItHeld) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 20, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 300}, {.vnr = 2, .netto = 250}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::ALLOCATION& a = load(7, 100);
+    tick(*a.OSRVOFFEN(), 1, true);  // 60,00 of 100,00
+    // Another workstation allocates contract 2 at 50,00 to the same voucher meanwhile.
+    line(7, recs[1], 2,
+         {{"Netto", rt::Value(250.0)}, {"AGProvP", rt::Value(20.0)}, {"AGProvW", rt::Value(50.0)}});
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::ChangedElsewhere);
+    ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
+    EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), 110);
+    ASSERT_EQ(saveAllocation(0), prov::SaveOutcome::OverAllocated);
+    ASSERT_EQ(linesOf(7).size(), 1u) << "only the other workstation's line";
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0);
+    tick(*a.OSRVERL(), 1, false);
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 50);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 50);
+
+    // The voucher's amount lowered to 40,00 below the 50,00 its line holds: the allocation opens
+    // over it and saves it as it stands, the rest negative.
+    {
+        dbf::DbServer vouchers;
+        ASSERT_TRUE(vouchers.open(data() + "ProvGB.dbf", true));
+        vouchers.goTo(voucherRec);
+        vouchers.fieldPut("ProvSumme", rt::Value(40.0));
+        ASSERT_TRUE(vouchers.commit());
+    }
+    closeTables();
+    prov::ALLOCATION& lowered = load(7, 40);
+    EXPECT_DOUBLE_EQ(lowered.NZUGEORDNET(), 50);
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 50);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), -10);
+}
+
 TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAnother) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 70}});

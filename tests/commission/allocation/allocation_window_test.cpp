@@ -18,6 +18,7 @@
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
 #include "commission/allocation/allocationregister.h"
+#include "commission/allocation/allocationscheme.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 #include "commission/masterdata/dlgvertragsfilter.h"
 #include "commission/masterdata/dtaprovschema.h"
@@ -37,6 +38,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/childprocesses.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
@@ -142,6 +144,81 @@ protected:
         QAbstractItemModel* model = grid.model();
         return model->setData(model->index(row - 1, columnOf(grid, field)), value, Qt::EditRole);
     }
+    // A cell typed into the first row of a grid, and what the row's columns show afterwards.
+    struct TypingStep {
+        const char* field;
+        const char* typed;
+        const char* refusal;  // part of the notice; nullptr: taken
+        std::vector<std::string> row;
+    };
+    // Types the steps one after the other as a clerk types into the cells: each refusal told in
+    // its words, and the row's columns as the step expects them; the first column's footer, the
+    // one row's sum, reads as its cell.
+    static void typeSteps(grid::Browser& grid, const std::vector<const char*>& columns,
+                          const std::vector<TypingStep>& steps) {
+        for (const TypingStep& step : steps) {
+            SCOPED_TRACE(std::string(step.field) + " " + step.typed);
+            gui::test::ModalScript script;
+            if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
+            const bool taken = type(grid, 1, step.field, QString(step.typed));
+            if (step.refusal == nullptr) {
+                EXPECT_TRUE(taken);
+            }
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+            std::vector<std::string> shown;
+            shown.reserve(columns.size());
+            for (const char* name : columns) shown.push_back(column(grid, name)[0]);
+            EXPECT_EQ(shown, step.row);
+            EXPECT_EQ(footer(grid, columns[0]), step.row[0]);
+        }
+    }
+    // Ticks the first row of the open grid into the allocation and saves with OK, its typed
+    // rates a one-off ("Nein" to the scheme's question).
+    void tickAndSaveOneOff(prov::DTAPROVGESELLZUORDNEN& w) {
+        ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+        processEvents();
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        window_ = nullptr;
+    }
+    // The row of a grid whose column shows the text; 0 when none does.
+    static int rowShowing(grid::Browser& grid, const char* field, const std::string& text) {
+        const std::vector<std::string> cells = column(grid, field);
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            if (cells[r] == text) return int(r) + 1;
+        return 0;
+    }
+    // The main program on another workstation saves values into a contract while the window
+    // is open: another process writes Vertrag.dbf.
+    void mainProgramSaves(std::uint32_t recno,
+                          const std::vector<std::pair<const char*, double>>& values) const {
+        const std::string table = program() + "Vertrag.dbf";
+        testsupport::runSideBySide({[&] {
+            dbf::DbServer contracts;
+            if (!contracts.open(table, true) || !contracts.goTo(recno)) return 1;
+            for (const auto& [name, value] : values) contracts.fieldPut(name, rt::Value(value));
+            return contracts.commit() ? 0 : 2;
+        }});
+    }
+    // The voucher holds one saved line with these numbers, and its base (as its kind of
+    // insurance takes it) times each rate is the amount beside the rate, to the cent.
+    void expectOneLine(int belegId,
+                       const std::vector<std::pair<const char*, double>>& expected) const {
+        const std::vector<std::uint32_t> saved = linesOf(belegId);
+        ASSERT_EQ(saved.size(), 1u);
+        const auto number = [&](const char* name) {
+            return field(data() + "TabProZ.dbf", saved[0], name).asNumber();
+        };
+        for (const auto& [name, value] : expected) EXPECT_DOUBLE_EQ(number(name), value) << name;
+        const double base =
+            prov::commissionBase(field(data() + "TabProZ.dbf", saved[0], "Verssparte").asString(),
+                                 number("BewSumme"), number("Netto"));
+        EXPECT_DOUBLE_EQ(rt::round(base * number("AGProvP") / 100, 2), number("AGProvW"));
+        EXPECT_DOUBLE_EQ(rt::round(base * number("VProvP") / 100, 2), number("VProvW"));
+    }
 
     std::unique_ptr<gui::ShellWindow> main_;
     prov::DTAPROVGESELLZUORDNEN* window_ = nullptr;
@@ -212,7 +289,7 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     grid::Browser& upper = *w.BBVERTRAEGE();
     grid::Browser& lower = *w.BBVERTRAEGEERL();
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Auszahlungsbetrag der Gesellschaft!")
+    script.expectBox(gui::BoxAnswer::Ok, "Provisionssumme der Gesellschaft!")
         .expectBox(gui::BoxAnswer::Ok, "Abrechnungs-ID 17 ausbezahlt!");
     tick(upper, 1, true);
     processEvents();
@@ -222,7 +299,7 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     EXPECT_EQ(script.shown()[0].title, "Hinweis");
     EXPECT_EQ(script.shown()[0].text,
               "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
-              "als der Auszahlungsbetrag der Gesellschaft!");
+              "als die Provisionssumme der Gesellschaft!");
     EXPECT_EQ(script.shown()[1].text,
               "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
               "mit Abrechnungs-ID 17 ausbezahlt!\r\n"
@@ -275,66 +352,42 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
     const auto recs = contracts({{.vnr = 1, .netto = 200}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 0, 0);
     prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-    grid::Browser& upper = *w.BBVERTRAEGE();
-    struct Step {
-        const char* field;
-        const char* typed;
-        const char* refusal;  // part of the notice; nullptr: taken
-        // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
-        std::vector<std::string> row;
-    } steps[] = {
-        {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "12,5,5", "\"12,5,5\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto",
-         "1000000",
-         "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
-         {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto",
-         "12,345",
-         "höchstens 2 Stellen nach dem Komma",
-         {"1.234,56", "10,000", "123,46", "0,00"}},
-        {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvW",
-         "1000000000",
-         "höchstens 9 Stellen vor dem Komma",
-         {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1.234,50", "10,000", "123,45", "0,00"}},
-        {"AGProvP", "12,5", nullptr, {"1.234,50", "12,500", "154,31", "0,00"}},
-        {"AGProvP", "1.234", nullptr, {"1.234,50", "1,234", "15,23", "0,00"}},
-        {"AGProvW", "30", nullptr, {"1.234,50", "2,430", "30,00", "0,00"}},
-        {"BewSumme",
-         "10000000",
-         "höchstens 7 Stellen vor dem Komma",
-         {"1.234,50", "2,430", "30,00", "0,00"}},
-        {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.field) + " " + step.typed);
-        gui::test::ModalScript script;
-        if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
-        EXPECT_EQ(type(upper, 1, step.field, QString(step.typed)), step.refusal == nullptr);
-        processEvents();
-        EXPECT_EQ(script.pending(), 0u);
-        EXPECT_EQ(
-            (std::vector<std::string>{column(upper, "Netto")[0], column(upper, "AGProvP")[0],
-                                      column(upper, "AGProvW")[0], column(upper, "BewSumme")[0]}),
-            step.row);
-        EXPECT_EQ(footer(upper, "Netto"), step.row[0]) << "the one row's sum reads as its cell";
-    }
-    ASSERT_TRUE(tick(upper, 1, true));
-    processEvents();
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    window_ = nullptr;
-    const std::vector<std::uint32_t> lines = linesOf(7);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "Netto").asNumber(), 1234.5);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvP").asNumber(), 2.43);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "AGProvW").asNumber(), 30.0);
-    EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", lines[0], "BewSumme").asNumber(), 9999999.99);
+    // The row afterwards: Netto, AGProvP, AGProvW, BewSumme.
+    typeSteps(
+        *w.BBVERTRAEGE(), {"Netto", "AGProvP", "AGProvW", "BewSumme"},
+        {
+            {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "12,5,5",
+             "\"12,5,5\" ist keine Zahl.",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "1000000",
+             "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "12,345",
+             "höchstens 2 Stellen nach dem Komma",
+             {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvW",
+             "1000000000",
+             "höchstens 9 Stellen vor dem Komma",
+             {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvW", "123,45 EUR", "ist keine Zahl", {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"AGProvP", "12,5", nullptr, {"1.234,50", "12,500", "154,31", "0,00"}},
+            {"AGProvP", "1.234", nullptr, {"1.234,50", "1,234", "15,23", "0,00"}},
+            {"AGProvW", "30", nullptr, {"1.234,50", "2,430", "30,00", "0,00"}},
+            {"BewSumme",
+             "10000000",
+             "höchstens 7 Stellen vor dem Komma",
+             {"1.234,50", "2,430", "30,00", "0,00"}},
+            {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
+        });
+    tickAndSaveOneOff(w);
+    expectOneLine(
+        7, {{"Netto", 1234.5}, {"AGProvP", 2.43}, {"AGProvW", 30}, {"BewSumme", 9999999.99}});
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1234.5);
 }
 
@@ -495,53 +548,97 @@ TEST_F(AllocationWindow, OkSavesTheAllocationAndClosesCancelDiscards) {
     window_ = nullptr;
 }
 
-// The main program changes the premium while the window is open (another server writes the
-// contract): OK asks before anything is saved. "Abbrechen" saves nothing and keeps the window;
-// "Nein" saves the premium the allocation holds with its amounts and leaves the contract the
-// main program's; "Ja" takes the new premium and works the amounts out from the rates, shown
-// first when they then exceed the voucher's payout. Every line's base x rate is its amount.
-TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumTheMainProgramChangedMeanwhile) {
+// The main program changes a contract while the window is open (another process writes
+// Vertrag.dbf): its premium, or the valuation sum on which a life contract's commission is paid.
+// OK asks before anything is saved. "Abbrechen" saves nothing and keeps the window; "Nein"
+// saves the values the allocation holds with their amounts and leaves the contract the main
+// program's; "Ja" takes the new values and works the amounts out from the rates. Every line's
+// base x rate is its amount.
+TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumOrValuationSumTheMainProgramChanged) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Hausrat", "", 20, {10});
-    const auto recs = contracts({{.vnr = 1, .netto = 240}});
-    struct Case {
+    schemeRow("Alpha", "Leben", "", 3.125, {1.563});
+    const auto recs = contracts(
+        {{.vnr = 1, .netto = 240}, {.vnr = 2, .line = "Leben", .netto = 80, .bewSumme = 30000}});
+    using Values = std::vector<std::pair<const char*, double>>;
+    const Values premiumRead = {{"Netto", 240}, {"JahrNetto", 240}, {"Beitrag", 285.60}};
+    const Values premiumNow = {{"Netto", 300}, {"JahrNetto", 300}, {"Beitrag", 357}};
+    const char* premiumAsked =
+        "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 300,00, in der Zuordnung 240,00; "
+        "Jahresnettobeitrag jetzt 300,00, in der Zuordnung 240,00; Bruttobeitrag jetzt "
+        "357,00, in der Zuordnung 285,60";
+    const char* sumAsked =
+        "Vertrag 2 (Kunde 2, P-2): Bewertungssumme jetzt 32.000,00, in der Zuordnung 30.000,00";
+    const struct {
         const char* name;
+        std::size_t contract;  // of recs
+        Values read, now;      // the contract as the window reads it, then as the main program
+        const char* asked;     // saves it meanwhile
+        const char* opening;   // how the question begins
         gui::BoxAnswer answer;
-        double payout;
-        double netto, agency, broker;  // the line saved
-    };
-    const Case cases[] = {
-        {"keep", gui::BoxAnswer::No, 100, 240, 48, 24},
-        {"take", gui::BoxAnswer::Yes, 100, 300, 60, 30},
-        {"take beyond the payout", gui::BoxAnswer::Yes, 50, 300, 60, 30},
+        Values line;                          // the line saved
+        std::pair<const char*, double> kept;  // what the contract keeps either way
+    } cases[] = {
+        {"premium kept",
+         0,
+         premiumRead,
+         premiumNow,
+         premiumAsked,
+         "Der Beitrag eines",
+         gui::BoxAnswer::No,
+         {{"Netto", 240}, {"AGProvP", 20}, {"AGProvW", 48}, {"VProvP", 10}, {"VProvW", 24}},
+         {"Netto", 300}},
+        {"premium taken",
+         0,
+         premiumRead,
+         premiumNow,
+         premiumAsked,
+         "Der Beitrag eines",
+         gui::BoxAnswer::Yes,
+         {{"Netto", 300}, {"AGProvP", 20}, {"AGProvW", 60}, {"VProvP", 10}, {"VProvW", 30}},
+         {"Netto", 300}},
+        {"valuation sum kept",
+         1,
+         {{"BewSumme", 30000}},
+         {{"BewSumme", 32000}},
+         sumAsked,
+         "Beitrag oder Bewertungssumme eines",
+         gui::BoxAnswer::No,
+         {{"BewSumme", 30000},
+          {"AGProvP", 3.125},
+          {"AGProvW", 937.50},
+          {"VProvP", 1.563},
+          {"VProvW", 468.90}},
+         {"BewSumme", 32000}},
+        {"valuation sum taken",
+         1,
+         {{"BewSumme", 30000}},
+         {{"BewSumme", 32000}},
+         sumAsked,
+         "Beitrag oder Bewertungssumme eines",
+         gui::BoxAnswer::Yes,
+         {{"BewSumme", 32000},
+          {"AGProvP", 3.125},
+          {"AGProvW", 1000},
+          {"VProvP", 1.563},
+          {"VProvW", 500.16}},
+         {"BewSumme", 32000}},
     };
     int belegId = 7;
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int voucherId = belegId++;
-        // The contract as the window reads it, then as the main program saves it meanwhile.
-        const auto putPremium = [&](double netto, double beitrag) {
-            dbf::DbServer mainProgram;
-            ASSERT_TRUE(mainProgram.open(program() + "Vertrag.dbf", true));
-            mainProgram.goTo(recs[0]);
-            mainProgram.fieldPut("Netto", rt::Value(netto));
-            mainProgram.fieldPut("JahrNetto", rt::Value(netto));
-            mainProgram.fieldPut("Beitrag", rt::Value(beitrag));
-            ASSERT_TRUE(mainProgram.commit());
-        };
-        putPremium(240, 285.60);
-        const std::uint32_t voucherRec = voucher(voucherId, "Alpha", c.payout, 0);
+        mainProgramSaves(recs[c.contract], c.read);
+        const std::uint32_t voucherRec = voucher(voucherId, "Alpha", 5000, 0);
         prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-        ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+        grid::Browser& upper = *w.BBVERTRAEGE();
+        const std::string policy = "P-" + std::to_string(c.contract + 1);
+        ASSERT_TRUE(tick(upper, rowShowing(upper, "VersNr", policy), true));
         processEvents();
-        putPremium(300, 357);
-        const char* asked =
-            "Vertrag 1 (Kunde 1, P-1): Nettobeitrag jetzt 300,00, in der Zuordnung 240,00; "
-            "Jahresnettobeitrag jetzt 300,00, in der Zuordnung 240,00; Bruttobeitrag jetzt "
-            "357,00, in der Zuordnung 285,60";
+        mainProgramSaves(recs[c.contract], c.now);
         {
             gui::test::ModalScript script;
-            script.expectBox(gui::BoxAnswer::Cancel, asked);
+            script.expectBox(gui::BoxAnswer::Cancel, c.asked);
             w.control<gui::PushButton>("PSHOK")->click();
             processEvents();
             EXPECT_EQ(script.pending(), 0u);
@@ -550,39 +647,132 @@ TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumTheMainProgramChangedMeanwhil
         EXPECT_TRUE(linesOf(voucherId).empty()) << "nothing saved before the answer";
         {
             gui::test::ModalScript script;
-            script.expectBox(c.answer, asked);
-            const bool beyond = c.agency > c.payout;
-            if (beyond) script.expectBox(gui::BoxAnswer::Ok, "höher als der Auszahlungsbetrag");
+            script.expectBox(c.answer, c.asked);
             w.control<gui::PushButton>("PSHOK")->click();
             processEvents();
             EXPECT_EQ(script.pending(), 0u);
-            if (beyond) {
-                // The new amounts are shown, nothing saved; the next OK saves them unasked.
-                EXPECT_FALSE(w.isDestroyed());
-                EXPECT_TRUE(linesOf(voucherId).empty());
-                EXPECT_EQ(footer(*w.BBVERTRAEGEERL(), "AGProvW"), "60,00");
-                w.control<gui::PushButton>("PSHOK")->click();
-                processEvents();
-            }
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].title, "Beitragsänderung");
+            EXPECT_EQ(script.shown()[0].text.find(c.opening), 0u) << script.shown()[0].text;
         }
+        EXPECT_TRUE(w.isDestroyed());
         window_ = nullptr;
         vouchers_.close();
-        const std::vector<std::uint32_t> saved = linesOf(voucherId);
-        ASSERT_EQ(saved.size(), 1u);
-        const auto line = [&](const char* name) {
-            return field(data() + "TabProZ.dbf", saved[0], name).asNumber();
-        };
-        EXPECT_DOUBLE_EQ(line("Netto"), c.netto);
-        EXPECT_DOUBLE_EQ(line("AGProvP"), 20);
-        EXPECT_DOUBLE_EQ(line("AGProvW"), c.agency);
-        EXPECT_DOUBLE_EQ(line("VProvP"), 10);
-        EXPECT_DOUBLE_EQ(line("VProvW"), c.broker);
-        EXPECT_DOUBLE_EQ(rt::round(line("Netto") * line("AGProvP") / 100, 2), line("AGProvW"));
-        EXPECT_DOUBLE_EQ(rt::round(line("Netto") * line("VProvP") / 100, 2), line("VProvW"));
-        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), c.agency);
-        // The contract keeps the main program's premium either way.
-        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 300.0);
+        expectOneLine(voucherId, c.line);
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(),
+                         c.line[2].second);
+        EXPECT_DOUBLE_EQ(
+            field(program() + "Vertrag.dbf", recs[c.contract], c.kept.first).asNumber(),
+            c.kept.second);
     }
+}
+
+// New premiums taken with "Ja" make the allocated amounts exceed the voucher's amount: the
+// window shows them and says so in words that name the amount allocated against (commission
+// sum or payout), and no OK stores them until a contract goes out of the allocation.
+TEST_F(AllocationWindow, AnOverAllocationAfterNewPremiumsIsRefusedUntilAContractGoesOut) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 20, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 500}, {.vnr = 2, .netto = 235.75}});
+    const struct {
+        int belegId;
+        double provSumme, provBetrag;
+        const char* against;
+    } cases[] = {
+        {7, 147.15, 140, "die Provisionssumme der Gesellschaft (147,15)"},
+        {8, 0, 147.15, "der Auszahlungsbetrag der Gesellschaft (147,15)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.against);
+        mainProgramSaves(recs[1], {{"Netto", 235.75}, {"JahrNetto", 235.75}, {"Beitrag", 235.75}});
+        const std::uint32_t voucherRec = voucher(c.belegId, "Alpha", c.provSumme, c.provBetrag);
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+        grid::Browser& upper = *w.BBVERTRAEGE();
+        grid::Browser& lower = *w.BBVERTRAEGEERL();
+        ASSERT_TRUE(tick(upper, 1, true));
+        processEvents();
+        ASSERT_TRUE(tick(upper, 1, true));
+        processEvents();
+        EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 147.15) << "100,00 and 47,15";
+        mainProgramSaves(recs[1], {{"Netto", 295.75}, {"JahrNetto", 295.75}, {"Beitrag", 295.75}});
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Yes, "Nettobeitrag jetzt 295,75")
+                .expectBox(gui::BoxAnswer::Ok,
+                           std::string("Mit den neuen Beiträgen sind die zugeordneten "
+                                       "Provisionsbeträge (159,15) höher als ") +
+                               c.against);
+            w.control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+        }
+        EXPECT_EQ(footer(lower, "AGProvW"), "159,15") << "the new amounts are shown";
+        // The next OK asks nothing more and stores nothing either.
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, std::string("Die zugeordneten Provisionsbeträge "
+                                                             "(159,15) sind höher als ") +
+                                                     c.against);
+            w.control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_NE(script.shown()[0].text.find("nicht gespeichert"), std::string::npos);
+        }
+        ASSERT_FALSE(w.isDestroyed());
+        EXPECT_TRUE(linesOf(c.belegId).empty());
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0);
+        EXPECT_FALSE(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic());
+
+        // Contract 1 goes out: the rest fits and OK stores it.
+        const int first = rowShowing(lower, "AGProvW", "100,00");
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(tick(lower, first, false));
+        processEvents();
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        EXPECT_TRUE(w.isDestroyed());
+        window_ = nullptr;
+        vouchers_.close();
+        expectOneLine(c.belegId, {{"V_Nr", 2}, {"Netto", 295.75}, {"AGProvW", 59.15}});
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 59.15);
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 88.0);
+    }
+}
+
+// Amounts typed on a valuation sum of 32.000,00, where a rate of three decimals moves the amount
+// by 0,32: one no rate gives is refused in words naming the amounts beside it, the row as it
+// was; one a rate gives takes that rate. The saved line gives every amount back from its rate.
+TEST_F(AllocationWindow, AmountsTypedOnALargeBaseAreThoseTheirRatesGive) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Leben", "", 3, {1.5});
+    contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 5000, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    // The row afterwards: AGProvW, AGProvP, VProvP, VProvW.
+    typeSteps(
+        *w.BBVERTRAEGE(), {"AGProvW", "AGProvP", "VProvP", "VProvW"},
+        {
+            {"AGProvW",
+             "1.000,15",
+             "Auf die Berechnungsbasis 32.000,00 ergibt kein Provisionssatz mit drei "
+             "Nachkommastellen den Betrag 1.000,15.\r\nAm nächsten liegen 1.000,00 (3,125 %) und "
+             "1.000,32 (3,126 %).",
+             {"960,00", "3,000", "1,500", "480,00"}},
+            {"AGProvW", "1000", nullptr, {"1.000,00", "3,125", "1,500", "480,00"}},
+            {"VProvW",
+             "500,07",
+             "Am nächsten liegen 499,84 (1,562 %) und 500,16 (1,563 %).",
+             {"1.000,00", "3,125", "1,500", "480,00"}},
+            {"VProvP", "1,563", nullptr, {"1.000,00", "3,125", "1,563", "500,16"}},
+        });
+    tickAndSaveOneOff(w);
+    expectOneLine(7, {{"BewSumme", 32000},
+                      {"AGProvP", 3.125},
+                      {"AGProvW", 1000},
+                      {"VProvP", 1.563},
+                      {"VProvW", 500.16}});
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 1000);
 }
 
 // The clerk's own scheme window holds TabSchem.dbf for itself: "Zuordnen" names that window,
@@ -1065,21 +1255,35 @@ TEST_F(AllocationWindow, TypedRatesAreAskedAboutAndAChargeBackNeverReachesTheSch
 }
 
 // The header names the amount allocated against: the commission sum, or the payout where the
-// voucher has none.
+// voucher has none; so does the refusal of a contract beyond it.
 TEST_F(AllocationWindow, TheHeaderNamesTheAmountItAllocatesAgainst) {
     agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 20, {});
+    contracts({{.vnr = 1, .netto = 1000}});
     const struct {
         int belegId;
         double provSumme;
         double provBetrag;
         const char* label;
-    } cases[] = {{7, 150, 120, "Provisionssumme:"}, {8, 0, 120, "Auszahlungsbetrag:"}};
+        const char* refusal;
+    } cases[] = {
+        {7, 150, 120, "Provisionssumme:", "als die Provisionssumme der Gesellschaft!"},
+        {8, 0, 120, "Auszahlungsbetrag:", "als der Auszahlungsbetrag der Gesellschaft!"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         prov::DTAPROVGESELLZUORDNEN& w =
             open(voucher(c.belegId, "Alpha", c.provSumme, c.provBetrag));
         EXPECT_EQ(w.control<gui::FixedText>("TXTPROVBETRAG")->text(), c.label);
         EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAG"), c.provSumme != 0 ? c.provSumme : c.provBetrag);
+        // A contract beyond it is refused in words that name it so.
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, c.refusal);
+            ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+        }
         w.control<gui::PushButton>("PSHABBRECHEN")->click();
         processEvents();
         window_ = nullptr;

@@ -73,7 +73,8 @@ std::uint32_t AllocationTest::appendRow(const std::string& table,
                                         const std::vector<std::string>& indexes,
                                         const Fields& fields) const {
     dbf::DbServer server;
-    EXPECT_TRUE(server.open(data() + table, false));
+    // Shared, as another workstation writes beside an allocation that has the table open.
+    EXPECT_TRUE(server.open(data() + table, true));
     for (const std::string& index : indexes) server.setIndex(data() + index);
     EXPECT_TRUE(server.append());
     for (const auto& [name, value] : fields) EXPECT_TRUE(server.fieldPut(name, value)) << name;
@@ -85,6 +86,7 @@ std::uint32_t AllocationTest::appendRow(const std::string& table,
 
 std::vector<std::uint32_t> AllocationTest::contracts(const std::vector<ContractSpec>& specs) const {
     std::vector<testdata::ContractFields> rows;
+    rows.reserve(specs.size());
     for (const ContractSpec& c : specs) {
         rows.push_back({{"Adressnr", rt::Value(std::string("000001"))},
                         {"Nname", rt::Value(std::string("Kunde ") + std::to_string(c.vnr))},

@@ -241,9 +241,11 @@ protected:
 
     static constexpr int kVnr = 1;
     static constexpr const char* kPolicy = "HR-4711";
-    // A net premium and agency rate whose commission is the table's old amount, 238,00.
-    static constexpr double kNetto = 5000.0;
-    static constexpr double kAgency = 4.76;
+    // A net premium and agency rate whose commission is the table's old amount, 238,00. On a
+    // base of 2.000,00 a rate of three decimals gives every even cent, so that each amount the
+    // table types is one a rate gives (on a larger base many are not, and are refused).
+    static constexpr double kNetto = 2000.0;
+    static constexpr double kAgency = 11.9;
 
     void SetUp() override {
         CommissionRoad::SetUp();

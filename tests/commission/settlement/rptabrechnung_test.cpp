@@ -36,6 +36,7 @@
 #include "platform/report/units.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/commissiondata.h"
@@ -229,6 +230,23 @@ protected:
         prov::SettlementPrintout printout(header_, items, taxNumber, taxOffice);
         return record(printout);
     }
+    // The settlement of one line into the recorder: the texts on the customer's row that end at
+    // each of the right edges (in cm), in that order.
+    std::vector<std::string> printedRow(const PrintedLine& line,
+                                        const std::vector<double>& rightEdges) {
+        auto items = itemsOf({line});
+        const report::Recorder recorder = record(*items);
+        std::vector<std::string> printed;
+        if (recorder.pageCount() < 1) return printed;
+        const report::Page& page = recorder.page(1);
+        const report::TextItem* customer = page.findTextContaining("100001 Kunde 1");
+        if (customer == nullptr) return printed;
+        for (const double right : rightEdges)
+            for (const report::TextItem& t : page.texts())
+                if (t.y == customer->y && std::abs(cm(t.anchorX) - right) < 0.02)
+                    printed.push_back(rt::trim(t.text));
+        return printed;
+    }
     // The settlement as a PDF file; its text as pdftotext reads it.
     std::string pdfText(grid::ArrayServer& items, const std::string& name,
                         const std::string& taxNumber = "12/345/67890",
@@ -264,17 +282,41 @@ TEST_F(SettlementPrint, TheCalculationBaseIsTheOneTheCommissionWasComputedOn) {
         PrintedLine line{c.sparte, 1, 10, 0, 10};
         line.bewSumme = c.bewSumme;
         line.netto = c.netto;
-        auto items = itemsOf({line});
-        const report::Recorder recorder = record(*items);
-        ASSERT_GE(recorder.pageCount(), 1);
-        const report::Page& page = recorder.page(1);
-        const report::TextItem* customer = page.findTextContaining("100001 Kunde 1");
-        ASSERT_NE(customer, nullptr) << c.sparte;
         // The base column ends at 18.4 cm on the customer's row.
-        std::string printed;
-        for (const report::TextItem& t : page.texts())
-            if (t.y == customer->y && std::abs(cm(t.anchorX) - 18.4) < 0.02) printed = t.text;
-        EXPECT_EQ(rt::trim(printed), c.base) << c.sparte << " " << c.bewSumme;
+        EXPECT_EQ(printedRow(line, {18.4}), std::vector<std::string>{c.base})
+            << c.sparte << " " << c.bewSumme;
+    }
+}
+
+// The rate stands as the line stores it, with three decimals, so that the broker gets the
+// commission printed beside it back from base and rate.
+TEST_F(SettlementPrint, TheRateIsPrintedAsStoredSoThatBaseTimesRateIsTheCommission) {
+    struct Case {
+        const char* sparte;
+        double bewSumme, netto, rate, commission;
+        const char* printed;  // base, rate, commission
+    };
+    const Case cases[] = {
+        {"Leben", 32000, 80, 1.563, 500.16, "32.000,00 1,563 500,16"},
+        {"Hausrat", 0, 300, 3.333, 10.00, "300,00 3,333 10,00"},
+        {"Rente-privat", 4567, 50, 2.125, 97.05, "4.567,00 2,125 97,05"},
+        {"Hausrat", 0, 40, 10, 4, "40,00 10,000 4,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        PrintedLine line{c.sparte, 1, c.commission, 0, c.commission};
+        line.bewSumme = c.bewSumme;
+        line.netto = c.netto;
+        line.vprovp = c.rate;
+        // Base, rate and commission end at 18.4, 19.9 and 21.9 cm on the customer's row.
+        const std::vector<std::string> printed = printedRow(line, {18.4, 19.9, 21.9});
+        ASSERT_EQ(printed.size(), 3u);
+        EXPECT_EQ(printed[0] + " " + printed[1] + " " + printed[2], c.printed);
+        const auto number = [](const std::string& text) {
+            return rt::readTypedNumber(text).value_or(rt::TypedNumber{}).value;
+        };
+        EXPECT_DOUBLE_EQ(rt::round(number(printed[0]) * number(printed[1]) / 100, 2),
+                         number(printed[2]));
     }
 }
 
@@ -298,7 +340,7 @@ TEST_F(SettlementPrint, OneLineOfBusinessPrintsHeadingRowsGroupSumAndEndBlock) {
     EXPECT_NE(text.find("100001 Kunde 1"), std::string::npos) << text;
     EXPECT_NE(text.find("4.567,00"), std::string::npos);
     EXPECT_NE(text.find("12,50"), std::string::npos);
-    EXPECT_NE(text.find("2,13"), std::string::npos) << "percentage with two decimals";
+    EXPECT_NE(text.find("2,125"), std::string::npos) << "the percentage as stored";
     // 11 + 12 + 13 earned, 3 kept back, 10 + 11 + 12 paid out.
     const std::string sums = money(36) + " " + money(3) + " " + money(33);
     EXPECT_NE(text.find("Gesamt Leben"), std::string::npos);

@@ -3,7 +3,10 @@
 
 #include "main/documents/dlgdateiinfo.h"
 
+#include <filesystem>
+
 #include "main/documents/register.h"
+#include "main/schema/confirmedplaces.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -286,6 +289,43 @@ TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {
     EXPECT_TRUE(dialog->control("CMBBETREUER")->isEnabled());
     EXPECT_TRUE(dialog->control("SLEWVDATUM")->isEnabled());
     EXPECT_FALSE(dialog->control("CMBVORLAGETYP")->isEnabled());
+}
+
+// The place the clerk saved a document at is the clerk's: filing it there (as a document or as
+// a template) keeps the place among the confirmed ones, so that a restore at this workstation
+// puts the document back there without asking; a filing cancelled or refused confirms nothing.
+TEST_F(DateiInfoTest, FilingOutsideTheOfficeConfirmsThePlaceForARestore) {
+    const std::filesystem::path outside = scratch_->path() / "Ablage";
+    std::filesystem::create_directories(outside);
+    const std::string document = (outside / "Scan.pdf").string();
+    const std::string templateFile = (outside / "Vorlage.rtf").string();
+    const std::string cancelled = (outside / "Verworfen.pdf").string();
+    auto confirmed = [this](const std::string& path) {
+        return schema::ConfirmedPlaces(folders()).contains(schema::confirmedPlaceOf(path));
+    };
+    for (const std::string& path : {document, templateFile, cancelled})
+        EXPECT_FALSE(confirmed(path)) << path;
+
+    auto dialog = open(document);
+    dialog->control("SLEDOKTITEL")->setText("Scan");
+    dialog->PSHOK();
+    ASSERT_TRUE(dialog->isEnded());
+    dialog = open(templateFile);
+    dialog->control<gui::CheckBox>("CHKVORLAGE")->click();
+    dialog->control("CMBVORLAGETYP")->setText("Kunden");
+    dialog->control("SLEDOKTITEL")->setText("Vorlage");
+    dialog->PSHOK();
+    ASSERT_TRUE(dialog->isEnded());
+    dialog = open(cancelled);
+    dialog->PSHABBRUCH();
+
+    EXPECT_TRUE(confirmed(document));
+    EXPECT_TRUE(confirmed(templateFile));
+    EXPECT_FALSE(confirmed(cancelled));
+    // Kept for this office only, in the clerk's own settings folder.
+    fw::TableFolders other = folders();
+    other.program = scratch_->path().string();
+    EXPECT_FALSE(schema::ConfirmedPlaces(other).contains(schema::confirmedPlaceOf(document)));
 }
 
 TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {

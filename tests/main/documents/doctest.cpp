@@ -19,6 +19,7 @@
 #include "main/shell/serviceregistry.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/framework/fwtest.h"
@@ -48,6 +49,9 @@ void DocTest::SetUp() {
     const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Dokumente";
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
+    // The clerk's own settings folder, where filing keeps the places it confirms.
+    std::filesystem::create_directory(scratch_->path() / "Benutzer");
+    previousWindows_ = os::setWindowsFolder((scratch_->path() / "Benutzer").string());
     shell::resetProgramVariables();
     shell::resetGlobalStores();
     shell::clearServiceRegistry();
@@ -82,6 +86,7 @@ void DocTest::TearDown() {
     shell::clearServiceRegistry();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
+    os::setWindowsFolder(previousWindows_);
     scratch_.reset();
 }
 

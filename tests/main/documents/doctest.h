@@ -76,6 +76,7 @@ private:
     void append(const std::string& table, const std::vector<std::string>& indexes,
                 const Fields& fields);
     std::unique_ptr<rt::ScopedClock> clockGuard_;
+    std::string previousWindows_;
 };
 
 }  // namespace doctest

@@ -80,7 +80,12 @@ TEST(BackupText, ProgressHasARangeAlsoForSmallData) {
 }
 
 TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
-    buildtest::writeBytes(program("A.dbf"), std::string(1025, 'a'));       // 2 KB
+    // Tables the restore would take (the backup checks what it wrote), as large as their one
+    // record makes them.
+    const auto table = [](const std::string& path, std::uint16_t width) {
+        buildtest::writeTable(path, {{"TEXT", 'C', width, 0}}, {{{{"TEXT", "a"}}}});
+    };
+    table(program("A.dbf"), 1000);                                         // 2 KB
     buildtest::writeBytes(program("A.DBT"), std::string(1, 'a'));          // 1 KB
     buildtest::writeBytes(program("A.ntx"), std::string(9000, 'a'));       // indexes are not copied
     buildtest::writeBytes(program("Tarvik.ini"), std::string(3000, 'a'));  // 3 KB
@@ -91,15 +96,20 @@ TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
     buildtest::writeBytes(program("Texte/Kunden/K1_0001.RTF"), std::string(10, 'a'));  // 1 KB
     buildtest::writeBytes(program("Texte/Kunden/Scan.pdf"), std::string(5000, 'a'));   // 5 KB
     buildtest::writeBytes(program("Texte/.tarvik-restore/Alt.rtf"), std::string(9000, 'a'));
-    buildtest::writeBytes(commission("P.dbf"), std::string(2048, 'a'));      // 2 KB
-    buildtest::writeBytes(commission("Prov.ini"), std::string(10, 'a'));     // 1 KB
-    buildtest::writeBytes(address("Adressen.dbf"), std::string(3000, 'a'));  // 3 KB
-    buildtest::writeBytes(address("Adressen.dbt"), std::string(10, 'a'));    // 1 KB
-    buildtest::writeBytes(address("GesellA.dbf"), std::string(1024, 'a'));   // 1 KB
-    buildtest::writeBytes(address("Steuer.dbf"), std::string(1, 'a'));       // 1 KB
-    buildtest::writeBytes(address("Fremd.dbf"), std::string(9000, 'a'));     // not ours
+    table(commission("P.dbf"), 1900);                                     // 2 KB
+    buildtest::writeBytes(commission("Prov.ini"), std::string(10, 'a'));  // 1 KB
+    writeDeclared(address("Adressen.dbf"), {{{{"Nname", "Huber"}, {"Memo", "seit 1998"}}}});
+    writeDeclared(address("GesellA.dbf"), {});
+    writeDeclared(address("Steuer.dbf"), {});
+    buildtest::writeBytes(address("Fremd.dbf"), std::string(9000, 'a'));  // not ours
+    std::uint64_t addressTables = 0;
+    for (const char* file :
+         {"Adressen.dbf", "Adressen.dbt", "GesellA.dbf", "GesellA.dbt", "Steuer.dbf", "Steuer.dbt"})
+        if (fs::exists(address(file)))
+            addressTables += (fs::file_size(address(file)) + 1023) / 1024;
+    ASSERT_GE(addressTables, 4u);
     const std::uint64_t texts = 2 + 1 + 5;
-    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1 + 3 + 1 + 1 + 1);
+    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables);
     // With the address data in the program folder only the program and commission folders.
     ctx().data.addressFolder.clear();
     EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1);
@@ -111,7 +121,7 @@ TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
     std::uint64_t written = 0;
     for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
         if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
-    EXPECT_EQ(written, 2u + 1 + 3 + 1 + texts + 2 + 1 + 3 + 1 + 1 + 1);
+    EXPECT_EQ(written, 2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables);
     EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte/Kunden")), "K1_0001.RTF Scan.pdf");
 
     setFreeKilobytes(77);

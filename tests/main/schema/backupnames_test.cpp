@@ -37,13 +37,20 @@ std::string longestName(const std::string& ending) {
     return std::string(255 - ending.size(), 'L') + ending;
 }
 
+// A name the program would read as a drive or a way up when it took a backslash for a separator
+// ("C:Akte.rtf", "x:\..\..\y.rtf") is a plain name on disk: carried and given back as it is, so
+// that no clerk's letter is lost from a backup.
 TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     writeSmallData();
     prepareWeekdayFolders();
     const std::string kunden = program("Texte/Kunden/");
+    // Relative to the customers' letters; "../" is the texts folder itself.
     const std::map<std::string, std::string> letters = {
         {"Angebot 1\\2.rtf", "{\\rtf1 Angebot}"},
         {"C:Akte.rtf", "{\\rtf1 Akte}"},
+        {"../C:Akte.rtf", "{\\rtf1 Akte im Textordner}"},
+        {"x:\\..\\..\\y.rtf", "{\\rtf1 y}"},
+        {"\\Brief.rtf", "{\\rtf1 Brief}"},
         {"Angebot\\\\3.rtf", "{\\rtf1 drei}"},
         // A folder whose name holds a backslash, and a letter in it.
         {"Archiv\\2023/Brief.rtf", "{\\rtf1 Archiv}"},
@@ -60,6 +67,9 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder(), &why)) << why;
     for (const auto& [name, bytes] : letters)
         EXPECT_EQ(rawBytes(weekday("1Montag", "Texte/Kunden/" + name)), bytes) << name;
+    // Each a plain name of its folder in the backup too: nothing of it read as a way out.
+    EXPECT_FALSE(fs::exists(weekday("1Montag", "y.rtf")));
+    EXPECT_FALSE(fs::exists(weekday("1Montag", "Texte/y.rtf")));
     EXPECT_EQ(rawBytes(weekday("1Montag", longTable)), tableBytes);
 
     for (const auto& [name, bytes] : letters) fs::remove(kunden + name);
@@ -71,9 +81,14 @@ TEST_F(BackupNames, EveryLegalNameIsBackedUpAndRestoredAsItIs) {
     EXPECT_EQ(why, "");
     for (const auto& [name, bytes] : letters) EXPECT_EQ(rawBytes(kunden + name), bytes) << name;
     EXPECT_EQ(rawBytes(program(longTable)), tableBytes);
-    // Nothing was made of a backslash read as a separator.
+    // Nothing was made of a backslash read as a separator, or of a drive letter.
     EXPECT_FALSE(fs::exists(kunden + "Angebot 1"));
     EXPECT_FALSE(fs::exists(kunden + "Archiv"));
+    EXPECT_FALSE(fs::exists(kunden + "x:"));
+    EXPECT_FALSE(fs::exists(program("y.rtf")));
+    EXPECT_FALSE(fs::exists(program("Texte/Akte.rtf")));
+    EXPECT_FALSE(fs::exists(program("Texte/y.rtf")));
+    EXPECT_FALSE(fs::exists("/Brief.rtf"));
     for (const auto& [file, bytes] : treeOf(programFolder()))
         EXPECT_EQ(file.find(".tarvik"), std::string::npos) << file;
 }

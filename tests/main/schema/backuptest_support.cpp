@@ -63,6 +63,7 @@ std::map<std::string, std::string> treeOf(const std::string& folder) {
 Scene::Scene()
     : clock_(rt::Date::fromYmd(2024, 3, 11), {14, 5, 9, 0}),  // a Monday
       useClock_(clock_) {
+    previousWindows_ = os::setWindowsFolder(windows_.string());
     ctx_.data = scratch_.context();
     ctx_.data.mailFolder.clear();
     ctx_.freeBytes = [this](const std::string&) -> std::optional<std::uint64_t> {
@@ -73,6 +74,7 @@ Scene::Scene()
 
 Scene::~Scene() {
     if (log_) log_->close();
+    os::setWindowsFolder(previousWindows_);
 }
 
 void Scene::prepareWeekdayFolders() {

@@ -18,6 +18,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/runtime/clock.h"
 #include "reorgtest_support.h"
+#include "tests/support/scratchfolder.h"
 
 namespace backuptest {
 
@@ -94,6 +95,9 @@ protected:
         clock_.setToday(rt::Date::fromYmd(year, month, day));
     }
 
+    // The clerk's own settings folder (where the confirmed places are kept), fresh for each test.
+    testsupport::ScratchFolder windows_{"windows"};
+    std::string previousWindows_;
     buildtest::EngineSettings settings_;
     buildtest::Scratch scratch_;
     buildtest::Scratch backupRoot_;

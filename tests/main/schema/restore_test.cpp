@@ -12,6 +12,7 @@
 
 #include "backuptest_support.h"
 #include "main/schema/backuprestore.h"
+#include "main/schema/confirmedplaces.h"
 #include "framework/commissiontables.h"
 #include "framework/restorecheck.h"
 #include "framework/restorejournal.h"
@@ -214,7 +215,7 @@ TEST_F(Restore, WhatWasDeletedBeforeTheWeekdaysLastBackupStaysDeleted) {
     buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0001.RTF"), "{\\rtf1 weg}");
     buildtest::writeBytes(program("Texte/Kunden/200001HM2026_0002.RTF"), "{\\rtf1 bleibt}");
     buildtest::writeBytes(program("Texte/Kunden/Angebot/Scan.pdf"), "%PDF");
-    buildtest::writeBytes(program("Alt.dbf"), "alt");
+    buildtest::writeTable(program("Alt.dbf"), {{"NAME", 'C', 10, 0}}, {});
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     ASSERT_TRUE(buildtest::fileThere(weekday("1Montag", "Texte/Kunden/Angebot/Scan.pdf")));
 
@@ -239,7 +240,7 @@ TEST_F(Restore, WhatWasDeletedBeforeTheWeekdaysLastBackupStaysDeleted) {
     EXPECT_FALSE(buildtest::fileThere(program("Alt.dbf")));
 }
 
-TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFindsThem) {
+TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackWhereTheClerkFiledThem) {
     writeSmallData();
     prepareWeekdayFolders();
     const buildtest::Scratch elsewhere;
@@ -267,6 +268,9 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackToWhereTheRegisterFin
 
     fs::remove_all(elsewhere.path() + "/Scans");
     buildtest::writeBytes(filedLetter, "kaputt");
+    // The clerk filed them there: a restore at this workstation puts them back without asking.
+    ASSERT_TRUE(
+        schema::ConfirmedPlaces(ctx().office().tableFolders()).confirm({scan, filedLetter}));
     ASSERT_TRUE(restore());
     EXPECT_EQ(buildtest::bytesOf(scan), "%PDF Police");
     EXPECT_EQ(buildtest::bytesOf(filedLetter), "{\\rtf1 Brief}");

@@ -1,8 +1,9 @@
 // Where the registers of a backup (DokVW, TextVor) send its filed documents: a restore writes
-// them inside the office only among its documents, outside it only where the live office files
-// them or after the clerk confirmed the list, never among the program's own files, never
-// through a symbolic link, and a backup it refuses leaves every live file and every file
-// outside as it was.
+// them inside the office only among its documents, outside it only where the clerk confirmed the
+// place (before, or in the restore's question) and never where only a register names it, never
+// among the program's own files (the mail templates included), never through a symbolic link or
+// into a hidden folder, and a backup it refuses leaves every live file and every file outside as
+// it was.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "backuptest_support.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
+#include "main/schema/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"
@@ -112,6 +114,10 @@ TEST_F(RestorePlaces, ARegisterEntryAmongTheProgramsFilesOrThroughALinkRefusesTh
         {"a commission table", commission("ProvGB.dbf"), "eigenen Dateien"},
         {"a table in a sub-folder", program("Scans/Fremd.dbf"), "eigenen Dateien"},
         {"a letter of the texts folder", program("Texte/Kunden/K1.rtf"), "eigenen Dateien"},
+        {"a mail template", program("Mailvorlagen/Anschreiben.txt"), "eigenen Dateien"},
+        {"a mail template in another case", program("MAILVORLAGEN/Neu.txt"), "eigenen Dateien",
+         [&] { fs::create_directories(program("Mailvorlagen")); },
+         [&] { fs::remove_all(program("Mailvorlagen")); }},
         {"the backup folder", weekday("2Dienstag", "Vertrag.dbf"), "Sicherungsverzeichnis"},
         {"a link into the data", out("zurDaten/Scans/Police.pdf"), "symbolische Verknüpfung"},
         {"a link in the data", program("Scans/x.desktop"), "symbolische Verknüpfung",
@@ -145,31 +151,36 @@ TEST_F(RestorePlaces, ARegisterEntryAmongTheProgramsFilesOrThroughALinkRefusesTh
     EXPECT_EQ(rawBytes(out("Opfer.txt")), "vorher");
 }
 
-// Documents placed outside the data folders: where the office files them now they come back
-// without a question; anywhere else only after the clerk confirmed the list naming each
-// ("Nein" preselected), and on "Nein" the rest of the backup comes back and the outcome says
-// which were left out. A place whose way runs through a link is left out and named.
-TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereItFilesThemOrWhenConfirmed) {
+// Documents placed outside the data folders: where the clerk confirmed the place before they
+// come back without a question; anywhere else only after the clerk confirmed the list naming
+// each ("Nein" preselected), and on "Nein" the rest of the backup comes back and the outcome says
+// which were left out; a "Ja" confirms the places for the next restore. A place whose way runs
+// through a link is left out and named; a hidden one is never written.
+TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereTheClerkConfirmedThem) {
     backUp();
     fs::create_directories(out("echt"));
     fs::create_directory_symlink(out("echt"), out("verknuepft"));
-    const std::string filed = out("Scans/Police.pdf");
+    const std::string confirmed = out("Scans/Police.pdf");
     const std::string inside = program("Scans/Antrag.pdf");
     const std::vector<std::string> asked = {out("autostart/tarvik.desktop"), out("Neu.pdf")};
     const std::string linked = out("verknuepft/Scan.pdf");
-    writeRegister(program("DokVW.dbf"), {filed});  // the live office files it there
+    // No backup carries a hidden file; one planted in it is never written.
+    const std::string hidden = out(".config/autostart/tarvik.desktop");
+    ASSERT_TRUE(schema::ConfirmedPlaces(ctx().office().tableFolders()).confirm({confirmed}));
     const std::map<std::string, std::string> outsideBefore = treeOf(outside_.string());
-
-    for (const bool confirm : {false, true}) {
-        SCOPED_TRACE(confirm);
-        // The live register is the one the last run restored: what the clerk declined there is
-        // asked about again.
-        changeLive();
-        plant({{filed, "Police"},
+    const auto plantAll = [&] {
+        plant({{confirmed, "Police"},
                {inside, "Antrag"},
                {asked[0], "[Desktop Entry]\nExec=x"},
                {asked[1], "Neu"},
-               {linked, "Scan"}});
+               {linked, "Scan"},
+               {hidden, "[Desktop Entry]\nExec=y"}});
+    };
+
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        changeLive();
+        plantAll();
         gui::test::ModalScript script;
         script.expectBox(confirm ? gui::BoxAnswer::Yes : gui::BoxAnswer::No,
                          "außerhalb der Datenverzeichnisse");
@@ -183,11 +194,11 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereItFilesThemOrWhenCon
         EXPECT_EQ(question.onReturn, gui::BoxAnswer::No);
         for (const std::string& path : asked)
             EXPECT_THAT(question.text, testing::HasSubstr("\r\n" + path + "\r\n"));
-        EXPECT_EQ(question.text.find(filed), std::string::npos);
-        EXPECT_EQ(question.text.find(linked), std::string::npos);
+        for (const std::string& path : {confirmed, linked, hidden})
+            EXPECT_EQ(question.text.find(path), std::string::npos) << path;
 
         EXPECT_EQ(rawBytes(program("Vertrag.dbf")), backedUpContracts_);
-        EXPECT_EQ(rawBytes(filed), "Police");
+        EXPECT_EQ(rawBytes(confirmed), "Police");
         EXPECT_EQ(rawBytes(inside), "Antrag");
         std::map<std::string, std::string> expected = outsideBefore;
         expected["Scans/"] = "";
@@ -197,7 +208,7 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereItFilesThemOrWhenCon
             expected["Neu.pdf"] = "Neu";
         }
         EXPECT_EQ(backuptest::treeChanges(expected, treeOf(outside_.string())), "");
-        EXPECT_THAT(told, testing::HasSubstr("Datei: " + linked));
+        EXPECT_THAT(told, testing::HasSubstr("Datei: " + linked + "\r\nGrund: "));
         EXPECT_THAT(told, testing::HasSubstr("symbolische Verknüpfung " + out("verknuepft")));
         EXPECT_EQ(told.find("nicht bestätigt") != std::string::npos, !confirm) << told;
         for (const std::string& path : asked)
@@ -205,9 +216,82 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereItFilesThemOrWhenCon
         const std::vector<std::string> named = schema::detail::registeredDocuments(programFolder());
         for (const std::string& path : asked)
             EXPECT_EQ(std::find(named.begin(), named.end(), path) != named.end(), confirm) << path;
-        EXPECT_NE(std::find(named.begin(), named.end(), filed), named.end());
+        EXPECT_NE(std::find(named.begin(), named.end(), confirmed), named.end());
         for (const std::string& path : asked) fs::remove(path);
         fs::remove_all(out("Scans"));
+    }
+    // Confirmed once, asked no more.
+    changeLive();
+    plantAll();
+    std::string told;
+    ASSERT_TRUE(restore(told)) << told;
+    for (const std::string& path : asked) EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+// Two restores in a row: a register entry that the first one brings in (its backup carried no
+// file for it) does not make the place the office's own, so the second one, whose backup
+// carries the file, asks before it writes there. A "Nein" to a place marks every record that
+// leads there deleted, however it is spelt, and the next restore asks again.
+TEST_F(RestorePlaces, TwoRestoresInARowWriteNothingOutsideWithoutAQuestion) {
+    backUp();
+    const std::string place = out("Scans/Police.pdf");
+    // The first: only the register entry, nothing to ask about.
+    changeLive();
+    plant({}, {place});
+    std::string told;
+    ASSERT_TRUE(restore(told)) << told;
+    const std::vector<std::string> named = schema::detail::registeredDocuments(programFolder());
+    EXPECT_NE(std::find(named.begin(), named.end(), place), named.end());
+    EXPECT_FALSE(fs::exists(place));
+
+    for (const gui::BoxAnswer answer : {gui::BoxAnswer::No, gui::BoxAnswer::Yes}) {
+        SCOPED_TRACE(answer == gui::BoxAnswer::Yes ? "Ja" : "Nein");
+        changeLive();
+        plant({{place, "Police"}});
+        gui::test::ModalScript script;
+        script.expectBox(answer, place);
+        ASSERT_TRUE(restore(told)) << told;
+        EXPECT_EQ(fs::exists(place), answer == gui::BoxAnswer::Yes);
+    }
+    // Confirmed now: the next restore writes there without asking.
+    changeLive();
+    plant({{place, "Police, neu"}});
+    ASSERT_TRUE(restore(told)) << told;
+    EXPECT_EQ(rawBytes(place), "Police, neu");
+}
+
+TEST_F(RestorePlaces, ANoMarksEverySpellingOfThePlaceDeleted) {
+    backUp();
+    buildtest::writeBytes(out("victim.txt"), "vorher");
+    const std::string place = out("victim.txt");
+    std::string backslashed = out("x/../Victim.Txt");
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::vector<std::string> spellings = {
+        out("VICTIM.TXT"),
+        out("Victim.txt"),
+        outside_.string() + "//./victim.txt",
+        backslashed,
+        fs::path(place).lexically_relative(program("Texte")).string(),
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        changeLive();
+        // The backup carries the file under one spelling; its register names it under all.
+        plant({{out("VICTIM.TXT"), "ersetzt"}}, spellings);
+        writeRegister(weekday("1Montag", "DokVW.dbf"), spellings);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, place);
+        std::string told;
+        ASSERT_TRUE(restore(told)) << told;
+        EXPECT_THAT(told, testing::HasSubstr("das Dokumentenregister nennt sie nicht mehr"));
+        EXPECT_THAT(told, testing::HasSubstr(place));
+        EXPECT_EQ(rawBytes(place), "vorher");
+        // No visible record of the live register leads there any more.
+        dbf::DbServer live;
+        ASSERT_TRUE(live.open(program("DokVW.dbf"), true, true));
+        for (live.goTop(); !live.eof(); live.skip())
+            ADD_FAILURE() << "still named: " << live.fieldText("Ablage");
+        live.close();
     }
 }
 
