@@ -1,12 +1,16 @@
-// The build protocol of every table: backup copy, create anew, records back, seed, pack, index.
+// The build protocol of every table: records taken over into a work table, seed, indexes, and
+// the work table put in the table's place whole.
 #include "framework/tablebuilder.h"
 
 #include <cstdint>
 #include <optional>
 
 #include "framework/buildfiles.h"
+#include "framework/lostrecords.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/tablereplace.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -70,7 +74,7 @@ private:
                 break;
             case BuildMode::CreatedWhenMissing:
                 // A table created here receives its seed record like one built in full mode.
-                ok = tableThere() ? reindex() : create() && fill(nullptr, {});
+                ok = tableThere() ? reindex() : createMissing();
                 break;
             case BuildMode::RecreatedEmpty:
                 ok = detail::deleteIfExists(fs_, path_) && create() && reindex();
@@ -84,10 +88,7 @@ private:
 
     bool tableThere() const { return detail::fileExists(fs_, path_); }
 
-    bool create() {
-        builtAnew_ = dbf::DbServer::create(path_, fieldSpecs(table_), &fs_);
-        return builtAnew_;
-    }
+    bool create() { return dbf::DbServer::create(path_, fieldSpecs(table_), &fs_); }
 
     // Between two steps that each take a while on a large table.
     void working() const {
@@ -103,9 +104,12 @@ private:
         return server.open(path_, /*shared=*/false) || server.open(path_, /*shared=*/true);
     }
 
-    // Index mode, and the index part of the build modes that do not rebuild.
+    // Index mode, and the index part of the build modes that do not rebuild. A table packed in
+    // both modes is written afresh instead, so that its indexes never list the records of the
+    // table before its PACK.
     bool reindex() {
         if (table_.indexes.empty() && !table_.packBothModes) return true;
+        if (table_.packBothModes) return replace(Source::Table, {}, /*full=*/false);
         dbf::DbServer server(&fs_);
         if (!openForBuild(server)) return false;
         return finish(server);
@@ -117,61 +121,206 @@ private:
         if (table_.indexes.empty()) return true;
         dbf::DbServer server(&fs_);
         if (!openForBuild(server)) return false;
-        const bool ok = buildIndexes(server);
+        const bool ok = buildIndexes(server, {});
         return server.close() && ok;
     }
 
-    // The declared indexes in declaration order; false when one failed (the others are built).
-    bool buildIndexes(dbf::DbServer& server) {
+    // The declared indexes in declaration order, each at its own path or at the work path the
+    // replacement gives it; false when one failed (the others are built).
+    bool buildIndexes(dbf::DbServer& server, const dbf::TableReplacement* replacement) {
         bool ok = true;
         for (const IndexDecl& index : table_.indexes) {
             working();
-            ok = server.createIndex(ctx_.pathIn(table_.folder, index.fileName),
+            const std::string path = ctx_.pathIn(table_.folder, index.fileName);
+            ok = server.createIndex(replacement ? replacement->workOf(path) : path,
                                     std::string(index.key)) &&
                  ok;
         }
         return ok;
     }
 
-    // Full mode of a table rebuilt with copy. Until the copy's records have arrived whole in
-    // the new table, a failing step puts the old table back from the copy (when there was an
-    // old table), so that a later full run cannot copy a half-built table over the only
-    // complete copy.
-    bool rebuild() {
-        if (table_.backupName.empty()) return create() && fill(nullptr, {});
-        const std::string copy = ctx_.pathIn(table_.folder, table_.backupName);
-        const bool hadTable = tableThere();
-        if (hadTable && !makeCopy(copy)) return false;
-        working();
-        const bool copyThere = hadTable || detail::fileExists(fs_, copy);
-        if (copyThere && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
-        if (hadTable && table_.deleteFirst && !deleteTable()) return putBack(copy, hadTable);
-        if (!create()) return putBack(copy, hadTable);
-        working();
+    // A table created where there was none: nothing of it can be lost, so it is made in place.
+    bool createMissing() {
+        if (!create()) return false;
         dbf::DbServer server(&fs_);
-        if (!openForBuild(server)) return putBack(copy, hadTable);
-        if (copyThere && !takeOver(server, copy)) {
-            server.close();
-            return putBack(copy, hadTable);
-        }
-        working();
-        return fill(&server, copy);
+        if (!openForBuild(server)) return false;
+        const bool seeded = addSeedAndFixedRecords(server);
+        return finish(server) && seeded;
     }
 
-    // After the copy arrived: the seed record, the missing fixed records and the index part.
-    bool fill(dbf::DbServer* open, const std::string& copy) {
-        dbf::DbServer own(&fs_);
-        if (open == nullptr) {
-            if (!openForBuild(own)) return false;
-            open = &own;
+    // Full mode of a table rebuilt with copy. The new table is written under a work name and
+    // put in place whole (replace), so the table is the old one until the new one is complete.
+    // The backup copy is made where it stays (copies kept) or where a step works on it (the
+    // de-duplication); otherwise the records come from the table itself. A backup copy that
+    // holds records the table lacks (left by an interrupted rebuild of an earlier version) is
+    // never written over: they are put back first.
+    bool rebuild() {
+        const bool hadTable = tableThere();
+        const std::string copy = table_.backupName.empty()
+                                     ? std::string()
+                                     : ctx_.pathIn(table_.folder, table_.backupName);
+        const bool copyThere = !copy.empty() && detail::fileExists(fs_, copy);
+        // Nothing to lose and nothing to take over: the table is made in place.
+        if (!hadTable && !copyThere) return createMissing();
+        if (hadTable && copyThere && !putBackLostRecords(ctx_, table_).complete()) return false;
+        const bool copyWanted = !copy.empty() && (table_.copiesKept || steps_.prepareCopy);
+        // A copy an earlier run left that this rebuild does not make again: it holds nothing
+        // the table lacks (put back just now), and goes once the new table is in place.
+        const bool staleCopy = hadTable && copyThere && !copyWanted;
+        if (hadTable && copyWanted && !makeCopy(copy)) return false;
+        working();
+        // Without the table, a copy left by an interrupted run holds its records.
+        const bool fromCopy = hadTable ? copyWanted : copyThere;
+        if (fromCopy && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
+        const Source source = fromCopy ? Source::Copy : hadTable ? Source::Table : Source::None;
+        // A copy made for this rebuild alone goes before the new table takes its place: the
+        // table still holds every record then. One that held the only records goes after.
+        const bool dropCopy = fromCopy && !table_.copiesKept;
+        if (!replace(source, copy, /*full=*/true, dropCopy && hadTable)) return false;
+        if ((dropCopy && !hadTable) || staleCopy) return deleteCopy(copy);
+        return true;
+    }
+
+    enum class Source { None, Table, Copy };
+
+    // Writes the table afresh under the work name of a replacement and puts it in place with
+    // its memo file and its declared indexes (dbf::TableReplacement): a process killed at any
+    // moment leaves the old table with its indexes or the new one with its indexes, and the next
+    // open for writing removes the work files. The records come from the source, visible ones
+    // only; a full build creates the declared structure and adds the seed and fixed records, an
+    // index build keeps the table's structure. Other windows and workstations are kept out of
+    // the table from the start until its new files are in place. dropCopy: the copy goes just
+    // before the new table takes its place.
+    bool replace(Source source, const std::string& copy, bool full, bool dropCopy = false) {
+        std::vector<std::string> indexPaths;
+        for (const IndexDecl& index : table_.indexes)
+            indexPaths.push_back(ctx_.pathIn(table_.folder, index.fileName));
+        const bool there = tableThere();
+        dbf::TableReplacement replacement(path_, indexPaths, &fs_, {.anyTarget = !there});
+        dbf::DbServer keeper(&fs_);
+        if (!holdTable(replacement, there ? &keeper : nullptr)) return false;
+        const std::string work = replacement.tableWork();
+        if (!dbf::DbServer::create(work, full ? fieldSpecs(table_) : replacement.structure(), &fs_))
+            return false;
+        working();
+        {
+            dbf::DbServer fresh(&fs_);
+            fresh.setWorkingHook(ctx_.stillWorking);
+            if (!fresh.open(work, /*shared=*/false)) return false;
+            // The work files are synced once, whole, before they take the table's place: the
+            // writes and index builds on the way need no sync of their own.
+            fresh.beginBulk();
+            bool ok = true;
+            if (source == Source::Table) ok = takeOver(fresh, keeper, path_);
+            if (source == Source::Copy) ok = takeOver(fresh, copy);
+            working();
+            if (ok && full) ok = addSeedAndFixedRecords(fresh);
+            if (ok && steps_.beforeIndexes) steps_.beforeIndexes(fresh);
+            ok = ok && buildIndexes(fresh, &replacement);
+            if (ok && steps_.afterIndexes) steps_.afterIndexes(fresh);
+            ok = fresh.endBulk() && ok;
+            if (!fresh.close() || !ok) return false;
         }
-        dbf::DbServer& server = *open;
-        bool ok = true;
-        if (!copy.empty() && !table_.copiesKept) {
-            ok = detail::deleteIfExists(fs_, copy) &&
-                 detail::deleteIfExists(fs_, detail::memoPathOf(copy));
+        syncWorkFiles(replacement);
+        if (dropCopy && !deleteCopy(copy)) return false;
+        // The table is let go only for the renames: a window or workstation that opened it
+        // earlier could write records the new table lacks.
+        keeper.close();
+        return putInPlace(replacement);
+    }
+
+    // The replacement syncs its work files before the first rename; synced here one by one,
+    // with the run's windows served between them, they leave it nothing long to do. A failure
+    // here is left to the replacement, which reports it.
+    // Without durable writes (a bulk load) the replacement's own sync is all there is.
+    void syncWorkFiles(const dbf::TableReplacement& replacement) {
+        if (!dbf::dbSettings().durable) return;
+        std::vector<std::string> works{replacement.tableWork(),
+                                       detail::memoPathOf(replacement.tableWork())};
+        for (const IndexDecl& index : table_.indexes)
+            works.push_back(replacement.workOf(ctx_.pathIn(table_.folder, index.fileName)));
+        for (const std::string& work : works) {
+            try {
+                if (fs_.exists(work)) fs_.open(work, dbf::OpenMode::ReadWrite)->sync();
+            } catch (const dbf::IoError&) {
+            }
             working();
         }
+    }
+
+    // Begins the replacement and, when the table is there, opens it alone in keeper. Another
+    // window, workstation or program that holds the table is reported (Retry tries again);
+    // false leaves everything as it was.
+    bool holdTable(dbf::TableReplacement& replacement, dbf::DbServer* keeper) {
+        return whileInUse([&] {
+            switch (replacement.begin()) {
+                case dbf::ReplaceResult::InUse:
+                    return false;
+                case dbf::ReplaceResult::Failed:
+                    throw Given{};  // reported by the replacement or the open
+                case dbf::ReplaceResult::Replaced:
+                    break;
+            }
+            if (keeper == nullptr) return true;
+            keeper->setWorkingHook(ctx_.stillWorking);
+            // An exclusive open that someone else's open refuses fails quietly and says so in
+            // the network flag; any other failure was reported by the open.
+            rt::setNetErr(false);
+            if (keeper->open(path_, /*shared=*/false)) return true;
+            if (!rt::netErr()) throw Given{};
+            return false;
+        });
+    }
+
+    // The new files take the table's place. A table someone opened in the moment since it was
+    // let go is reported and keeps its old files: it is not tried again, since whoever opened it
+    // may have written records the new table lacks.
+    bool putInPlace(dbf::TableReplacement& replacement) {
+        switch (replacement.commit()) {
+            case dbf::ReplaceResult::InUse: {
+                rt::ErrorObject e = inUseError();
+                rt::raiseError(e);
+                return false;
+            }
+            case dbf::ReplaceResult::Failed:
+                return false;  // reported by the replacement
+            case dbf::ReplaceResult::Replaced:
+                break;
+        }
+        return true;
+    }
+
+    // A failure already reported: the step is given up without another report.
+    struct Given {};
+
+    // The table is open in another window, at another workstation or in another program
+    // (genCode 37, OSCODE 32, naming the table).
+    rt::ErrorObject inUseError() const {
+        rt::ErrorObject e = detail::buildError(
+            rt::kGenShared, "reorganise", path_,
+            "The table " + path_ +
+                " is open in another window, at another workstation or in another program; it "
+                "was left as it was.");
+        e.osCode = rt::kOsSharingViolation;
+        return e;
+    }
+
+    // Runs attempt until it finds the table free; each time it does not, the error handler
+    // hears that the table is in use (genCode 37, OSCODE 32, naming the table), and Retry tries
+    // again. False when the attempt or the handler gave up.
+    bool whileInUse(const std::function<bool()>& attempt) {
+        const rt::ErrorObject tmpl = inUseError();
+        try {
+            return rt::withRetry(tmpl, [&](rt::ErrorObject&) { return attempt(); });
+        } catch (const Given&) {
+            return false;
+        }
+    }
+
+    // After the records arrived: the seed record when the table is empty, then the missing
+    // fixed records.
+    bool addSeedAndFixedRecords(dbf::DbServer& server) {
+        bool ok = true;
         if (table_.hasSeed() && server.lastRec() == 0) {
             if (!table_.seed.values.empty()) {
                 ok = appendValues(server, table_.seed) && ok;
@@ -182,59 +331,55 @@ private:
         for (std::size_t n = server.lastRec(); n < table_.fixedRecords.size(); ++n) {
             ok = appendValues(server, table_.fixedRecords[n]) && ok;
         }
-        return finish(server) && ok;
+        return ok;
     }
 
     // Copies the table file and its memo file to the backup copy, as one. A stale memo copy goes
     // when the table has no memo file, so that the copy never pairs with other memo blocks.
     bool makeCopy(const std::string& copy) { return detail::copyTableChecked(fs_, path_, copy); }
 
-    bool deleteTable() {
-        return detail::deleteIfExists(fs_, path_) &&
-               detail::deleteIfExists(fs_, detail::memoPathOf(path_));
+    bool deleteCopy(const std::string& copy) {
+        const bool ok = detail::deleteIfExists(fs_, copy) &&
+                        detail::deleteIfExists(fs_, detail::memoPathOf(copy));
+        working();
+        return ok;
     }
 
-    // A rebuild that failed after the copy was made: the old table comes back from the copy,
-    // which stays on disk. Without an old table (the copy was left by an earlier run) the copy
-    // just stays. Always false: the builder stops here.
-    bool putBack(const std::string& copy, bool hadTable) {
-        if (hadTable) detail::copyTableChecked(fs_, copy, path_);
-        return false;
-    }
-
-    // Appends the backup copy's records and checks that every visible record of it arrived,
-    // and arrived without an error of the table layer on the way. A copy that did not arrive
-    // whole is reported; the caller keeps it.
     bool takeOver(dbf::DbServer& server, const std::string& copy) {
         dbf::DbServer source(&fs_);
         if (!source.open(copy, true, true)) return false;
+        const bool ok = takeOver(server, source, copy);
+        source.close();
+        return ok;
+    }
+
+    // Appends the source's records not marked as deleted and checks that every one of them
+    // arrived, and arrived without an error of the table layer on the way. A source that did not
+    // arrive whole is reported; the table is then left as it was.
+    bool takeOver(dbf::DbServer& server, dbf::DbServer& source, const std::string& sourcePath) {
+        // Records marked as deleted never come along, whatever the program-wide setting.
+        source.setFilter([](dbf::DbServer& s) { return !s.deleted(); });
         const std::uint32_t expected = source.countVisible();
         const std::uint32_t before = server.lastRec();
         detail::ErrorWatch watch;
         const bool appended = server.appendFrom(source);
         const std::uint32_t arrived = server.lastRec() - before;
-        source.close();
         if (appended && arrived == expected && watch.count() == 0) return true;
         rt::ErrorObject e = detail::buildError(
             rt::kGenWrite, "appendFrom", path_,
-            "The rebuilt table " + path_ + " did not take the records of its backup copy " + copy +
+            "The rebuilt table " + path_ + " did not take the records of " + sourcePath +
                 " whole (" + std::to_string(arrived) + " of " + std::to_string(expected) +
                 " records arrived, " + std::to_string(watch.count()) +
-                " errors on the way); the table is put back from the backup copy, which is "
-                "kept.");
+                " errors on the way); the table is left as it was.");
         rt::raiseError(e);
         return false;
     }
 
-    // Both modes: PACK, the step before the indexes, the indexes in declaration order, the
-    // table's step after them, close.
+    // The index part of the modes that keep the table in place: the step before the indexes,
+    // the indexes in declaration order, the table's step after them, close.
     bool finish(dbf::DbServer& server) {
-        bool ok = true;
-        // A table created in this call holds only records appended to it, none marked as
-        // deleted: its PACK would rewrite the same records.
-        if (table_.packBothModes && !builtAnew_) ok = server.pack();
         if (steps_.beforeIndexes) steps_.beforeIndexes(server);
-        ok = buildIndexes(server) && ok;
+        const bool ok = buildIndexes(server, {});
         if (steps_.afterIndexes) steps_.afterIndexes(server);
         return server.close() && ok;
     }
@@ -244,7 +389,6 @@ private:
     const BuildSteps& steps_;
     dbf::FileSystem& fs_;
     std::string path_;
-    bool builtAnew_ = false;  // the table file was created in this call
 };
 
 }  // namespace

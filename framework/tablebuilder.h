@@ -5,21 +5,37 @@
 //
 // Full rebuild of a table rebuilt with copy (or on every run), in this order:
 //
-//   1. old table ──copy──▶ backup copy (table file, and the memo file when there is one);
-//      a copy that fails stops the builder before anything else is touched
+//   0. a backup copy an earlier run left that holds records the table lacks: they are put back
+//      into the table first (lostrecords.h); a table that cannot take them stops the builder,
+//      and the copy is never written over
+//   1. old table ──copy──▶ backup copy (table file, and the memo file when there is one), only
+//      where the copy stays (copies kept) or a step works on it (the de-duplication); a copy
+//      that fails stops the builder before anything else is touched
 //   2. [prepare copy]: the table's step on the copy (the de-duplication)
-//   3. [delete first] ──▶ the table created anew, empty, in the declared structure
-//   4. the copy's visible records appended by field name, then counted:
-//        all arrived, no error on the way ──▶ copy deleted (unless copies are kept)
-//        otherwise ──▶ reported; the old table is put back from the copy, which stays,
-//                      and the builder stops
-//   5. seed record when the table is empty, missing fixed records
-//   6. [PACK] ──▶ indexes in declaration order ──▶ [after indexes: the purge] ──▶ closed
+//   3. the table is held against every other window, workstation and program from here until
+//      its new files are in place (a table held elsewhere is reported and left as it was)
+//   4. a work table (dbf::TableReplacement's work name) created empty in the declared structure;
+//      the visible records of the copy (or, without one, of the table itself) appended by field
+//      name, then counted: all arrived, no error on the way, or the builder stops
+//   5. seed record when the work table is empty, missing fixed records, [before indexes], the
+//      indexes in declaration order at their work names, [after indexes: the purge]
+//   6. a copy made for this rebuild alone is deleted (the table still holds every record)
+//   7. the work table, its memo file and its indexes take the table's place by renames under
+//      the table's change marker; a copy an earlier run left (while the table was missing, or
+//      next to it holding nothing more) is deleted unless copies are kept
 //
-// Index mode opens the table and runs step 6; a table without index and without PACK is left
-// alone. A table whose file is missing is built in index mode as in full mode (steps 1 to 6,
-// with the records of a backup copy left by an interrupted run), so that no run, index or
-// full, ends with a table of the program missing.
+// A process killed at any moment leaves the old table with its memo file and indexes, or the
+// whole new one with its own; never a short table. The work files that a killed build leaves go
+// at the table's next open for writing. A step that fails before step 7 leaves the table as it
+// was.
+//
+// Index mode opens the table and builds its indexes in declaration order, each replacing its
+// file whole; a table packed in both modes is instead written afresh in its own structure
+// without the records marked as deleted, with its indexes, and put in place as in steps 3 to 7,
+// so that a kill never leaves indexes of the unpacked table over the packed one. A table without
+// index and without PACK is left alone. A table whose file is missing is built in index mode as
+// in full mode (steps 1 to 7, with the records of a backup copy left by an interrupted run), so
+// that no run, index or full, ends with a table of the program missing.
 //
 // A table whose records the run keeps (BuildContext::recordsKept: the clerk declined to take in
 // the records its file hides beyond its count) only gets its declared indexes built again over
@@ -27,9 +43,11 @@
 // no seed or fixed record, no step of the builder.
 //
 // Every failure goes to the program-wide error handler (from the table engine or from the
-// builder); a step that then fails stops the builder without deleting the backup copy, and a
-// failure in steps 3 and 4 puts the old table back first, so that no later full run can copy a
-// half-built table over the only complete copy.
+// builder); a step that then fails stops the builder. A table held elsewhere is reported with
+// GENCODE 37 (exclusive use needed) and OSCODE 32, naming the table; Retry tries again. The table
+// stays held from step 3 until just before its renames; one that someone opens in that moment is
+// reported the same way without Retry (whoever opened it may have written records the new table
+// lacks) and keeps its old files.
 
 #include <functional>
 #include <string>
@@ -52,15 +70,17 @@ bool isFullMode(std::string_view mode);
 // What a builder adds to the protocol for its table.
 struct BuildSteps {
     // Full mode, when a backup copy is there: runs on the closed copy before its records are
-    // appended. False stops the builder before the append; the copy stays.
+    // appended (a table with this step always gets its copy). False stops the builder before the
+    // append; the copy stays.
     std::function<bool(const BuildContext& ctx, const std::string& copyPath)> prepareCopy;
     // On the open table positioned on the seed record right after it was appended: the values
     // a declaration cannot hold as text (today's date of a creation stamp).
     std::function<void(dbf::DbServer& table)> afterSeed;
-    // Both modes, on the open table before its indexes are created (no index open): rows
-    // appended here are indexed in one pass.
+    // Both modes, on the open table (a rebuilt one under its work name) before its indexes are
+    // created (no index open): rows appended here are indexed in one pass.
     std::function<void(dbf::DbServer& table)> beforeIndexes;
-    // Both modes, on the open table after its indexes were created (the last index controls).
+    // Both modes, on the open table (a rebuilt one under its work name, before it takes the
+    // table's place) after its indexes were created (the last index controls).
     std::function<void(dbf::DbServer& table)> afterIndexes;
     // Files of the table's folder deleted at the end of every call when they exist.
     std::vector<std::string_view> scratchFiles;

@@ -47,6 +47,9 @@ WINSHELL& APP::startUp() {
     installHelpFiles(programFolder());
     prepareDataFolder();
     removeLeftWorkFiles();
+    // Records that an interrupted reorganisation of an earlier version left only in a table's
+    // backup copy go back into the table before anything opens it, and the clerk is told.
+    putBackLostRecordsAtStart();
     QDir::setCurrent(QString::fromStdString(programFolder()));
     warnWhenMainProgramMissing();
     provideFirstStartTable();

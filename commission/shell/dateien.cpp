@@ -16,6 +16,8 @@
 #include "framework/buildcontext.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/hiddenrecordsoffer.h"
+#include "framework/lostrecords.h"
+#include "framework/tableinuse.h"
 #include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
@@ -49,11 +51,9 @@ struct EndsProgress {
     ~EndsProgress() { dialog.ENDDIALOG(); }
 };
 
-constexpr const char* kHeldText = "wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt";
-
 // Why the work failed, in German: held elsewhere, else the first error that names a cause.
 std::string reasonOf(const CollectedTableErrors& errors) {
-    if (errors.heldElsewhere()) return kHeldText;
+    if (errors.heldElsewhere()) return std::string(schema::kTableInUseWords);
     for (const rt::ErrorObject& e : errors.errors()) {
         const std::string cause =
             e.osCode != 0 ? rt::dosErrString(e.osCode) : rt::errString(e.genCode);
@@ -112,17 +112,15 @@ bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl&
 }  // namespace
 
 bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
-    if (!commissionTableExists(dataFolder, table)) return false;
     const CollectedTableErrors quiet;
-    dbf::DbServer probe;
-    if (!probe.open(os::joinPath(dataFolder, table), /*shared=*/false)) return true;
-    probe.close();
-    return false;
+    schema::BuildContext ctx;
+    ctx.programFolder = dataFolder;
+    return schema::tableHeldOpen(ctx.files(), os::joinPath(dataFolder, table));
 }
 
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
                                            const TableCreator& creator, std::string_view mode) {
-    if (tableHeldElsewhere(dataFolder, table)) return std::string(kHeldText);
+    if (tableHeldElsewhere(dataFolder, table)) return std::string(schema::kTableInUseWords);
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
                             commissionTableExists(dataFolder, decl->backupName);
@@ -175,6 +173,17 @@ schema::BuildContext runContext(const std::string& dataFolder, std::vector<std::
     return ctx;
 }
 
+// The tables of the run, in its order.
+std::vector<const schema::TableDecl*> runTables() {
+    std::vector<const schema::TableDecl*> tables;
+    for (const RunStep& row : kRun) tables.push_back(&commissionTable(row.table));
+    return tables;
+}
+
+constexpr const char* kCloseAndStartAgain =
+    "Bitte schließen Sie alle Fenster des Programms, beenden Sie es an den anderen "
+    "Arbeitsplätzen und starten Sie die Reorganisation erneut.";
+
 // Every commission table, those the run does not rebuild too: the reorganisation is where the
 // records any of them hides are taken in.
 std::vector<const schema::TableDecl*> everyCommissionTable() {
@@ -197,6 +206,28 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     if (otherUsersLoggedIn(names, current.isString() ? current.asString() : std::string())) {
         DLGUSERLOG notice(owner, names);
         notice.show();
+        outcome_ = Outcome::Refused;
+        return *this;
+    }
+    // A table of the run that another window, workstation or program holds stops the run
+    // before anything is touched: a rebuild would fail on it half-way through the run.
+    std::string held;
+    for (const RunStep& row : kRun) {
+        if (!tableHeldElsewhere(dataFolder_, row.table)) continue;
+        failed_.emplace_back(row.table);
+        held += "\r\n" + schema::tableInUseText(row.table);
+    }
+    if (!held.empty()) {
+        report_ = "Die Reorganisation wurde nicht begonnen; keine Tabelle wurde verändert.\r\n" +
+                  held + "\r\n\r\n" + kCloseAndStartAgain;
+        gui::warningBox(owner, "Reorganisation", report_);
+        outcome_ = Outcome::Refused;
+        return *this;
+    }
+    // What an interrupted rebuild left only in a backup copy goes back into its table before
+    // the run could write over the copy; a table that cannot take it back stops the run.
+    if (!schema::tellLostRecords(
+            owner, schema::putBackLostRecords(runContext(dataFolder_), runTables()))) {
         outcome_ = Outcome::Refused;
         return *this;
     }
@@ -238,9 +269,7 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     } else {
         progress.ENDDIALOG();
         report_ = "Die Reorganisation konnte diese Tabellen nicht bearbeiten:\r\n" + lines +
-                  "\r\n\r\nIhre Daten sind erhalten. Bitte schließen Sie alle Fenster des "
-                  "Programms, beenden Sie es an den anderen Arbeitsplätzen und starten Sie die "
-                  "Reorganisation erneut.";
+                  "\r\n\r\nIhre Daten sind erhalten. " + kCloseAndStartAgain;
         if (!keptNotice.empty()) report_ += "\r\n\r\n" + keptNotice;
         gui::warningBox(owner, "Reorganisation", report_);
     }

@@ -10,6 +10,13 @@
 //   idle ──ANLEGEN──▶ logged-in check ──another user logged in──▶ DLGUSERLOG, no table touched
 //                          │                                                        (Refused)
 //                          ▼
+//                      a table of the run held by another window, workstation or program
+//                      ──▶ a German warning naming each such table, no table touched (Refused)
+//                          ▼
+//                      a backup copy that holds records its table lacks (an earlier version's
+//                      killed run): put back and told (framework/lostrecords.h); a table that
+//                      cannot take them back ──▶ warning, no table touched        (Refused)
+//                          ▼
 //                      a commission table that hides records beyond its header's count
 //                      (any of them, also those the run does not rebuild): asked whether to
 //                      take them in (framework/hiddenrecordsoffer.h)
@@ -20,13 +27,15 @@
 //                      window ended                                              (Completed)
 //
 // The run offers no cancel. Each table goes through reorganiseTable: a table that a window of
-// this program or another workstation holds open is left as it is (rebuilding it would fail
-// half-way); any other creator that fails keeps its table whole (put back from its backup
-// copy), and a backup copy that equals the table it was taken from is removed, so that no work
-// file stays behind. The run goes on with the next table and at its end names every table that
-// failed, with the reason, in one German message to the owner. The errors of the table layer
-// are collected for that message while the run works, not shown one by one.
-// ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the run.
+// this program or another workstation opened after the check above is left as it is
+// (rebuilding it would fail half-way); any other creator that fails keeps its table whole (the
+// builder puts a table in place only whole, framework/tablebuilder.h), and a backup copy that
+// equals the table it was taken from is removed, so that no work file stays behind. Killed at
+// any moment, the run leaves each table old or rebuilt, with indexes that fit it. The run goes on
+// with the next table and at its end names every table that failed, with the reason, in one German
+// message to the owner. The errors of the table layer are collected for that message while the run
+// works, not shown one by one. ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF
+// are not part of the run.
 
 #include <functional>
 #include <optional>

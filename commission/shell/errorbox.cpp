@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/tableinuse.h"
 #include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
 
@@ -12,6 +13,13 @@ namespace {
 
 constexpr const char* kErrorBoxCrLf = "\r\n";
 
+// Another window, workstation or program holds the file (a sharing violation, or an operation
+// that needs the table to itself).
+bool heldElsewhere(const rt::ErrorObject& e) {
+    return !e.fileName.empty() &&
+           (e.osCode == rt::kOsSharingViolation || e.genCode == rt::kGenShared);
+}
+
 std::string errorBoxText(const rt::ErrorObject& e) {
     std::string text =
         e.fileName.empty()
@@ -19,8 +27,14 @@ std::string errorBoxText(const rt::ErrorObject& e) {
             : "Bei der Arbeit mit der Datei " + e.fileName + " ist ein Fehler aufgetreten:";
     text += kErrorBoxCrLf;
     text += rt::errString(e.genCode);
-    if (!e.description.empty() && e.description != rt::errString(e.genCode))
+    if (heldElsewhere(e)) {
+        // The table engine's words for it are English; the clerk reads which file and why.
+        const std::size_t slash = e.fileName.find_last_of("/\\");
+        text += std::string(kErrorBoxCrLf) + "Die Datei „" + e.fileName.substr(slash + 1) + "“ " +
+                std::string(schema::kTableInUseWords) + ".";
+    } else if (!e.description.empty() && e.description != rt::errString(e.genCode)) {
         text += std::string(kErrorBoxCrLf) + e.description;
+    }
     if (e.osCode != 0) {
         text += kErrorBoxCrLf;
         text += "Betriebssystem: ";

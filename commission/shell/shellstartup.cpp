@@ -19,6 +19,7 @@
 #include "framework/firmname.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
+#include "framework/lostrecords.h"
 #include "framework/programnames.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -70,6 +71,14 @@ int removeLeftWorkFiles() {
             files.push_back(os::joinPath(folder, index.fileName));
     }
     return fwc::removeStaleWorkFiles(files);
+}
+
+void putBackLostRecordsAtStart() {
+    schema::BuildContext ctx;
+    ctx.programFolder = dataFolder();
+    std::vector<const schema::TableDecl*> tables;
+    for (const schema::TableDecl& table : commissionTables()) tables.push_back(&table);
+    schema::tellLostRecords(nullptr, schema::putBackLostRecords(ctx, tables));
 }
 
 bool mainProgramPresent() {

@@ -9,6 +9,7 @@
 #include "framework/progressevents.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/hiddenrecordsoffer.h"
+#include "framework/lostrecords.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"
@@ -63,14 +64,20 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
         outcome_ = Outcome::Refused;
         return;
     }
-    // Records a table's header does not count are offered to be taken in before the run builds
-    // the table and its indexes; the records of a table that keeps them stay as they are.
     const std::vector<std::string> files = tablesOfRun(ctx_, readRunGates(ctx_));
     std::vector<const TableDecl*> tables;
     for (const TableDecl& table : allTables()) {
         if (std::find(files.begin(), files.end(), ctx_.tablePath(table)) != files.end())
             tables.push_back(&table);
     }
+    // What an interrupted rebuild left only in a backup copy goes back into its table before
+    // the run could write over the copy; a table that cannot take it back stops the run.
+    if (!tellLostRecords(owner, putBackLostRecords(ctx_, tables))) {
+        outcome_ = Outcome::Refused;
+        return;
+    }
+    // Records a table's header does not count are offered to be taken in before the run builds
+    // the table and its indexes; the records of a table that keeps them stay as they are.
     ctx_.recordsKept = offerToTakeInHiddenRecords(ctx_, owner, tables).kept;
     try {
         run(owner, mode);

@@ -4,6 +4,11 @@
 // in the order and with the steps of reorgsteps.h.
 //
 //   idle ──ANLEGEN──▶ guard ──refused──▶ warning box, no table touched        (Refused)
+//                       │                 (a table in use is named in it)
+//                       ▼
+//                   a backup copy that holds records its table lacks (an earlier version's
+//                   killed run): they are put back and told (framework/lostrecords.h); a table
+//                   that cannot take them back ──▶ warning box, nothing rebuilt (Refused)
 //                       │
 //                       ▼
 //                   a table of the run that hides records beyond its header's count: asked
@@ -22,9 +27,12 @@
 //                                                                              (Completed)
 //
 // A cancelled run leaves the tables before the cancel point in their new state and the others
-// untouched; the next run starts at step 1 again. An error inside a builder goes to the
-// program's error handler; the builder then stops and the run goes on with the next row. An
-// abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the way.
+// untouched; the next run starts at step 1 again. A run ended by force (killed, a power cut)
+// leaves each table whole, old or rebuilt, with indexes that fit it: every builder writes its
+// table under a work name and puts it in place whole (framework/tablebuilder.h). An error inside a
+// builder goes to the program's error handler; the builder then stops and the run goes on with the
+// next row. An abort from the handler unwinds through ANLEGEN, which ends its progress dialog on
+// the way.
 //
 // The caller (the main window) makes one DATEIEN per run and drops it after ANLEGEN returns. A
 // restore does not run it: it builds the indexes of the tables it put back itself

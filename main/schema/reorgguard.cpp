@@ -5,6 +5,7 @@
 
 #include "framework/shellhooks.h"
 #include "framework/buildfiles.h"
+#include "framework/tableinuse.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
@@ -19,16 +20,6 @@ namespace {
 // window lets go of its tables while a run goes on (a table still held refuses the run below).
 bool mayStayOpen(const gui::Window& window) {
     return window.isA("DTASTART") || window.isA("TABEINSTELL");
-}
-
-// The table exists and someone (this program included) has it open: an exclusive open fails
-// quietly then.
-bool heldOpen(const BuildContext& ctx, const std::string& path) {
-    if (!detail::fileExists(ctx.files(), path)) return false;
-    dbf::DbServer table(&ctx.files());
-    if (!table.open(path, false)) return true;
-    table.close();
-    return false;
 }
 
 fw::ShellHooks* mainWindowOf(gui::Window* window) {
@@ -63,22 +54,31 @@ int openDataWindows(gui::Window* owner) {
 }
 
 GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
-                                      std::span<const std::string> replaced) {
+                                      std::span<const std::string> replaced,
+                                      std::string* heldTable) {
     if (openDataWindows(owner) > 0) return GuardRefusal::DataWindowsOpen;
     const std::optional<int> users = readUserCounter(ctx);
     if (!users || *users > 1) return GuardRefusal::OtherUsers;
+    const auto held = [&](const std::string& path) {
+        if (!tableHeldOpen(ctx.files(), path)) return false;
+        if (heldTable != nullptr) *heldTable = path;
+        return true;
+    };
     const std::string addresses = ctx.pathIn(Folder::AddressData, "Adressen.dbf");
-    if (heldOpen(ctx, addresses)) return GuardRefusal::AddressesInUse;
+    if (held(addresses)) return GuardRefusal::AddressesInUse;
     for (const std::string& path : replaced) {
-        if (path != addresses && heldOpen(ctx, path)) return GuardRefusal::TablesInUse;
+        if (path != addresses && held(path)) return GuardRefusal::TablesInUse;
     }
     return GuardRefusal::None;
 }
 
 bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                          std::span<const std::string> replaced) {
-    if (checkReorganisationGuard(ctx, owner, replaced) == GuardRefusal::None) return true;
-    gui::warningBox(owner, kReorgWarningTitle, kReorgWarningText);
+    std::string held;
+    if (checkReorganisationGuard(ctx, owner, replaced, &held) == GuardRefusal::None) return true;
+    std::string text(kReorgWarningText);
+    if (!held.empty()) text += "\r\n\r\n" + tableInUseText(held);
+    gui::warningBox(owner, kReorgWarningTitle, text);
     return false;
 }
 

@@ -10,8 +10,9 @@
 //     there but cannot be read;
 //   - Adressen.dbf of the address-data folder exists and cannot be opened exclusively;
 //   - any other table the caller is about to replace exists and cannot be opened exclusively:
-//     held by a window of this program all the same (the table viewer registers nowhere) or
-//     by another program. A run must never meet a table in use halfway.
+//     held by a window of this program all the same (the table viewer registers nowhere), by
+//     another workstation or by another xBase program. A run must never meet a table in use
+//     halfway. The warning then names the table in German after the run's own words.
 // A missing SteuB.dbf counts no user and a missing table is held by nobody, so the first run on
 // an empty folder is not refused. The guard holds no lock afterwards.
 
@@ -46,10 +47,13 @@ enum class GuardRefusal { None, DataWindowsOpen, OtherUsers, AddressesInUse, Tab
 
 // The guard's verdict, without showing anything. replaced: the table files the caller is about
 // to replace (the reorganisation run: tablesOfRun); empty for none beyond Adressen.dbf.
+// heldTable, when given, receives the file of the table in use (AddressesInUse, TablesInUse).
 GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
-                                      std::span<const std::string> replaced = {});
+                                      std::span<const std::string> replaced = {},
+                                      std::string* heldTable = nullptr);
 
 // The guard: on refusal the warning box "Reorganisation" with the owner as parent, and false.
+// For a table in use the box names it (schema::tableInUseText) below the run's own words.
 bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                          std::span<const std::string> replaced = {});
 

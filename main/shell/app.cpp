@@ -12,6 +12,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
+#include "framework/lostrecords.h"
 #include "framework/officefolders.h"
 #include "framework/restore/finish.h"
 #include "framework/restore/journal.h"
@@ -79,6 +80,13 @@ void createWorkFolders() {
         if (os::folderExists(path)) continue;
         if (os::folderExists(os::parentFolder(path))) os::makeFolder(path);
     }
+}
+
+void putBackLostRecordsAtStart() {
+    std::vector<const schema::TableDecl*> tables;
+    for (const schema::TableDecl& table : schema::allTables()) tables.push_back(&table);
+    schema::tellLostRecords(nullptr,
+                            schema::putBackLostRecords(shell::programBuildContext(), tables));
 }
 
 bool readFirstStart(const std::string& steuB) {
@@ -205,6 +213,10 @@ bool APP::startUp() {
         DATENPFAD = PROGRAMMPFAD;
         settingsDue_ = true;
     }
+
+    // Records that an interrupted reorganisation of an earlier version left only in a table's
+    // backup copy go back into the table before anything opens it, and the clerk is told.
+    putBackLostRecordsAtStart();
 
     BERUFEEINLESEN();
     EINLESENVERMITTLER();

@@ -47,6 +47,16 @@ fw::TableFolders programFolders() {
     return folders;
 }
 
+schema::BuildContext programBuildContext() {
+    schema::BuildContext ctx;
+    ctx.programFolder = PROGRAMMPFAD;
+    const bool ownFolder = !DATENPFAD.empty() && os::resolvePath(os::nativePath(DATENPFAD)) !=
+                                                     os::resolvePath(os::nativePath(PROGRAMMPFAD));
+    ctx.addressFolder = ownFolder ? os::nativePath(DATENPFAD) : std::string();
+    ctx.mailFolder = MAILPFAD;
+    return ctx;
+}
+
 bool isProgramFolder(const std::string& folder) {
     if (folder.empty()) return true;
     const auto resolved = [](const std::string& f) {

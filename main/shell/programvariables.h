@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "framework/buildcontext.h"
 #include "framework/tablefolders.h"
 
 // The program folder: the working folder at start.
@@ -50,6 +51,9 @@ void resetProgramVariables();
 
 // The folders the program settled on at start: program folder, address-data folder, mail folder.
 fw::TableFolders programFolders();
+// The same folders as the table builders take them (the address-data folder empty when it is
+// the program folder).
+schema::BuildContext programBuildContext();
 
 // True when the folder, resolved, is the program folder (an empty folder names it too): the
 // address data and the calendar tables are then the program's own.

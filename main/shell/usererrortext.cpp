@@ -1,6 +1,7 @@
 // German texts for the user about file errors: the file, the failed step, the reason, the remedy.
 #include "main/shell/usererrortext.h"
 
+#include "framework/tableinuse.h"
 #include "main/shell/errorruntime.h"
 #include "platform/dbf/hiddenrecords.h"
 #include "platform/os/paths.h"
@@ -33,6 +34,8 @@ const char* failedStep(int genCode) {
             return "ist von einem anderen Benutzer gesperrt";
         case rt::kGenReadOnly:
             return "ist nur zum Lesen geöffnet";
+        case rt::kGenShared:
+            return schema::kTableInUseWords.data();
         default:
             return nullptr;
     }

@@ -229,13 +229,7 @@ void WINSHELL::fitStartWindow() {
 }
 
 schema::BuildContext WINSHELL::buildContext() const {
-    schema::BuildContext ctx;
-    ctx.programFolder = PROGRAMMPFAD;
-    const bool ownFolder = !DATENPFAD.empty() && os::resolvePath(os::nativePath(DATENPFAD)) !=
-                                                     os::resolvePath(os::nativePath(PROGRAMMPFAD));
-    ctx.addressFolder = ownFolder ? os::nativePath(DATENPFAD) : std::string();
-    ctx.mailFolder = MAILPFAD;
-    return ctx;
+    return shell::programBuildContext();
 }
 
 bool WINSHELL::commandAvailable(std::string_view command) const {

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,5 +82,21 @@ private:
     int tell_ = -1;
     int hear_ = -1;
 };
+
+// The system lets go of the files of a process with several threads a moment after the
+// process is reaped: until then its locks stand, and the next step of a test would take its
+// tables for ones still in use. Waits (a few seconds at most) until no lock of the process is
+// left.
+inline void waitForLocksOf(pid_t pid) {
+    const std::string holder = " " + std::to_string(pid) + " ";
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream locks("/proc/locks");
+        bool held = false;
+        for (std::string line; !held && std::getline(locks, line);)
+            held = line.find(holder) != std::string::npos;
+        if (!held) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 }  // namespace testsupport

@@ -2,13 +2,23 @@
 // The real file system for a child process that is to die at a chosen moment: the n-th rename
 // or the n-th folder sync ends the process (exit code 9) before it happens, as a kill there
 // would. Tests fork, let the child run an operation over it and look at what the kill left.
+//
+// It can also count the steps of one table's files only: every rename and removal of a file whose
+// name begins with one of `prefixes` (compared in lower case) is a step, and the stepToDieAt-th
+// ends the process before it happens. These are the moments at which a kill can leave the table
+// and its companions under their names in another state; between two of them a kill leaves the
+// same names, and at most one more work file beside them, which the same repair removes.
 
 #include <unistd.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxfilemap.h"
+#include "tests/platform/dbf/forwardingfile.h"
 
 namespace testsupport {
 
@@ -16,26 +26,81 @@ class KillingFileSystem final : public dbf::FileSystem {
 public:
     int renameToDieAt = 0;      // 0: never
     int folderSyncToDieAt = 0;  // 0: never
+    std::vector<std::string> prefixes;
+    int stepToDieAt = 0;  // 0: never
+    // Syncs of files and folders reach the disk. They only matter for a power loss, not for a
+    // kill: a test that kills leaves them out and saves their time.
+    bool realSyncs = true;
+
+    // The steps of the prefixes' files made so far.
+    int steps() const { return steps_; }
 
     std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
-        return real_.open(path, mode);
+        std::unique_ptr<dbf::File> file = real_.open(path, mode);
+        if (realSyncs) return file;
+        return std::make_unique<UnsyncedFile>(std::move(file));
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
-    void remove(const std::string& path) override { real_.remove(path); }
+    void remove(const std::string& path) override {
+        step(path);
+        real_.remove(path);
+    }
     void rename(const std::string& from, const std::string& to) override {
         if (++renames_ == renameToDieAt) ::_exit(9);
+        if (!step(from)) step(to);
         real_.rename(from, to);
     }
     void syncFolder(const std::string& folder) override {
         if (++folderSyncs_ == folderSyncToDieAt) ::_exit(9);
-        real_.syncFolder(folder);
+        if (realSyncs) real_.syncFolder(folder);
     }
     std::string resolve(const std::string& path) override { return real_.resolve(path); }
 
 private:
+    // A file whose syncs do nothing; everything else, its views included, goes to the real file.
+    class UnsyncedFile final : public dbftest::ForwardingFile, public dbf::MappableFile {
+    public:
+        explicit UnsyncedFile(std::unique_ptr<dbf::File> real)
+            : ForwardingFile(std::move(real)),
+              views_(dynamic_cast<dbf::MappableFile*>(&inner())),
+              anyThread_(inner().writesFromAnyThread()) {}
+        void sync() override {}
+        bool writesFromAnyThread() const override { return anyThread_; }
+        const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
+            return views_ != nullptr ? views_->mapReadOnly(offset, length) : nullptr;
+        }
+        const unsigned char* mapGrowing(std::uint64_t offset, std::size_t length) override {
+            return views_ != nullptr ? views_->mapGrowing(offset, length) : nullptr;
+        }
+        unsigned char* mapReadWrite(std::uint64_t offset, std::size_t length) override {
+            return views_ != nullptr ? views_->mapReadWrite(offset, length) : nullptr;
+        }
+        bool viewStaysWritable() override {
+            return views_ != nullptr && views_->viewStaysWritable();
+        }
+
+    private:
+        dbf::MappableFile* views_;
+        bool anyThread_;
+    };
+
+    // Counts a step of a watched file (true), dying at the chosen one.
+    bool step(const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& prefix : prefixes) {
+            if (!name.starts_with(prefix)) continue;
+            if (++steps_ == stepToDieAt) ::_exit(9);
+            return true;
+        }
+        return false;
+    }
+
     dbf::FileSystem& real_ = dbf::realFileSystem();
     int renames_ = 0;
     int folderSyncs_ = 0;
+    int steps_ = 0;
 };
 
 }  // namespace testsupport

@@ -24,28 +24,19 @@
 #include "platform/runtime/error.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/restoreoffice.h"
+#include "tests/support/unattended.h"
 
 int main(int argc, char** argv) {
     if (argc != 5 && argc != 6) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    bool troubled = false;
-    gui::ScriptedModalDriver nobody([&troubled](const std::string& message) {
-        std::fprintf(stderr, "restore_killed: %s\n", message.c_str());
-        troubled = true;
-    });
-    const gui::ScopedModalDriver driver(nobody);
+    testsupport::Unattended nobody("restore_killed");
     if (argc == 6) {
         const std::string answer = argv[5];
         if (answer != "ja" && answer != "nein") return 2;
-        nobody.expectBox(answer == "ja" ? gui::BoxAnswer::Yes : gui::BoxAnswer::No,
-                         "außerhalb der Datenverzeichnisse");
+        nobody.script().expectBox(answer == "ja" ? gui::BoxAnswer::Yes : gui::BoxAnswer::No,
+                                  "außerhalb der Datenverzeichnisse");
     }
-    rt::setErrorHandler([&troubled](rt::ErrorObject& error) {
-        std::fprintf(stderr, "restore_killed: error %s\n", error.description.c_str());
-        troubled = true;
-        return rt::ErrorAnswer::byDefault();
-    });
 
     const std::string program = argv[1];
     // The clerk's settings folder is none the test's user has: no place counts as confirmed
@@ -65,6 +56,6 @@ int main(int argc, char** argv) {
                    rt::makeDate(restoreoffice::kRestoreYear, restoreoffice::kRestoreMonth,
                                 restoreoffice::kRestoreDay));
     log.close();
-    if (troubled) return 3;
+    if (nobody.troubled()) return 3;
     return ok ? 0 : 1;
 }

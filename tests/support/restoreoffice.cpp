@@ -12,11 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <thread>
 
 #include "framework/commissiontables.h"
 #include "framework/restore/check.h"
@@ -33,6 +31,7 @@
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
+#include "tests/support/childprocesses.h"
 
 namespace restoreoffice {
 
@@ -126,21 +125,6 @@ std::map<std::string, std::string> snapshot(const fs::path& program) {
     return bytes;
 }
 
-// The system lets go of the files of a process with several threads a moment after the
-// process is reaped: until then its locks stand, and a start would take the restore for one
-// still running. Waits (a few seconds at most) until no lock of the process is left.
-void waitForLocksOf(pid_t pid) {
-    const std::string holder = " " + std::to_string(pid) + " ";
-    for (int tries = 0; tries < 1000; ++tries) {
-        std::ifstream locks("/proc/locks");
-        bool held = false;
-        for (std::string line; !held && std::getline(locks, line);)
-            held = line.find(holder) != std::string::npos;
-        if (!held) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 schema::BackupContext contextFor(const fs::path& program) {
     schema::BackupContext ctx;
     ctx.data.programFolder = program.string();
@@ -189,7 +173,7 @@ int Office::restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const {
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    waitForLocksOf(pid);
+    testsupport::waitForLocksOf(pid);
     return WEXITSTATUS(status);
 }
 

@@ -34,6 +34,13 @@ TEST_F(ErrorBox, ATableHeldElsewhereIsNamedAndItsOpenFails) {
         script.expectBox(gui::BoxAnswer::Cancel, "ProvGB.dbf");
         dbf::DbServer second;
         EXPECT_FALSE(second.open(path, /*shared=*/true));
+        // The clerk reads it in German; the table engine's own words stay in the log.
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("Die Datei „ProvGB.dbf“ wird gerade von einem "
+                                              "anderen Fenster oder Arbeitsplatz benutzt."),
+                  std::string::npos)
+            << script.shown()[0].text;
+        EXPECT_EQ(script.shown()[0].text.find("in use by"), std::string::npos);
     }
     // Once the other one lets go, "Wiederholen" opens it.
     gui::test::ModalScript script;
@@ -41,6 +48,26 @@ TEST_F(ErrorBox, ATableHeldElsewhereIsNamedAndItsOpenFails) {
                      [&holder] { holder.close(); });
     dbf::DbServer second;
     EXPECT_TRUE(second.open(path, /*shared=*/true));
+}
+
+// A pack beside another workstation's open table: the box says in German which table is in
+// use, never the engine's English words, and "Abbrechen" leaves the table as it was.
+TEST_F(ErrorBox, APackBesideAnotherWorkstationNamesTheTableInGerman) {
+    testsupport::ScratchFolder dir("errorbox");
+    const std::string path = (dir.path() / "TabSR.dbf").string();
+    ASSERT_TRUE(dbf::DbServer::create(path, {{"Sparte", 'C', 20, 0}}));
+    dbf::DbServer workstation;
+    ASSERT_TRUE(workstation.open(path, /*shared=*/true));
+    dbf::DbServer here;
+    ASSERT_TRUE(here.open(path, /*shared=*/true));
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Cancel,
+                     "Die Datei „TabSR.dbf“ wird gerade von einem "
+                     "anderen Fenster oder Arbeitsplatz benutzt.");
+    EXPECT_FALSE(here.pack());
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text.find("needs the table"), std::string::npos)
+        << script.shown()[0].text;
 }
 
 TEST_F(ErrorBox, RetryTriesAgainAndCancelLetsTheOperationFail) {

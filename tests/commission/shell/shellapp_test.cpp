@@ -12,11 +12,13 @@
 
 #include "commission/shell/dtastammanwender.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tablescreators.h"
 #include "commission/shell/winshell.h"
 #include "framework/brush.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
+#include "framework/commissiontables.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
@@ -25,6 +27,7 @@
 #include "platform/runtime/date.h"
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
+#include "tests/support/reorgkill.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -242,6 +245,43 @@ TEST_F(ProgramStartTest, TheStartRemovesTheWorkFilesOfKilledSaves) {
     app.startUp();
     for (const std::string& name : killed) EXPECT_FALSE(fs::exists(dataPath(name))) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dataPath(name))) << name;
+}
+
+// An earlier version's reorganisation killed while the insurers went back from their copy: 10 of
+// 40 in ProvSG.dbf, the full table in ProvSG1.dbf. The start puts the 30 back before any window
+// opens the table and says so naming table and copy; the index fits the table again.
+TEST_F(ProgramStartTest, InsurersThatOnlyTheBackupCopyStillHeldAreBackAfterTheStart) {
+    startOnceOnAFreshFolder();
+    const schema::TableDecl& insurers = schema::commissionTable("ProvSG.dbf");
+    ASSERT_TRUE(prov::STAMMPROVGESELL(dataPath(""), "Voll"));
+    {
+        dbf::DbServer table;
+        ASSERT_TRUE(table.open(dataPath("ProvSG.dbf")));
+        for (int n = 1; n <= 40; ++n) {
+            ASSERT_TRUE(table.append());
+            table.fieldPut("Gesell", rt::Value("Gesellschaft " + std::to_string(n)));
+        }
+        ASSERT_TRUE(table.close());
+    }
+    schema::BuildContext ctx;
+    ctx.programFolder = dataPath("");
+    reorgkill::leaveShortTable(ctx, insurers, 10);
+
+    shell::resetGlobalStores();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "„ProvSG.dbf“ (Sicherungskopie „ProvSG1.dbf“): 30 Datensätze wurden "
+                         "wieder aufgenommen.");
+        prov::APP app(folder().string());
+        app.startUp();
+        app.shutDown();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Abgebrochene Reorganisation");
+    }
+    processEvents();
+    EXPECT_EQ(reorgkill::countTable(dataPath("ProvSG.dbf")), (reorgkill::Count{40, 40}));
+    EXPECT_EQ(reorgkill::indexProblems(ctx, {&insurers}), "");
 }
 
 }  // namespace

@@ -199,8 +199,8 @@ std::vector<std::string> allRecords(const std::string& path, const char* field) 
 }
 
 // A full run while ProvGB.dbf is held open, by another server of this program (a window) or
-// by another program: that table is named in the message and left as it was, with its deleted
-// row and without a backup copy beside it; the other tables are rebuilt.
+// by another program: that table is named in the message, and no table is touched: ProvGB.dbf
+// keeps its deleted row, and so does ProvSG.dbf, which the run would have rebuilt.
 TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
     for (const bool otherProcess : {false, true}) {
         SCOPED_TRACE(otherProcess ? "another program" : "another server");
@@ -238,8 +238,8 @@ TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
         gui::ShellWindow owner;
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok,
-                         "ProvGB.dbf: wird gerade von einem anderen Fenster oder Arbeitsplatz "
-                         "benutzt");
+                         "Die Tabelle „ProvGB.dbf“ wird gerade von einem anderen Fenster oder "
+                         "Arbeitsplatz benutzt.");
         prov::DATEIEN run(&owner, fresh.data());
         run.ANLEGEN(&owner, false, "Voll");
         if (holder > 0) {
@@ -248,6 +248,7 @@ TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
         }
         here.close();
 
+        EXPECT_EQ(run.outcome(), prov::DATEIEN::Outcome::Refused);
         EXPECT_EQ(run.failedTables(), std::vector<std::string>{"ProvGB.dbf"});
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].title, "Reorganisation");
@@ -255,7 +256,7 @@ TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
         EXPECT_EQ(allRecords(fresh.file("ProvGB.dbf"), "BelegID"),
                   (std::vector<std::string>{"1", "-2"}));
         EXPECT_EQ(allRecords(fresh.file("ProvSG.dbf"), "Gesell"),
-                  (std::vector<std::string>{"Alpha"}));
+                  (std::vector<std::string>{"Alpha", "-Beta"}));
     }
 }
 

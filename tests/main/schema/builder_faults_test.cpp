@@ -1,11 +1,12 @@
 // Faults during a full rebuild: a backup copy that cannot be made, a write that fails anywhere
 // in the rebuild, a table that another window holds open. Whatever fails, the records of the
-// old table are never lost: either the rebuilt table holds them all, or the old table is back
-// as it was and its backup copy is kept.
+// old table are never lost: either the rebuilt table holds them all, or the old table is as it
+// was, and no work file is left beside it.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buildtest_support.h"
@@ -54,7 +55,8 @@ struct FaultFixture : ::testing::Test {
     }
 };
 
-// The copy fails: the builder stops before the table is created anew and says which file.
+// The copy fails (made where it stays, and where the de-duplication works on it): the builder
+// stops before the table is written anew and says which file.
 TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
     struct Case {
         const char* builder;
@@ -62,10 +64,9 @@ TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
         const char* marker;
         int failingWrite;  // 1: the table file's copy; 2: the memo file's copy
     };
-    for (const Case& c : {Case{"VHAUSRDBF", "VHausr.dbf", "VersNr", 1},
-                          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 1},
-                          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 2},
-                          Case{"ADRTEMPDBF", "AdrTemp.dbf", "Nname", 2}}) {
+    for (const Case& c :
+         {Case{"VGLASDBF", "VGlas.dbf", "Form", 1}, Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 1},
+          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 2}}) {
         SCOPED_TRACE(std::string(c.builder) + " write " + std::to_string(c.failingWrite));
         buildtest::Scratch folder;
         const TableDecl& t = schema::declaredTable(c.table);
@@ -115,18 +116,30 @@ TEST_F(FaultFixture, AnErrorInABuilderNamesTheBuilderInTheActivationStack) {
     EXPECT_TRUE(rt::activationStack().empty());
 }
 
-TEST_F(FaultFixture, FullDiskDuringTheCopyLeavesTheTable) {
-    const TableDecl& t = schema::declaredTable("Vertrag.dbf");
-    writeOldTable(scratch, t, "VersNr");
-    const std::string before = buildtest::bytesOf(scratch.tableFile(t));
-    buildtest::Handler handler;
-    faulty.limitGrowth(100);
-    schema::VERTRAGDBF(faultyContext(), "Voll");
-    faulty.clearFaults();
-    ASSERT_FALSE(handler.seen.empty());
-    EXPECT_EQ(handler.seen[0].operation, "copy");
-    EXPECT_EQ(buildtest::bytesOf(scratch.tableFile(t)), before);
-    EXPECT_EQ(buildtest::physicalCount(scratch.tableFile(t)), 5u);
+// The disk runs full while the new table is written (for the customer table: while its copy is
+// made): the table stays as it was, and nothing half-written stays beside it.
+TEST_F(FaultFixture, FullDiskDuringTheRebuildLeavesTheTable) {
+    for (const auto& [name, marker] :
+         {std::pair{"Vertrag.dbf", "VersNr"}, std::pair{"Adressen.dbf", "Nname"}}) {
+        SCOPED_TRACE(name);
+        buildtest::Scratch folder;
+        const TableDecl& t = schema::declaredTable(name);
+        writeOldTable(folder, t, marker);
+        const std::string table = folder.tableFile(t);
+        const std::string before = buildtest::bytesOf(table);
+        const std::string files = buildtest::listing(folder.path());
+        buildtest::Handler handler;
+        schema::BuildContext ctx = folder.context();
+        ctx.fileSystem = &faulty;
+        faulty.limitGrowth(100);
+        schema::runBuilder(ctx, t.builder, "Voll");
+        faulty.clearFaults();
+        ASSERT_FALSE(handler.seen.empty());
+        EXPECT_EQ(handler.seen[0].osCode, 112) << handler.descriptions();
+        EXPECT_EQ(buildtest::bytesOf(table), before);
+        EXPECT_EQ(buildtest::physicalCount(table), 5u);
+        EXPECT_EQ(buildtest::listing(folder.path()), files);
+    }
 }
 
 TEST_F(FaultFixture, RetriedCopyCompletesTheRebuild) {
@@ -154,7 +167,9 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
          {Case{"VERTRAGDBF", "Vertrag.dbf", "VersNr"},
           Case{"RISIKO2DBF", "Risiko2.dbf", "Risikobez"}, Case{"VGLASDBF", "VGlas.dbf", "Form"}}) {
         const TableDecl& t = schema::declaredTable(c.table);
-        bool sawCopyFailure = false, sawPutBack = false, completed = false;
+        // Only the de-duplicated table makes a copy to fail.
+        const bool copies = c.table == std::string("VGlas.dbf");
+        bool sawCopyFailure = false, failedBefore = false, completed = false;
         for (int n = 1; n < 400 && !completed; ++n) {
             SCOPED_TRACE(std::string(c.builder) + " failing write " + std::to_string(n));
             buildtest::Scratch folder;
@@ -175,13 +190,15 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             // Done once a run meets no fault (a lost clean mark of the change marker is
             // silent: it only costs a repair at the next open).
             completed = handler.seen.empty() && fs.counters().writes < static_cast<unsigned>(n);
-            for (const rt::ErrorObject& e : handler.seen) {
+            for (const rt::ErrorObject& e : handler.seen)
                 sawCopyFailure = sawCopyFailure || e.operation == "copy";
-                sawPutBack = sawPutBack || e.description.find("put back") != std::string::npos;
-            }
-            const bool restored =
+            // No work file of the rebuild stays, whatever failed.
+            EXPECT_EQ(buildtest::listing(folder.path()).find(".tmp"), std::string::npos)
+                << buildtest::listing(folder.path());
+            const bool untouched =
                 buildtest::bytesOf(table) == before && buildtest::bytesOf(memo) == memoBefore;
-            if (restored) continue;
+            failedBefore = failedBefore || (untouched && !handler.seen.empty());
+            if (untouched) continue;
             ASSERT_EQ(buildtest::column(table, c.marker), kBuilderFaultsLive)
                 << handler.descriptions();
             if (t.hasMemoFields()) {
@@ -190,27 +207,39 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             }
         }
         EXPECT_TRUE(completed) << c.builder;
-        EXPECT_TRUE(sawCopyFailure) << c.builder;
-        EXPECT_TRUE(sawPutBack) << c.builder;
+        EXPECT_EQ(sawCopyFailure, copies) << c.builder;
+        EXPECT_TRUE(failedBefore) << c.builder;
     }
 }
 
-// Another window has the table open: the table cannot be replaced, the builder reports it as
-// a sharing violation and the table keeps its records.
+// Another window has the table open: the table cannot be replaced, the builder reports it once
+// as a table that needs to be had alone, held elsewhere, naming it, and the table keeps its
+// records; nothing is left beside it. Retry tries again and, the window closed, rebuilds it.
 TEST_F(FaultFixture, TableOpenElsewhereIsLeftAsItWas) {
     const TableDecl& t = schema::declaredTable("VHausr.dbf");
     writeOldTable(scratch, t, "VersNr");
     const std::string table = scratch.tableFile(t);
     const std::string before = buildtest::bytesOf(table);
+    const std::string files = buildtest::listing(scratch.path());
     dbf::DbServer window;
     ASSERT_TRUE(window.open(table));
+    {
+        buildtest::Handler handler;
+        schema::VHAUSRDBF(scratch.context(), "Voll");
+        ASSERT_EQ(handler.seen.size(), 1u) << handler.descriptions();
+        EXPECT_EQ(handler.seen[0].genCode, rt::kGenShared);
+        EXPECT_EQ(handler.seen[0].osCode, rt::kOsSharingViolation);
+        EXPECT_EQ(handler.seen[0].fileName, table);
+        EXPECT_TRUE(handler.seen[0].canRetry);
+        EXPECT_EQ(buildtest::bytesOf(table), before);
+        EXPECT_EQ(buildtest::listing(scratch.path()), files);
+    }
     buildtest::Handler handler;
+    handler.script({rt::ErrorAnswer::Retry});
+    handler.onError = [&window](rt::ErrorObject&) { window.close(); };
     schema::VHAUSRDBF(scratch.context(), "Voll");
-    window.close();
-    ASSERT_FALSE(handler.seen.empty());
-    EXPECT_EQ(handler.seen[0].osCode, rt::kOsSharingViolation) << handler.descriptions();
-    EXPECT_EQ(buildtest::bytesOf(table), before);
-    EXPECT_TRUE(buildtest::fileThere(scratch.fileBeside(t, t.backupName)));
+    EXPECT_EQ(handler.seen.size(), 1u) << handler.descriptions();
+    EXPECT_EQ(buildtest::column(table, "VersNr"), kBuilderFaultsLive);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // the gates, the cancel points, a full run on an empty folder and an index run after it, and
 // the choice dialog.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -210,15 +214,36 @@ TEST_F(Reorganisation, GuardRefusesWhileATableTheRunReplacesIsHeld) {
         // Without the tables to replace the guard looks at the address table only.
         EXPECT_EQ(schema::checkReorganisationGuard(ctx(), &main_), schema::GuardRefusal::None);
     }
-    dbf::DbServer held;
-    ASSERT_TRUE(held.open(programFile("Steuer.dbf")));
-    const std::string before = buildtest::listing(scratch_.path());
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Achtung zur Reorganisation");
-    EXPECT_TRUE(run("Voll").empty());
-    EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
-    EXPECT_EQ(buildtest::listing(scratch_.path()), before);
-    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    // Held by another workstation, or by another xBase program with its lock on the file: the
+    // warning names the table in German, and nothing is changed.
+    for (const bool otherProgram : {false, true}) {
+        SCOPED_TRACE(otherProgram ? "another xBase program" : "another workstation");
+        dbf::DbServer held;
+        int locked = -1;
+        if (otherProgram) {
+            locked = ::open(programFile("Steuer.dbf").c_str(), O_RDWR);
+            ASSERT_GE(locked, 0);
+            ASSERT_EQ(::flock(locked, LOCK_SH | LOCK_NB), 0);
+        } else {
+            ASSERT_TRUE(held.open(programFile("Steuer.dbf")));
+        }
+        const std::string before = buildtest::listing(scratch_.path());
+        const std::string bytes = buildtest::bytesOf(programFile("Vertrag.dbf"));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Achtung zur Reorganisation");
+        EXPECT_TRUE(run("Voll").empty());
+        held.close();
+        if (locked >= 0) ::close(locked);
+        EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text,
+                  std::string(schema::kReorgWarningText) +
+                      "\r\n\r\nDie Tabelle „Steuer.dbf“ wird gerade von einem anderen Fenster "
+                      "oder Arbeitsplatz benutzt.");
+        EXPECT_EQ(buildtest::listing(scratch_.path()), before);
+        EXPECT_EQ(buildtest::bytesOf(programFile("Vertrag.dbf")), bytes);
+        EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
+    }
 }
 
 TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {

@@ -17,12 +17,15 @@
 #include "main/shell/shellservices.h"
 #include "main/shell/sharedlists.h"
 #include "main/shell/winshell.h"
+#include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
+#include "tests/support/reorgkill.h"
 
 namespace {
 
@@ -317,6 +320,56 @@ TEST(NetworkPath, OnlyNetworkPathNamesCount) {
     EXPECT_TRUE(shell::isNetworkPathName("  //server/tarvik/"));
     EXPECT_FALSE(shell::isNetworkPathName("/home/firma/Tarvik/"));
     EXPECT_FALSE(shell::isNetworkPathName("C:\\Tarvik\\"));
+}
+
+// An earlier version's reorganisation killed while the customers went back from their copy: 36
+// of 401 in Adressen.dbf, its indexes still listing all of them, the full table in Adress1.dbf.
+// The start puts the 365 back before any window opens the table, says so naming table and copy,
+// and leaves indexes that fit; the next start finds nothing more to say.
+TEST_F(StartUpTest, CustomersThatOnlyTheBackupCopyStillHeldAreBackAfterTheStart) {
+    startOnceOnAFreshFolder();
+    {
+        dbf::DbServer customers;
+        ASSERT_TRUE(customers.open(file("Adressen.dbf")));
+        for (const schema::IndexDecl& index : schema::declaredTable("Adressen.dbf").indexes)
+            ASSERT_TRUE(customers.setIndex(file(std::string(index.fileName))));
+        for (int n = 2; n <= 401; ++n) {
+            ASSERT_TRUE(customers.append());
+            customers.fieldPut("Adressnr", rt::Value(std::to_string(200000 + n)));
+            customers.fieldPut("Nname", rt::Value("Kunde " + std::to_string(n)));
+        }
+        ASSERT_TRUE(customers.close());
+    }
+    schema::BuildContext ctx;
+    ctx.programFolder = folder().string();
+    reorgkill::leaveShortTable(ctx, schema::declaredTable("Adressen.dbf"), 36);
+    std::vector<std::string> indexes;
+    for (const schema::IndexDecl& index : schema::declaredTable("Adressen.dbf").indexes)
+        indexes.push_back(file(std::string(index.fileName)));
+    ASSERT_NE(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
+
+    for (const bool again : {false, true}) {
+        shell::resetGlobalStores();
+        gui::test::ModalScript script;
+        if (!again) {
+            script.expectBox(gui::BoxAnswer::Ok,
+                             "„Adressen.dbf“ (Sicherungskopie „Adress1.dbf“): 365 Datensätze "
+                             "wurden wieder aufgenommen.");
+        }
+        {
+            APP app(folder().string());
+            app.startUp();
+            app.shutDown();
+        }
+        processEvents();
+        if (!again) {
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].title, "Abgebrochene Reorganisation");
+            EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Information);
+        }
+        EXPECT_EQ(reorgkill::countTable(file("Adressen.dbf")), (reorgkill::Count{401, 401}));
+        EXPECT_EQ(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST(UserErrorText, FileErrorsNameTheFileTheReasonAndTheRemedyInGerman) {
          "Die Datei „Vertrag.ntx“ ist von einem anderen Benutzer gesperrt (Bereich von anderem "
          "Benutzer gesperrt). Bitte versuchen Sie es später noch einmal."},
         {rt::kGenNoOrder, 0, "/daten/Adressen.dbf", "Die Datei „Adressen.dbf“: Kein Index aktiv."},
+        // A pack, an index build or a reorganisation beside another workstation's open table.
+        {rt::kGenShared, rt::kOsSharingViolation, "/daten/Steuer.dbf",
+         "Die Datei „Steuer.dbf“ wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt "
+         "(Datei von anderem Benutzer geöffnet). Bitte versuchen Sie es später noch einmal."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::userErrorText(usererrortextError(c.genCode, c.osCode, c.file)),
