@@ -59,7 +59,7 @@ Counts MEMOZUORDNENTERMINE(const MemoRun& run, rt::Date horizon) {
             if (day > horizon) break;
             if (day < run.today) continue;
             for (int hour = 8; hour <= 21; ++hour) {
-                char slot[3];
+                char slot[12];
                 std::snprintf(slot, sizeof slot, "%02d", hour);
                 const std::string text = src.text(std::string("TERMIN") + slot);
                 if (text.empty()) continue;

@@ -56,7 +56,7 @@ std::vector<CalendarEntry> readCalendar(const std::string& folder, CalendarKind 
             case CalendarKind::Appointments:
                 if (day.isEmpty() || day < from) break;
                 for (int hour = 8; hour <= 21; ++hour) {
-                    char slot[3];
+                    char slot[12];
                     std::snprintf(slot, sizeof slot, "%02d", hour);
                     const std::string text = t.fieldTrimmed(std::string("TERMIN") + slot);
                     if (text.empty()) continue;
