@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tabstandard.h"
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
 #include "main/shell/globalstore.h"

@@ -71,7 +71,7 @@ protected:
         EXPECT_TRUE(t.open(file("VWohn.dbf")));
         for (t.goTop(); !t.eof() && int(t.fieldGet("V_NR").asNumber()) != number_;) t.skip();
         EXPECT_FALSE(t.eof());
-        const std::string stars(std::size_t(t.fieldInfo(t.fieldPos(field))->length), '*');
+        std::string stars(std::size_t(t.fieldInfo(t.fieldPos(field))->length), '*');
         EXPECT_TRUE(t.fieldPutRaw(field, stars));
         EXPECT_TRUE(t.commit());
         return stars;

@@ -41,6 +41,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/runtime/strings.h"
 #include "tests/main/road/roadtest.h"
 #include "tests/support/childprocesses.h"
 #include "tests/support/customerdata.h"

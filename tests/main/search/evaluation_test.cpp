@@ -53,6 +53,7 @@ protected:
 
     void add(const std::vector<Row>& rows) {
         std::vector<testdata::ContractFields> fields;
+        fields.reserve(rows.size());
         for (const Row& r : rows)
             fields.push_back({{"Adressnr", rt::Value(r.customer)},
                               {"Verssparte", rt::Value(r.line)},
@@ -205,6 +206,7 @@ TEST_F(Evaluation, LineGroupsCountTheirRiskKeys) {
     const std::vector<std::string> keys = {"10500", "19999", "1",     "A1",    "22000",
                                            "23000", "25000", "39999", "40000", "99000"};
     std::vector<Row> rows;
+    rows.reserve(keys.size());
     for (const std::string& k : keys) rows.push_back({.key = k, .text = "R" + k});
     add(rows);
     struct Case {
