@@ -49,8 +49,7 @@ bool ownCaption(ControlKind kind) {
 
 std::string controlLabel(const Control& control) {
     if (ownCaption(control.kind())) return asName(control.text());
-    if (std::string own = asName(control.hyperLabel().caption); namesSomething(own))
-        return own;
+    if (std::string own = asName(control.hyperLabel().caption); namesSomething(own)) return own;
     const Rect box = control.geometry();
     const int middle = box.y + box.height / 2;
     std::optional<std::string> left;
