@@ -62,7 +62,8 @@ public:
 private:
     std::filesystem::path program_;
     std::filesystem::path backup_;
-    testsupport::ScratchFolder written_{"restore-office"};
+    // Beside the program folder, on the same disk.
+    testsupport::ScratchFolder written_{"restore-office", program_.parent_path()};
     // The bytes of each restored file, relative to the program folder, on each side.
     std::map<std::string, std::string> saved_;
     std::map<std::string, std::string> live_;

@@ -6,6 +6,9 @@
 //   write(dir / "Kunden.dbf");                  // a file in it, as text
 //   setProgramFolder(dir.withSlash());          // the folder with its closing "/"
 
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -50,5 +53,20 @@ private:
     std::filesystem::path path_;
     std::string text_;
 };
+
+// A RAM disk for the scratch folders of a test that runs a long series of processes, each of
+// which syncs what it writes, when /dev/shm is one with room to spare; else empty ($TMPDIR).
+// A kill test asks what a killed process left, which a sync does not change.
+inline std::filesystem::path ramDiskIfRoomy() {
+    constexpr unsigned long kTmpfs = 0x01021994UL;
+    constexpr unsigned long long kRoom = 1ULL << 30;
+    struct statfs shm {};
+    if (::statfs("/dev/shm", &shm) != 0 || static_cast<unsigned long>(shm.f_type) != kTmpfs)
+        return {};
+    const unsigned long long free = static_cast<unsigned long long>(shm.f_bavail) *
+                                    static_cast<unsigned long long>(shm.f_bsize);
+    if (free < kRoom || ::access("/dev/shm", W_OK) != 0) return {};
+    return "/dev/shm";
+}
 
 }  // namespace testsupport

@@ -63,7 +63,10 @@ void writeRestoreSide(const fs::path& root, const std::string& word, double tole
 
 class InterruptedRestoreTest : public shelltest::CommissionShellTest {
 protected:
-    testsupport::ScratchFolder backup_{"prov-backup"};
+    // Restores killed at every step, each a process that syncs what it writes.
+    fs::path scratchUnder() const override { return testsupport::ramDiskIfRoomy(); }
+
+    testsupport::ScratchFolder backup_{"prov-backup", testsupport::ramDiskIfRoomy()};
     std::map<std::string, std::string> old_;
 
     void SetUp() override {
@@ -263,7 +266,7 @@ TEST_F(InterruptedRestoreTest, AStartAfterTheRestoreKilledAnywhereFinishesItWith
     shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
     fs::create_directories(folder() / "Prov");
     std::ofstream(dataPath("ProvUser.dbf")) << "";
-    testsupport::ScratchFolder backup("prov-restore-backup");
+    testsupport::ScratchFolder backup("prov-restore-backup", testsupport::ramDiskIfRoomy());
     restoreoffice::Office office(folder(), backup.path());
     office.write();
     restoreoffice::killAtEveryStep(office, [this] { startAndEnd(); });

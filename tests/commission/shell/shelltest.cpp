@@ -38,7 +38,7 @@ private:
 
 void CommissionShellTest::SetUp() {
     previousFolder_ = fs::current_path();
-    scratch_ = std::make_unique<testsupport::ScratchFolder>("prov");
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("prov", scratchUnder());
     folder_ = scratch_->string();
     fs::create_directories(folder_ / "Prov");
     prov::resetShellVariables();

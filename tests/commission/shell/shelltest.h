@@ -32,6 +32,8 @@ protected:
     // Writes a file (lines joined with CR LF).
     void writeFile(const std::string& path, const std::vector<std::string>& lines) const;
     static void processEvents();
+    // Where the program folder is made: $TMPDIR, unless a test says otherwise.
+    virtual fs::path scratchUnder() const { return {}; }
 
     // How often each stand-in routine ran.
     std::map<std::string, int> routineRuns_;

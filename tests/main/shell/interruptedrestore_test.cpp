@@ -15,7 +15,10 @@ namespace {
 
 class InterruptedRestore : public shelltest::ShellTest {
 protected:
-    testsupport::ScratchFolder backup_{"restore-backup"};
+    // A restore killed at every step, each a process that syncs what it writes.
+    std::filesystem::path scratchUnder() const override { return testsupport::ramDiskIfRoomy(); }
+
+    testsupport::ScratchFolder backup_{"restore-backup", testsupport::ramDiskIfRoomy()};
 
     void startAndEnd() {
         {

@@ -22,7 +22,7 @@ namespace shelltest {
 
 void ShellTest::SetUp() {
     previousFolder_ = fs::current_path();
-    scratch_ = std::make_unique<testsupport::ScratchFolder>("s1");
+    scratch_ = std::make_unique<testsupport::ScratchFolder>("s1", scratchUnder());
     folder_ = scratch_->string();
     fs::create_directories(folder_ / "windows");
     fs::create_directories(folder_ / "bin");

@@ -35,6 +35,8 @@ protected:
     void writeIni(std::string_view name, const std::vector<std::string>& lines) const;
     // Runs the window layer's pending events (deferred deletes, paints).
     static void processEvents();
+    // Where the program folder is made: $TMPDIR, unless a test says otherwise.
+    virtual fs::path scratchUnder() const { return {}; }
 
     os::RecordingDesktop desktop_;
 
