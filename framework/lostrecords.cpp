@@ -8,8 +8,10 @@
 #include "framework/buildfiles.h"
 #include "framework/quieterrors.h"
 #include "framework/tableinuse.h"
+#include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -17,11 +19,6 @@
 namespace schema {
 
 namespace {
-
-std::string fileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The fields the copy and the table both have, memo fields left out: their positions in each.
 struct SharedFields {
@@ -100,22 +97,13 @@ std::vector<std::uint32_t> lackingRecords(dbf::DbServer* table, dbf::DbServer& c
     return lacking;
 }
 
-std::vector<dbf::FieldSpec> declaredSpecs(const TableDecl& table) {
-    std::vector<dbf::FieldSpec> specs;
-    for (const FieldDecl& f : table.fields) {
-        specs.push_back({std::string(f.name), f.type, static_cast<std::uint16_t>(f.len),
-                         static_cast<std::uint8_t>(f.dec)});
-    }
-    return specs;
-}
-
 // Appends the lacking records of the copy to the table, held alone, after its declared indexes
 // were built over it as it is. The number of records appended.
 std::uint32_t putBack(const BuildContext& ctx, const TableDecl& decl, const std::string& path,
                       dbf::DbServer& copy, const std::vector<std::uint32_t>& lacking,
                       LostRecords& found) {
     dbf::FileSystem& fs = ctx.files();
-    if (!detail::fileExists(fs, path) && !dbf::DbServer::create(path, declaredSpecs(decl), &fs))
+    if (!detail::fileExists(fs, path) && !dbf::DbServer::create(path, fieldSpecs(decl), &fs))
         return 0;
     dbf::DbServer table(&fs);
     rt::setNetErr(false);
@@ -195,8 +183,8 @@ std::string lostRecordsNotice(const std::vector<LostRecords>& found) {
     for (const LostRecords& one : found) {
         const std::string records = one.lacking == 1 ? std::string("1 Datensatz")
                                                      : std::to_string(one.lacking) + " Datensätze";
-        text += "\r\n„" + fileNameOf(one.table) + "“ (Sicherungskopie „" + fileNameOf(one.copy) +
-                "“): " + records;
+        text += "\r\n„" + os::fileName(one.table) + "“ (Sicherungskopie „" +
+                os::fileName(one.copy) + "“): " + records;
         if (one.complete()) {
             text += one.lacking == 1 ? " wurde wieder aufgenommen." : " wurden wieder aufgenommen.";
         } else if (one.inUse) {

@@ -17,8 +17,6 @@
 
 namespace schema {
 
-namespace {
-
 std::vector<dbf::FieldSpec> fieldSpecs(const TableDecl& table) {
     std::vector<dbf::FieldSpec> specs;
     specs.reserve(table.fields.size());
@@ -28,6 +26,8 @@ std::vector<dbf::FieldSpec> fieldSpecs(const TableDecl& table) {
     }
     return specs;
 }
+
+namespace {
 
 // The value of a declared text for a field of that type.
 rt::Value typedValue(char type, std::string_view text) {

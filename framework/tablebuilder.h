@@ -59,7 +59,8 @@
 
 namespace dbf {
 class DbServer;
-}
+struct FieldSpec;
+}  // namespace dbf
 
 namespace schema {
 
@@ -91,6 +92,9 @@ struct BuildSteps {
 // reported through the error handler) or the table's folder is not in use. Leaves no table open.
 bool buildTable(const BuildContext& ctx, const TableDecl& table, std::string_view mode,
                 const BuildSteps& steps = {});
+
+// The declared fields of the table as the table engine creates them.
+std::vector<dbf::FieldSpec> fieldSpecs(const TableDecl& table);
 
 // Appends one record to an open table and puts the values, given as the declarations write
 // them (C as text, N as a decimal number with a point, D as "yyyymmdd", L as "T" or "F"), into

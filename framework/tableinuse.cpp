@@ -3,14 +3,13 @@
 
 #include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 
 namespace schema {
 
 std::string tableInUseText(std::string_view tablePath) {
-    const std::size_t slash = tablePath.find_last_of("/\\");
-    const std::string_view name =
-        slash == std::string_view::npos ? tablePath : tablePath.substr(slash + 1);
-    return "Die Tabelle „" + std::string(name) + "“ " + std::string(kTableInUseWords) + ".";
+    return "Die Tabelle „" + os::fileName(os::nativePath(tablePath)) + "“ " +
+           std::string(kTableInUseWords) + ".";
 }
 
 bool tableHeldOpen(dbf::FileSystem& fs, const std::string& path) {

@@ -349,8 +349,15 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
     return done;
 }
 
+std::string restoreNotUndoneText() {
+    return "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht werden. Die "
+           "bisherigen Dateien liegen im Ordner " +
+           std::string(kRestoreSetAsideFolder) + " oder " + std::string(kRestoreKeptFolder) +
+           " ihres Verzeichnisses.";
+}
+
 void tellRestoreNotUndone() {
-    gui::errorBox(nullptr, "Rücksicherung", kRestoreNotUndoneText);
+    gui::errorBox(nullptr, "Rücksicherung", restoreNotUndoneText());
 }
 
 }  // namespace fw

@@ -129,10 +129,7 @@ RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
                                std::vector<MovedRestoreFile>* moved = nullptr);
 
 // What the user is told when not every file of an interrupted restore could be put back.
-inline constexpr const char* kRestoreNotUndoneText =
-    "Eine abgebrochene Rücksicherung konnte nicht ganz rückgängig gemacht werden. Die bisherigen "
-    "Dateien liegen im Ordner .tarvik-restore-old oder .tarvik-restore-beiseitegelegt ihres "
-    "Verzeichnisses.";
+std::string restoreNotUndoneText();
 // The error box of a start that could not put every file of an undone restore back.
 void tellRestoreNotUndone();
 

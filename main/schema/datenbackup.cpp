@@ -190,7 +190,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     }
     if (journal->leftOver() &&
         journal->finishLeftOver(owner) == fw::RestoreJournal::LeftOver::NotUndone) {
-        return refuse(fw::kRestoreNotUndoneText);
+        return refuse(fw::restoreNotUndoneText());
     }
     try {
         journal->begin();

@@ -238,7 +238,7 @@ TEST_F(InterruptedRestoreTest, ATableThatCannotBePutBackIsToldAndPutBackAtTheNex
         gui::test::ModalScript script;
         // The files put back are named with where the restored ones went, then what is left.
         script.expectBox(gui::BoxAnswer::Ok, "beiseitegelegt als")
-            .expectBox(gui::BoxAnswer::Ok, fw::kRestoreNotUndoneText);
+            .expectBox(gui::BoxAnswer::Ok, fw::restoreNotUndoneText());
         EXPECT_DOUBLE_EQ(startAndEnd(), 1.25);
         ASSERT_EQ(script.shown().size(), 2u);
         EXPECT_EQ(script.shown()[0].text.find("ProvAbr.dbf wurde"), std::string::npos)
