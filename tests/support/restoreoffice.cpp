@@ -2,6 +2,7 @@
 // the backup of one, the restore in a child that dies, and the checks of what a start leaves.
 #include "tests/support/restoreoffice.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,37 @@ const schema::TableDecl& declarationOf(const OfficeTable& table) {
 std::string officeBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A dirty slot of a change marker, as the repair sees it: whether a live process still owns it
+// (its lock byte is taken), how many bytes of index names it holds, and the files beside it.
+std::string dirtySlotText(const fs::path& marker, std::size_t slot, const std::string& bytes) {
+    namespace L = dbf::layout;
+    std::string owner = "unbekannt";
+    const int fd = ::open(marker.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = static_cast<off_t>(L::kJournalSlotLockBase + slot);
+        probe.l_len = 1;
+        if (::fcntl(fd, F_OFD_GETLK, &probe) == 0)
+            owner = probe.l_type == F_UNLCK ? "keiner" : "lebt";
+        ::close(fd);
+    }
+    const std::size_t at = slot * L::kJournalSlotSize;
+    if (bytes.size() < at + L::kJournalOffList) return " (slot " + std::to_string(slot) + ", cut)";
+    const unsigned names =
+        static_cast<unsigned char>(bytes[at + L::kJournalOffListLength]) +
+        256u * static_cast<unsigned char>(bytes[at + L::kJournalOffListLength + 1]);
+    std::string text = " (slot " + std::to_string(slot) + ", owner " + owner + ", index names " +
+                       std::to_string(names) + " bytes, appended " +
+                       (bytes[at + L::kJournalOffAppended] == L::kJournalAppended ? "yes" : "no") +
+                       "; beside it:";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(marker.parent_path(), error))
+        text += " " + entry.path().filename().string();
+    return text + ")";
 }
 
 // The table with `count` records whose values say which side they belong to, and its indexes.
@@ -246,7 +278,9 @@ std::string Office::problems() const {
         const std::string slots = officeBytes(entry.path());
         for (std::size_t at = 0; at < slots.size(); at += dbf::layout::kJournalSlotSize) {
             if (static_cast<std::uint8_t>(slots[at]) == dbf::layout::kJournalDirty) {
-                text += "dirty change marker: " + entry.path().string() + "\n";
+                text += "dirty change marker: " + entry.path().string() +
+                        dirtySlotText(entry.path(), at / dbf::layout::kJournalSlotSize, slots) +
+                        "\n";
                 break;
             }
         }
