@@ -3,11 +3,15 @@
 // other workstation that the test steers a byte at a time.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -86,14 +90,34 @@ private:
 // The system lets go of the files of a process with several threads a moment after the
 // process is reaped: until then its locks stand, and the next step of a test would take its
 // tables for ones still in use. Waits (a few seconds at most) until no lock of the process is
-// left.
-inline void waitForLocksOf(pid_t pid) {
+// left. Locks of an open file description carry no process in /proc/locks; with `folder`, it
+// also waits until no such lock on a file in that folder (or below it) is left, which holds
+// only while the test itself keeps none of them open.
+inline void waitForLocksOf(pid_t pid, const std::string& folder = {}) {
     const std::string holder = " " + std::to_string(pid) + " ";
+    // A file as /proc/locks names it: major and minor number of its device in hex, its inode.
+    std::vector<std::string> files;
+    std::error_code error;
+    if (!folder.empty()) {
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end;
+             !error && it != end; it.increment(error)) {
+            struct stat info {};
+            if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            char key[64];
+            std::snprintf(key, sizeof key, " %02x:%02x:%llu ", ::major(info.st_dev),
+                          ::minor(info.st_dev), static_cast<unsigned long long>(info.st_ino));
+            files.emplace_back(key);
+        }
+    }
     for (int tries = 0; tries < 1000; ++tries) {
         std::ifstream locks("/proc/locks");
         bool held = false;
-        for (std::string line; !held && std::getline(locks, line);)
+        for (std::string line; !held && std::getline(locks, line);) {
             held = line.find(holder) != std::string::npos;
+            if (line.find("OFDLCK") == std::string::npos) continue;
+            for (const std::string& file : files)
+                held = held || line.find(file) != std::string::npos;
+        }
         if (!held) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -71,7 +71,7 @@ Ended reorganiseAndDie(std::string_view program, const std::string& folder, std:
     ::close(output[0]);
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return {};
-    testsupport::waitForLocksOf(pid);
+    testsupport::waitForLocksOf(pid, folder);
     Ended ended;
     ended.exit = WEXITSTATUS(status);
     std::smatch steps;

@@ -205,7 +205,7 @@ int Office::restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const {
     }
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    testsupport::waitForLocksOf(pid);
+    testsupport::waitForLocksOf(pid, program);
     return WEXITSTATUS(status);
 }
 
