@@ -7,6 +7,7 @@
 #include "framework/tableinuse.h"
 #include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/os/paths.h"
 
 namespace prov {
 namespace {
@@ -29,8 +30,8 @@ std::string errorBoxText(const rt::ErrorObject& e) {
     text += rt::errString(e.genCode);
     if (heldElsewhere(e)) {
         // The table engine's words for it are English; the clerk reads which file and why.
-        const std::size_t slash = e.fileName.find_last_of("/\\");
-        text += std::string(kErrorBoxCrLf) + "Die Datei „" + e.fileName.substr(slash + 1) + "“ " +
+        text += std::string(kErrorBoxCrLf) + "Die Datei „" +
+                os::fileName(os::nativePath(e.fileName)) + "“ " +
                 std::string(schema::kTableInUseWords) + ".";
     } else if (!e.description.empty() && e.description != rt::errString(e.genCode)) {
         text += std::string(kErrorBoxCrLf) + e.description;

@@ -50,9 +50,7 @@ fw::TableFolders programFolders() {
 schema::BuildContext programBuildContext() {
     schema::BuildContext ctx;
     ctx.programFolder = PROGRAMMPFAD;
-    const bool ownFolder = !DATENPFAD.empty() && os::resolvePath(os::nativePath(DATENPFAD)) !=
-                                                     os::resolvePath(os::nativePath(PROGRAMMPFAD));
-    ctx.addressFolder = ownFolder ? os::nativePath(DATENPFAD) : std::string();
+    ctx.addressFolder = isProgramFolder(DATENPFAD) ? std::string() : os::nativePath(DATENPFAD);
     ctx.mailFolder = MAILPFAD;
     return ctx;
 }
