@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "framework/inifile.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 
 namespace fw {

@@ -12,6 +12,7 @@
 #include "framework/brush.h"
 #include "framework/declaredkeys.h"
 #include "framework/hiddenrecordsnotice.h"
+#include "framework/setasidenotice.h"
 #include "framework/officefolders.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
@@ -89,6 +90,7 @@ void APP::shutDown() {
     report::setDocumentAuthorSource({});
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
+    fw::stopTellingSetAsideEntries();
     AXITGLOBAL();
 }
 

@@ -20,6 +20,7 @@
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
 #include "framework/lostrecords.h"
+#include "framework/setasidenotice.h"
 #include "framework/programnames.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -54,6 +55,8 @@ void applyRuntimeDefaults() {
                                   schema::mainTablesTheCommissionProgramOpens());
     // Records a table's header does not count are named once, when the table is first opened.
     fw::tellHiddenRecords();
+    // What stood in the way where the table engine makes a file is set aside and named.
+    fw::tellSetAsideEntries();
 }
 
 bool prepareDataFolder() {

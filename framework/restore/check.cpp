@@ -9,7 +9,7 @@
 #include "framework/restore/lines.h"
 #include "framework/restore/names.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 

@@ -14,7 +14,7 @@
 #include "framework/restore/undo.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 
 namespace fw {

@@ -10,7 +10,7 @@
 #include "framework/restore/finish.h"
 #include "framework/restore/lines.h"
 #include "platform/dbf/fileio.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 
 namespace fw {

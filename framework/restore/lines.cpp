@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 
 namespace fw::restorelines {
 

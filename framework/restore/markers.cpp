@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/dbf/tablereplace.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/files.h"
 
 namespace fw {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 
 namespace schema::detail {
 

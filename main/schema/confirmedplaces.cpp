@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "main/schema/backuppaths.h"
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 
 namespace schema {

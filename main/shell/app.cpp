@@ -13,6 +13,7 @@
 #include "framework/firmname.h"
 #include "framework/inifile.h"
 #include "framework/lostrecords.h"
+#include "framework/setasidenotice.h"
 #include "framework/officefolders.h"
 #include "framework/restore/finish.h"
 #include "framework/restore/journal.h"
@@ -155,6 +156,8 @@ bool APP::startUp() {
                                   schema::commissionTablesTheMainProgramOpens());
     // Records a table's header does not count are named once, when the table is first opened.
     fw::tellHiddenRecords();
+    // What stood in the way where the table engine makes a file is set aside and named.
+    fw::tellSetAsideEntries();
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
@@ -258,5 +261,6 @@ void APP::shutDown() {
     report::setDocumentAuthorSource({});
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
+    fw::stopTellingSetAsideEntries();
     AXITGLOBAL();
 }

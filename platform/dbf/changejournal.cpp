@@ -3,9 +3,13 @@
 
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/endian.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/tablefiles.h"
+#include "platform/folder/diskpath.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +41,45 @@ std::unique_ptr<File> openMarker(FileSystem& fs, const std::string& path, OpenMo
     });
     if (!file) file = fs.open(path, mode);  // still in use: its error tells why
     return file;
+}
+
+// An entry at the marker's name that the engine never opens: a link, a second name of another
+// file, a FIFO or device, a folder.
+bool isPlanted(int osCode) {
+    return osCode == ELOOP || osCode == EMLINK || osCode == EBADFD || osCode == EISDIR;
+}
+
+// What a name read from a marker looks like in a message: quoted, cut, without control bytes.
+std::string quotedName(std::string_view name) {
+    constexpr std::size_t kShown = 60;
+    std::string shown;
+    for (const char c : name.substr(0, kShown))
+        shown.push_back(os::isControlCharacter(c) ? '?' : c);
+    return "„" + shown + (name.size() > kShown ? "…" : "") + "“";
+}
+
+// A marker at the table's name that is no regular file of one name: moved out of the way and
+// told; the table then goes on as one without a marker.
+void setAsideMarker(FileSystem& fs, const std::string& path, const std::string& what) {
+    const std::string movedTo = fs.setAside(path);
+    if (movedTo.empty()) {
+        throw IoError(ELOOP, "open", path,
+                      "open " + path + ": the change marker is " + what + " and cannot be moved");
+    }
+    if (dbSettings().setAsideNotice) dbSettings().setAsideNotice({path, movedTo, what});
+}
+
+std::string plantedWords(int osCode) {
+    switch (osCode) {
+        case ELOOP:
+            return "eine symbolische Verknüpfung";
+        case EMLINK:
+            return "ein zweiter Name einer anderen Datei";
+        case EISDIR:
+            return "ein Ordner";
+        default:
+            return "keine gewöhnliche Datei";
+    }
 }
 
 std::uint64_t slotOffset(int slot) {
@@ -73,7 +116,14 @@ std::unique_ptr<ChangeJournal> ChangeJournal::open(FileSystem& fs, const std::st
         file = openMarker(fs, path, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
     } catch (const IoError& e) {
         if (e.osCode() == ENOENT) return nullptr;  // removed meanwhile
-        throw;
+        if (!isPlanted(e.osCode())) throw;
+        setAsideMarker(fs, path, plantedWords(e.osCode()));
+        return nullptr;
+    }
+    if (file->nameCount() > 1) {
+        file.reset();
+        setAsideMarker(fs, path, plantedWords(EMLINK));
+        return nullptr;
     }
     return std::unique_ptr<ChangeJournal>(new ChangeJournal(fs, std::move(file), tablePath));
 }
@@ -146,7 +196,8 @@ std::span<const std::uint8_t> ChangeJournal::readAll() {
     return {scan_.data(), size / L::kJournalSlotSize * L::kJournalSlotSize};
 }
 
-std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
+std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot,
+                                               std::string* foreign) const {
     std::vector<std::string> names;
     std::size_t length = detail::getU16(slot + L::kJournalOffListLength);
     length = std::min<std::size_t>(length, L::kJournalSlotSize - L::kJournalOffList);
@@ -154,9 +205,12 @@ std::vector<std::string> ChangeJournal::listOf(const std::uint8_t* slot) const {
     for (std::size_t from = 0; from < length;) {
         std::size_t end = from;
         while (end < length && text[end] != '\0') ++end;
-        std::string name(text + from, end - from);
-        if (!name.empty())
-            names.push_back(name.find('/') == std::string::npos ? folder_ + name : name);
+        const std::string name(text + from, end - from);
+        // The writer names only files of the table's own folder, by their plain names: any
+        // other name was not written by a server of this table.
+        if (!name.empty() && !os::isPlainName(name) && foreign != nullptr && foreign->empty())
+            *foreign = name;
+        if (!name.empty() && os::isPlainName(name)) names.push_back(folder_ + name);
         from = end + 1;
     }
     return names;
@@ -176,7 +230,13 @@ std::vector<ChangeJournal::Orphan> ChangeJournal::claimOrphans() {
             file_->unlock(slotLock(slot), 1);
             continue;
         }
-        orphans.push_back({slot, listOf(now), detail::RecordImage::decode(now, sizeof now),
+        std::string foreign;
+        std::vector<std::string> indexes = listOf(now, &foreign);
+        if (!foreign.empty()) {
+            setAsideForeignSlot(slot, foreign);
+            continue;
+        }
+        orphans.push_back({slot, std::move(indexes), detail::RecordImage::decode(now, sizeof now),
                            wholeImageOf(slot), now[L::kJournalOffAppended] == L::kJournalAppended});
     }
     return orphans;
@@ -200,6 +260,21 @@ std::optional<detail::RecordImage> ChangeJournal::wholeImageOf(int slot) {
         detail::RecordImage::decode(bytes.data(), bytes.size());
     if (image && !image->isWhole()) return std::nullopt;
     return image;
+}
+
+// A dirty slot that names a file outside the table's folder: nothing it says is done. A copy of
+// the marker is kept in the folder's set-aside folder, the slot is marked clean (its side file
+// goes, unread), and the clerk is told with the name, quoted and cut.
+void ChangeJournal::setAsideForeignSlot(int slot, const std::string& foreign) {
+    const std::string kept = fs_.keepCopyAside(path());
+    releaseOrphan(slot, /*repaired=*/true);
+    if (dbSettings().setAsideNotice) {
+        dbSettings().setAsideNotice(
+            {path(), kept,
+             "ein Änderungsvermerk, der eine Datei außerhalb seines Ordners nennt (" +
+                 quotedName(foreign) + "); nichts davon wurde ausgeführt",
+             /*copyKept=*/true});
+    }
 }
 
 void ChangeJournal::releaseOrphan(int slot, bool repaired) {
@@ -271,7 +346,7 @@ void ChangeJournal::forEachOrphan(
 std::vector<std::string> ChangeJournal::orphanIndexes() {
     std::vector<std::string> names;
     forEachOrphan([&](int, const std::uint8_t* slotBytes) {
-        for (std::string& name : listOf(slotBytes)) names.push_back(std::move(name));
+        for (std::string& name : listOf(slotBytes, nullptr)) names.push_back(std::move(name));
     });
     return names;
 }
@@ -345,6 +420,24 @@ bool ChangeJournal::allClean() {
     return true;
 }
 
+std::string ChangeJournal::nameInFolder(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!os::isPlainName(name)) return {};
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (folder == folder_) return name;
+    // The same folder written another way ("./", a second slash): the same folder on disk.
+    struct stat a {
+    }, b{};
+    const std::string mine = folder_.empty() ? std::string(".") : folder_;
+    const std::string theirs = folder.empty() ? std::string(".") : folder;
+    if (::stat(mine.c_str(), &a) == 0 && ::stat(theirs.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+        return name;
+    return {};
+}
+
 void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     if (slot_ < 0) throw std::logic_error("the index list is written into an own slot");
     std::vector<std::uint8_t> bytes(L::kJournalSlotSize, 0);
@@ -352,12 +445,11 @@ void ChangeJournal::writeIndexList(const std::vector<std::string>& indexPaths) {
     if (appending_) bytes[L::kJournalOffAppended] = L::kJournalAppended;
     std::size_t at = L::kJournalOffList;
     for (const std::string& full : indexPaths) {
-        // Names in the table's folder are kept without it, so that the folder may move.
-        std::string name = full;
-        if (!folder_.empty() && full.compare(0, folder_.size(), folder_) == 0 &&
-            full.find('/', folder_.size()) == std::string::npos) {
-            name = full.substr(folder_.size());
-        }
+        // Files of the table's folder are named by their plain names, so that the folder may
+        // move; a file elsewhere is not named (a reader takes a name that leaves the folder for
+        // one no server of the table wrote).
+        const std::string name = nameInFolder(full);
+        if (name.empty()) continue;
         if (at + name.size() + 1 > bytes.size()) {
             throw std::invalid_argument(
                 "the names of the open indexes do not fit the change marker " + path());

@@ -28,6 +28,13 @@
 // the files are renamed; an opener holds it shared after opening the DBF, so that it never works
 // on a new table with old indexes (it closes and waits instead).
 //
+// The names a slot holds are plain names of the table's own folder (an index elsewhere is not
+// named, and so not repaired after a crash). A dirty slot that names anything else was not
+// written by a server of the table: a copy of the marker is kept in the folder's set-aside
+// folder, the slot is marked clean with nothing it says done, and dbSettings().setAsideNotice
+// hears of it. A marker that is a link, a second name of another file or no regular file is moved
+// into the set-aside folder whole, and the table goes on without one.
+//
 // Not thread-safe: one object belongs to one server.
 
 #include "platform/dbf/dberror.h"
@@ -155,7 +162,13 @@ private:
     void forEachOrphan(detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit);
     // The whole slots of the marker as they are now; valid until the next call.
     std::span<const std::uint8_t> readAll();
-    std::vector<std::string> listOf(const std::uint8_t* slotBytes) const;
+    // The index files a slot names, as full paths in the table's folder. A name that is no
+    // plain name of that folder is left out and, when foreign is given, the first such name
+    // goes there.
+    std::vector<std::string> listOf(const std::uint8_t* slotBytes, std::string* foreign) const;
+    void setAsideForeignSlot(int slot, const std::string& foreign);
+    // The plain name of a file of the table's folder; "" for a file elsewhere.
+    std::string nameInFolder(const std::string& path) const;
     std::optional<detail::RecordImage> wholeImageOf(int slot);
     // No whole image is longer than two records of the longest length and the head.
     static constexpr std::uint64_t kMaxSideFile = 2 * 65535 + 32;

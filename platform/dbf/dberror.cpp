@@ -57,6 +57,10 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {EEXIST, 80},          // "Datei existiert bereits"
     {EINVAL, 87},          // "Ungültiger Parameter"
     {ENAMETOOLONG, 206},   // "Dateiname zu lang"
+    // What the real file system refuses to open at a name (fileio.h).
+    {EBADFD, rt::kOsNoPlainFile},   // "Keine gewöhnliche Datei"
+    {ELOOP, rt::kOsSymbolicLink},   // "Datei ist eine symbolische Verknüpfung"
+    {EMLINK, rt::kOsSeveralNames},  // "Datei hat einen zweiten Namen …"
 };
 
 }  // namespace

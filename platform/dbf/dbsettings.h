@@ -33,6 +33,17 @@ struct HiddenRecordsNotice {
     std::uint32_t count = 0;
 };
 
+// An entry that stood where the engine makes a file (a symbolic link, a FIFO, a second name of
+// another file) and was moved out of the way, never opened or written; or a change marker whose
+// names leave its table's folder, set aside with nothing it says done.
+struct SetAsideNotice {
+    std::string path;  // full paths
+    std::string movedTo;
+    std::string why;  // German words: what stood there
+    // Only a copy went aside (a marker that named files elsewhere); the file itself stays.
+    bool copyKept = false;
+};
+
 struct DbSettings {
     // Records marked as deleted are skipped by every navigation, seek, filter, count of visible
     // records and append-from.
@@ -63,6 +74,8 @@ struct DbSettings {
     // of what dead writers left (a dead appender's records are cut there) and while no other
     // writer appends. Without it they are told only when an append is refused.
     std::function<void(const HiddenRecordsNotice&)> hiddenRecordsNotice;
+    // Told of every entry set aside (see SetAsideNotice). Without it they are set aside untold.
+    std::function<void(const SetAsideNotice&)> setAsideNotice;
 };
 
 // The one settings object of the program.

@@ -70,10 +70,17 @@ public:
     // Whether writeAt may run on another thread while this one waits for it or works on other
     // things than this file (plain positioned writes, no state of the file's own).
     virtual bool writesFromAnyThread() const { return false; }
+    // How many names the file has in its folders (a second one is a hard link).
+    virtual std::uint64_t nameCount() { return 1; }
 };
 
 // The folder-level operations. Paths are full paths; resolving a name case-insensitively
 // inside its folder is done by resolve(), which the table engine calls before every open.
+//
+// The real file system reaches each file through its folder held open and never follows a link
+// at the file's own name: an open of a link, a FIFO, a device or a folder fails (IoError ELOOP,
+// EBADFD, EISDIR), and a file made (Create, OpenOrCreate) is made fresh after whatever else
+// stood at its name, or a second name of another file there (EMLINK), was set aside.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -87,6 +94,13 @@ public:
     // Returns the existing entry whose name equals the last component of path ignoring case
     // (the exact name wins when there are several), or path unchanged when none exists.
     virtual std::string resolve(const std::string& path) = 0;
+    // Moves the entry at path out of the way, as itself (a link is never followed), into its
+    // folder's set-aside folder (os::Folder::setAside); returns where it went, "" when it could
+    // not be moved. The default acts on the real folders.
+    virtual std::string setAside(const std::string& path);
+    // Keeps a copy of the regular file at path in its folder's set-aside folder, under a free
+    // name; returns where, "" when it could not. The default acts on the real folders.
+    virtual std::string keepCopyAside(const std::string& path);
 };
 
 // The real file system: POSIX files with open-file-description locks (F_OFD_SETLK).

@@ -14,13 +14,25 @@
 // open and either side's open refuses the other's exclusive use, pack, zap and index build.
 // Network file systems are left out: there flock is turned into a lock over all the file's
 // bytes, which would collide with the record locks of the other workstations.
+//
+// Every file is reached through its folder held open (os::Folder): the folder a path names is
+// opened once for each call, and the file's own name is looked up in it without following a
+// link and without waiting. A table, memo file, index or marker that is a symbolic link, has a
+// second name (a hard link to a file elsewhere) or is no regular file (a FIFO, a device) is
+// never opened, read or written: the open fails naming it. A file made anew (OpenMode::Create)
+// over a name where such an entry stands first moves that entry into the folder's set-aside
+// folder (kSetAsideFolder), tells dbSettings().setAsideNotice, and makes the file fresh, so that
+// nothing planted at a work name leads a table out of its folder. Removals and renames act on
+// the entries themselves (a link is removed or replaced as itself, never what it leads to).
 
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxfilemap.h"
+#include "platform/folder/diskpath.h"
+#include "platform/folder/folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -157,6 +169,12 @@ public:
     const std::string& path() const override { return path_; }
 
     bool readsFromAnyThread() const override { return true; }
+
+    std::uint64_t nameCount() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throwOs(errno, "size", path_);
+        return static_cast<std::uint64_t>(st.st_nlink);
+    }
     bool writesFromAnyThread() const override { return true; }
 
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override {
@@ -274,17 +292,71 @@ private:
     std::vector<std::pair<void*, std::size_t>> views_;
 };
 
-bool statPath(const std::string& path, struct stat& st) {
-    return ::stat(path.c_str(), &st) == 0;
+// One file's place: its folder held open and its own name there. Every call below acts through
+// the folder's descriptor on that one entry, so that what it checks is what it acts on.
+struct Place {
+    os::Folder folder;
+    std::string name;
+    std::string path;  // as the caller named it, for the messages
+};
+
+Place placeOf(const std::string& path, const std::string& operation) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
+    std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath);
+    if (!folder) throwOs(errno, operation, path);
+    return {std::move(*folder), std::move(name), path};
 }
 
-// Whether the path still names the open file: a rename over it or its removal between the open
+// The entry as it stands (a link not followed); false when there is none.
+bool statEntry(const Place& place, struct stat& st) {
+    return ::fstatat(place.folder.fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The entries the engine never opens, reads or writes: what they are, as an error number (a
+// link ELOOP, a file of several names EMLINK, anything but a regular file EBADFD, a folder
+// EISDIR), 0 for a regular file.
+int refusalOf(const struct stat& st, bool oneNameOnly) {
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EBADFD;
+    if (oneNameOnly && st.st_nlink > 1) return EMLINK;  // 0: removed this moment
+    return 0;
+}
+
+[[noreturn]] void throwRefused(int code, const std::string& operation, const std::string& path) {
+    const char* what = code == ELOOP    ? "is a symbolic link, which is not followed"
+                       : code == EMLINK ? "has another name as well, which is not written through"
+                       : code == EISDIR ? "is a folder"
+                                        : "is no regular file";
+    throw IoError(code, operation, path, operation + " " + path + ": " + what);
+}
+
+// Whether the place still names the open file: a rename over it or its removal between the open
 // and the in-use lock leaves the file open under no name, or under another one.
-bool stillNamedBy(int fd, const std::string& path) {
+bool stillNamedBy(int fd, const Place& place) {
     struct stat opened {
     }, named{};
     if (::fstat(fd, &opened) != 0) return true;  // nothing to compare: the lock stands as it is
-    return statPath(path, named) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    return statEntry(place, named) && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// Opens the entry without following a link and without waiting (a FIFO at the name opens at
+// once and is refused by the caller's look at what it opened).
+int openEntry(const Place& place, int flags, mode_t mode = 0) {
+    return ::openat(place.folder.fd(), place.name.c_str(),
+                    flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+}
+
+// Regular files never wait; what is read or written later behaves as usual.
+void blockAgain(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) != 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 // How often an open starts again when the file it opened was replaced before its in-use lock
@@ -293,29 +365,36 @@ bool stillNamedBy(int fd, const std::string& path) {
 constexpr int kOpenTriesPastRenames = 16;
 
 // Holds the exclusive in-use lock of one file while it is removed or renamed, through a file
-// description of its own. The lock is one of the file the path names while it is held: the
+// description of its own. The lock is one of the file the name leads to while it is held: the
 // removal or rename that follows acts on the name, and a file removed or renamed over between
 // the probe's open and its lock (another remover took it away, a new one of the same name was
 // made) would otherwise be removed or renamed over while someone has it open. Every remover and
 // renamer takes this lock first, so nobody changes what the name leads to while it is held.
-// A name that leads to no file is refused (ENOENT). A file that cannot be opened for writing is
-// tested without holding the lock (F_OFD_GETLK needs no write access); a file that cannot be
-// opened at all for another reason is left to the operation itself, which then reports why.
+// A name that leads to no entry is refused (ENOENT). An entry that is no regular file (a link, a
+// FIFO) is nobody's open table: it is removed or replaced as itself, unprobed. A file that
+// cannot be opened for writing is tested without holding the lock (F_OFD_GETLK needs no write
+// access); a file that cannot be opened at all for another reason is left to the operation
+// itself, which then reports why.
 class InUseProbe {
 public:
-    InUseProbe(const std::string& path, const std::string& operation) {
+    InUseProbe(const Place& place, const std::string& operation) {
+        const std::string& path = place.path;
         int openError = 0;
         for (int tries = 1;; ++tries) {
-            fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+            fd_ = openEntry(place, O_RDWR);
             if (fd_ < 0) {
                 openError = errno;
                 break;
             }
+            struct stat st {};
+            if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+                release();
+                return;
+            }
             int err = setLock(fd_, F_WRLCK, layout::kInUseOffset, layout::kInUseLength);
             if (err == 0 && flockIsLocal(fd_) && setWholeFileLock(fd_, LOCK_EX) != 0) err = EAGAIN;
-            if (err == 0 && stillNamedBy(fd_, path)) return;
-            ::close(fd_);
-            fd_ = -1;
+            if (err == 0 && stillNamedBy(fd_, place)) return;
+            release();
             if (isConflict(err)) throwInUse(operation, path);
             if (err != 0) throwOs(err, operation, path);
             // The name leads to another file now, or to none: that one is probed instead. A name
@@ -324,8 +403,11 @@ public:
         }
         // A name that leads to no file now: the operation must not act on a file made under it
         // afterwards, which nobody probed.
+        struct stat st {};
+        if (!statEntry(place, st)) throwOs(ENOENT, operation, path);
+        if (!S_ISREG(st.st_mode)) return;  // a link or a folder: acted on as itself
         if (openError == ENOENT) throwOs(ENOENT, operation, path);
-        int ro = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        int ro = openEntry(place, O_RDONLY);
         if (ro < 0 && errno == ENOENT) throwOs(ENOENT, operation, path);
         if (ro < 0) return;
         struct flock fl {};
@@ -338,13 +420,16 @@ public:
         ::close(ro);
         if ((rc == 0 && fl.l_type != F_UNLCK) || heldWhole) throwInUse(operation, path);
     }
-    ~InUseProbe() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~InUseProbe() { release(); }
     InUseProbe(const InUseProbe&) = delete;
     InUseProbe& operator=(const InUseProbe&) = delete;
 
 private:
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
     int fd_ = -1;
 };
 
@@ -367,31 +452,85 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Opens the file and takes its in-use lock; nullptr when `checkName` and the path no longer
-// names it once the lock holds. `opened`, when given, runs between the open and the locks.
-std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool checkName,
-                               const OpenStep& opened) {
-    int flags = O_CLOEXEC | O_NOCTTY;
-    switch (mode) {
-        case OpenMode::ReadOnly:
-            flags |= O_RDONLY;
-            break;
-        case OpenMode::ReadWrite:
-            flags |= O_RDWR;
-            break;
-        case OpenMode::Create:
-        case OpenMode::OpenOrCreate:
-            flags |= O_RDWR | O_CREAT;
-            break;
+// The German words for what stood at a name the engine makes a file under.
+std::string standingEntry(int refusal) {
+    switch (refusal) {
+        case ELOOP:
+            return "eine symbolische Verknüpfung";
+        case EMLINK:
+            return "ein zweiter Name einer anderen Datei";
+        case EISDIR:
+            return "ein Ordner";
+        default:
+            return "keine gewöhnliche Datei";
     }
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) throwOs(errno, "open", path);
+}
+
+// Moves what stands in the way of a file made at the place into the folder's set-aside folder
+// and tells who listens; throws when it cannot be moved (the file is then not made).
+void setAsideForCreate(const Place& place, int refusal, const std::string& operation) {
+    const std::string movedTo = place.folder.setAside(place.name);
+    if (movedTo.empty()) throwRefused(refusal, operation, place.path);
+    if (dbSettings().setAsideNotice)
+        dbSettings().setAsideNotice({place.path, movedTo, standingEntry(refusal)});
+}
+
+// Opens the entry for the mode: an existing one only as a regular file, a new one fresh. For a
+// file made (Create, OpenOrCreate), an entry that is no regular file of one name is set aside
+// first. Returns -1 with errno EAGAIN when the place changed between the look and the open.
+int openForMode(const Place& place, OpenMode mode, const std::string& operation) {
+    const bool makes = mode == OpenMode::Create || mode == OpenMode::OpenOrCreate;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        throwOs(err, "open", path);
+    if (makes && statEntry(place, st)) {
+        if (const int refusal = refusalOf(st, /*oneNameOnly=*/true); refusal != 0) {
+            setAsideForCreate(place, refusal, operation);
+        }
     }
+    int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
+    int fd = openEntry(place, flags);
+    if (fd < 0 && errno == ENOENT && makes) {
+        fd = openEntry(place, flags | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            errno = EAGAIN;  // made meanwhile: looked at again
+            return -1;
+        }
+    }
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP && makes) {
+            errno = EAGAIN;  // a link came meanwhile: set aside at the next look
+            return -1;
+        }
+        if (err == ELOOP) throwRefused(ELOOP, operation, place.path);
+        throwOs(err, operation, place.path);
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throwOs(err, operation, place.path);
+    }
+    // Several names are refused only where the engine makes the file: a restore keeps a table's
+    // old file under a second name while it puts the new one in place.
+    if (const int refusal = refusalOf(st, makes); refusal != 0) {
+        ::close(fd);
+        if (makes) {
+            errno = EAGAIN;  // came meanwhile: set aside at the next look
+            return -1;
+        }
+        throwRefused(refusal, operation, place.path);
+    }
+    blockAgain(fd);
+    return fd;
+}
+
+// Opens the file and takes its in-use lock; nullptr when `checkName` and the place no longer
+// names it once the lock holds, or when it changed between the look and the open. `opened`,
+// when given, runs between the open and the locks.
+std::unique_ptr<File> openOnce(const Place& place, OpenMode mode, bool checkName,
+                               const OpenStep& opened) {
+    const std::string& path = place.path;
+    const int fd = openForMode(place, mode, "open");
+    if (fd < 0) return nullptr;
     // closes fd on every exit below
     auto file = std::make_unique<RealFile>(fd, path, mode != OpenMode::ReadOnly);
     if (opened) opened(path);
@@ -407,14 +546,14 @@ std::unique_ptr<File> openOnce(const std::string& path, OpenMode mode, bool chec
         if (isConflict(err)) throwInUse("create", path);
         if (err != 0) throwOs(err, "create", path);
         if (!file->markUse(true)) throwInUse("create", path);
-        if (checkName && !stillNamedBy(fd, path)) return nullptr;
+        if (checkName && !stillNamedBy(fd, place)) return nullptr;
         file->truncate(0);
     }
     int err = setLock(fd, F_RDLCK, layout::kInUseOffset, layout::kInUseLength);
     if (isConflict(err)) throwInUse("open", path);
     if (err != 0) throwOs(err, "open", path);
     if (!file->markUse(false)) throwInUse("open", path);
-    if (checkName && !stillNamedBy(fd, path)) return nullptr;
+    if (checkName && !stillNamedBy(fd, place)) return nullptr;
     return file;
 }
 
@@ -422,94 +561,102 @@ class RealFileSystem final : public FileSystem {
 public:
     explicit RealFileSystem(OpenStep opened = {}) : opened_(std::move(opened)) {}
 
-    // The file opened is the one the path names while its in-use lock is held: a rename or
+    // The file opened is the one the name leads to while its in-use lock is held: a rename or
     // removal that comes between the open and the lock (it held the old file exclusively for
     // its moment, before this open's shared lock came) makes the open start again, so that a
     // table opened is never the old table of a replacement that finished meanwhile, beside the
     // new indexes and memo file it opens next. Once the shared lock holds, a rename over the
     // file is refused (InUseProbe).
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
+        const Place place = placeOf(path, "open");
         for (int tries = 1;; ++tries) {
             if (std::unique_ptr<File> file =
-                    openOnce(path, mode, tries < kOpenTriesPastRenames, opened_))
+                    openOnce(place, mode, tries < kOpenTriesPastRenames, opened_))
                 return file;
+            if (tries >= 2 * kOpenTriesPastRenames) throwInUse("open", path);
         }
     }
 
     bool exists(const std::string& path) override {
-        struct stat st {};
-        return statPath(path, st);
+        try {
+            struct stat st {};
+            return statEntry(placeOf(path, "exists"), st);
+        } catch (const IoError&) {
+            return false;
+        }
     }
 
     void remove(const std::string& path) override {
-        InUseProbe probe(path, "remove");
-        if (::unlink(path.c_str()) != 0) throwOs(errno, "remove", path);
+        const Place place = placeOf(path, "remove");
+        InUseProbe probe(place, "remove");
+        if (!place.folder.remove(place.name)) throwOs(errno, "remove", path);
     }
 
     // A file under the target name is replaced only while its in-use lock is held here, so that
     // nobody has it open; where the target name leads to no file, the rename takes it only as
-    // long as it still does, and otherwise probes the file made there meanwhile.
+    // long as it still does, and otherwise probes the file made there meanwhile. Both names are
+    // entries of their folders: a link at either is moved or replaced as itself.
     void rename(const std::string& from, const std::string& to) override {
+        const Place source = placeOf(from, "rename");
+        const Place target = placeOf(to, "rename");
         struct stat a {
         }, b{};
-        if (!statPath(from, a)) throwOs(errno, "rename", from);
-        InUseProbe probeFrom(from, "rename");
+        if (!statEntry(source, a)) throwOs(errno, "rename", from);
+        InUseProbe probeFrom(source, "rename");
         for (int tries = 1;; ++tries) {
-            if (statPath(to, b)) {
+            if (statEntry(target, b)) {
                 std::optional<InUseProbe> probeTo;
                 try {
-                    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) probeTo.emplace(to, "rename");
+                    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+                        probeTo.emplace(target, "rename");
                 } catch (const IoError& e) {
                     if (e.osCode() != ENOENT || tries == kOpenTriesPastRenames) throw;
                     continue;  // removed meanwhile
                 }
-                if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+                if (!source.folder.renameTo(source.name, target.folder, target.name))
+                    throwOs(errno, "rename", from);
                 return;
             }
-            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-                return;
+            if (source.folder.renameNoReplace(source.name, target.folder, target.name)) return;
             if (errno == EEXIST) {
                 if (tries == kOpenTriesPastRenames) throwInUse("rename", to);
                 continue;  // made meanwhile: probed as any target
             }
             // File systems that cannot rename without replacing (some network shares).
             if (errno != EINVAL && errno != ENOSYS) throwOs(errno, "rename", from);
-            if (::rename(from.c_str(), to.c_str()) != 0) throwOs(errno, "rename", from);
+            if (!source.folder.renameTo(source.name, target.folder, target.name))
+                throwOs(errno, "rename", from);
             return;
         }
     }
 
     void syncFolder(const std::string& folder) override {
         const std::string name = folder.empty() ? "." : folder;
-        int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) throwOs(errno, "sync folder", name);
-        int rc;
-        while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
-        }
-        int err = errno;
-        ::close(fd);
-        if (rc != 0) throwOs(err, "sync folder", name);
+        std::optional<os::Folder> held = os::Folder::openFollowing(name);
+        if (!held) throwOs(errno, "sync folder", name);
+        if (!held->sync()) throwOs(errno, "sync folder", name);
     }
 
     std::string resolve(const std::string& path) override {
-        struct stat st {};
-        if (statPath(path, st)) return path;
         std::size_t slash = path.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (name.empty()) return path;
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return path;
+        if (!os::isPlainName(name)) return path;
+        std::optional<Place> place;
+        try {
+            place.emplace(placeOf(path, "resolve"));
+        } catch (const IoError&) {
+            return path;
+        }
+        struct stat st {};
+        if (statEntry(*place, st)) return path;
         // Several entries may differ only in case; take the smallest so that the answer does
         // not depend on the order of the directory.
         std::string best;
-        while (const dirent* entry = ::readdir(dir)) {
-            std::string candidate = entry->d_name;
+        for (const std::string& candidate : place->folder.list()) {
             if (sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) {
                 best = candidate;
             }
         }
-        ::closedir(dir);
         if (best.empty()) return path;
         return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
     }
@@ -519,6 +666,28 @@ private:
 };
 
 }  // namespace
+
+std::string FileSystem::setAside(const std::string& path) {
+    try {
+        const Place place = placeOf(path, "set aside");
+        return place.folder.setAside(place.name);
+    } catch (const IoError&) {
+        return {};
+    }
+}
+
+std::string FileSystem::keepCopyAside(const std::string& path) {
+    try {
+        const Place place = placeOf(path, "keep aside");
+        const std::optional<os::Folder> aside = place.folder.childMade(os::kSetAsideFolderName);
+        if (!aside) return {};
+        const std::string name = aside->freeName(place.name);
+        if (name.empty() || !place.folder.copy(place.name, *aside, name)) return {};
+        return aside->pathOf(name);
+    } catch (const IoError&) {
+        return {};
+    }
+}
 
 FileSystem& realFileSystem() {
     static RealFileSystem instance;

@@ -153,6 +153,10 @@ ReplaceResult TableReplacement::begin() {
         for (std::string& index : indexes_) index = fs().resolve(index);
         journal_.reset();
         ChangeJournal::claimSlotOf(fs(), table_, journal_, [] {});
+        // Whatever stands at this slot's work names is no work of a live replacer: it goes, or
+        // is set aside, before anything is written there.
+        detail::removeWorkFiles(fs(),
+                                detail::workFilesOf(table_, memo_, indexes_, journal_->slot()));
         journal_->writeIndexList(indexes_);
         journal_->markDirty();
         journal_->sync();

@@ -3,6 +3,7 @@
 #include "platform/dbf/workfiles.h"
 
 #include "platform/dbf/dberror.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/tablefiles.h"
 
 #include <cerrno>
@@ -26,12 +27,39 @@ std::vector<std::string> workFilesOf(const std::string& tablePath, const std::st
     return files;
 }
 
+bool isPlainFile(FileSystem& fs, const std::string& path) {
+    try {
+        return fs.open(path, OpenMode::ReadOnly)->nameCount() <= 1;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+namespace {
+
+// What stands at a work name and is no work file of a replacement (a link, a FIFO, a second name
+// of another file): moved out of the way and told, never removed or written through.
+void setAsideStranger(FileSystem& fs, const std::string& path) {
+    const std::string movedTo = fs.setAside(path);
+    if (movedTo.empty())
+        throw IoError(EEXIST, "remove", path,
+                      "remove " + path + ": cannot be moved out of the way");
+    if (dbSettings().setAsideNotice)
+        dbSettings().setAsideNotice({path, movedTo, "keine Arbeitsdatei des Programms"});
+}
+
+}  // namespace
+
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
     bool all = true;
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         const std::string& path = *it;
         try {
-            if (fs.exists(path)) fs.remove(path);
+            if (!fs.exists(path)) continue;
+            if (isPlainFile(fs, path))
+                fs.remove(path);
+            else
+                setAsideStranger(fs, path);
         } catch (...) {
             all = false;  // the next repair of the slot removes it
         }
@@ -42,7 +70,7 @@ bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
 std::string memoLeftBehind(FileSystem& fs, const std::string& tablePath, int slot) {
     const std::string tableWork = ChangeJournal::tempPath(tablePath, slot);
     std::string memoWork = companionPath(tableWork, ".dbt");
-    if (fs.exists(tableWork) || !fs.exists(memoWork)) return {};
+    if (fs.exists(tableWork) || !fs.exists(memoWork) || !isPlainFile(fs, memoWork)) return {};
     return memoWork;
 }
 

@@ -25,9 +25,15 @@ namespace dbf::detail {
 std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
                                      const std::vector<std::string>& indexPaths, int slot);
 
+// Whether the file at path is a regular file of one name that the engine opens (no link, FIFO,
+// device or second name of another file).
+bool isPlainFile(FileSystem& fs, const std::string& path);
+
 // Removes those that exist, the last first: a table's work file goes after its memo file's, so
 // that a memo work file without its table's tells that the table was put in place
-// (memoLeftBehind). False when one of them stays (open elsewhere, or not removable).
+// (memoLeftBehind). What stands at a work name and is no plain file (a link, a FIFO, a second
+// name of another file) is no work file of ours: it is set aside and told (dbSettings()'s
+// setAsideNotice). False when one of them stays (open elsewhere, or not removable).
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths);
 
 // The new memo file that a replacement under `slot` left beside the table when it died between

@@ -72,7 +72,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 // Copies src (resolved) to dst (resolved) through a replacement; on failure sets the text
 // "<what> (<reason>).".
 bool copyResolved(const std::string& src, const std::string& dst, const std::string& what) {
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    // The source as a regular file at its own name: a link there is not followed, a FIFO does
+    // not keep the copy waiting.
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) return fail(what, errno);
     struct stat st;
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {

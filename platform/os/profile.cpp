@@ -35,9 +35,12 @@ struct LoadedFile {
 LoadedFile load(std::string_view file) {
     LoadedFile loaded;
     loaded.path = resolvePath(file);
-    int fd = ::open(loaded.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Read as a regular file of one name only: a link is not followed, a FIFO does not keep the
+    // program waiting, and a second name of a file elsewhere is not read.
+    int fd = ::open(loaded.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) loaded.error = errno;
+        loaded.exists = errno != ENOENT;
         return loaded;
     }
     loaded.exists = true;
@@ -46,6 +49,8 @@ LoadedFile load(std::string_view file) {
         loaded.error = errno;
     } else if (!S_ISREG(st.st_mode)) {
         loaded.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else if (st.st_nlink > 1) {
+        loaded.error = EMLINK;
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileBytes) {
         loaded.error = EFBIG;
     } else {

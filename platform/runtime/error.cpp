@@ -197,6 +197,12 @@ std::string dosErrString(int osCode) {
             return "Unerwarteter Netzwerkfehler";
         case kOsIoDevice:
             return "Ein-/Ausgabefehler des Datenträgers";
+        case kOsNoPlainFile:
+            return "Keine gewöhnliche Datei";
+        case kOsSymbolicLink:
+            return "Datei ist eine symbolische Verknüpfung";
+        case kOsSeveralNames:
+            return "Datei hat einen zweiten Namen (mit einer anderen Datei verknüpft)";
         default:
             if (osCode > kOsSystemError)
                 return "Fehler " + std::to_string(osCode - kOsSystemError) + " des Systems";

@@ -78,6 +78,11 @@ inline constexpr int kOsSharingViolation = 32;
 inline constexpr int kOsLockViolation = 33;
 inline constexpr int kOsNetworkFailure = 59;
 inline constexpr int kOsIoDevice = 1117;
+// A file the table layer does not open: no regular file (a FIFO, a device), a symbolic link,
+// a second name of another file.
+inline constexpr int kOsNoPlainFile = 1920;
+inline constexpr int kOsSymbolicLink = 1921;
+inline constexpr int kOsSeveralNames = 1922;
 // An operating-system error that has no code of its own above keeps its own number N as
 // kOsSystemError + N, worded "Fehler N des Systems": never the words of another code.
 inline constexpr int kOsSystemError = 100000;

@@ -140,7 +140,8 @@ TEST(BackupFailureText, SystemErrorsAreToldInGerman) {
     const std::pair<int, const char*> cases[] = {
         {ENAMETOOLONG, "Grund: Dateiname zu lang (Systemfehler 36)."},
         {EXDEV, "Grund: Fehler 18 des Systems."},
-        {ELOOP, "Grund: Fehler 40 des Systems."},
+        {ELOOP, "Grund: Datei ist eine symbolische Verknüpfung (Systemfehler 40)."},
+        {EHWPOISON, "Grund: Fehler 133 des Systems."},
         {ENOTDIR, "Grund: Pfad nicht gefunden (Systemfehler 20)."},
         {EBUSY, "Grund: Die Datei wird von einem anderen Programm oder Fenster benutzt."},
     };

@@ -33,6 +33,7 @@ public:
         return inner_->lockedElsewhere(offset, length, exclusive);
     }
     bool readsFromAnyThread() const override { return inner_->readsFromAnyThread(); }
+    std::uint64_t nameCount() override { return inner_->nameCount(); }
 
 protected:
     dbf::File& inner() { return *inner_; }

@@ -1,5 +1,5 @@
 // Joining names as they stand on disk.
-#include "platform/os/diskpath.h"
+#include "platform/folder/diskpath.h"
 
 #include <algorithm>
 

@@ -1,0 +1,173 @@
+#pragma once
+// Folder: one folder of the office held open, and the one road to its entries. Whatever the
+// programs create, open for writing, rename, move aside, remove, copy or read there goes through
+// the folder's descriptor (openat, renameat, unlinkat), naming one plain entry of it
+// (isPlainName); the last step is never followed when it is a symbolic link, and a folder opened
+// from another is reached without following a link at any step. So a file planted in the folder
+// (a link to somewhere else, a folder exchanged for a link between a check and an act, a FIFO, a
+// second name of an outside file) can do no more than writing the folder by hand could.
+//
+//   - A file the program makes is created fresh (create: O_CREAT|O_EXCL|O_NOFOLLOW); a name
+//     that already stands is the caller's to move aside first (moveInto), never opened and
+//     written.
+//   - A file opened for reading or writing (openForReading, openForWriting) is a regular file
+//     with one name, opened without waiting (a FIFO or device at the name never blocks) and
+//     without following a link.
+//   - A move never replaces another entry (moveInto picks a free name); rename replaces the
+//     target entry itself, a link there included, never what a link leads to.
+//
+// Every call that fails says why in an EntryProblem and the system's error number; entryRefusal
+// gives the German words for a message box.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// The folder in each folder into which entries that stand in the way of a file the program makes
+// (a link, a FIFO, a second name of another file at a work name) are moved, never removed.
+inline constexpr std::string_view kSetAsideFolderName = ".tarvik-beiseitegelegt";
+// What such an entry is called beside its place when the set-aside folder cannot be had.
+inline constexpr std::string_view kSetAsideSuffix = ".beiseitegelegt";
+
+// An open file descriptor, closed with the object.
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle();
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Hands the descriptor over; the handle holds none afterwards.
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// Why an entry of a folder was not opened, made or moved.
+enum class EntryProblem {
+    None,
+    NotPlainName,  // the name is empty, ".", "..", holds "/" or a control character
+    Missing,       // nothing stands under the name
+    Link,          // a symbolic link stands there
+    NotRegular,    // a folder, FIFO, device or socket stands there
+    SeveralNames,  // a regular file that has another name as well (a hard link)
+    Exists,        // create: the name is taken
+    System,        // another failure of the system, in error
+};
+
+struct OpenedEntry {
+    FileHandle file;
+    EntryProblem problem = EntryProblem::None;
+    int error = 0;  // the system's error number, where it gave one
+    explicit operator bool() const { return file.valid(); }
+};
+
+// The German words for why the entry at path was not opened ("" when it was).
+std::string entryRefusal(EntryProblem problem, int error, const std::string& path);
+
+class Folder {
+public:
+    // The folder at path; a symbolic link at its last step is not followed. Nothing when it
+    // cannot be opened as a folder (why, when given, then says why in German).
+    static std::optional<Folder> open(const std::string& path, std::string* why = nullptr);
+    // The folder at path as the system resolves it, links included: only for a folder the
+    // clerk chose or confirmed as it is (a data folder reached through a link).
+    static std::optional<Folder> openFollowing(const std::string& path, std::string* why = nullptr);
+    // A folder below this one: one plain name, or several joined by "/" ("Texte/Kunden"),
+    // reached without following a link at any step.
+    std::optional<Folder> child(std::string_view relative, std::string* why = nullptr) const;
+    // The folder directly inside this one, made when missing (a link there is not followed).
+    std::optional<Folder> childMade(std::string_view name) const;
+    // The same folder under a descriptor of its own.
+    std::optional<Folder> again() const;
+
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string pathOf(std::string_view name) const;
+    int fd() const { return fd_; }
+    // The folder's own inode number.
+    std::uint64_t inode() const;
+    // How many entries the folder holds ("." and ".." included).
+    std::uint64_t entries() const;
+    // The names of its entries, without "." and "..", sorted.
+    std::vector<std::string> list() const;
+
+    // The entry as it is (a link not followed); nothing when there is none.
+    std::optional<struct stat> entry(std::string_view name) const;
+
+    // A regular file with one name, opened to read or to read and write, without following a
+    // link and without waiting.
+    OpenedEntry openForReading(std::string_view name) const;
+    OpenedEntry openForWriting(std::string_view name) const;
+    // A new file under a name that is free (Exists otherwise), to read and write.
+    OpenedEntry create(std::string_view name, mode_t mode = 0666) const;
+
+    // A file read whole: only a plain file with one link, of at most `bound` bytes, checked
+    // before a byte is read. exists is false when there is no entry of that name; refusal says
+    // why it was not read.
+    struct List {
+        bool exists = false;
+        std::uint64_t inode = 0;
+        std::string text;
+        std::string refusal;
+    };
+    List readList(std::string_view name, std::uint64_t bound) const;
+
+    // Renames the entry `from` of this folder to `to` of the other folder (or this one),
+    // replacing the entry there (a link there is replaced itself); false when it could not.
+    bool renameTo(std::string_view from, const Folder& into, std::string_view to) const;
+    // The same, but never over an entry that stands (false, errno EEXIST).
+    bool renameNoReplace(std::string_view from, const Folder& into, std::string_view to) const;
+    // Moves the entry into the folder `into` under its name (or `as`, when given), or that name
+    // with ".1", ".2", … when it is taken; never over another entry. keepHere: a second name of
+    // the file is made there instead (the entry keeps its place until something is renamed over
+    // it). Returns the name it got there, "" when it could not be moved.
+    std::string moveInto(std::string_view name, const Folder& into, bool keepHere = false,
+                         std::string_view as = {}) const;
+    // Moves the entry out of the way: into the folder's set-aside folder (kSetAsideFolderName,
+    // made when missing) under a free name, or, where something else stands at that folder's
+    // name, beside its place as "<name>.beiseitegelegt" (or with ".1", ".2", …). Returns the
+    // path it got, "" when it could not be moved.
+    std::string setAside(std::string_view name) const;
+    // The entry's name, or that name with ".1", ".2", … : the first that names nothing here.
+    std::string freeName(std::string_view name) const;
+    // Removes the entry (a link as itself, never a folder); false when it could not.
+    bool remove(std::string_view name) const;
+    // Removes the entry only when it is still the regular file of that inode number; false
+    // otherwise.
+    bool removeOwn(std::string_view name, std::uint64_t inode) const;
+    // Copies the regular file `from` of this folder to `to` of the folder `into`: written under
+    // a fresh scratch name there, synced, then renamed over `to` (replacing the entry itself,
+    // never writing through it), with the source's permission bits and modification time. A
+    // failure leaves `to` as it was; why says why in German.
+    bool copy(std::string_view from, const Folder& into, std::string_view to,
+              std::string* why = nullptr) const;
+    // Makes what happened in the folder durable.
+    bool sync() const;
+
+private:
+    Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace os

@@ -1,0 +1,196 @@
+// What someone who can write the table's folder plants there (a link at a work or index name, a
+// FIFO, a second name of an outside file, a change marker naming files elsewhere) makes the
+// engine do no more than writing the folder by hand could: nothing outside changes, no table,
+// index or marker of the folder becomes a link, nothing waits, and what was moved out of the way
+// is told.
+
+#include "server_testutil.h"
+
+#include "platform/dbf/changejournal.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/tablecheck.h"
+#include "platform/dbf/tablefiles.h"
+#include "platform/dbf/tablereplace.h"
+#include "platform/folder/folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using servertest::TempDir;
+namespace L = dbf::layout;
+namespace fs = std::filesystem;
+
+class Planted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table_ = servertest::smallTable(dir_, "t.dbf", {{"ANNA", 1}, {"BERT", 2}, {"CARL", 3}});
+        dbf::DbServer build;
+        ASSERT_TRUE(build.open(table_));
+        ASSERT_TRUE(build.createIndex(dir_.file("name.ntx"), "NAME"));
+        build.close();
+        fs::create_directory(outside_.file("other"));
+        storetest::writeBytes(outsideFile(), std::vector<std::uint8_t>(2000, 'o'));
+        dbf::dbSettings().setAsideNotice = [this](const dbf::SetAsideNotice& n) {
+            told_.push_back(n);
+        };
+    }
+
+    std::string outsideFile() const { return outside_.file("other/Bericht"); }
+    bool outsideUnchanged() const {
+        return storetest::readBytes(outsideFile()) == std::vector<std::uint8_t>(2000, 'o') &&
+               fs::directory_iterator(outside_.file("other")) != fs::directory_iterator() &&
+               std::distance(fs::directory_iterator(outside_.file("other")),
+                             fs::directory_iterator()) == 1;
+    }
+    bool isLink(const std::string& name) const { return fs::is_symlink(dir_.file(name)); }
+
+    // A dirty slot of a writer that died, naming the given index files.
+    void writeOrphanSlot(const std::vector<std::string>& names) {
+        std::vector<std::uint8_t> marker(2 * L::kJournalSlotSize, 0);
+        std::uint8_t* slot = marker.data() + L::kJournalSlotSize;
+        slot[L::kJournalOffState] = L::kJournalDirty;
+        std::string list;
+        for (const std::string& name : names) list += name + '\0';
+        slot[L::kJournalOffListLength] = static_cast<std::uint8_t>(list.size());
+        std::copy(list.begin(), list.end(), slot + L::kJournalOffList);
+        storetest::writeBytes(dir_.file("t.dbj"), marker);
+    }
+
+    servertest::Settings settings_;
+    servertest::Handler handler_;
+    TempDir dir_{"planted"};
+    TempDir outside_{"outside"};
+    std::string table_;
+    std::vector<dbf::SetAsideNotice> told_;
+};
+
+// A forged marker naming an index of another office and work files there, by an absolute and by
+// a relative name: the open that repairs does nothing of it, keeps a copy of the marker aside,
+// cleans the slot and tells it.
+TEST_F(Planted, AMarkerNamingFilesOutsideItsFolderIsSetAsideWithNothingItSaysDone) {
+    for (const std::string& foreign :
+         {outsideFile(),
+          std::string("../") + fs::path(outside_.path()).filename().string() + "/other/Bericht"}) {
+        SCOPED_TRACE(foreign);
+        told_.clear();
+        storetest::writeBytes(outsideFile() + ".1.tmp", std::vector<std::uint8_t>(10, 't'));
+        writeOrphanSlot({"name.ntx", foreign});
+        {
+            dbf::DbServer server;
+            ASSERT_TRUE(server.open(table_));
+            EXPECT_EQ(server.lastRec(), 3U);
+        }
+        EXPECT_TRUE(fs::exists(outsideFile() + ".1.tmp"));
+        fs::remove(outsideFile() + ".1.tmp");
+        EXPECT_TRUE(outsideUnchanged());
+        ASSERT_EQ(told_.size(), 1U);
+        EXPECT_TRUE(told_[0].copyKept);
+        EXPECT_NE(told_[0].why.find("außerhalb seines Ordners"), std::string::npos);
+        EXPECT_TRUE(fs::exists(told_[0].movedTo)) << told_[0].movedTo;
+        EXPECT_FALSE(fs::exists(dir_.file("t.dbj")));  // clean, and gone with its last server
+        EXPECT_TRUE(dbf::validateTable(table_, {dir_.file("name.ntx")}).empty());
+    }
+}
+
+// Each planted entry at a name the engine makes a file under: replaced as itself or set aside,
+// the file made fresh in the folder, the outside file as it was.
+TEST_F(Planted, WhatStandsAtANameTheEngineMakesIsSetAsideAndTheFileMadeFresh) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"link", [&](const std::string& at) { fs::create_symlink(outsideFile(), at); }},
+        {"dangling link",
+         [&](const std::string& at) { fs::create_symlink(outside_.file("nowhere"), at); }},
+        {"second name", [&](const std::string& at) { fs::create_hard_link(outsideFile(), at); }},
+        {"fifo", [&](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        told_.clear();
+        // An index made anew, and a table written under a replacement's work name.
+        fs::remove(dir_.file("name.ntx"));
+        c.plant(dir_.file("name.ntx"));
+        {
+            dbf::DbServer server;
+            ASSERT_TRUE(server.open(table_));
+            ASSERT_TRUE(server.createIndex(dir_.file("name.ntx"), "NAME"));
+        }
+        EXPECT_FALSE(isLink("name.ntx"));
+        EXPECT_TRUE(fs::is_regular_file(dir_.file("name.ntx")));
+        // The new index is renamed over the entry, which goes as itself; where something had to
+        // be moved out of the way first, it lies in the folder's set-aside folder.
+        for (const dbf::SetAsideNotice& notice : told_) {
+            EXPECT_FALSE(notice.copyKept);
+            EXPECT_EQ(notice.movedTo.find(dir_.file(std::string(os::kSetAsideFolderName))), 0U)
+                << notice.movedTo;
+        }
+        EXPECT_TRUE(outsideUnchanged());
+        EXPECT_TRUE(dbf::validateTable(table_, {dir_.file("name.ntx")}).empty());
+    }
+}
+
+TEST_F(Planted, AReplacementsWorkNamesThatAreLinksNeverLeadTheTableOutOfItsFolder) {
+    dbf::TableReplacement replacement(table_, {dir_.file("name.ntx")});
+    ASSERT_EQ(replacement.begin(), dbf::ReplaceResult::Replaced);
+    for (const std::string& work :
+         {replacement.tableWork(), dbf::detail::companionPath(replacement.tableWork(), ".dbt"),
+          replacement.workOf(dir_.file("name.ntx"))})
+        fs::create_symlink(outsideFile(), work);
+    ASSERT_TRUE(dbf::DbServer::create(replacement.tableWork(), replacement.structure()));
+    {
+        dbf::DbServer fresh;
+        ASSERT_TRUE(fresh.open(replacement.tableWork()));
+        ASSERT_TRUE(fresh.append());
+        fresh.fieldPut("NAME", rt::Value(std::string("DORA")));
+        ASSERT_TRUE(fresh.createIndex(replacement.workOf(dir_.file("name.ntx")), "NAME"));
+    }
+    ASSERT_EQ(replacement.commit(), dbf::ReplaceResult::Replaced);
+    EXPECT_TRUE(outsideUnchanged());
+    for (const char* name : {"t.dbf", "t.dbt", "name.ntx"}) EXPECT_FALSE(isLink(name)) << name;
+    EXPECT_FALSE(told_.empty());
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(table_));
+    EXPECT_EQ(server.lastRec(), 1U);
+}
+
+// A table, memo file or index that is itself a link, a FIFO or a second name: never read or
+// written through, refused at once naming the file (a FIFO does not keep the open waiting).
+TEST_F(Planted, ATableOrIndexThatIsALinkOrAFifoIsRefusedAtOnce) {
+    const std::string moved = dir_.file("t.real");
+    fs::rename(table_, moved);
+    fs::create_symlink(moved, table_);
+    {
+        dbf::DbServer server;
+        EXPECT_FALSE(server.open(table_));
+    }
+    ASSERT_FALSE(handler_.seen.empty());
+    EXPECT_EQ(handler_.seen.back().osCode, rt::kOsSymbolicLink);
+    fs::remove(table_);
+    fs::rename(moved, table_);
+
+    fs::remove(dir_.file("name.ntx"));
+    ASSERT_EQ(::mkfifo(dir_.file("name.ntx").c_str(), 0600), 0);
+    handler_.seen.clear();
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table_));
+        EXPECT_FALSE(server.setIndex(dir_.file("name.ntx")));
+    }
+    ASSERT_FALSE(handler_.seen.empty());
+    EXPECT_EQ(handler_.seen.back().osCode, rt::kOsNoPlainFile);
+}
+
+}  // namespace
