@@ -35,8 +35,9 @@ struct LoadedFile {
 LoadedFile load(std::string_view file) {
     LoadedFile loaded;
     loaded.path = resolvePath(file);
-    // Read as a regular file of one name only: a link is not followed, a FIFO does not keep the
-    // program waiting, and a second name of a file elsewhere is not read.
+    // Read as a regular file only: a link is not followed and a FIFO does not keep the program
+    // waiting. (A second name is no reason to refuse it: a restore keeps the files it replaced
+    // under second names in its set-aside folder.)
     int fd = ::open(loaded.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) loaded.error = errno;
@@ -49,8 +50,6 @@ LoadedFile load(std::string_view file) {
         loaded.error = errno;
     } else if (!S_ISREG(st.st_mode)) {
         loaded.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    } else if (st.st_nlink > 1) {
-        loaded.error = EMLINK;
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileBytes) {
         loaded.error = EFBIG;
     } else {
