@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/os/replacementfile.h"
 
 namespace fw {
 namespace {
@@ -77,11 +79,14 @@ void installHelpFiles(const std::string& folder, std::span<const HelpFile> files
     for (const HelpFile& help : files) {
         const QByteArray own = readHelpResource(resourcePath(help));
         if (own.isEmpty()) continue;
-        const QString target =
-            QString::fromStdString(os::resolvePath(os::joinPath(folder, help.fileName)));
-        if (readHelpResource(target) == own) continue;
-        QFile file(target);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(own);
+        const std::string target = os::resolvePath(os::joinPath(folder, help.fileName));
+        // A link or a FIFO at the page's name is replaced by the page, never followed, waited on
+        // or written through.
+        const QFileInfo there(QString::fromStdString(target));
+        if (there.isFile() && !there.isSymLink() &&
+            readHelpResource(QString::fromStdString(target)) == own)
+            continue;
+        os::writeFileAtomically(target, std::string_view(own.constData(), std::size_t(own.size())));
     }
 }
 

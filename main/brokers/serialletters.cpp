@@ -1,9 +1,8 @@
 // Writes the brokers' serial-letter data files Uber1.txt, Uber2.txt ... whole or not at all.
 #include "main/brokers/serialletters.h"
 
-#include <QSaveFile>
-
 #include "platform/dbf/dbserver.h"
+#include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
@@ -19,14 +18,10 @@ std::string quoted(const std::string& value) {
     return "\"" + rt::strTran(value, "\"", "\"\"") + "\"";
 }
 
+// Written whole beside the file and renamed over it: a link at its name is replaced, never
+// written through.
 bool writeWhole(const std::string& path, const std::string& utf8) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const std::string ansi = rt::fromUtf8(utf8, rt::CodePage::Ansi1252);
-    if (file.write(ansi.data(), static_cast<qint64>(ansi.size())) !=
-        static_cast<qint64>(ansi.size()))
-        return false;
-    return file.commit();
+    return os::writeFileAtomically(path, rt::fromUtf8(utf8, rt::CodePage::Ansi1252));
 }
 
 }  // namespace

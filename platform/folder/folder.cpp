@@ -137,6 +137,18 @@ bool writeAll(int fd, const char* data, std::size_t n) {
 
 std::atomic<unsigned> scratchCounter{0};
 
+// A fresh scratch file in the folder, for a file written whole and renamed into place.
+OpenedEntry freshScratch(const Folder& folder, std::string& name, mode_t mode) {
+    OpenedEntry scratch;
+    for (int n = 0; n < kFreeNameTries; ++n) {
+        name = ".tarvik-copy-" + std::to_string(::getpid()) + "-" +
+               std::to_string(scratchCounter.fetch_add(1)) + ".tmp";
+        scratch = folder.create(name, mode);
+        if (scratch.problem != EntryProblem::Exists) break;
+    }
+    return scratch;
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -474,13 +486,7 @@ bool Folder::copy(std::string_view from, const Folder& into, std::string_view to
         return fail(entryRefusal(EntryProblem::System, errno, pathOf(from)));
     // The copy is written under a fresh name of its own and put in place by one rename.
     std::string scratch;
-    OpenedEntry target;
-    for (int n = 0; n < kFreeNameTries && !target; ++n) {
-        scratch = ".tarvik-copy-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(scratchCounter.fetch_add(1)) + ".tmp";
-        target = into.create(scratch, 0600);
-        if (target.problem != EntryProblem::Exists) break;
-    }
+    OpenedEntry target = freshScratch(into, scratch, 0600);
     if (!target) return fail(entryRefusal(target.problem, target.error, into.pathOf(scratch)));
     auto abandon = [&](int error) {
         into.remove(scratch);
@@ -505,6 +511,29 @@ bool Folder::copy(std::string_view from, const Folder& into, std::string_view to
     ::futimens(target.file.get(), times);
     if (retryOnInterrupt(::fsync, target.file.get()) != 0) return abandon(errno);
     if (!into.renameTo(scratch, into, to)) return abandon(errno);
+    return true;
+}
+
+bool Folder::replaceWith(std::string_view name, std::string_view bytes, std::string* why) const {
+    auto fail = [&](const std::string& text) {
+        if (why != nullptr) *why = text;
+        return false;
+    };
+    if (!isPlainName(name))
+        return fail(entryRefusal(EntryProblem::NotPlainName, EINVAL, pathOf(name)));
+    std::string scratch;
+    OpenedEntry target = freshScratch(*this, scratch, 0666);
+    if (!target) return fail(entryRefusal(target.problem, target.error, pathOf(scratch)));
+    auto abandon = [&](int error) {
+        remove(scratch);
+        return fail("„" + pathOf(name) + "“ kann nicht geschrieben werden (" +
+                    std::strerror(error) + ").");
+    };
+    if (!writeAll(target.file.get(), bytes.data(), bytes.size())) return abandon(errno);
+    const std::optional<struct stat> old = entry(name);
+    if (old && S_ISREG(old->st_mode)) ::fchmod(target.file.get(), old->st_mode & 07777);
+    if (retryOnInterrupt(::fsync, target.file.get()) != 0) return abandon(errno);
+    if (!renameTo(scratch, *this, name)) return abandon(errno);
     return true;
 }
 

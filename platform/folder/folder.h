@@ -160,6 +160,12 @@ public:
     // failure leaves `to` as it was; why says why in German.
     bool copy(std::string_view from, const Folder& into, std::string_view to,
               std::string* why = nullptr) const;
+    // Replaces the entry `name` (or makes it) with bytes: written under a fresh scratch name,
+    // synced, then renamed over the entry itself (a link there is replaced, never written
+    // through). A regular file replaced keeps its permission bits. A failure leaves the entry as
+    // it was; why says why in German.
+    bool replaceWith(std::string_view name, std::string_view bytes,
+                     std::string* why = nullptr) const;
     // Makes what happened in the folder durable.
     bool sync() const;
 

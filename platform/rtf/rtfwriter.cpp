@@ -1,9 +1,10 @@
 // Writing a QTextDocument as RTF in code page 1252 terms that the reader reads back unchanged.
 #include "platform/rtf/rtfwriter.h"
 
+#include "platform/folder/folder.h"
+
 #include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -803,19 +804,18 @@ std::string writeRtf(const QTextDocument& doc) {
 }
 
 bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string* error) {
-    const QString name = QString::fromStdString(path);
     const std::string bytes = writeRtf(doc);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        if (error) {
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(name, file.errorString())
-                         .toStdString();
-        }
-        return false;
-    }
-    return true;
+    // Through the document's folder: a link at its name is replaced, never written through.
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string why;
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
+    if (folder && folder->replaceWith(name, bytes, &why)) return true;
+    if (error) *error = "Die Datei " + path + " kann nicht geschrieben werden: " + why;
+    return false;
 }
 
 }  // namespace rtf

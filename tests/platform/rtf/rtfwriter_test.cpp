@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
@@ -299,6 +302,17 @@ TEST(RtfWrite, Files) {
     const std::string missing = dir.file("fehlt/Brief.rtf");
     EXPECT_FALSE(rtf::writeRtfFile(*doc, missing, &error));
     EXPECT_NE(error.find("fehlt/Brief.rtf"), std::string::npos) << error;
+
+    // A link planted at the document's name is replaced by the document, never written through.
+    const testsupport::ScratchFolder outside("outside");
+    const std::string elsewhere = outside.file("Fremd.rtf");
+    std::ofstream(elsewhere) << "fremd";
+    const std::string linked = dir.file("Verweis.rtf");
+    std::filesystem::create_symlink(elsewhere, linked);
+    ASSERT_TRUE(rtf::writeRtfFile(*doc, linked, &error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(linked));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "fremd");
 }
 
 }  // namespace
