@@ -218,6 +218,12 @@ int dosErrorOfErrno(int err) {
             return 206;
         case EIO:
             return 29;
+        case ELOOP:
+            return rt::kOsSymbolicLink;
+        case EMLINK:
+            return rt::kOsSeveralNames;
+        case ENXIO:
+            return rt::kOsNoPlainFile;
         default:
             return 31;  // a general failure of the device
     }

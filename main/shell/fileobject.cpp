@@ -36,6 +36,30 @@ int openErrorCode(int err, const std::string& path) {
     return shell::dosErrorOfErrno(err);
 }
 
+// Opens the file at its own name only as a regular file of one name: a link there is not
+// followed, a FIFO does not keep the program waiting, and a second name of a file elsewhere is
+// neither written nor cut (errno ELOOP, ENXIO, EMLINK).
+int openPlain(const std::string& path, int flags, mode_t permissions = 0) {
+    const int fd =
+        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, permissions);
+    if (fd < 0) return fd;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (!S_ISREG(st.st_mode))
+        refusal = ENXIO;
+    else if (st.st_nlink > 1)
+        refusal = EMLINK;
+    if (refusal != 0) {
+        ::close(fd);
+        errno = refusal;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // The DOS code of an operation on a file that is not open.
 constexpr int kInvalidHandle = 6;
 
@@ -81,7 +105,7 @@ std::intptr_t FILEOBJECT::OPEN(int mode) {
     int flags = O_RDONLY;
     if ((mode & 0x03) == kWrite) flags = O_WRONLY;
     if ((mode & 0x03) == kReadWrite) flags = O_RDWR;
-    const int fd = awayFromStandardStreams(::open(path.c_str(), flags | O_CLOEXEC));
+    const int fd = awayFromStandardStreams(openPlain(path, flags));
     if (fd < 0) {
         handle_ = -1;
         finish(openErrorCode(errno, path));
@@ -96,8 +120,15 @@ std::intptr_t FILEOBJECT::CREATE(int attribute) {
     if (isOpen()) ::close(int(handle_));
     const std::string path = FULLPATH();
     const mode_t permissions = (attribute & kReadOnly) != 0 ? 0444 : 0666;
-    const int fd = awayFromStandardStreams(
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions));
+    // Cut only once it is known to be a plain file of its own.
+    const int fd = awayFromStandardStreams(openPlain(path, O_RDWR | O_CREAT, permissions));
+    if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        handle_ = -1;
+        finish(openErrorCode(err, path));
+        return handle_;
+    }
     if (fd < 0) {
         handle_ = -1;
         finish(openErrorCode(errno, path));

@@ -4,6 +4,15 @@
 #include "main/shell/fileobject.h"
 
 #include "tests/main/shell/errortest.h"
+#include "tests/support/scratchfolder.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -35,6 +44,32 @@ TEST_F(FileObjectTest, OpenFailuresNameTheCauseAndTheProblemFile) {
     EXPECT_FALSE(there.ERROR());
     EXPECT_EQ(shell::fError(), 0);
     EXPECT_EQ(shell::dosError(), 3);
+}
+
+// A log's name planted with a link to a file elsewhere, a second name of it or a FIFO: the file
+// elsewhere is neither written nor cut, and nothing waits.
+TEST_F(FileObjectTest, ALinkOrFifoAtTheNameIsNeitherFollowedNorWaitedOn) {
+    const testsupport::ScratchFolder outside("outside");
+    const std::string elsewhere = outside.file("fremd.log");
+    errortest::writeFile(elsewhere, "fremd");
+    std::filesystem::create_symlink(elsewhere, scratch_.file("link.log"));
+    std::filesystem::create_hard_link(elsewhere, scratch_.file("second.log"));
+    ASSERT_EQ(::mkfifo(scratch_.file("fifo.log").c_str(), 0600), 0);
+    const std::pair<const char*, int> cases[] = {
+        {"link.log", rt::kOsSymbolicLink},
+        {"second.log", rt::kOsSeveralNames},
+        {"fifo.log", rt::kOsNoPlainFile},
+    };
+    for (const auto& [name, code] : cases) {
+        SCOPED_TRACE(name);
+        FILEOBJECT created(name);
+        EXPECT_EQ(created.CREATE(), -1);
+        EXPECT_EQ(created.ERRORCODE(), code);
+        FILEOBJECT opened(name);
+        EXPECT_EQ(opened.OPEN(FILEOBJECT::kReadWrite), -1);
+        EXPECT_EQ(opened.ERRORCODE(), code);
+    }
+    EXPECT_EQ(errortest::readFile(elsewhere), "fremd");
 }
 
 TEST_F(FileObjectTest, WritesAndReadsLinesWithEveryLineBreak) {
@@ -89,10 +124,19 @@ TEST_F(FileObjectTest, LineCountOfAFileNeverOpenedIsZero) {
 }
 
 TEST_F(FileObjectTest, DiskFullIsError256) {
-    if (!errortest::fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    FILEOBJECT full("/dev/full");
-    ASSERT_GT(full.OPEN(FILEOBJECT::kWrite), 2);
-    EXPECT_EQ(full.WRITE("abc"), 0);
+    // A file that may not grow any more fails its writes as a full disk does (EFBIG).
+    FILEOBJECT full("full.txt");
+    ASSERT_GT(full.CREATE(), 2);
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const int written = full.WRITE("abc");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, 0);
     EXPECT_EQ(full.ERRORCODE(), FILEOBJECT::kDiskFull);
     EXPECT_EQ(full.ERRSTRING(), "Disk Full");
     EXPECT_EQ(shell::dosError(), 112);
