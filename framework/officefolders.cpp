@@ -39,6 +39,12 @@ bool holdsAddressTable(const std::string& folder) {
 
 }  // namespace
 
+std::vector<std::string> OfficeFolders::roots() const {
+    std::vector<std::string> out{program};
+    if (separateAddress()) out.push_back(address);
+    return out;
+}
+
 std::vector<std::string> OfficeFolders::dataFolders() const {
     std::vector<std::string> folders{program, commission};
     if (address != program && address != commission) folders.push_back(address);

@@ -41,6 +41,9 @@ struct OfficeFolders {
     bool separateAddress() const { return address != program; }
     // The folders that hold tables, each once: program, commission, address.
     std::vector<std::string> dataFolders() const;
+    // The folders the clerk chose for the office, through which the table engine reaches every
+    // file below them: the program folder, and the address folder when it lies apart.
+    std::vector<std::string> roots() const;
     // The same folders as the framework's table dialogs take them.
     TableFolders tableFolders() const;
 };

@@ -14,6 +14,8 @@
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/setasidenotice.h"
 #include "framework/officefolders.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/gui/modaldriver.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/restore/finish.h"
@@ -44,8 +46,19 @@ WINSHELL& APP::startUp() {
     // not put every file in place (the data are the ones from before it, never partly the
     // restored ones), else its index run over both folders is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(fw::officeFolders(programFolder()));
+    // Every table file below the office's folders is reached through them, with no link at any
+    // step between.
+    const fw::OfficeFolders office = fw::officeFolders(programFolder());
+    dbf::dbSettings().officeRoots = office.roots();
+    fw::finishInterruptedRestoreAtStart(office);
     installHelpFiles(programFolder());
+    // A data folder that leads somewhere else is not worked in: the program says so and ends.
+    if (const std::string linked = linkedDataFolder(); !linked.empty()) {
+        gui::errorBox(nullptr, kLinkedDataFolderTitle, linked);
+        shell_ = std::make_unique<WINSHELL>(nullptr, false);
+        shell_->close();
+        return *shell_;
+    }
     prepareDataFolder();
     removeLeftWorkFiles();
     // Records that an interrupted reorganisation of an earlier version left only in a table's
@@ -91,6 +104,7 @@ void APP::shutDown() {
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
+    dbf::dbSettings().officeRoots.clear();
     AXITGLOBAL();
 }
 

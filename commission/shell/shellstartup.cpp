@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "commission/shell/dateien.h"
 #include "commission/shell/shellvariables.h"
@@ -57,6 +60,21 @@ void applyRuntimeDefaults() {
     fw::tellHiddenRecords();
     // What stood in the way where the table engine makes a file is set aside and named.
     fw::tellSetAsideEntries();
+}
+
+std::string linkedDataFolder() {
+    const std::string folder = dataFolder();
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    struct stat entry {};
+    if (::lstat(trimmed.c_str(), &entry) != 0 || S_ISDIR(entry.st_mode)) return {};
+    const std::string what =
+        S_ISLNK(entry.st_mode) ? "eine symbolische Verknüpfung" : "kein Ordner";
+    return "Der Provisionsordner „" + trimmed + "“ ist " + what +
+           ".\r\nDie Provisionsdaten werden nur in einem Ordner geführt, der selbst im "
+           "Programmordner liegt, damit nichts davon an einem anderen Ort geschrieben wird.\r\n"
+           "Bitte legen Sie den Ordner dort an (oder lassen Sie ihn vom Programm anlegen). Das "
+           "Programm wird beendet.";
 }
 
 bool prepareDataFolder() {

@@ -32,6 +32,12 @@ void applyRuntimeDefaults();
 // is missing and cannot be made (the start-up goes on; the tables then cannot be created).
 bool prepareDataFolder();
 
+inline constexpr const char* kLinkedDataFolderTitle = "Provisionsordner";
+// The German words why the data folder cannot be worked in: it is a symbolic link (or another
+// entry that is no folder of the program folder's own), through which the commission tables
+// would be written somewhere else; "" when it is a folder of its own or missing.
+std::string linkedDataFolder();
+
 // Removes from the data folder the private work files that saves of the scheme and the broker
 // agreements killed before their end left behind ("<table or index>.<pid>.*" of a process that
 // no longer runs), for every commission table and index file. Returns how many were removed.

@@ -176,7 +176,11 @@ bool APP::startUp() {
     // undone when it had not put every file in place (the data are the ones from before it,
     // never partly the restored ones), else its index run is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    fw::finishInterruptedRestoreAtStart(fw::officeFolders(PROGRAMMPFAD));
+    // Every table file below the office's folders is reached through them, with no link at any
+    // step between.
+    const fw::OfficeFolders office = fw::officeFolders(PROGRAMMPFAD);
+    dbf::dbSettings().officeRoots = office.roots();
+    fw::finishInterruptedRestoreAtStart(office);
 
     // A new installation: the tables that come with the program.
     shell::createMissingShippedTables(PROGRAMMPFAD);
@@ -262,5 +266,6 @@ void APP::shutDown() {
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
+    dbf::dbSettings().officeRoots.clear();
     AXITGLOBAL();
 }

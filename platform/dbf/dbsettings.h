@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dbf {
 
@@ -74,6 +75,12 @@ struct DbSettings {
     // of what dead writers left (a dead appender's records are cut there) and while no other
     // writer appends. Without it they are told only when an append is refused.
     std::function<void(const HiddenRecordsNotice&)> hiddenRecordsNotice;
+    // The folders of the office as the clerk chose them (the program folder, a separate address
+    // folder), absolute. A file below one of them is reached through that folder, the folders
+    // between walked without following a link (a "Prov" exchanged for a link to elsewhere is
+    // refused, ELOOP); the office folder itself may be a link the clerk confirmed. Files outside
+    // them are reached through their own folder as the system names it.
+    std::vector<std::string> officeRoots;
     // Told of every entry set aside (see SetAsideNotice). Without it they are set aside untold.
     std::function<void(const SetAsideNotice&)> setAsideNotice;
 };

@@ -300,6 +300,53 @@ struct Place {
     std::string path;  // as the caller named it, for the messages
 };
 
+// The folder as an absolute path of plain steps ("/a/b"), "." steps and repeated slashes left
+// out; "" when it holds a ".." step or the working folder cannot be named.
+std::string normalFolder(const std::string& folder) {
+    std::string absolute = folder;
+    if (absolute.empty() || absolute.front() != '/') {
+        char here[4096];
+        if (::getcwd(here, sizeof here) == nullptr) return {};
+        absolute = std::string(here) + "/" + absolute;
+    }
+    std::string out;
+    std::size_t start = 0;
+    while (start < absolute.size()) {
+        std::size_t slash = absolute.find('/', start);
+        if (slash == std::string::npos) slash = absolute.size();
+        const std::string_view step(absolute.data() + start, slash - start);
+        if (step == "..") return {};
+        if (!step.empty() && step != ".") {
+            out += '/';
+            out += step;
+        }
+        start = slash + 1;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+// The folder a file lies in, held open: below an office folder reached through that folder with
+// no link at any step between, else as the system names it.
+std::optional<os::Folder> openFolderOf(const std::string& folderPath) {
+    const std::vector<std::string>& roots = dbSettings().officeRoots;
+    if (!roots.empty()) {
+        const std::string folder = normalFolder(folderPath);
+        for (const std::string& rootPath : roots) {
+            const std::string root = normalFolder(rootPath);
+            if (root.empty() || folder.empty()) continue;
+            if (folder == root) return os::Folder::openFollowing(root);
+            if (folder.compare(0, root.size(), root) != 0 ||
+                (root != "/" && folder[root.size()] != '/'))
+                continue;
+            std::optional<os::Folder> top = os::Folder::openFollowing(root);
+            if (!top) return std::nullopt;
+            const std::size_t from = root == "/" ? 1 : root.size() + 1;
+            return top->child(folder.substr(from));
+        }
+    }
+    return os::Folder::openFollowing(folderPath);
+}
+
 Place placeOf(const std::string& path, const std::string& operation) {
     const std::size_t slash = path.rfind('/');
     const std::string folderPath = slash == std::string::npos ? std::string(".")
@@ -307,7 +354,7 @@ Place placeOf(const std::string& path, const std::string& operation) {
                                                               : path.substr(0, slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
-    std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath);
+    std::optional<os::Folder> folder = openFolderOf(folderPath);
     if (!folder) throwOs(errno, operation, path);
     return {std::move(*folder), std::move(name), path};
 }
@@ -632,7 +679,7 @@ public:
 
     void syncFolder(const std::string& folder) override {
         const std::string name = folder.empty() ? "." : folder;
-        std::optional<os::Folder> held = os::Folder::openFollowing(name);
+        std::optional<os::Folder> held = openFolderOf(name);
         if (!held) throwOs(errno, "sync folder", name);
         if (!held->sync()) throwOs(errno, "sync folder", name);
     }

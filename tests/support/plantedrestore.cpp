@@ -395,7 +395,8 @@ std::string movedAndNamed(const std::map<std::string, std::string>& before,
 }  // namespace
 
 void startOverEveryCase(const Office& office, const std::function<void()>& prepare,
-                        const std::function<void()>& start) {
+                        const std::function<void()>& start,
+                        const std::function<std::string()>& alsoTold) {
     for (const PlantedCase& planted : plantedCases()) {
         SCOPED_TRACE(planted.name);
         office.write();
@@ -405,13 +406,15 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
         const std::map<std::string, std::string> before = office.untouchable();
         const bool refused = *planted.reason != '\0';
         const bool moved = *planted.moved != '\0';
+        const std::string further = alsoTold ? alsoTold() : std::string();
         std::string box;
         {
             gui::test::ModalScript script;
             if (refused) script.expectBox(gui::BoxAnswer::Ok, planted.reason);
             if (moved) script.expectBox(gui::BoxAnswer::Ok, planted.moved);
+            if (!further.empty()) script.expectBox(gui::BoxAnswer::Ok, further);
             start();
-            if ((refused || moved) && script.shown().size() == 1) {
+            if ((refused || moved) && !script.shown().empty()) {
                 EXPECT_EQ(script.shown()[0].title, fw::kRefusedRestoreTitle);
                 box = script.shown()[0].text;
                 if (refused) {
@@ -434,6 +437,7 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
         EXPECT_EQ(fs::exists(fs::symlink_status(aside)), refused) << aside;
 
         gui::test::ModalScript quiet;
+        if (!further.empty()) quiet.expectBox(gui::BoxAnswer::Ok, further);
         start();
         EXPECT_EQ(office.untouchable(), after);
     }

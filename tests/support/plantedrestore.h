@@ -64,8 +64,11 @@ const std::vector<PlantedCase>& plantedCases();
 // the case planted, then start() under a modal script that expects one warning box naming the
 // file and its reason; afterwards the office's untouchable files as before, the file set aside
 // under a name no start reads, and a second start that shows nothing. Adds a test failure for
-// each fault, naming the case.
+// each fault, naming the case. alsoTold, when given, names a part of a further box the program
+// shows at each start for the case as planted ("" for none): the commission program ends with
+// one when its data folder is a link.
 void startOverEveryCase(const Office& office, const std::function<void()>& prepare,
-                        const std::function<void()>& start);
+                        const std::function<void()>& start,
+                        const std::function<std::string()>& alsoTold = {});
 
 }  // namespace plantedrestore

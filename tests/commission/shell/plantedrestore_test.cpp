@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "commission/shell/app.h"
 #include "commission/shell/shellvariables.h"
@@ -31,17 +33,25 @@ protected:
 TEST_F(PlantedRestoreTest, TheStartFollowsNoPlantedFileAndSaysWhichItIgnored) {
     testsupport::ScratchFolder outside("planted-outside");
     const plantedrestore::Office office(folder(), outside.path());
+    // A data folder that is a link to a folder outside is not worked in: the start says so
+    // and ends before it reads its settings there.
+    const auto dataFolderLinked = [this] {
+        return std::filesystem::is_symlink(std::filesystem::symlink_status(folder() / "Prov"));
+    };
     plantedrestore::startOverEveryCase(
         office, [this] { prepare(); },
-        [this] {
+        [&] {
             {
                 prov::APP app(folder().string());
                 app.startUp();
-                EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 1.25) << "the start stopped half-way";
+                if (!dataFolderLinked()) {
+                    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 1.25) << "the start stopped half-way";
+                }
                 app.shutDown();
             }
             processEvents();
-        });
+        },
+        [&] { return dataFolderLinked() ? std::string("Provisionsordner") : std::string(); });
 }
 
 }  // namespace

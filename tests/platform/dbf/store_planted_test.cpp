@@ -193,4 +193,35 @@ TEST_F(Planted, ATableOrIndexThatIsALinkOrAFifoIsRefusedAtOnce) {
     EXPECT_EQ(handler_.seen.back().osCode, rt::kOsNoPlainFile);
 }
 
+// Below an office folder, the folders between are walked without following a link: a "Prov"
+// exchanged for a link to another folder is refused, the other folder's tables untouched. The
+// office folder itself may be a link the clerk chose.
+TEST_F(Planted, BelowAnOfficeFolderAFolderThatIsALinkIsNotEntered) {
+    const std::string office = dir_.file("Buero");
+    fs::create_directory(office);
+    fs::create_directory(outside_.file("Prov"));
+    const std::string foreign = servertest::smallTable(outside_, "Prov/ProvGB.dbf", {{"FREMD", 9}});
+    const std::vector<std::uint8_t> before = storetest::readBytes(foreign);
+    fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
+    fs::create_directory_symlink(office, dir_.file("Verweis"));
+    dbf::dbSettings().officeRoots = {dir_.file("Verweis")};
+
+    {
+        dbf::DbServer server;
+        EXPECT_FALSE(server.open(dir_.file("Verweis/Prov/ProvGB.dbf")));
+        EXPECT_FALSE(
+            dbf::DbServer::create(dir_.file("Verweis/Prov/Neu.dbf"), {{"NAME", 'C', 10, 0}}));
+    }
+    ASSERT_FALSE(handler_.seen.empty());
+    EXPECT_EQ(handler_.seen.back().osCode, rt::kOsSymbolicLink);
+    EXPECT_EQ(storetest::readBytes(foreign), before);
+    EXPECT_FALSE(fs::exists(outside_.file("Prov/Neu.dbf")));
+
+    // Through the office folder itself, a link the clerk chose, tables are reached as ever.
+    const std::string own = servertest::smallTable(dir_, "Buero/Adressen.dbf", {{"ANNA", 1}});
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(dir_.file("Verweis/Adressen.dbf")));
+    EXPECT_EQ(server.lastRec(), 1U);
+}
+
 }  // namespace
