@@ -201,7 +201,10 @@ std::int64_t toCents(double amount) {
 }
 
 ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout)
-    : belegId_(belegId), insurer_(std::move(insurer)), payout_(payout) {}
+    : belegId_(belegId),
+      insurer_(std::move(insurer)),
+      payout_(payout),
+      payoutCents_(toCents(payout)) {}
 
 ALLOCATION::~ALLOCATION() = default;
 
@@ -258,6 +261,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     stock.orderByAddress();
     std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
+    contractWrites_.clear();
     knownLines_.clear();
     // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
     const auto addLoaded = [this, &previousLoaded](std::uint32_t line) {
@@ -498,7 +502,6 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.bewSumme = number(kBewSumme);
     values.contractBewSumme = values.bewSumme;
     values.vertrag = row[kVertrag - 1].asString();
-    values.writeNetto = values.writeBewSumme = values.writeZahlweise = values.writeVertrag = false;
     values.agProvP = number(kAGProvP);
     values.vProvP = number(kVProvP);
     values.agProvW = number(kAGProvW);
@@ -583,8 +586,8 @@ void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
 bool ALLOCATION::beyondVoucher(std::int64_t allocatedCents) const {
     // A charge-back is exceeded below its amount as an ordinary voucher above it; a voucher of
     // 0,00 sets no bound.
-    const std::int64_t limit = toCents(payout_);
-    return (limit > 0 && allocatedCents > limit) || (limit < 0 && allocatedCents < limit);
+    return (payoutCents_ > 0 && allocatedCents > payoutCents_) ||
+           (payoutCents_ < 0 && allocatedCents < payoutCents_);
 }
 
 EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
@@ -856,19 +859,19 @@ void ALLOCATION::setContractWrite(const grid::ArrayServer& table, std::string_vi
     const ContractColumn* column = contractColumn(field);
     const auto id = std::size_t(std::llround(table.fieldGet(kZeileID).asNumber()));
     if (column == nullptr || id < 1 || id > loaded_.size()) return;
-    LoadedRow& row = loaded_[id - 1];
+    ContractWrites& writes = contractWrites_[id];
     switch (column->column) {
         case kNetto:
-            row.writeNetto = write;
+            writes.netto = write;
             break;
         case kBewSumme:
-            row.writeBewSumme = write;
+            writes.bewSumme = write;
             break;
         case kZahlweise:
-            row.writeZahlweise = write;
+            writes.zahlweise = write;
             break;
         default:
-            row.writeVertrag = write;
+            writes.vertrag = write;
             break;
     }
 }
@@ -967,6 +970,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
     struct Carried {
         std::vector<rt::Value> values;
         LoadedRow loaded;
+        std::optional<ContractWrites> writes;
         bool allocated = false;
     };
     const auto text = [](const rt::Value& v) {
@@ -997,6 +1001,8 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             Carried& row = carried.emplace_back();
             for (int c = 1; c <= width; ++c) row.values.push_back(at(c));
             row.loaded = was;
+            if (const auto writes = contractWrites_.find(id); writes != contractWrites_.end())
+                row.writes = writes->second;
             row.allocated = allocated;
         }
     }
@@ -1035,6 +1041,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             for (int c = 1; c < kZeileID; ++c) allocated_->fieldPut(c, value(c));
             loaded_.push_back(row.loaded);
             allocated_->fieldPut(kZeileID, rt::Value(double(loaded_.size())));
+            if (row.writes) contractWrites_[loaded_.size()] = *row.writes;
             count(*allocated_, amountsOfRow(*allocated_));
             continue;
         }
@@ -1076,14 +1083,9 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             }
         }
         // What the bookkeeper answered about the contract stays with the values typed.
-        if (const auto id = std::size_t(std::llround(table->fieldGet(kZeileID).asNumber()));
-            id >= 1 && id <= loaded_.size()) {
-            LoadedRow& now = loaded_[id - 1];
-            now.writeNetto = was.writeNetto;
-            now.writeBewSumme = was.writeBewSumme;
-            now.writeZahlweise = was.writeZahlweise;
-            now.writeVertrag = was.writeVertrag;
-        }
+        if (row.writes)
+            contractWrites_[std::size_t(std::llround(table->fieldGet(kZeileID).asNumber()))] =
+                *row.writes;
         recount(*table);
         const bool allocatedNow = table == allocated_.get();
         if (row.allocated != allocatedNow) {

@@ -398,13 +398,8 @@ private:
         double contractJahrNetto = 0;
         double contractBeitrag = 0;
         double contractBewSumme = 0;
-        // The values typed here that the bookkeeper confirmed for the contract (contractEdit):
-        // only these reach Vertrag.dbf. The payment frequency and state as read (zahlweise,
-        // vertrag) stay the contract's until one of them is written into it.
-        bool writeNetto = false;
-        bool writeBewSumme = false;
-        bool writeZahlweise = false;
-        bool writeVertrag = false;
+        // The payment frequency and state as read; for an open row the contract's, until a value
+        // typed here is written into it (ContractWrites).
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
@@ -412,6 +407,15 @@ private:
         double vProvP = 0;
         double agProvW = 0;
         double vProvW = 0;
+    };
+
+    // The values typed into a row that the bookkeeper confirmed for its contract (contractEdit,
+    // setContractWrite): only these reach Vertrag.dbf.
+    struct ContractWrites {
+        bool netto = false;
+        bool bewSumme = false;
+        bool zahlweise = false;
+        bool vertrag = false;
     };
 
     bool isOpenTable(const grid::ArrayServer& table) const { return &table == open_.get(); }
@@ -457,7 +461,7 @@ private:
     // Whether the row's base, rates or amounts differ from what it was read with (or it has no
     // line yet): only such a row can bring a disagreement of its own into the file.
     bool commissionChanged(const grid::ArrayServer& row) const;
-    // Writes the values confirmed for the contract (LoadedRow's write flags) that differ from
+    // Writes the values confirmed for the contract (contractWrites_) that differ from
     // what the contract holds, and notes them as the contract's. False when the contract could
     // not be written.
     bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
@@ -465,6 +469,7 @@ private:
     std::uint32_t belegId_;
     std::string insurer_;
     double payout_;
+    std::int64_t payoutCents_;  // payout_ in whole cents, the bound of every tick
     std::vector<std::string> brokers_;
     std::vector<std::string> states_;
     std::unique_ptr<grid::ArrayServer> open_;
@@ -474,6 +479,8 @@ private:
     AmountsByRecord openAmounts_;
     AmountsByRecord allocatedAmounts_;
     std::vector<LoadedRow> loaded_;  // by ZeileID - 1
+    // By ZeileID, only the few rows a bookkeeper confirmed a contract value for.
+    std::unordered_map<std::size_t, ContractWrites> contractWrites_;
     // The voucher's lines as the last load read them or the last save left them: a save that
     // finds others has to read them again first.
     VoucherLines knownLines_;

@@ -280,7 +280,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     const std::int64_t allocatedNow = allocatedTotals_.agProvW;
     const bool overAllocated =
         beyondVoucher(allocatedNow) &&
-        (payout_ > 0 ? allocatedNow > heldBefore : allocatedNow < heldBefore);
+        (payoutCents_ > 0 ? allocatedNow > heldBefore : allocatedNow < heldBefore);
     if (!premiumsChanged_.empty() || !conflicts_.empty() || overAllocated) {
         rows.goTo(position);
         rows.resetNotification();
@@ -542,19 +542,22 @@ std::string figuresNotice(const std::vector<FigureConflict>& conflicts) {
 // the line.
 bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
                            const grid::ArrayServer& row) {
+    if (contractWrites_.empty()) return true;
     const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
-    if (id < 1 || id > loaded_.size()) return true;
+    const auto confirmed = contractWrites_.find(id);
+    if (confirmed == contractWrites_.end() || id < 1 || id > loaded_.size()) return true;
+    const ContractWrites& writes = confirmed->second;
     LoadedRow& was = loaded_[id - 1];
     const double netto = row.fieldGet("Netto").asNumber();
     const std::string zahlweise = row.fieldGet("Zahlweise").asString();
     const double bewSumme = row.fieldGet("BewSumme").asNumber();
     const std::string vertrag = row.fieldGet("Vertrag").asString();
-    const bool nettoChanged = was.writeNetto && toCents(was.contractNetto) != toCents(netto);
+    const bool nettoChanged = writes.netto && toCents(was.contractNetto) != toCents(netto);
     const bool zahlweiseChanged =
-        was.writeZahlweise && rt::rtrim(was.zahlweise) != rt::rtrim(zahlweise);
+        writes.zahlweise && rt::rtrim(was.zahlweise) != rt::rtrim(zahlweise);
     const bool bewSummeChanged =
-        was.writeBewSumme && toCents(was.contractBewSumme) != toCents(bewSumme);
-    const bool vertragChanged = was.writeVertrag && rt::rtrim(was.vertrag) != rt::rtrim(vertrag);
+        writes.bewSumme && toCents(was.contractBewSumme) != toCents(bewSumme);
+    const bool vertragChanged = writes.vertrag && rt::rtrim(was.vertrag) != rt::rtrim(vertrag);
     if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return true;
     contracts.goTo(record);
     if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
