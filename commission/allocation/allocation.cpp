@@ -201,7 +201,10 @@ std::int64_t toCents(double amount) {
 }
 
 ALLOCATION::ALLOCATION(std::uint32_t belegId, std::string insurer, double payout)
-    : belegId_(belegId), insurer_(std::move(insurer)), payout_(payout) {}
+    : belegId_(belegId),
+      insurer_(std::move(insurer)),
+      payout_(payout),
+      payoutCents_(toCents(payout)) {}
 
 ALLOCATION::~ALLOCATION() = default;
 
@@ -258,6 +261,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     stock.orderByAddress();
     std::vector<LoadedRow> previousLoaded = std::move(loaded_);
     loaded_.clear();
+    contractWrites_.clear();
     knownLines_.clear();
     // The entry of a new row, its number the row's ZeileID; countLoaded sets the rest.
     const auto addLoaded = [this, &previousLoaded](std::uint32_t line) {
@@ -579,10 +583,17 @@ void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
 
 // --- edits -------------------------------------------------------------------------------------
 
+bool ALLOCATION::beyondVoucher(std::int64_t allocatedCents) const {
+    // A charge-back is exceeded below its amount as an ordinary voucher above it; a voucher of
+    // 0,00 sets no bound.
+    return (payoutCents_ > 0 && allocatedCents > payoutCents_) ||
+           (payoutCents_ < 0 && allocatedCents < payoutCents_);
+}
+
 EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
     if (isOpenTable(table) && value) {
         const std::int64_t row = toCents(table.fieldGet(kAGProvW).asNumber());
-        if (payout_ > 0 && allocatedTotals_.agProvW + row > toCents(payout_)) {
+        if (beyondVoucher(allocatedTotals_.agProvW + row)) {
             table.fieldPut(kZuOrdErl, rt::Value(false));
             return EditOutcome::RefusedLimit;
         }
@@ -640,17 +651,19 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
                           v);
         if (std::abs(rate.percentage) > kMostSchemePercent)
             return refuseAbsurd(table, amountColumn, rate.percentage);
-        // The line stores the rate with three decimals: an amount no such rate gives on the
-        // base would stand beside a rate that does not give it back.
-        if (!rate.exact) {
-            refusedAmount_ = rate;
-            takeBack(table, amountColumn);
-            return EditOutcome::RefusedUnreachable;
-        }
+        // The amount is the figure, to the cent; the rate follows it with the three decimals the
+        // field holds, whether or not it gives the amount back on this base.
         table.fieldPut(amountColumn, rt::Value(rate.amount));
         table.fieldPut(amountColumn - 1, rt::Value(rate.percentage));
     } else if (name == "NETTO" || name == "BEWSUMME") {
-        table.fieldPut(name == "NETTO" ? kNetto : kBewSumme, rt::Value(rt::round(v, 2)));
+        const int column = name == "NETTO" ? kNetto : kBewSumme;
+        // The same figure typed again changes nothing: an amount typed on the base stays.
+        const RowAmounts* was = amountsOf(table).peek(table.recNo());
+        if (was != nullptr && toCents(v) == (column == kNetto ? was->netto : was->bewSumme)) {
+            table.fieldPut(column, rt::Value(rt::round(v, 2)));
+            return EditOutcome::Changed;
+        }
+        table.fieldPut(column, rt::Value(rt::round(v, 2)));
         table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
         table.fieldPut(kVProvW, rt::Value(amount(kVProvP)));
     } else if (name != "VERTRAG" && name != "ZAHLWEISE") {
@@ -746,8 +759,8 @@ std::vector<SchemeUpdate> ALLOCATION::schemeUpdates() const {
 }
 
 std::string detail::contractLabel(std::int64_t contract, const std::string& name,
-                                  const std::string& policy) {
-    std::string label = "Vertrag " + std::to_string(contract);
+                                  const std::string& policy, const char* word) {
+    std::string label = std::string(word) + " " + std::to_string(contract);
     if (!name.empty()) label += " (" + name + (policy.empty() ? "" : ", " + policy) + ")";
     return label;
 }
@@ -774,15 +787,93 @@ std::string schemeQuestion(const std::vector<SchemeUpdate>& updates) {
     return text;
 }
 
-std::string unreachableAmountNotice(const DerivedRate& rate) {
-    const auto offer = [](double amount, double percent) {
-        return rt::germanAmount(amount) + " (" + rt::germanAmount(percent, 3) + " %)";
+// --- contract values typed in the window -------------------------------------------------------
+
+namespace {
+
+// A contract column the window edits, with its words in the question and the flag that lets its
+// value into the contract.
+struct ContractColumn {
+    int column;
+    const char* field;
+    const char* subject;  // "Die Bewertungssumme": the question's first words
+    bool amount;
+};
+
+constexpr ContractColumn kContractColumns[] = {
+    {kNetto, "Netto", "Den Nettobeitrag", true},
+    {kBewSumme, "BewSumme", "Die Bewertungssumme", true},
+    {kZahlweise, "Zahlweise", "Die Zahlweise", false},
+    {kVertrag, "Vertrag", "Den Vertragsstatus", false},
+};
+
+const ContractColumn* contractColumn(std::string_view field) {
+    const std::string name = rt::upper(field);
+    for (const ContractColumn& c : kContractColumns)
+        if (rt::upper(c.field) == name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string contractEditQuestion(const ContractEdit& edit) {
+    const ContractColumn* column = contractColumn(edit.field);
+    const bool amount = column != nullptr && column->amount;
+    const auto shown = [amount](const std::string& value) {
+        return amount ? value : "„" + value + "“";
     };
-    return "Auf die Berechnungsbasis " + rt::germanAmount(rate.base) +
-           " ergibt kein Provisionssatz mit drei Nachkommastellen den Betrag " +
-           rt::germanAmount(rate.amount) + ".\r\nAm nächsten liegen " +
-           offer(rate.belowAmount, rate.below) + " und " + offer(rate.aboveAmount, rate.above) +
-           ".\r\nDie Eingabe wurde nicht übernommen.";
+    return std::string(column != nullptr ? column->subject : "Den Wert") + " des " +
+           detail::contractLabel(edit.contract, edit.name, edit.policy, "Vertrags") +
+           " im Hauptprogramm von " + shown(edit.before) + " auf " + shown(edit.after) +
+           " ändern?\r\n\r\nJa: mit dem Speichern der Zuordnung auch im Vertrag ändern.\r\n"
+           "Nein: nur in der Zuordnung ändern; der Vertrag bleibt, wie er ist.";
+}
+
+std::optional<ContractEdit> ALLOCATION::contractEdit(const grid::ArrayServer& table,
+                                                     std::string_view field) const {
+    const ContractColumn* column = contractColumn(field);
+    const LoadedRow* was = loadedRow(table);
+    if (column == nullptr || was == nullptr || !isOpenTable(table) || table.eof()) return {};
+    ContractEdit edit;
+    edit.field = column->field;
+    if (column->amount) {
+        const double now = table.fieldGet(column->column).asNumber();
+        const double contract =
+            column->column == kNetto ? was->contractNetto : was->contractBewSumme;
+        if (toCents(now) == toCents(contract)) return {};
+        edit.before = rt::germanAmount(contract);
+        edit.after = rt::germanAmount(now);
+    } else {
+        edit.after = trimmedText(table.fieldGet(column->column));
+        edit.before = rt::alltrim(column->column == kZahlweise ? was->zahlweise : was->vertrag);
+        if (edit.after == edit.before) return {};
+    }
+    edit.contract = std::llround(table.fieldGet(kV_Nr).asNumber());
+    edit.name = trimmedText(table.fieldGet(kNname));
+    edit.policy = trimmedText(table.fieldGet(kVersNr));
+    return edit;
+}
+
+void ALLOCATION::setContractWrite(const grid::ArrayServer& table, std::string_view field,
+                                  bool write) {
+    const ContractColumn* column = contractColumn(field);
+    const auto id = std::size_t(std::llround(table.fieldGet(kZeileID).asNumber()));
+    if (column == nullptr || id < 1 || id > loaded_.size()) return;
+    ContractWrites& writes = contractWrites_[id];
+    switch (column->column) {
+        case kNetto:
+            writes.netto = write;
+            break;
+        case kBewSumme:
+            writes.bewSumme = write;
+            break;
+        case kZahlweise:
+            writes.zahlweise = write;
+            break;
+        default:
+            writes.vertrag = write;
+            break;
+    }
 }
 
 // --- what a save checks before it writes ------------------------------------------------------
@@ -860,8 +951,8 @@ void ALLOCATION::noteFigureConflict(const grid::ArrayServer& row) {
     conflict.agencyAmount = row.fieldGet(kAGProvW).asNumber();
     conflict.brokerPercent = row.fieldGet(kVProvP).asNumber();
     conflict.brokerAmount = row.fieldGet(kVProvW).asNumber();
-    conflict.agency = !amountFitsPercentage(base, conflict.agencyPercent, conflict.agencyAmount);
-    conflict.broker = !amountFitsPercentage(base, conflict.brokerPercent, conflict.brokerAmount);
+    conflict.agency = !figuresAgree(base, conflict.agencyPercent, conflict.agencyAmount);
+    conflict.broker = !figuresAgree(base, conflict.brokerPercent, conflict.brokerAmount);
     if (!conflict.agency && !conflict.broker) return;
     conflict.contract = std::llround(row.fieldGet(kV_Nr).asNumber());
     conflict.name = trimmedText(row.fieldGet(kNname));
@@ -879,6 +970,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
     struct Carried {
         std::vector<rt::Value> values;
         LoadedRow loaded;
+        std::optional<ContractWrites> writes;
         bool allocated = false;
     };
     const auto text = [](const rt::Value& v) {
@@ -909,6 +1001,8 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             Carried& row = carried.emplace_back();
             for (int c = 1; c <= width; ++c) row.values.push_back(at(c));
             row.loaded = was;
+            if (const auto writes = contractWrites_.find(id); writes != contractWrites_.end())
+                row.writes = writes->second;
             row.allocated = allocated;
         }
     }
@@ -947,6 +1041,7 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
             for (int c = 1; c < kZeileID; ++c) allocated_->fieldPut(c, value(c));
             loaded_.push_back(row.loaded);
             allocated_->fieldPut(kZeileID, rt::Value(double(loaded_.size())));
+            if (row.writes) contractWrites_[loaded_.size()] = *row.writes;
             count(*allocated_, amountsOfRow(*allocated_));
             continue;
         }
@@ -987,6 +1082,10 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
                 now.contractBewSumme = was.contractBewSumme;
             }
         }
+        // What the bookkeeper answered about the contract stays with the values typed.
+        if (row.writes)
+            contractWrites_[std::size_t(std::llround(table->fieldGet(kZeileID).asNumber()))] =
+                *row.writes;
         recount(*table);
         const bool allocatedNow = table == allocated_.get();
         if (row.allocated != allocatedNow) {

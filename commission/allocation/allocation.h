@@ -26,11 +26,18 @@
 // nothing and names the file (unavailableTable), so that the window can say which one another
 // workstation holds or which index is missing.
 //
-// A line's figures agree: its amounts are what its percentages (three decimals, as the fields
-// hold them) give on its base to the cent, so that the settlement and the broker get each amount
-// back from base and rate. A typed amount no such percentage gives is refused, and the save
-// stores no row whose premium or valuation sum the main program changed meanwhile without
-// asking, nor more than the voucher's amount.
+// A line's figures agree: an amount is what its percentage (three decimals, as the fields hold
+// them) gives on its base, or, where the amount was typed, the percentage is the one derived
+// from it. The typed amount is the figure (what the insurer paid, what the broker is owed) and is
+// kept to the cent even where no percentage of three decimals gives it back; the grids and the
+// settlement's printout then show the rate marked as an approximation. The save stores no row
+// whose premium or valuation sum the main program changed meanwhile without asking, nor more
+// than the voucher's amount in either sign.
+//
+// Nothing typed into the allocation reaches the customer's contract without asking: a net
+// premium, valuation sum, payment frequency or contract state typed into an open row that
+// differs from the contract's is asked about (contractEdit); only what the bookkeeper confirmed
+// goes into Vertrag.dbf with the save, the rest stays in the allocation line.
 //
 // Typed percentages go back into the commission scheme only for ordinary rates: a charge-back
 // (any negative rate, amount or commission base), a contract in a cancelled state, a rate beyond
@@ -73,14 +80,14 @@ using AllocationProgress = std::function<void(std::uint32_t position, std::uint3
 
 // What taking over an edited value did.
 enum class EditOutcome {
-    Changed,        // the row's values (and the sums) follow the edit
-    Moved,          // the row changed tables
-    RefusedLimit,   // allocating it would exceed the voucher's amount: it stays open
+    Changed,  // the row's values (and the sums) follow the edit
+    Moved,    // the row changed tables
+    // Allocating it would take the allocated amounts beyond the voucher's amount, away from
+    // zero in the voucher's sign (more than a positive amount, less than a charge-back): it
+    // stays open.
+    RefusedLimit,
     RefusedBooked,  // a settlement booked it: it stays allocated
     RefusedAbsurd,  // the typed or derived percentage is beyond kMostSchemePercent: taken back
-    // The typed amount is none that a percentage of three decimals gives on the row's base
-    // (rateForAmount): taken back; refusedAmount says which amounts would be.
-    RefusedUnreachable,
     Nothing,
 };
 
@@ -102,13 +109,14 @@ enum class SaveOutcome {
     // since the row was read (premiumsChanged names them): nothing was written. settlePremiums
     // with the bookkeeper's choice, then the same save goes on.
     PremiumsChanged,
-    // An allocated row's commission amount is not what its percentage gives on its base
+    // An allocated row's commission amount and percentage do not belong together on its base
     // (figureConflicts names them): nothing was written.
     FiguresDisagree,
-    // The allocated rows' agency amounts (NZUGEORDNET) exceed the positive amount to allocate,
-    // and by more than the voucher's lines held before: nothing was written. Ticking a row
-    // refuses the same; this catches what came in otherwise (new premiums taken, another
-    // workstation's lines read again beside one's own).
+    // The allocated rows' agency amounts (NZUGEORDNET) exceed the amount to allocate in its sign
+    // (more than a positive amount, less than a negative one), and by more than the voucher's
+    // lines held before: nothing was written. Ticking a row refuses the same; this catches what
+    // came in otherwise (new premiums taken, a row taken back, another workstation's lines read
+    // again beside one's own).
     OverAllocated,
 };
 
@@ -156,8 +164,8 @@ enum class PremiumChoice {
 // Whether any of the changes is one of a valuation sum.
 bool valuationSumChanged(const std::vector<PremiumChange>& changes);
 
-// An allocated row whose commission amount is not what its percentage gives on its base
-// (amountFitsPercentage).
+// An allocated row whose commission amount and percentage do not belong together on its base
+// (figuresAgree).
 struct FigureConflict {
     std::int64_t contract = 0;  // V_Nr
     std::string name;           // Nname
@@ -172,9 +180,20 @@ struct FigureConflict {
 // The words that say which rows were not saved and why.
 std::string figuresNotice(const std::vector<FigureConflict>& conflicts);
 
-// The words that refuse a typed amount that no percentage of three decimals gives on its base
-// (EditOutcome::RefusedUnreachable), naming the amounts beside it that one does.
-std::string unreachableAmountNotice(const DerivedRate& rate);
+// A contract value typed into an open row that differs from what the contract holds: which
+// contract, which value (its label in the question) and both values as the question shows them.
+struct ContractEdit {
+    std::int64_t contract = 0;  // V_Nr
+    std::string name;           // Nname
+    std::string policy;         // VersNr
+    std::string field;          // Netto, BewSumme, Zahlweise or Vertrag
+    std::string before;         // as the contract holds it
+    std::string after;          // as typed
+};
+
+// The question before such a value may go into the contract: "Die Bewertungssumme des Vertrags
+// … im Hauptprogramm von 32.000,00 auf 30.000,00 ändern?", and what "Ja" and "Nein" mean.
+std::string contractEditQuestion(const ContractEdit& edit);
 
 // An allocated row whose typed rates the save would write into the scheme: its contract and
 // each rate changed, with the rate it had when the row was read.
@@ -193,9 +212,10 @@ std::string schemeQuestion(const std::vector<SchemeUpdate>& updates);
 
 namespace detail {
 
-// "Vertrag 17 (Kunde, P-17)": a contract as the allocation's messages name it.
-std::string contractLabel(std::int64_t contract, const std::string& name,
-                          const std::string& policy);
+// "Vertrag 17 (Kunde, P-17)": a contract as the allocation's messages name it; word: the noun in
+// the case the sentence needs ("Vertrags").
+std::string contractLabel(std::int64_t contract, const std::string& name, const std::string& policy,
+                          const char* word = "Vertrag");
 
 // One line a contract, each after a line break, "Vertrag 17 (Kunde, P-17): " and what describe
 // says of it; the first ten, then how many more there are.
@@ -291,25 +311,30 @@ public:
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
     // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).
     double refusedPercent() const { return refusedPercent_; }
-    // The amount the last RefusedUnreachable refused, with its base and the amounts beside it
-    // that a percentage gives.
-    const DerivedRate& refusedAmount() const { return refusedAmount_; }
+    // The value of the column (Netto, BewSumme, Zahlweise, Vertrag) of the current row of the
+    // open table as typed, when it differs from what the row's contract holds: the window asks
+    // whether it goes into the contract too. Nothing for another column or an equal value.
+    std::optional<ContractEdit> contractEdit(const grid::ArrayServer& table,
+                                             std::string_view field) const;
+    // Whether the save writes the row's value of that column into its contract (the answer to
+    // the question of contractEdit); until answered "Ja", it stays in the allocation line only.
+    void setContractWrite(const grid::ArrayServer& table, std::string_view field, bool write);
 
     // Writes the allocated rows as the voucher's lines, the contract values edited in the window
-    // into Vertrag.dbf, the ordinary percentages edited into TabSchem.dbf (unless the write-back
-    // is off) and the allocated amount into
-    // the voucher's row of `vouchers` (ProvGB.dbf, found by BelegID; any order). A line that a
-    // settlement has booked is neither rewritten nor deleted. tolerance: the allocation
-    // tolerance (Differenz).
+    // and confirmed for the contract (setContractWrite) into Vertrag.dbf, the ordinary
+    // percentages edited into TabSchem.dbf (unless the write-back is off) and the allocated
+    // amount into the voucher's row of `vouchers` (ProvGB.dbf, found by BelegID; any order). A
+    // line that a settlement has booked is neither rewritten nor deleted. tolerance: the
+    // allocation tolerance (Differenz).
     //
     // The save holds the voucher's row lock from start to end, so that two saves of one voucher
     // never interleave, and writes nothing when the voucher's lines are no longer those this
     // allocation read or last wrote (ChangedElsewhere), when a contract's premium or valuation
     // sum changed since its row was read (PremiumsChanged), when a row it would write carries
-    // amounts its rates do not give on its base to the cent (FiguresDisagree), or when the
-    // allocated agency amounts exceed the amount to allocate (OverAllocated): a line's base,
-    // rates and amounts always agree, and a save never takes more than the voucher holds. The
-    // voucher's allocated amount is the sum of its lines as they stand after the save.
+    // amounts and rates that do not belong together on its base (FiguresDisagree), or when the
+    // allocated agency amounts exceed the amount to allocate in its sign (OverAllocated): a
+    // line's base, rates and amounts always agree, and a save never takes more than the voucher
+    // holds. The voucher's allocated amount is the sum of its lines as they stand after the save.
     SaveOutcome ZUORDNUNGSPEICHERN(const std::string& programFolder, const std::string& dataFolder,
                                    dbf::DbServer& vouchers, dbf::DbServer& lines, double tolerance,
                                    const AllocationProgress& progress = {});
@@ -373,6 +398,8 @@ private:
         double contractJahrNetto = 0;
         double contractBeitrag = 0;
         double contractBewSumme = 0;
+        // The payment frequency and state as read; for an open row the contract's, until a value
+        // typed here is written into it (ContractWrites).
         std::string zahlweise;
         double bewSumme = 0;
         std::string vertrag;
@@ -380,6 +407,15 @@ private:
         double vProvP = 0;
         double agProvW = 0;
         double vProvW = 0;
+    };
+
+    // The values typed into a row that the bookkeeper confirmed for its contract (contractEdit,
+    // setContractWrite): only these reach Vertrag.dbf.
+    struct ContractWrites {
+        bool netto = false;
+        bool bewSumme = false;
+        bool zahlweise = false;
+        bool vertrag = false;
     };
 
     bool isOpenTable(const grid::ArrayServer& table) const { return &table == open_.get(); }
@@ -420,15 +456,20 @@ private:
                            const grid::ArrayServer& row);
     // Notes the row in conflicts_ when an amount disagrees with its rate on the row's base.
     void noteFigureConflict(const grid::ArrayServer& row);
+    // Whether the allocated amounts in cents lie beyond the voucher's amount in its sign.
+    bool beyondVoucher(std::int64_t allocatedCents) const;
     // Whether the row's base, rates or amounts differ from what it was read with (or it has no
     // line yet): only such a row can bring a disagreement of its own into the file.
     bool commissionChanged(const grid::ArrayServer& row) const;
-    // False when the contract could not be written.
+    // Writes the values confirmed for the contract (contractWrites_) that differ from
+    // what the contract holds, and notes them as the contract's. False when the contract could
+    // not be written.
     bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
 
     std::uint32_t belegId_;
     std::string insurer_;
     double payout_;
+    std::int64_t payoutCents_;  // payout_ in whole cents, the bound of every tick
     std::vector<std::string> brokers_;
     std::vector<std::string> states_;
     std::unique_ptr<grid::ArrayServer> open_;
@@ -438,6 +479,8 @@ private:
     AmountsByRecord openAmounts_;
     AmountsByRecord allocatedAmounts_;
     std::vector<LoadedRow> loaded_;  // by ZeileID - 1
+    // By ZeileID, only the few rows a bookkeeper confirmed a contract value for.
+    std::unordered_map<std::size_t, ContractWrites> contractWrites_;
     // The voucher's lines as the last load read them or the last save left them: a save that
     // finds others has to read them again first.
     VoucherLines knownLines_;
@@ -447,7 +490,6 @@ private:
     std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
     double refusedPercent_ = 0;
-    DerivedRate refusedAmount_;
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;
     std::vector<PremiumChange> premiumsChanged_;

@@ -12,13 +12,14 @@
 //   4 every allocated row the save will write: its contract's premium and valuation sum must
 //     still be those the row knows (else the bookkeeper chooses first, settlePremiums, and
 //     nothing is written), and a row whose base or commission changed must carry amounts its
-//     rates give on its base to the cent (else nothing is written): a line never holds a base
-//     beside amounts worked out on another. Then the allocated agency amounts must not exceed
-//     a positive amount to allocate, unless the voucher's lines already held as much (else
-//     nothing is written)
+//     rates and amounts that belong together on its base (else nothing is written): a line
+//     never holds a base beside amounts worked out on another. Then the allocated agency amounts
+//     must not exceed the amount to allocate in its sign (above a positive one, below a
+//     charge-back), unless the voucher's lines already held as much (else nothing is written)
 //   5 every allocated row: update the line it was read from, or append one; a line a
 //     settlement has booked meanwhile is left as it is. Write back into the contract the values
-//     changed in the window, and into the scheme row the percentages changed in the window when
+//     changed in the window that the bookkeeper confirmed for it, and into the scheme row the
+//     percentages changed in the window when
 //     they are ordinary rates (no charge-back, no cancelled contract, nothing implausible) and
 //     the user did not declare the save a one-off
 //   6 delete the lines whose rows were taken back, except lines a settlement has booked
@@ -270,13 +271,16 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         if (commissionChanged(rows)) noteFigureConflict(rows);
     }
     // Ticking a row beyond the amount to allocate is refused; amounts that grew otherwise (new
-    // premiums taken, another workstation's lines read again beside one's own) are not stored
-    // either. A voucher whose lines already held more (its amount was lowered since) may be
-    // saved as long as the save does not add to it.
+    // premiums taken, a row taken back, another workstation's lines read again beside one's own)
+    // are not stored either, for a charge-back as for a positive voucher. A voucher whose lines
+    // already held more (its amount was changed since) may be saved as long as the save does
+    // not add to it.
     std::int64_t heldBefore = 0;
     for (const auto& [recno, line] : current) heldBefore += line.agProvW;
-    const bool overAllocated = payout_ > 0 && allocatedTotals_.agProvW > toCents(payout_) &&
-                               allocatedTotals_.agProvW > heldBefore;
+    const std::int64_t allocatedNow = allocatedTotals_.agProvW;
+    const bool overAllocated =
+        beyondVoucher(allocatedNow) &&
+        (payoutCents_ > 0 ? allocatedNow > heldBefore : allocatedNow < heldBefore);
     if (!premiumsChanged_.empty() || !conflicts_.empty() || overAllocated) {
         rows.goTo(position);
         rows.resetNotification();
@@ -532,28 +536,42 @@ std::string figuresNotice(const std::vector<FigureConflict>& conflicts) {
     return text;
 }
 
-// The contract gets the values that were changed in the window since the rows were read;
-// values the window did not change are left alone, so that a change made in the main program
-// meanwhile is not undone by the copy an earlier save stored in the line.
+// The contract gets the values typed in the window that the bookkeeper confirmed for it; the
+// others stay in the line only, and values the window did not change are left alone, so that a
+// change made in the main program meanwhile is not undone by the copy an earlier save stored in
+// the line.
 bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
                            const grid::ArrayServer& row) {
+    if (contractWrites_.empty()) return true;
+    const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
+    const auto confirmed = contractWrites_.find(id);
+    if (confirmed == contractWrites_.end() || id < 1 || id > loaded_.size()) return true;
+    const ContractWrites& writes = confirmed->second;
+    LoadedRow& was = loaded_[id - 1];
     const double netto = row.fieldGet("Netto").asNumber();
     const std::string zahlweise = row.fieldGet("Zahlweise").asString();
     const double bewSumme = row.fieldGet("BewSumme").asNumber();
     const std::string vertrag = row.fieldGet("Vertrag").asString();
-    const LoadedRow* was = loadedRow(row);
-    const bool all = was == nullptr;
-    const bool nettoChanged = all || toCents(was->netto) != toCents(netto);
-    const bool zahlweiseChanged = all || rt::rtrim(was->zahlweise) != rt::rtrim(zahlweise);
-    const bool bewSummeChanged = all || toCents(was->bewSumme) != toCents(bewSumme);
-    const bool vertragChanged = all || rt::rtrim(was->vertrag) != rt::rtrim(vertrag);
+    const bool nettoChanged = writes.netto && toCents(was.contractNetto) != toCents(netto);
+    const bool zahlweiseChanged =
+        writes.zahlweise && rt::rtrim(was.zahlweise) != rt::rtrim(zahlweise);
+    const bool bewSummeChanged =
+        writes.bewSumme && toCents(was.contractBewSumme) != toCents(bewSumme);
+    const bool vertragChanged = writes.vertrag && rt::rtrim(was.vertrag) != rt::rtrim(vertrag);
     if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return true;
     contracts.goTo(record);
     if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
     if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
     if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
     if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
-    return contracts.commit();
+    if (!contracts.commit()) return false;
+    // What went into the contract is the contract's now: a later save asks only about a change
+    // the main program makes after this one.
+    if (nettoChanged) was.contractNetto = netto;
+    if (zahlweiseChanged) was.zahlweise = zahlweise;
+    if (bewSummeChanged) was.contractBewSumme = bewSumme;
+    if (vertragChanged) was.vertrag = vertrag;
+    return true;
 }
 
 void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract,
@@ -563,18 +581,13 @@ void ALLOCATION::noteSaved(const grid::ArrayServer& row, std::uint32_t line, boo
     LoadedRow& saved = loaded_[id - 1];
     saved.line = line;
     if (contract) {
-        // A net or valuation sum typed here went into the contract (writeBack): it is the
-        // contract's now.
-        if (toCents(row.fieldGet("Netto").asNumber()) != toCents(saved.netto))
-            saved.contractNetto = row.fieldGet("Netto").asNumber();
-        if (toCents(row.fieldGet("BewSumme").asNumber()) != toCents(saved.bewSumme))
-            saved.contractBewSumme = row.fieldGet("BewSumme").asNumber();
+        // The line holds the row's premium and valuation sum now; what went into the contract
+        // writeBack noted as the contract's, and the payment frequency and state stay as the
+        // contract holds them.
         saved.netto = row.fieldGet("Netto").asNumber();
         saved.jahrNetto = row.fieldGet("JahrNetto").asNumber();
         saved.beitrag = row.fieldGet("Beitrag").asNumber();
-        saved.zahlweise = row.fieldGet("Zahlweise").asString();
         saved.bewSumme = row.fieldGet("BewSumme").asNumber();
-        saved.vertrag = row.fieldGet("Vertrag").asString();
     }
     if (rates) {
         saved.agProvP = row.fieldGet("AGProvP").asNumber();

@@ -78,8 +78,7 @@ double amountOnBase(double base, double percentage) {
     return rt::round(base / 100 * percentage, 2);
 }
 
-bool amountFitsPercentage(double base, double percentage, double amount) {
-    if (base == 0) return percentage == 0 || rt::toCents(amount) == 0;
+bool rateGivesAmount(double base, double percentage, double amount) {
     return rt::toCents(amountOnBase(base, percentage)) == rt::toCents(amount);
 }
 
@@ -87,38 +86,34 @@ DerivedRate rateForAmount(double base, double amount) {
     DerivedRate rate;
     rate.base = base;
     rate.amount = rt::round(amount, 2);
-    if (base == 0) return rate;
-    const std::int64_t wanted = rt::toCents(rate.amount);
+    if (base == 0) {
+        rate.exact = rt::toCents(rate.amount) == 0;
+        return rate;
+    }
     rate.percentage = rt::round(rate.amount * 100 / base, 3);
-    // The rounded percentage, or one of its neighbours where the rounding of the quotient went
-    // the other way, gives the amount when any percentage of three decimals does.
+    // The rounded quotient, or one of its neighbours where the rounding of the quotient went the
+    // other way, gives the amount when any percentage of three decimals does.
     constexpr double kStep = 0.001;
-    const double near[] = {rate.percentage, rt::round(rate.percentage - kStep, 3),
-                           rt::round(rate.percentage + kStep, 3)};
-    for (const double p : near) {
-        if (rt::toCents(amountOnBase(base, p)) == wanted) {
+    for (const double p : {rate.percentage, rt::round(rate.percentage - kStep, 3),
+                           rt::round(rate.percentage + kStep, 3)}) {
+        if (rateGivesAmount(base, p, rate.amount)) {
             rate.percentage = p;
             return rate;
         }
     }
     rate.exact = false;
-    // The amounts grow with the percentage on a positive base and shrink on a negative one:
-    // the nearest on each side of the typed amount among the three.
-    bool haveBelow = false, haveAbove = false;
-    for (const double p : near) {
-        const double given = amountOnBase(base, p);
-        const std::int64_t cents = rt::toCents(given);
-        if (cents < wanted && (!haveBelow || cents > rt::toCents(rate.belowAmount))) {
-            haveBelow = true;
-            rate.below = p;
-            rate.belowAmount = given;
-        } else if (cents > wanted && (!haveAbove || cents < rt::toCents(rate.aboveAmount))) {
-            haveAbove = true;
-            rate.above = p;
-            rate.aboveAmount = given;
-        }
-    }
     return rate;
+}
+
+bool figuresAgree(double base, double percentage, double amount) {
+    if (rateGivesAmount(base, percentage, amount)) return true;
+    return std::llround(rateForAmount(base, amount).percentage * 1000) ==
+           std::llround(percentage * 1000);
+}
+
+std::string rateText(double base, double percentage, double amount) {
+    const std::string shown = rt::germanAmount(percentage, 3);
+    return rateGivesAmount(base, percentage, amount) ? shown : "≈ " + shown;
 }
 
 bool seekSchemeRow(dbf::DbServer& scheme, std::string_view insurer, std::string_view line,

@@ -85,28 +85,36 @@ double HOLESCHEMAWERT(std::string_view line, double percentage, double valuation
 // The same on a base already chosen (commissionBase).
 double amountOnBase(double base, double percentage);
 
-// Whether a commission amount goes with its percentage on the base: it is the amount the
-// percentage gives, to the cent (amountOnBase), so that whoever reads the line (the settlement,
-// the broker with his printout, another program) gets the amount back from base and rate. On a
-// base of 0 an amount goes with a percentage of 0 (typed, there was nothing to derive a
-// percentage from); any other percentage gives 0.
-bool amountFitsPercentage(double base, double percentage, double amount);
+// Whether base x percentage gives the amount to the cent (amountOnBase): a broker following his
+// sheet gets the amount back from base and rate. On a base beyond 1.000,00 a thousandth of a
+// percent moves the amount by more than a cent, so that an amount the insurer paid is often none
+// that a percentage of three decimals gives; on a base of 0 only the amount 0 is given.
+bool rateGivesAmount(double base, double percentage, double amount);
 
-// The percentage derived from a commission amount typed on a base: amount x 100 / base, kept
-// with the three decimals of the percentage fields (N 9.3). On a base beyond 1.000,00 a
-// thousandth of a percent moves the amount by more than a cent, so many typed amounts are what
-// no such percentage gives: then `exact` is false, and `below` and `above` are the neighbouring
-// percentages with the amounts they give on either side of the typed one. A base of 0 gives a
-// percentage of 0 and takes any amount.
+// The percentage stored for a commission amount typed on a base: amount x 100 / base, kept with
+// the three decimals of the percentage fields (N 9.3), which other programs read as they are.
+// Where a percentage of three decimals gives the typed amount back to the cent, that one (the
+// quotient's rounding or its neighbour); otherwise the quotient rounded, and `exact` is false:
+// the amount stays the figure, and the rate is shown marked as an approximation (rateText). A
+// base of 0 gives a percentage of 0.
 struct DerivedRate {
     double base = 0;
     double amount = 0;  // as typed, two decimals
     double percentage = 0;
-    bool exact = true;
-    double below = 0, belowAmount = 0;
-    double above = 0, aboveAmount = 0;
+    bool exact = true;  // base x percentage gives the amount to the cent
 };
 DerivedRate rateForAmount(double base, double amount);
+
+// Whether a line's amount and percentage belong together on its base: the amount is what the
+// percentage gives (a percentage typed or proposed), or the percentage is the one derived from
+// the amount (an amount typed, rateForAmount). An amount worked out on another base goes with
+// neither.
+bool figuresAgree(double base, double percentage, double amount);
+
+// The percentage as the allocation's grids and the settlement's printout show it: three decimals
+// ("3,281"), marked "≈ 3,281" where base x percentage does not give the amount beside it, so
+// that a broker who checks his sheet sees that the amount, not the rate, is the figure.
+std::string rateText(double base, double percentage, double amount);
 
 // Puts the percentage into VProvPn of the scheme table's current row, n the scheme's number;
 // nothing for a scheme without number.

@@ -2,6 +2,9 @@
 
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 
+#include <QTableView>
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -379,6 +382,9 @@ void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer&
                        {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
                        spec.captionAlign);
     }
+    // A rate beside a typed amount it does not give back on the base is shown marked.
+    setRateDisplay(browser, "AGProvP", "AGProvW");
+    setRateDisplay(browser, "VProvP", "VProvW");
     browser.CaptionHeight(upper ? 35 : 0);
     browser.Freeze(2);
     browser.CurrentMode(49);
@@ -467,12 +473,14 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
     editing_ = true;
     const EditOutcome outcome = allocation_->takeOver(table, field, table.fieldGet(field));
     editing_ = false;
-    if (outcome == EditOutcome::RefusedLimit) {
+    bool told = outcome != EditOutcome::Changed && outcome != EditOutcome::Moved &&
+                outcome != EditOutcome::Nothing;
+    if (outcome == EditOutcome::Changed) {
+        told = askContractWrite(table, field);
+    } else if (outcome == EditOutcome::RefusedLimit) {
         gui::infoBox(this, "Hinweis",
                      "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\nals " +
                          allocatedAgainst() + "!");
-    } else if (outcome == EditOutcome::RefusedUnreachable) {
-        gui::infoBox(this, "Hinweis", unreachableAmountNotice(allocation_->refusedAmount()));
     } else if (outcome == EditOutcome::RefusedAbsurd) {
         gui::infoBox(this, "Hinweis",
                      "Ein Provisionssatz von " +
@@ -493,6 +501,42 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
         if (grid::Browser* lower = BBVERTRAEGEERL()) lower->Refresh();
     }
     REFRESHBETRAEGE();
+    if (told) keepActivation(table);
+}
+
+void DTAPROVGESELLZUORDNEN::keepActivation(grid::ArrayServer& table) {
+    grid::Browser* grid = &table == allocation_->OSRVOFFEN() ? BBVERTRAEGE() : BBVERTRAEGEERL();
+    QTableView* view = grid != nullptr ? grid->view() : nullptr;
+    if (view == nullptr) return;
+    // The box came up while the cell's editor was handing its figure over, and took the focus
+    // from the editor, which is closed behind it: on the desktop the activation then returns to
+    // a control the window picks or to another window, and the next figures typed land there.
+    // Once the editor is gone, the window is the active one again and the grid has the focus.
+    // The view is the timer's context: a window closed meanwhile takes the call with it.
+    QTimer::singleShot(0, view, [this, view] {
+        if (isDestroyed()) return;
+        toTop();
+        view->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool DTAPROVGESELLZUORDNEN::askContractWrite(grid::ArrayServer& table, std::string_view field) {
+    const std::optional<ContractEdit> edit = allocation_->contractEdit(table, field);
+    if (!edit) {
+        allocation_->setContractWrite(table, field, false);
+        return false;
+    }
+    // The customer's contract belongs to the main program: a value typed here reaches it only
+    // when the bookkeeper says so, and Return keeps it in the allocation.
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = "Vertrag ändern";
+    question.text = contractEditQuestion(*edit);
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    const bool write = gui::modalDriver().messageBox(this, question) == gui::BoxAnswer::Yes;
+    allocation_->setContractWrite(table, field, write);
+    return true;
 }
 
 // --- filter ------------------------------------------------------------------------------------

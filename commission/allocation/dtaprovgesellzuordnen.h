@@ -10,10 +10,14 @@
 //
 // The upper grid BBVERTRAEGE lists the open candidate contracts, the lower BBVERTRAEGEERL those
 // allocated to the voucher; ticking "Zuordnung erledigt" moves a row across, and the values and
-// commissions of open rows are edited in place (the rules are ALLOCATION's). "&OK" saves and
-// closes; "&Abbrechen" and the close box discard. The filter button "..." locks TabVF.dbf while
-// the checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK", keeping what
-// was typed for the contracts still shown.
+// commissions of open rows are edited in place (the rules are ALLOCATION's). A rate beside a
+// typed amount it does not give back on the base shows marked "≈". A net premium, valuation sum,
+// payment frequency or contract state typed over the contract's is asked about at once ("Nein"
+// on Return keeps it in the allocation); after any box about a typed cell the window keeps the
+// activation and its grid the focus, for the next figures typed. "&OK" saves and closes;
+// "&Abbrechen" and the close box discard. The filter button "..." locks TabVF.dbf while the
+// checklist DLGVERTRAGSFILTER is open and reads the rows anew after its "&OK", keeping what was
+// typed for the contracts still shown.
 //
 // A table another workstation holds is never taken for "no data" or "saved": the window does
 // not open when it cannot read the rows, and "&OK" that cannot save says so and keeps the window
@@ -102,6 +106,13 @@ private:
     bool refreshFilter();
     // Reads the rows again keeping what was typed (readRows) and shows them; false as readRows.
     bool reloadRows();
+    // Asks whether a contract value typed into the open row (Netto, BewSumme, Zahlweise,
+    // Vertrag) goes into the contract too, when it differs from the contract's; "Nein", the
+    // default, keeps it in the allocation only. Whether it asked.
+    bool askContractWrite(grid::ArrayServer& table, std::string_view field);
+    // After a box about an edit of the table's grid: the window keeps the activation and the
+    // grid the focus, once the cell's editor has closed.
+    void keepActivation(grid::ArrayServer& table);
     // Asks what becomes of the premiums and valuation sums the main program changed meanwhile
     // (SaveOutcome::PremiumsChanged) and settles them as the bookkeeper chose; none when he
     // cancelled and the save is not to go on.

@@ -36,8 +36,9 @@ const fw::PrintJobSetup kRptabrechnungvermittlerJob{.jobName = "rptAbrechnungVer
                                                     .leftMargin = 1.0,
                                                     .rightMargin = 1.0};
 
-// The vertical rules of the list; every block of a group lines up with them.
-constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 16.0, 18.5, 20.0, 22.0, 24.5, 27.0};
+// The vertical rules of the list; every block of a group lines up with them. The rate's column
+// takes a rate marked as an approximation whole ("≈ -100,000").
+constexpr double kRules[] = {0.0, 4.5, 7.5, 9.0, 15.5, 18.0, 20.0, 22.0, 24.5, 27.0};
 constexpr gui::Color kRptabrechnungvermittlerBlack{};
 constexpr int kRptabrechnungvermittlerLeft = 0;
 constexpr int kCentred = 1;
@@ -279,16 +280,16 @@ void SettlementPrintout::PRINTSPARTE(fw::RPPRINTER& d, const std::string& line) 
     text(d, d.NEXTPROW() + 0.3, 0.1, "Kunde:", 4.4, kRptabrechnungvermittlerLeft);
     text(d, d.PROW(), 4.6, "Gesellschaft:", 2.9, kRptabrechnungvermittlerLeft);
     text(d, d.PROW(), 7.6, "Risiko-", 1.4, kRptabrechnungvermittlerLeft);
-    text(d, d.PROW(), 9.1, "Risikobezeichnung:", 6.9, kCentred);
-    text(d, d.PROW(), 16.1, "Berechnungs-", 2.4, kCentred);
-    text(d, d.PROW(), 18.6, "%-Satz", 1.4, kCentred);
+    text(d, d.PROW(), 9.1, "Risikobezeichnung:", 6.4, kCentred);
+    text(d, d.PROW(), 15.6, "Berechnungs-", 2.4, kCentred);
+    text(d, d.PROW(), 18.1, "%-Satz", 1.9, kCentred);
     text(d, d.PROW(), 20.1, "Provision", 1.9, kCentred);
     text(d, d.PROW(), 22.1, "Stornoreserve", 2.4, kCentred);
     text(d, d.PROW(), 24.6, "Auszahlung", 2.4, kCentred);
 
     d.SETFONT(face_, 9, true);
     text(d, d.NEXTPROW(), 7.6, "Nummer:", 1.4, kRptabrechnungvermittlerLeft);
-    text(d, d.PROW(), 16.1, "basis:", 2.4, kCentred);
+    text(d, d.PROW(), 15.6, "basis:", 2.4, kCentred);
     text(d, d.PROW(), 20.1, "in Euro:", 1.9, kCentred);
     text(d, d.PROW(), 22.1, "in Euro:", 2.4, kCentred);
     text(d, d.PROW(), 24.6, "in Euro:", 2.4, kCentred);
@@ -318,11 +319,14 @@ void SettlementPrintout::PRINTZEILE(fw::RPPRINTER& d) {
          kRptabrechnungvermittlerLeft);
     cell(4.6, itemText(items_, "Gesell"), 2.9, kRptabrechnungvermittlerLeft);
     cell(7.6, itemText(items_, "Risikonr"), 1.4, kCentred);
-    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.9, kRptabrechnungvermittlerLeft);
-    cell(16.1, amount(base), 2.3, kRptabrechnungvermittlerRight);
+    cell(9.1, rt::alltrim(itemText(items_, "Risikobez")), 6.4, kRptabrechnungvermittlerLeft);
+    cell(15.6, amount(base), 2.3, kRptabrechnungvermittlerRight);
     // The rate as the line stores it, with its three decimals: base x rate gives the amount
-    // printed beside it to the cent, which a rate cut to two decimals would not.
-    cell(18.6, rt::germanAmount(itemNumber(items_, "VProvP"), 3), 1.3,
+    // printed beside it to the cent, which a rate cut to two decimals would not. Where the
+    // amount was typed (what the insurer paid, what was agreed with the broker) and no rate of
+    // three decimals gives it back, the rate is marked as an approximation: the amount is the
+    // figure that is paid.
+    cell(18.1, rateText(base, itemNumber(items_, "VProvP"), itemNumber(items_, "VProvW")), 1.8,
          kRptabrechnungvermittlerRight);
     cell(20.1, amount(itemNumber(items_, "VProvW")), 1.8, kRptabrechnungvermittlerRight);
     cell(22.1, amount(itemNumber(items_, "VStoRes")), 2.3, kRptabrechnungvermittlerRight);

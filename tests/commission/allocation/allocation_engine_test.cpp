@@ -76,78 +76,75 @@ TEST(AllocationScheme, CommissionAmountsFollowTheLinesBaseAndRoundHalfAwayFromZe
             << c.line << " " << c.percentage;
 }
 
-// An amount goes with its rate only when the rate gives it on the base to the cent: on a large
-// base a rate of three decimals moves the amount by more than a cent, and an amount between two
-// such steps goes with neither. An amount worked out on another base does not go either.
-TEST(AllocationScheme, AnAmountFitsItsRateOnlyWhenTheRateGivesItToTheCent) {
+// On a large base a rate of three decimals moves the amount by more than a cent: many an amount
+// the insurer pays is none that a rate gives back. Such an amount still belongs to the rate
+// derived from it, and the rate is shown marked; an amount worked out on another base belongs to
+// neither.
+TEST(AllocationScheme, AnAmountBelongsToTheRateThatGivesItOrThatItGives) {
     struct Case {
         double base, percentage, amount;
-        bool fits;
+        bool gives;  // base x rate is the amount to the cent
+        bool agree;  // amount and rate belong together
+        const char* shown;
     };
     const Case cases[] = {
-        {300, 20, 60, true},                // the rate's amount
-        {300, 20, 48, false},               // worked out on a base of 240
-        {300, 4.17, 12.51, true},           // 12,51 typed: 4,17 %
-        {300, 4.17, 10, false},             // 10,00 is 3,333 %
-        {300, 3.333, 10, true},             // 9,999
-        {5000, 0.667, 33.35, true},         //
-        {5000, 0.667, 33.33, false},        // no rate of three decimals gives 33,33 on 5.000
-        {32000, 3.125, 1000, true},         //
-        {32000, 3.125, 1000.15, false},     // 3,125 % of 32.000 is 1.000,00
-        {32000, 1.563, 500.16, true},       //
-        {32000, 1.563, 500.07, false},      // and 1,563 % is 500,16
-        {-200, 10, -20, true},              // a charge-back
-        {-200, 10, 20, false},              //
-        {0, 0, 30, true},                   // typed without a base: no rate to derive
-        {0, 20, 0, true},                   // a rate on no base gives nothing
-        {0, 20, 5, false},                  //
-        {123456.78, 1.234, 1523.46, true},  // 1.523,4566...
-        {123456.78, 1.234, 1523.45, false},
+        {300, 20, 60, true, true, "20,000"},
+        {300, 20, 48, false, false, "≈ 20,000"},  // worked out on a base of 240
+        {300, 3.333, 10, true, true, "3,333"},    // 9,999
+        {5000, 0.667, 33.33, false, true, "≈ 0,667"},
+        {32000, 3.125, 1000, true, true, "3,125"},
+        {32000, 3.281, 1050, false, true, "≈ 3,281"},  // 3,281 % of 32.000 is 1.049,92
+        {32000, 3.282, 1050, false, false, "≈ 3,282"},
+        {32000, 0.781, 250, false, true, "≈ 0,781"},     // and 0,781 % is 249,92
+        {32000, 3.281, 984.3, false, false, "≈ 3,281"},  // 3,281 % of 30.000
+        {-200, 10, -20, true, true, "10,000"},           // a charge-back
+        {-200, 10, 20, false, false, "≈ 10,000"},
+        {-32000, 3.281, -1050, false, true, "≈ 3,281"},
+        {0, 0, 30, false, true, "≈ 0,000"},  // typed without a base: no rate to derive
+        {0, 20, 0, true, true, "20,000"},    // a rate on no base gives nothing
+        {0, 20, 5, false, false, "≈ 20,000"},
+        {123456.78, 1.234, 1523.46, true, true, "1,234"},  // 1.523,4566...
+        {123456.78, 1.234, 1523.45, false, true, "≈ 1,234"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(prov::amountFitsPercentage(c.base, c.percentage, c.amount), c.fits)
-            << c.base << " " << c.percentage << " " << c.amount;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.base) + " " + std::to_string(c.percentage) + " " +
+                     std::to_string(c.amount));
+        EXPECT_EQ(prov::rateGivesAmount(c.base, c.percentage, c.amount), c.gives);
+        EXPECT_EQ(prov::figuresAgree(c.base, c.percentage, c.amount), c.agree);
+        EXPECT_EQ(prov::rateText(c.base, c.percentage, c.amount), c.shown);
+    }
 }
 
-// A typed amount gives its rate with three decimals when one gives it back to the cent;
-// otherwise the rates on either side of it and the amounts they give.
-TEST(AllocationScheme, ATypedAmountGivesTheRateThatGivesItBackOrTheNearestOnes) {
+// A typed amount gives the rate of three decimals that gives it back to the cent where there is
+// one (the quotient rounded or its neighbour), else the quotient rounded, which is then marked.
+TEST(AllocationScheme, ATypedAmountGivesTheRateThatGivesItBackOrItsQuotientRounded) {
     struct Case {
-        double base, amount;
-        double percentage;  // when exact
+        double base, amount, percentage;
         bool exact;
-        double below, belowAmount, above, aboveAmount;
     };
     const Case cases[] = {
-        {200, 30, 15, true, 0, 0, 0, 0},
-        {1000, 123.45, 12.345, true, 0, 0, 0, 0},  // on 1.000,00 and less every cent
-        {0, 30, 0, true, 0, 0, 0, 0},              // no base, no rate
-        {32000, 1000, 3.125, true, 0, 0, 0, 0},
-        {32000, 1000.15, 0, false, 3.125, 1000, 3.126, 1000.32},
-        {32000, 500.07, 0, false, 1.562, 499.84, 1.563, 500.16},
-        {2000, 0.01, 0, false, 0, 0, 0.001, 0.02},                // the quotient 0,0005 rounds up
-        {-5000, -33.33, 0, false, 0.667, -33.35, 0.666, -33.30},  // a negative base
-        {123456.78, 1523.46, 1.234, true, 0, 0, 0, 0},
+        {200, 30, 15, true},
+        {1000, 123.45, 12.345, true},  // on 1.000,00 and less every cent
+        {0, 30, 0, false},             // no base, no rate
+        {0, 0, 0, true},
+        {32000, 1000, 3.125, true},
+        {32000, 1000.15, 3.125, false},
+        {32000, 1050, 3.281, false},  // 3,28125 %
+        {32000, 250, 0.781, false},
+        {2000, 0.01, 0.001, false},     // the quotient 0,0005 rounds up
+        {-5000, -33.33, 0.667, false},  // a negative base
+        {123456.78, 1523.46, 1.234, true},
+        {300, 10.00, 3.333, true},  // 3,3333... rounded gives 9,999 and so 10,00
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.base) + " " + std::to_string(c.amount));
         const prov::DerivedRate rate = prov::rateForAmount(c.base, c.amount);
+        EXPECT_DOUBLE_EQ(rate.amount, c.amount);
+        EXPECT_DOUBLE_EQ(rate.percentage, c.percentage);
         EXPECT_EQ(rate.exact, c.exact);
-        if (c.exact) {
-            EXPECT_DOUBLE_EQ(rate.percentage, c.percentage);
-            EXPECT_TRUE(prov::amountFitsPercentage(c.base, rate.percentage, c.amount));
-            continue;
-        }
-        EXPECT_DOUBLE_EQ(rate.below, c.below);
-        EXPECT_DOUBLE_EQ(rate.belowAmount, c.belowAmount);
-        EXPECT_DOUBLE_EQ(rate.above, c.above);
-        EXPECT_DOUBLE_EQ(rate.aboveAmount, c.aboveAmount);
+        EXPECT_EQ(prov::rateGivesAmount(c.base, rate.percentage, c.amount), c.exact);
+        EXPECT_TRUE(prov::figuresAgree(c.base, rate.percentage, c.amount));
     }
-    const std::string notice = prov::unreachableAmountNotice(prov::rateForAmount(32000, 1000.15));
-    EXPECT_EQ(notice,
-              "Auf die Berechnungsbasis 32.000,00 ergibt kein Provisionssatz mit drei "
-              "Nachkommastellen den Betrag 1.000,15.\r\nAm nächsten liegen 1.000,00 (3,125 %) und "
-              "1.000,32 (3,126 %).\r\nDie Eingabe wurde nicht übernommen.");
 }
 
 TEST(AllocationScheme, OnlyASchemeEndingInOneToNineHasABrokerColumn) {
@@ -334,13 +331,42 @@ TEST_F(AllocationEngine, AllocatingUpToTheAmountIsAcceptedAndOneCentMoreIsRefuse
     expectTotalsKept();
 }
 
-TEST_F(AllocationEngine, AVoucherWithoutPositiveAmountTakesAnyContract) {
+// A charge-back is bound as a positive voucher is, in its own sign: a row that would take the
+// allocated amounts below it is refused, one toward zero is taken; a voucher of 0,00 takes any.
+TEST_F(AllocationEngine, AChargeBackIsAllocatedUpToItsAmountInItsOwnSign) {
     agreement("V100", true, "");
-    schemeRow("Alpha", "Hausrat", "", 10, {});
-    contracts({{.vnr = 1, .netto = 500}});
-    prov::ALLOCATION& a = load("Alpha", -20);
-    EXPECT_EQ(edit(*a.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
-    EXPECT_DOUBLE_EQ(a.NNICHTZUGEORDNET(), -70.0);
+    schemeRow("Alpha", "Hausrat", "", 100, {});
+    contracts({{.vnr = 1, .netto = -315},
+               {.vnr = 2, .netto = -100},
+               {.vnr = 3, .netto = -0.01},
+               {.vnr = 4, .netto = 50}});
+    prov::ALLOCATION& a = load("Alpha", -100);
+    grid::ArrayServer& open = *a.OSRVOFFEN();
+    struct Step {
+        int vnr;
+        prov::EditOutcome outcome;
+        double allocated;
+    };
+    const Step steps[] = {
+        {1, prov::EditOutcome::RefusedLimit, 0},     // -315,00 of -100,00
+        {2, prov::EditOutcome::Moved, -100},         // exactly the charge-back
+        {3, prov::EditOutcome::RefusedLimit, -100},  // one cent beyond
+        {4, prov::EditOutcome::Moved, -50},          // a credit goes toward zero
+        {3, prov::EditOutcome::Moved, -50.01},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.vnr);
+        EXPECT_EQ(edit(open, s.vnr, "ZuOrdErl", rt::Value(true)), s.outcome);
+        EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), s.allocated);
+        expectTotalsKept();
+    }
+    EXPECT_EQ(numbers(open), (std::vector<int>{1}));
+    goToContract(open, 1);
+    EXPECT_FALSE(open.fieldGet("ZuOrdErl").asLogic());
+
+    prov::ALLOCATION& none = load("Alpha", 0);
+    EXPECT_EQ(edit(*none.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true)), prov::EditOutcome::Moved);
+    EXPECT_DOUBLE_EQ(none.NNICHTZUGEORDNET(), 315.0);
 }
 
 TEST_F(AllocationEngine, ABookedRowStaysAllocatedAndAnUnbookedOneMovesBackWithAllItsColumns) {
@@ -415,10 +441,11 @@ TEST_F(AllocationEngine, EditedValuesRecomputeTheirPartnersOnTheLinesBase) {
     expectTotalsKept();
 }
 
-// An amount typed on a valuation sum of 32.000,00 that no rate of three decimals gives is taken
-// back whole: the row keeps the rate and amount it had, the sums stay, and the refusal knows the
-// amounts beside it. One a rate gives is taken with that rate.
-TEST_F(AllocationEngine, ATypedAmountNoRateGivesIsTakenBackAndOneThatARateGivesTakesIt) {
+// Amounts typed on a valuation sum of 32.000,00, where a rate of three decimals moves the amount
+// by 0,32: each is kept to the cent and its rate follows with three decimals, whether or not it
+// gives the amount back. The same valuation sum typed again leaves the typed amounts; another
+// one works the amounts out from the rates.
+TEST_F(AllocationEngine, ATypedAmountIsKeptToTheCentAndItsRateFollowsWithThreeDecimals) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Leben", "", 3, {1.5});
     contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
@@ -427,29 +454,26 @@ TEST_F(AllocationEngine, ATypedAmountNoRateGivesIsTakenBackAndOneThatARateGivesT
     struct Case {
         const char* field;
         double typed;
-        prov::EditOutcome outcome;
         double agProvP, agProvW, vProvP, vProvW;
     };
     const Case cases[] = {
-        {"AGProvW", 1000.15, prov::EditOutcome::RefusedUnreachable, 3, 960, 1.5, 480},
-        {"AGProvW", 1000, prov::EditOutcome::Changed, 3.125, 1000, 1.5, 480},
-        {"VProvW", 500.07, prov::EditOutcome::RefusedUnreachable, 3.125, 1000, 1.5, 480},
-        {"VProvP", 1.563, prov::EditOutcome::Changed, 3.125, 1000, 1.563, 500.16},
-        {"VProvW", -500.07, prov::EditOutcome::RefusedUnreachable, 3.125, 1000, 1.563, 500.16},
+        {"AGProvW", 1050, 3.281, 1050, 1.5, 480},
+        {"VProvW", 250, 3.281, 1050, 0.781, 250},
+        {"VProvP", 1.563, 3.281, 1050, 1.563, 500.16},
+        {"VProvW", -500.07, 3.281, 1050, -1.563, -500.07},
+        {"AGProvW", 1000, 3.125, 1000, -1.563, -500.07},
+        {"BewSumme", 32000, 3.125, 1000, -1.563, -500.07},
+        {"BewSumme", 30000, 3.125, 937.5, -1.563, -468.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.typed));
-        EXPECT_EQ(edit(open, 1, c.field, rt::Value(c.typed)), c.outcome);
+        EXPECT_EQ(edit(open, 1, c.field, rt::Value(c.typed)), prov::EditOutcome::Changed);
         goToContract(open, 1);
         EXPECT_DOUBLE_EQ(open.fieldGet("AGProvP").asNumber(), c.agProvP);
         EXPECT_DOUBLE_EQ(open.fieldGet("AGProvW").asNumber(), c.agProvW);
         EXPECT_DOUBLE_EQ(open.fieldGet("VProvP").asNumber(), c.vProvP);
         EXPECT_DOUBLE_EQ(open.fieldGet("VProvW").asNumber(), c.vProvW);
         expectTotalsKept();
-        if (c.outcome == prov::EditOutcome::RefusedUnreachable) {
-            EXPECT_DOUBLE_EQ(a.refusedAmount().base, 32000);
-            EXPECT_DOUBLE_EQ(a.refusedAmount().amount, c.typed);
-        }
     }
 }
 
@@ -482,6 +506,7 @@ TEST_F(AllocationEngine, AReloadUnderAnotherFilterKeepsWhatWasDoneToTheRowsStill
     // Contract 1 ticked across with a typed net premium, contract 2 typed only, the line of
     // contract 5 taken back; contract 3 untouched, and the main program changes its premium.
     edit(*a.OSRVOFFEN(), 1, "Netto", rt::Value(150.0));
+    a.setContractWrite(*a.OSRVOFFEN(), "Netto", true);  // "Ja" to the window's question
     edit(*a.OSRVOFFEN(), 1, "ZuOrdErl", rt::Value(true));
     edit(*a.OSRVOFFEN(), 2, "AGProvW", rt::Value(30.0));
     edit(*a.OSRVERL(), 5, "ZuOrdErl", rt::Value(false));
@@ -511,7 +536,7 @@ TEST_F(AllocationEngine, AReloadUnderAnotherFilterKeepsWhatWasDoneToTheRowsStill
 
     // Only "Storno": the ticked contract stays allocated although the filter hides it, the
     // typed-only contract 2 is no longer shown, the line taken back stays taken back. The save
-    // writes what was done.
+    // writes what was done, the net premium confirmed for the contract too.
     a.setStates({"Storno"});
     ASSERT_TRUE(a.RELOADKEEPINGCHANGES(program(), data(), lines_));
     EXPECT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1}));

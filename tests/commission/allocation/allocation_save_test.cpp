@@ -43,6 +43,12 @@ protected:
     void put(grid::ArrayServer& table, int vnr, const char* field, const rt::Value& value) {
         edit(table, vnr, field, value);
     }
+    // A contract value typed and confirmed for the contract ("Ja" to the window's question).
+    void putForContract(grid::ArrayServer& table, int vnr, const char* field,
+                        const rt::Value& value) {
+        edit(table, vnr, field, value);
+        allocation_->setContractWrite(table, field, true);
+    }
     std::string lineText(std::uint32_t recno, const char* name) const {
         return rt::alltrim(field(data() + "TabProZ.dbf", recno, name).asString());
     }
@@ -155,14 +161,22 @@ TEST_F(AllocationSave, ARowTakenBackLosesItsLineButABookedLineKeepsItsSettlement
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 90.0);
 }
 
-TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDoes) {
+// A value typed into the allocation reaches the contract only when the bookkeeper confirmed it
+// for the contract; the others stay in the line. What the window did not change stays as the
+// main program has it.
+TEST_F(AllocationSave, OnlyContractValuesConfirmedForTheContractGoBackIntoIt) {
     agreement("V100", true, "");
-    const auto recs =
-        contracts({{.vnr = 1, .netto = 100, .zahlweise = "1/2"}, {.vnr = 2, .netto = 70}});
+    const auto recs = contracts({{.vnr = 1, .netto = 100, .zahlweise = "1/2"},
+                                 {.vnr = 2, .netto = 70},
+                                 {.vnr = 3, .line = "Leben", .netto = 10, .bewSumme = 32000}});
     voucher(7, "Alpha", 100, 0);
     prov::ALLOCATION& a = load(7, 100);
-    put(*a.OSRVOFFEN(), 1, "Netto", rt::Value(123.45));
+    putForContract(*a.OSRVOFFEN(), 1, "Netto", rt::Value(123.45));
     put(*a.OSRVOFFEN(), 1, "Vertrag", rt::Value(std::string("Stornogefahr")));
+    putForContract(*a.OSRVOFFEN(), 3, "BewSumme", rt::Value(31000.0));
+    put(*a.OSRVOFFEN(), 3, "BewSumme", rt::Value(30000.0));  // the answer to this one: "Nein"
+    a.setContractWrite(*a.OSRVOFFEN(), "BewSumme", false);
+    tick(*a.OSRVOFFEN(), 3, true);
     tick(*a.OSRVOFFEN(), 1, true);
     tick(*a.OSRVOFFEN(), 2, true);
     // Meanwhile the main program changes the second contract's premium: the save, which did not
@@ -180,10 +194,21 @@ TEST_F(AllocationSave, EditedContractValuesGoBackIntoTheContractAndNothingElseDo
     ASSERT_TRUE(save());
     const std::string path = program() + "Vertrag.dbf";
     EXPECT_DOUBLE_EQ(field(path, recs[0], "Netto").asNumber(), 123.45);
-    EXPECT_EQ(rt::alltrim(field(path, recs[0], "Vertrag").asString()), "Stornogefahr");
+    EXPECT_EQ(rt::alltrim(field(path, recs[0], "Vertrag").asString()), "Eigen");
     EXPECT_EQ(rt::alltrim(field(path, recs[0], "Zahlweise").asString()), "1/2");
     EXPECT_DOUBLE_EQ(field(path, recs[0], "JahrNetto").asNumber(), 100.0);
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
+    EXPECT_DOUBLE_EQ(field(path, recs[2], "BewSumme").asNumber(), 32000.0);
+    std::map<int, std::uint32_t> lineOf;
+    for (const std::uint32_t recno : linesOf(7)) lineOf[int(lineNumber(recno, "V_Nr"))] = recno;
+    ASSERT_EQ(lineOf.size(), 3u);
+    EXPECT_EQ(lineText(lineOf[1], "Vertrag"), "Stornogefahr");
+    EXPECT_DOUBLE_EQ(lineNumber(lineOf[3], "BewSumme"), 30000.0);
+    // Saved again: the contract's valuation sum is no change of the main program's to ask about,
+    // and what stayed in the lines stays out of the contracts.
+    ASSERT_TRUE(save());
+    EXPECT_DOUBLE_EQ(field(path, recs[2], "BewSumme").asNumber(), 32000.0);
+    EXPECT_EQ(rt::alltrim(field(path, recs[0], "Vertrag").asString()), "Eigen");
 }
 
 // The main program changes two contracts' premiums while the allocation is open: the save
@@ -224,7 +249,7 @@ TEST_F(AllocationSave, APremiumChangedMeanwhileIsAskedAboutBeforeAnythingIsSaved
         const int voucherId = belegId++;
         const std::uint32_t voucherRec = voucher(voucherId, "Alpha", 1000, 0);
         prov::ALLOCATION& a = load(voucherId, 1000);
-        put(*a.OSRVOFFEN(), 2, "Netto", rt::Value(250.0));
+        putForContract(*a.OSRVOFFEN(), 2, "Netto", rt::Value(250.0));
         for (int vnr = 1; vnr <= 3; ++vnr) tick(*a.OSRVOFFEN(), vnr, true);
         premium(recs[0], 300, 357);
         premium(recs[1], 330, 392.70);
@@ -381,6 +406,38 @@ TEST_F(AllocationSave, AnOverAllocationIsNeverStoredButALoweredVoucherKeepsWhatI
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), -10);
 }
 
+// A charge-back is bound in its own sign as a positive voucher is: a row taken back that leaves
+// the allocated amounts below the voucher's is not stored, and a partial allocation beyond the
+// tolerance is not complete.
+TEST_F(AllocationSave, AChargeBackIsNeverOverAllocatedAndAPartOfItIsNoWholeAllocation) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 100, {});
+    contracts({{.vnr = 1, .netto = -60}, {.vnr = 2, .netto = 20}, {.vnr = 3, .netto = -60}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", -100, 0);
+    prov::ALLOCATION& a = load(7, -100);
+    for (int vnr : {1, 2, 3}) tick(*a.OSRVOFFEN(), vnr, true);  // -60 + 20 - 60
+    EXPECT_DOUBLE_EQ(a.NZUGEORDNET(), -100);
+    tick(*a.OSRVERL(), 2, false);  // -120
+    ASSERT_EQ(saveAllocation(0.5), prov::SaveOutcome::OverAllocated);
+    EXPECT_TRUE(linesOf(7).empty());
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0);
+    tick(*a.OSRVERL(), 3, false);  // -60 of -100
+    ASSERT_TRUE(save(0.5));
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), -60);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), -40);
+    EXPECT_FALSE(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic());
+    // -120 is refused at the tick; with the credit of 20,00 in first, it fits and completes.
+    EXPECT_EQ(edit(*a.OSRVOFFEN(), 3, "ZuOrdErl", rt::Value(true)),
+              prov::EditOutcome::RefusedLimit);
+    tick(*a.OSRVOFFEN(), 2, true);
+    tick(*a.OSRVOFFEN(), 3, true);
+    ASSERT_TRUE(save(0.5));
+    EXPECT_EQ(linesOf(7).size(), 3u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), -100);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 0);
+    EXPECT_TRUE(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic());
+}
+
 TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAnother) {
     agreement("V100", true, "");
     const auto recs = contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 70}});
@@ -394,7 +451,7 @@ TEST_F(AllocationSave, AContractIsFoundByItsNumberWhenTheStoredRecordNowNamesAno
     // Taken out, edited and allocated again: the rows still carry the stored record numbers.
     for (int vnr : {1, 3}) {
         tick(*a.OSRVERL(), vnr, false);
-        put(*a.OSRVOFFEN(), vnr, "Netto", rt::Value(55.0 + vnr));
+        putForContract(*a.OSRVOFFEN(), vnr, "Netto", rt::Value(55.0 + vnr));
         tick(*a.OSRVOFFEN(), vnr, true);
     }
     ASSERT_TRUE(save());

@@ -7,6 +7,10 @@
 #include <QTableView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 
 #include "allocationtest.h"
 #include "commission/allocation/allocation.h"
+#include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationregister.h"
 #include "commission/allocation/allocationscheme.h"
 #include "commission/allocation/dtaprovgesellzuordnen.h"
@@ -31,6 +36,7 @@
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
+#include "platform/gui/childappwindow.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
@@ -38,10 +44,12 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
+#include "tests/framework/fwtest.h"
 #include "tests/support/childprocesses.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/placement.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -96,13 +104,17 @@ protected:
         window_->show();
         return *window_;
     }
-    // The window on the voucher with the first candidate's net premium typed as 600 and the row
-    // ticked into the allocation, nothing saved yet.
+    // The window on the voucher with the first candidate's net premium typed as 600, confirmed
+    // for the contract, and the row ticked into the allocation, nothing saved yet.
     prov::DTAPROVGESELLZUORDNEN& openTypedAndTicked(std::uint32_t voucherRec) {
         prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
         grid::Browser& upper = *w.BBVERTRAEGE();
-        EXPECT_TRUE(type(upper, 1, "Netto", QString("600")));
-        processEvents();
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Yes, "im Hauptprogramm von 500,00 auf 600,00");
+            EXPECT_TRUE(type(upper, 1, "Netto", QString("600")));
+            processEvents();
+        }
         EXPECT_TRUE(tick(upper, 1, true));
         processEvents();
         return w;
@@ -131,7 +143,7 @@ protected:
     static std::vector<std::string> column(grid::Browser& grid, const char* field) {
         std::vector<std::string> cells;
         for (int r = 1; r <= grid.rowCount(); ++r)
-            cells.push_back(rt::alltrim(grid.cellText(r, columnOf(grid, field) + 1)));
+            cells.push_back(rt::alltrim(prov::shownCellText(grid, r, field)));
         return cells;
     }
     // Ticks or clears "Zuordnung erledigt" of a row as the user does.
@@ -150,22 +162,33 @@ protected:
         const char* typed;
         const char* refusal;  // part of the notice; nullptr: taken
         std::vector<std::string> row;
+        // Part of the question whether the value goes into the contract too, and the answer;
+        // nullptr: not asked.
+        const char* asked = nullptr;
+        gui::BoxAnswer answer = gui::BoxAnswer::No;
     };
     // Types the steps one after the other as a clerk types into the cells: each refusal told in
-    // its words, and the row's columns as the step expects them; the first column's footer, the
-    // one row's sum, reads as its cell.
+    // its words, each question about the contract asked with "Nein" on Return, and the row's
+    // columns as the step expects them; the first column's footer, the one row's sum, reads as
+    // its cell.
     static void typeSteps(grid::Browser& grid, const std::vector<const char*>& columns,
                           const std::vector<TypingStep>& steps) {
         for (const TypingStep& step : steps) {
             SCOPED_TRACE(std::string(step.field) + " " + step.typed);
             gui::test::ModalScript script;
             if (step.refusal != nullptr) script.expectBox(gui::BoxAnswer::Ok, step.refusal);
+            if (step.asked != nullptr) script.expectBox(step.answer, step.asked);
             const bool taken = type(grid, 1, step.field, QString(step.typed));
             if (step.refusal == nullptr) {
                 EXPECT_TRUE(taken);
             }
             processEvents();
             EXPECT_EQ(script.pending(), 0u);
+            if (step.asked != nullptr && script.shown().size() == 1) {
+                EXPECT_EQ(script.shown()[0].title, "Vertrag ändern");
+                EXPECT_EQ(script.shown()[0].buttons, gui::BoxButtons::YesNo);
+                EXPECT_EQ(script.shown()[0].onReturn, gui::BoxAnswer::No);
+            }
             std::vector<std::string> shown;
             shown.reserve(columns.size());
             for (const char* name : columns) shown.push_back(column(grid, name)[0]);
@@ -203,8 +226,9 @@ protected:
             return contracts.commit() ? 0 : 2;
         }});
     }
-    // The voucher holds one saved line with these numbers, and its base (as its kind of
-    // insurance takes it) times each rate is the amount beside the rate, to the cent.
+    // The voucher holds one saved line with these numbers, and each of its amounts belongs to
+    // the rate beside it on its base (as its kind of insurance takes it): the rate gives it, or
+    // is the one derived from it.
     void expectOneLine(int belegId,
                        const std::vector<std::pair<const char*, double>>& expected) const {
         const std::vector<std::uint32_t> saved = linesOf(belegId);
@@ -216,8 +240,8 @@ protected:
         const double base =
             prov::commissionBase(field(data() + "TabProZ.dbf", saved[0], "Verssparte").asString(),
                                  number("BewSumme"), number("Netto"));
-        EXPECT_DOUBLE_EQ(rt::round(base * number("AGProvP") / 100, 2), number("AGProvW"));
-        EXPECT_DOUBLE_EQ(rt::round(base * number("VProvP") / 100, 2), number("VProvW"));
+        EXPECT_TRUE(prov::figuresAgree(base, number("AGProvP"), number("AGProvW")));
+        EXPECT_TRUE(prov::figuresAgree(base, number("VProvP"), number("VProvW")));
     }
 
     std::unique_ptr<gui::ShellWindow> main_;
@@ -321,6 +345,11 @@ TEST_F(AllocationWindow, TypedValuesUpdateTheRowAndTheFooters) {
     processEvents();
     EXPECT_EQ(column(upper, "AGProvP"), (std::vector<std::string>{"15,000"}));
     EXPECT_EQ(footer(upper, "AGProvW"), "30,00");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, "Den Nettobeitrag des Vertrags 1")
+        .expectBox(gui::BoxAnswer::No,
+                   "Die Zahlweise des Vertrags 1 (Kunde 1, P-1) im Hauptprogramm von „1/1“ auf "
+                   "„1/4“ ändern?");
     ASSERT_TRUE(type(upper, 1, "Netto", QString("400")));
     processEvents();
     EXPECT_EQ(footer(upper, "AGProvW"), "60,00");
@@ -356,7 +385,12 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
     typeSteps(
         *w.BBVERTRAEGE(), {"Netto", "AGProvP", "AGProvW", "BewSumme"},
         {
-            {"Netto", "1.234,56", nullptr, {"1.234,56", "10,000", "123,46", "0,00"}},
+            {"Netto",
+             "1.234,56",
+             nullptr,
+             {"1.234,56", "10,000", "123,46", "0,00"},
+             "Den Nettobeitrag des Vertrags 1 (Kunde 1, P-1) im Hauptprogramm von 200,00 auf "
+             "1.234,56 ändern?"},
             {"Netto", "abc", "\"abc\" ist keine Zahl.", {"1.234,56", "10,000", "123,46", "0,00"}},
             {"Netto",
              "12,5,5",
@@ -370,7 +404,12 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
              "12,345",
              "höchstens 2 Stellen nach dem Komma",
              {"1.234,56", "10,000", "123,46", "0,00"}},
-            {"Netto", "1234.50", nullptr, {"1.234,50", "10,000", "123,45", "0,00"}},
+            {"Netto",
+             "1234.50",
+             nullptr,
+             {"1.234,50", "10,000", "123,45", "0,00"},
+             "von 200,00 auf 1.234,50 ändern?",
+             gui::BoxAnswer::Yes},
             {"AGProvW",
              "1000000000",
              "höchstens 9 Stellen vor dem Komma",
@@ -383,12 +422,18 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
              "10000000",
              "höchstens 7 Stellen vor dem Komma",
              {"1.234,50", "2,430", "30,00", "0,00"}},
-            {"BewSumme", "9.999.999,99", nullptr, {"1.234,50", "2,430", "30,00", "9.999.999,99"}},
+            {"BewSumme",
+             "9.999.999,99",
+             nullptr,
+             {"1.234,50", "2,430", "30,00", "9.999.999,99"},
+             "Die Bewertungssumme des Vertrags 1 (Kunde 1, P-1) im Hauptprogramm von 0,00 auf "
+             "9.999.999,99 ändern?"},
         });
     tickAndSaveOneOff(w);
     expectOneLine(
         7, {{"Netto", 1234.5}, {"AGProvP", 2.43}, {"AGProvW", 30}, {"BewSumme", 9999999.99}});
     EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 1234.5);
+    EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "BewSumme").asNumber(), 0);
 }
 
 // Sums of a million and more: the footer row reads as the cells and the header do, German with
@@ -740,39 +785,168 @@ TEST_F(AllocationWindow, AnOverAllocationAfterNewPremiumsIsRefusedUntilAContract
     }
 }
 
-// Amounts typed on a valuation sum of 32.000,00, where a rate of three decimals moves the amount
-// by 0,32: one no rate gives is refused in words naming the amounts beside it, the row as it
-// was; one a rate gives takes that rate. The saved line gives every amount back from its rate.
-TEST_F(AllocationWindow, AmountsTypedOnALargeBaseAreThoseTheirRatesGive) {
+// The insurer's 1.050,00 on a valuation sum of 32.000,00 and the 250,00 agreed with the broker,
+// typed into the open grid: each is taken to the cent, its rate follows with three decimals and
+// both grids show it marked where it does not give the amount back. The line stores the
+// amounts as typed, the voucher is allocated exactly.
+TEST_F(AllocationWindow, TheInsurersAmountIsStoredAsTypedAndItsRateShownMarked) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Leben", "", 3, {1.5});
     contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
-    const std::uint32_t voucherRec = voucher(7, "Alpha", 5000, 0);
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 1050, 0);
     prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
     // The row afterwards: AGProvW, AGProvP, VProvP, VProvW.
-    typeSteps(
-        *w.BBVERTRAEGE(), {"AGProvW", "AGProvP", "VProvP", "VProvW"},
-        {
-            {"AGProvW",
-             "1.000,15",
-             "Auf die Berechnungsbasis 32.000,00 ergibt kein Provisionssatz mit drei "
-             "Nachkommastellen den Betrag 1.000,15.\r\nAm nächsten liegen 1.000,00 (3,125 %) und "
-             "1.000,32 (3,126 %).",
-             {"960,00", "3,000", "1,500", "480,00"}},
-            {"AGProvW", "1000", nullptr, {"1.000,00", "3,125", "1,500", "480,00"}},
-            {"VProvW",
-             "500,07",
-             "Am nächsten liegen 499,84 (1,562 %) und 500,16 (1,563 %).",
-             {"1.000,00", "3,125", "1,500", "480,00"}},
-            {"VProvP", "1,563", nullptr, {"1.000,00", "3,125", "1,563", "500,16"}},
-        });
-    tickAndSaveOneOff(w);
+    typeSteps(*w.BBVERTRAEGE(), {"AGProvW", "AGProvP", "VProvP", "VProvW"},
+              {
+                  {"AGProvW", "1.050,00", nullptr, {"1.050,00", "≈ 3,281", "1,500", "480,00"}},
+                  {"VProvP", "1,563", nullptr, {"1.050,00", "≈ 3,281", "1,563", "500,16"}},
+                  {"VProvW", "250", nullptr, {"1.050,00", "≈ 3,281", "≈ 0,781", "250,00"}},
+              });
+    ASSERT_TRUE(tick(*w.BBVERTRAEGE(), 1, true));
+    processEvents();
+    grid::Browser& lower = *w.BBVERTRAEGEERL();
+    EXPECT_EQ(column(lower, "AGProvP"), (std::vector<std::string>{"≈ 3,281"}));
+    EXPECT_EQ(column(lower, "VProvW"), (std::vector<std::string>{"250,00"}));
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGNICHTZUGEORDNET"), 0);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "in das Provisionsschema übernommen");
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        window_ = nullptr;
+    }
     expectOneLine(7, {{"BewSumme", 32000},
-                      {"AGProvP", 3.125},
-                      {"AGProvW", 1000},
-                      {"VProvP", 1.563},
-                      {"VProvW", 500.16}});
-    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 1000);
+                      {"AGProvP", 3.281},
+                      {"AGProvW", 1050},
+                      {"VProvP", 0.781},
+                      {"VProvW", 250}});
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 1050);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 0);
+    EXPECT_TRUE(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdnung").asLogic());
+}
+
+// A valuation sum typed into the allocation is asked about before it may reach the customer's
+// contract, "Nein" on Return: "Nein" keeps it in the allocation line, the contract as it was;
+// "Ja" changes the contract with the save. The same sum as the contract's asks nothing.
+TEST_F(AllocationWindow, ABaseTypedInTheAllocationReachesTheContractOnlyAfterJa) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Leben", "", 3, {});
+    for (const gui::BoxAnswer answer : {gui::BoxAnswer::No, gui::BoxAnswer::Yes}) {
+        const bool yes = answer == gui::BoxAnswer::Yes;
+        SCOPED_TRACE(yes ? "Ja" : "Nein");
+        const int id = yes ? 8 : 7;
+        const auto recs = contracts({{.vnr = id, .line = "Leben", .netto = 80, .bewSumme = 32000}});
+        if (vouchers_.used()) vouchers_.close();
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucher(id, "Alpha", 5000, 0));
+        grid::Browser& upper = *w.BBVERTRAEGE();
+        const int row = rowShowing(upper, "VersNr", "P-" + std::to_string(id));
+        ASSERT_GT(row, 0);
+        {
+            gui::test::ModalScript script;
+            ASSERT_TRUE(type(upper, row, "BewSumme", QString("32.000,00")));
+            processEvents();
+            EXPECT_TRUE(script.shown().empty()) << "the contract's own sum";
+        }
+        {
+            gui::test::ModalScript script;
+            script.expectBox(answer, "Die Bewertungssumme des Vertrags " + std::to_string(id) +
+                                         " (Kunde " + std::to_string(id) + ", P-" +
+                                         std::to_string(id) +
+                                         ") im Hauptprogramm von 32.000,00 auf 30.000,00 ändern?");
+            ASSERT_TRUE(type(upper, row, "BewSumme", QString("30.000,00")));
+            processEvents();
+            EXPECT_EQ(script.pending(), 0u);
+        }
+        EXPECT_EQ(column(upper, "AGProvW")[std::size_t(row - 1)], "900,00");
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "BewSumme").asNumber(), 32000)
+            << "nothing before the save";
+        ASSERT_TRUE(tick(upper, row, true));
+        processEvents();
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        window_ = nullptr;
+        expectOneLine(id, {{"BewSumme", 30000}, {"AGProvP", 3}, {"AGProvW", 900}});
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "BewSumme").asNumber(),
+                         yes ? 30000 : 32000);
+    }
+}
+
+// A charge-back of -100,00 takes no more than -100,00: ticking a row of -315,00 is refused in
+// the words of a positive voucher and the row stays open; the row of -100,00 allocates it.
+TEST_F(AllocationWindow, AChargeBackIsRefusedBeyondItsAmountInTheWordsOfAPositiveOne) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 100, {});
+    contracts({{.vnr = 1, .netto = -315}, {.vnr = 2, .netto = -100}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", -100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
+                         "als die Provisionssumme der Gesellschaft!");
+        tick(upper, rowShowing(upper, "VersNr", "P-1"), true);
+        processEvents();
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 0);
+    ASSERT_TRUE(tick(upper, rowShowing(upper, "VersNr", "P-2"), true));
+    processEvents();
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7).size(), 1u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), -100);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 0);
+}
+
+// A box about a typed figure comes up while the cell's editor hands the figure over: on the
+// desktop it takes the focus, and once it closes the activation returns elsewhere (here the
+// voucher list beside the window). The window takes it back for its grid, so that the next
+// figures typed land in the allocation's cells, not in the other window.
+TEST_F(AllocationWindow, AfterABoxTheNextFiguresTypedGoToTheGrid) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 400}});
+    gui::ChildAppWindow other(main_.get());  // the voucher list the allocation came from
+    other.show();
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
+    fwtest::activate(*main_);
+    w.toTop();
+    processEvents();
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    QTableView* view = upper.view();
+    const QModelIndex cell = upper.model()->index(0, columnOf(upper, "Netto"));
+    view->scrollTo(cell);
+    const auto typeIntoCell = [&](const std::string& figure) {
+        fwtest::clickInto(view->viewport(), view->visualRect(cell).center());
+        fwtest::settle();
+        testsupport::typeKeys(view, figure.substr(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "the cell's editor opened";
+        testsupport::typeKeys(editor, figure.substr(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        processEvents();
+    };
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "von 400,00 auf 450,00", [&] { other.toTop(); });
+        typeIntoCell("450");
+    }
+    EXPECT_EQ(static_cast<QWidget*>(main_->mdiArea()->activeSubWindow()), w.frameWidget());
+    EXPECT_TRUE(view->hasFocus());
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, "von 400,00 auf 77,00");
+        testsupport::typeKeys(view, "7");
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "the next figure typed opens the cell's editor";
+        testsupport::typeKeys(editor, "7");
+        QTest::keyClick(editor, Qt::Key_Return);
+        processEvents();
+    }
+    EXPECT_EQ(column(upper, "Netto"), (std::vector<std::string>{"77,00"}));
 }
 
 // The clerk's own scheme window holds TabSchem.dbf for itself: "Zuordnen" names that window,

@@ -253,6 +253,7 @@ void CommissionRoad::addContracts(const std::vector<RoadContract>& contracts) co
                         {"Netto", rt::Value(c.netto)},
                         {"JahrNetto", rt::Value(c.netto)},
                         {"Beitrag", rt::Value(c.netto)},
+                        {"BewSumme", rt::Value(c.bewSumme)},
                         {"Vertrag", rt::Value(c.state)},
                         {"Vermittler", rt::Value(std::string(kBroker))},
                         {"Waehrung", rt::Value(std::string("EUR"))}});

@@ -42,6 +42,7 @@ struct RoadContract {
     std::string policy;  // VersNr, also what identifies the row in the allocation grids
     std::string state;
     double netto = 0;
+    double bewSumme = 0;  // the valuation sum, the base of a life contract's commission
 };
 
 // A voucher as the bookkeeper types it into the voucher dialog.

@@ -330,9 +330,7 @@ protected:
 
     static constexpr int kVnr = 1;
     static constexpr const char* kPolicy = "HR-4711";
-    // A net premium and agency rate whose commission is the table's old amount, 238,00. On a
-    // base of 2.000,00 a rate of three decimals gives every even cent, so that each amount the
-    // table types is one a rate gives (on a larger base many are not, and are refused).
+    // A net premium and agency rate whose commission is the table's old amount, 238,00.
     static constexpr double kNetto = 2000.0;
     static constexpr double kAgency = 11.9;
 
@@ -363,8 +361,10 @@ protected:
     // The bookkeeper's case on the cell: a click on it; a key that types opens the cell's
     // editor over the old amount, anything else (Ctrl+V, the context menu) goes to the editor a
     // double click opens; Return takes the entry. A refused entry is told once and keeps the
-    // editor open with it; Esc then leaves the old amount in the cell.
-    void typeIntoCell(grid::Browser& grid, int row, const char* field, const Case& c) {
+    // editor open with it; Esc then leaves the old amount in the cell. A contract's own value
+    // taken is asked about before it may go into the contract: "Ja".
+    void typeIntoCell(grid::Browser& grid, int row, const char* field, const Case& c,
+                      bool contract) {
         QTableView* view = grid.view();
         const QModelIndex cell = grid.model()->index(row - 1, roadtest::columnOf(grid, field));
         ASSERT_TRUE(cell.isValid()) << field;
@@ -385,13 +385,16 @@ protected:
         ASSERT_NE(editor, nullptr) << "the cell's editor opened";
         gui::test::ModalScript boxes;
         if (c.notice != nullptr) boxes.expectBox(gui::BoxAnswer::Ok, c.notice);
+        const bool asked = contract && c.stored != nullptr;
+        if (asked)
+            boxes.expectBox(gui::BoxAnswer::Yes, std::string("im Hauptprogramm von ") + c.before);
         if (c.keys == typingcases::kMenuPaste)
             fwtest::pasteByContextMenu(editor);
         else
             testsupport::typeKeys(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);
         fwtest::settle();
-        EXPECT_EQ(boxes.shown().size(), c.notice != nullptr ? 1u : 0u) << "told once";
+        EXPECT_EQ(boxes.shown().size(), c.notice != nullptr || asked ? 1u : 0u) << "told once";
         if (c.stored != nullptr) return;
         // The cell's editor (the one typed into, or one opened again after the context menu)
         // holds the refused entry for correcting.
@@ -423,7 +426,7 @@ protected:
         const int row = roadtest::rowWhere(open, "VersNr", kPolicy);
         ASSERT_GT(row, 0);
         ASSERT_EQ(rt::trim(roadtest::cellOf(open, row, target.field)), c.before);
-        typeIntoCell(open, row, target.field, c);
+        typeIntoCell(open, row, target.field, c, target.contract);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(roadtest::tick(open, row, "ZuOrdErl", true));
         processEvents();

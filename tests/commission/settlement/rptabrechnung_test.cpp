@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/allocation/allocationscheme.h"
 #include "commission/settlement/rptabrechnunganschreiben.h"
 #include "commission/settlement/rptabrechnungvermittler.h"
 #include "commission/settlement/settlementcomputation.h"
@@ -282,15 +283,17 @@ TEST_F(SettlementPrint, TheCalculationBaseIsTheOneTheCommissionWasComputedOn) {
         PrintedLine line{c.sparte, 1, 10, 0, 10};
         line.bewSumme = c.bewSumme;
         line.netto = c.netto;
-        // The base column ends at 18.4 cm on the customer's row.
-        EXPECT_EQ(printedRow(line, {18.4}), std::vector<std::string>{c.base})
+        // The base column ends at 17.9 cm on the customer's row.
+        EXPECT_EQ(printedRow(line, {17.9}), std::vector<std::string>{c.base})
             << c.sparte << " " << c.bewSumme;
     }
 }
 
 // The rate stands as the line stores it, with three decimals, so that the broker gets the
-// commission printed beside it back from base and rate.
-TEST_F(SettlementPrint, TheRateIsPrintedAsStoredSoThatBaseTimesRateIsTheCommission) {
+// commission printed beside it back from base and rate; where the commission was typed and no
+// such rate gives it back, the rate is marked and the commission is what he is paid. The widest
+// marked rate stands whole on the customer's row.
+TEST_F(SettlementPrint, TheRateIsPrintedAsStoredAndMarkedWhereItDoesNotGiveTheCommission) {
     struct Case {
         const char* sparte;
         double bewSumme, netto, rate, commission;
@@ -301,6 +304,8 @@ TEST_F(SettlementPrint, TheRateIsPrintedAsStoredSoThatBaseTimesRateIsTheCommissi
         {"Hausrat", 0, 300, 3.333, 10.00, "300,00 3,333 10,00"},
         {"Rente-privat", 4567, 50, 2.125, 97.05, "4.567,00 2,125 97,05"},
         {"Hausrat", 0, 40, 10, 4, "40,00 10,000 4,00"},
+        {"Leben", 32000, 80, 0.781, 250, "32.000,00 ≈ 0,781 250,00"},
+        {"Hausrat", 0, 999999.99, -100, -999999.98, "999.999,99 ≈ -100,000 -999.999,98"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -308,13 +313,17 @@ TEST_F(SettlementPrint, TheRateIsPrintedAsStoredSoThatBaseTimesRateIsTheCommissi
         line.bewSumme = c.bewSumme;
         line.netto = c.netto;
         line.vprovp = c.rate;
-        // Base, rate and commission end at 18.4, 19.9 and 21.9 cm on the customer's row.
-        const std::vector<std::string> printed = printedRow(line, {18.4, 19.9, 21.9});
+        // Base, rate and commission end at 17.9, 19.9 and 21.9 cm on the customer's row.
+        const std::vector<std::string> printed = printedRow(line, {17.9, 19.9, 21.9});
         ASSERT_EQ(printed.size(), 3u);
         EXPECT_EQ(printed[0] + " " + printed[1] + " " + printed[2], c.printed);
         const auto number = [](const std::string& text) {
             return rt::readTypedNumber(text).value_or(rt::TypedNumber{}).value;
         };
+        if (printed[1].starts_with("≈")) {
+            EXPECT_TRUE(prov::figuresAgree(number(printed[0]), c.rate, number(printed[2])));
+            continue;
+        }
         EXPECT_DOUBLE_EQ(rt::round(number(printed[0]) * number(printed[1]) / 100, 2),
                          number(printed[2]));
     }
