@@ -134,6 +134,14 @@ ReplaceResult TableReplacement::begin() {
             if (e.osCode() == EBUSY) return fail(ReplaceResult::InUse, e.what(), EBUSY);
         }
     }
+    // A target that may be missing or damaged is made fresh: what stands at its name and is no
+    // plain file (a link, a FIFO, a second name of a file elsewhere) is moved out of the way.
+    if (options_.anyTarget && there && detail::isPlanted(fs(), table_) &&
+        !attempt("write", table_, [&] {
+            detail::setAsideStranger(fs(), table_, "keine gewöhnliche Datei dieses Ordners");
+        })) {
+        return ReplaceResult::Failed;
+    }
     if (!options_.anyTarget || (there && opensCleanly())) {
         // Opening it for writing repairs what dead writers left, their work files included,
         // before this replacement takes a slot.

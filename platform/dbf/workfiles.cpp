@@ -27,28 +27,22 @@ std::vector<std::string> workFilesOf(const std::string& tablePath, const std::st
     return files;
 }
 
-bool isPlainFile(FileSystem& fs, const std::string& path) {
+bool isPlanted(FileSystem& fs, const std::string& path) {
     try {
-        return fs.open(path, OpenMode::ReadOnly)->nameCount() <= 1;
-    } catch (const IoError&) {
-        return false;
+        return fs.open(path, OpenMode::ReadOnly)->nameCount() > 1;
+    } catch (const IoError& e) {
+        const int code = e.osCode();
+        return code == ELOOP || code == EMLINK || code == EBADFD || code == EISDIR;
     }
 }
 
-namespace {
-
-// What stands at a work name and is no work file of a replacement (a link, a FIFO, a second name
-// of another file): moved out of the way and told, never removed or written through.
-void setAsideStranger(FileSystem& fs, const std::string& path) {
+void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what) {
     const std::string movedTo = fs.setAside(path);
     if (movedTo.empty())
         throw IoError(EEXIST, "remove", path,
                       "remove " + path + ": cannot be moved out of the way");
-    if (dbSettings().setAsideNotice)
-        dbSettings().setAsideNotice({path, movedTo, "keine Arbeitsdatei des Programms"});
+    if (dbSettings().setAsideNotice) dbSettings().setAsideNotice({path, movedTo, what});
 }
-
-}  // namespace
 
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
     bool all = true;
@@ -56,10 +50,10 @@ bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
         const std::string& path = *it;
         try {
             if (!fs.exists(path)) continue;
-            if (isPlainFile(fs, path))
-                fs.remove(path);
+            if (isPlanted(fs, path))
+                setAsideStranger(fs, path, "keine Arbeitsdatei des Programms");
             else
-                setAsideStranger(fs, path);
+                fs.remove(path);
         } catch (...) {
             all = false;  // the next repair of the slot removes it
         }
@@ -70,7 +64,7 @@ bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {
 std::string memoLeftBehind(FileSystem& fs, const std::string& tablePath, int slot) {
     const std::string tableWork = ChangeJournal::tempPath(tablePath, slot);
     std::string memoWork = companionPath(tableWork, ".dbt");
-    if (fs.exists(tableWork) || !fs.exists(memoWork) || !isPlainFile(fs, memoWork)) return {};
+    if (fs.exists(tableWork) || !fs.exists(memoWork) || isPlanted(fs, memoWork)) return {};
     return memoWork;
 }
 

@@ -25,9 +25,14 @@ namespace dbf::detail {
 std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
                                      const std::vector<std::string>& indexPaths, int slot);
 
-// Whether the file at path is a regular file of one name that the engine opens (no link, FIFO,
-// device or second name of another file).
-bool isPlainFile(FileSystem& fs, const std::string& path);
+// Whether what stands at path is none of the files the engine opens there: a link, a FIFO or
+// device, a folder, or a second name of a file elsewhere. A file merely in use is no such entry.
+bool isPlanted(FileSystem& fs, const std::string& path);
+
+// Moves what stands at path, and is no file the engine would open or write there, into its
+// folder's set-aside folder and tells dbSettings()'s setAsideNotice, with `what` saying what it
+// was; throws IoError when it cannot be moved.
+void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what);
 
 // Removes those that exist, the last first: a table's work file goes after its memo file's, so
 // that a memo work file without its table's tells that the table was put in place

@@ -224,4 +224,26 @@ TEST_F(Planted, BelowAnOfficeFolderAFolderThatIsALinkIsNotEntered) {
     EXPECT_EQ(server.lastRec(), 1U);
 }
 
+// A copy or restore puts a table where there may be none: a FIFO or a link planted at that name
+// is set aside and told, and the table made there fresh, without waiting on the FIFO.
+TEST_F(Planted, ACopysTargetThatIsAFifoOrALinkIsSetAsideAndMadeFresh) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        told_.clear();
+        const std::string copy = dir_.file(fifo ? "t1.dbf" : "t2.dbf");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0);
+        else
+            fs::create_symlink(outsideFile(), copy);
+        dbf::TableReplacement replacement(copy, {}, nullptr, {.anyTarget = true});
+        ASSERT_EQ(replacement.begin(), dbf::ReplaceResult::Replaced);
+        ASSERT_TRUE(dbf::DbServer::create(replacement.tableWork(), {{"NAME", 'C', 10, 0}}));
+        ASSERT_EQ(replacement.commit(), dbf::ReplaceResult::Replaced);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy)));
+        ASSERT_EQ(told_.size(), 1U);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(told_[0].movedTo)));
+        EXPECT_TRUE(outsideUnchanged());
+    }
+}
+
 }  // namespace
