@@ -64,9 +64,8 @@ protected:
         s.unlock();
     }
     int inputWidth(const char* name) const {
-        auto* combo = qobject_cast<QComboBox*>(box(name).widget());
-        return combo != nullptr && combo->lineEdit() != nullptr ? combo->lineEdit()->maxLength()
-                                                                : -1;
+        const gui::ComboBox& combo = box(name);
+        return combo.isEditable() ? combo.maxLength() : -1;
     }
 };
 
