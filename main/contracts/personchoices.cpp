@@ -6,7 +6,7 @@
 namespace contracts {
 
 std::string personChoice(std::string_view name, int width) {
-    const std::string text = rt::trim(name);
+    std::string text = rt::trim(name);
     if (width <= 0 || rt::length(text) <= std::size_t(width)) return text;
     return rt::trim(rt::left(text, width - 1)) + ".";
 }

@@ -351,11 +351,14 @@ TEST(Forms, EveryControlTiedToAFieldHasItsWidth) {
     registerClasses();
     // Typed boxes of tied forms whose text is no field's as typed: the program takes a key or a
     // first letter from the choice (the customer's number, the insurer's short name, the kind
-    // of template), or shows a value its window disables (the document's place and pages).
+    // of template), shows a value its window disables (the document's place and pages, the
+    // title before a rename), or hands the text to the mail program, not to a table.
     const std::set<std::string> untied = {
-        "DLGDATEIINFO_VO.CMBKUNDENNAME", "DLGDATEIINFO_VO.CMBGESELLSCHAFT",
-        "DLGDATEIINFO_VO.CMBBETREUER",   "DLGDATEIINFO_VO.CMBVORLAGETYP",
-        "DLGDATEIINFO_VO.SLEABLAGE",     "DLGDATEIINFO_VO.SLEANZSEITEN"};
+        "DLGDATEIINFO_VO.CMBKUNDENNAME",  "DLGDATEIINFO_VO.CMBGESELLSCHAFT",
+        "DLGDATEIINFO_VO.CMBBETREUER",    "DLGDATEIINFO_VO.CMBVORLAGETYP",
+        "DLGDATEIINFO_VO.SLEABLAGE",      "DLGDATEIINFO_VO.SLEANZSEITEN",
+        "DLGDOKRENAME_VO.SLEDOKTITELALT", "DLGVORLAGERENAME_VO.SLEVORLAGETITELALT",
+        "DLGMAIL_VO.MLENACHRICHT",        "DLGMAIL_VO.SLEABSENDER"};
     testsupport::ScratchFolder folder("fieldwidths");
     std::vector<std::string> faults;
     int tied = 0;
