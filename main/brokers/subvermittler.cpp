@@ -7,6 +7,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/fieldput.h"
+#include "platform/gui/storabletext.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -192,11 +193,17 @@ constexpr gui::ControlRow kSubvermittlerRows[] = {
      .height = 12},
 };
 
+// The kind of broker contract, typed or chosen, stored as it stands; the password, stored
+// scrambled character for character, held to its field as well.
+constexpr gui::FieldTie kSubvermittlerTies[] = {{"CMBVERTRAGSART", "Vermitt.dbf", "VART"},
+                                                {"SLEPW", "Vermitt.dbf", "PW"}};
+
 constexpr gui::FormSpec kSubvermittlerForm{.name = "subVermittler_vo",
                                            .width = 168,
                                            .height = 220,
                                            .font = {"MS Sans Serif", 8},
-                                           .controls = kSubvermittlerRows};
+                                           .controls = kSubvermittlerRows,
+                                           .fields = kSubvermittlerTies};
 
 std::string dateText(const rt::Value& value) {
     const rt::Date d = value.isDate() ? value.asDate() : rt::Date();
@@ -232,7 +239,10 @@ void SUBVERMITTLER::showArrow(int channel) {
 void SUBVERMITTLER::REFRESH() {
     dbf::DbServer* db = addressServer();
     if (db == nullptr || !db->used()) return;
-    if (server() != db) use(db);
+    if (server() != db) {
+        use(db);
+        gui::tieToFields(*this, *db);
+    }
     filling_ = true;
     refreshControls();
     const bool atRecord = !db->eof();
@@ -295,7 +305,24 @@ void SUBVERMITTLER::EDITCHANGE(const gui::ControlEvent& event) {
     } else if (name == "SLEPW") {
         if (!control(name)->isEnabled()) return;
         db->fieldPutRaw("PW", shell::scramblePassword(typed));
+    } else if (name == "CMBVERTRAGSART" && control(name)->valueChanged() &&
+               gui::storableText(*this, name)) {
+        // A kind typed rather than chosen is the broker's kind as well, as the clerk sees it; a
+        // character no table holds is told when the clerk leaves the box.
+        gui::putControlText(*control(name), *db, "VART");
     }
+}
+
+void SUBVERMITTLER::controlFocusLost(gui::Control& control) {
+    SUBVERMITTLER_VO::controlFocusLost(control);
+    if (control.name() == "CMBVERTRAGSART" && !filling_) acceptKind();
+}
+
+bool SUBVERMITTLER::acceptKind() {
+    gui::Control& kind = *control("CMBVERTRAGSART");
+    dbf::DbServer* db = server();
+    if (!kind.valueChanged() || db == nullptr || !db->used() || db->eof()) return true;
+    return gui::putControlText(kind, *db, "VART");
 }
 
 void SUBVERMITTLER::LISTBOXSELECT(const gui::ControlEvent& event) {

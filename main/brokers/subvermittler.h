@@ -39,6 +39,12 @@ public:
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
 
     std::vector<customers::HoverLink> hoverLinks() const;
+    // The kind of broker contract as typed, stored; one the table cannot take is refused in
+    // words, the clerk kept in its box, and false.
+    bool acceptKind();
+
+protected:
+    void controlFocusLost(gui::Control& control) override;
 
 private:
     void showArrow(int channel);

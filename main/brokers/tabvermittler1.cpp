@@ -357,7 +357,7 @@ void TABVERMITTLER1::PSHOK() {
             {"SLEBEGINN", "SLEENDE", "Das Ende des Vermittlervertrags liegt vor seinem Beginn."}))
         return;
     // An entry the table refuses keeps the window open with the typed text to be corrected.
-    if (!writeControls()) return;
+    if (!writeControls() || !subVermittler()->acceptKind()) return;
     subVermittler()->SPEICHERN();
     subKommunikation()->SPEICHERN();
     dbf::DbServer* server = db();

@@ -118,12 +118,31 @@ constexpr gui::ControlRow kDlgschaden1Rows[] = {
     claimLabel(166, "TXTVERURSACHE", "Schadenverursacher:", 4, 186, 71),
 };
 
+// What the page stores into the claim as the clerk typed or chose it.
+constexpr gui::FieldTie kDlgschaden1Ties[] = {
+    {"CMBERLEDIGT", "Schaden.dbf", "ERLEDIGT"},
+    {"SLESCHADENNR", "Schaden.dbf", "SCHADENNR"},
+    {"SLEINTERNENR", "Schaden.dbf", "INTERNENR"},
+    {"CMBSCHADENART", "Schaden.dbf", "SCHADENART"},
+    {"SLEZUSTAENDIG", "Schaden.dbf", "ZUSTAENDIG"},
+    {"SLESCHADENZEI", "Schaden.dbf", "SCHADENZEI"},
+    {"CMBSCHADKFZ", "Schaden.dbf", "SCHADKFZ"},
+    {"CMBVON", "Schaden.dbf", "VON"},
+    {"CMBPER", "Schaden.dbf", "PER"},
+    {"SLEVON2", "Schaden.dbf", "VON2"},
+    {"SLEUNTERLAGEN", "Schaden.dbf", "UNTERLAGEN"},
+    {"SLESCHADENORT", "Schaden.dbf", "SCHADENORT"},
+    {"SLEANSPRUCHST", "Schaden.dbf", "ANSPRUCHST"},
+    {"SLEVERURSACHE", "Schaden.dbf", "VERURSACHE"},
+};
+
 constexpr gui::FormSpec kDlgschaden1Form{.name = "dlgSchaden1_vo",
                                          .caption = "Schäden bearbeiten",
                                          .width = 420,
                                          .height = 204,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgschaden1Rows};
+                                         .controls = kDlgschaden1Rows,
+                                         .fields = kDlgschaden1Ties};
 
 constexpr std::array kStates{"erledigt", "unerledigt", "abgelehnt"};
 constexpr std::array kDlgschaden1Kinds{"Feuer",
@@ -260,6 +279,7 @@ DLGSCHADEN1::DLGSCHADEN1(DLGTABSCHADEN& dialog, dbf::DbServer& claims, const Cla
     : DLGSCHADEN1_VO(&dialog), dialog_(dialog), claims_(claims), key_(key) {
     fillPickLists();
     fillReporters();
+    gui::tieToFields(*this, claims_);
     const bool motor = rt::equalsPrefix(key_.line, "Kraftfahrt");
     control("CMBSCHADKFZ")->setVisible(motor);
     control("TXTSCHADKFZ")->setVisible(motor);

@@ -141,12 +141,21 @@ constexpr gui::ControlRow kDlgschadenreguRows[] = {
     reguText(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
 };
 
+// What the settlement stores into the claim as the clerk typed or chose it.
+constexpr gui::FieldTie kDlgschadenreguTies[] = {
+    {"CMBZAHLTEXT1", "Schaden.dbf", "ZAHLTEXT1"}, {"CMBZAHLTEXT2", "Schaden.dbf", "ZAHLTEXT2"},
+    {"CMBZAHLTEXT3", "Schaden.dbf", "ZAHLTEXT3"}, {"CMBZAHLTEXT4", "Schaden.dbf", "ZAHLTEXT4"},
+    {"CMBZAHLAN1", "Schaden.dbf", "ZAHLAN1"},     {"CMBZAHLAN2", "Schaden.dbf", "ZAHLAN2"},
+    {"CMBZAHLAN3", "Schaden.dbf", "ZAHLAN3"},     {"CMBZAHLAN4", "Schaden.dbf", "ZAHLAN4"},
+};
+
 constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",
                                             .caption = "Regulierung",
                                             .width = 360,
                                             .height = 276,
                                             .font = {"MS Sans Serif", 8},
-                                            .controls = kDlgschadenreguRows};
+                                            .controls = kDlgschadenreguRows,
+                                            .fields = kDlgschadenreguTies};
 
 constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
                              "SLESCHADEN4"};
@@ -290,6 +299,7 @@ TARVIK_COMMAND_TABLE(DLGSCHADENREGU, DLGSCHADENREGU_VO, {"PSHOK", &DLGSCHADENREG
 
 DLGSCHADENREGU::DLGSCHADENREGU(gui::Window* owner, dbf::DbServer& claims)
     : DLGSCHADENREGU_VO(owner), claims_(claims) {
+    gui::tieToFields(*this, claims_);
     calculate_ = false;
     for (int n = 1; n <= 4; ++n) {
         auto* kind = control<gui::ComboBox>("CMBZAHLTEXT" + std::to_string(n));

@@ -13,6 +13,7 @@
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvbeitrag.h"
 #include "main/contracts/linepages.h"
+#include "main/contracts/personchoices.h"
 #include "main/contracts/storedchoice.h"
 #include "main/shell/dlgpasswortabfrage.h"
 #include "main/shell/globalstore.h"
@@ -21,9 +22,9 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
-#include "platform/gui/storabletext.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
@@ -85,12 +86,6 @@ private:
     bool& flag_;
     bool saved_;
 };
-
-// The edits whose texts PSHSPEICHERN puts into the contract as they stand.
-constexpr std::string_view kDlgvertraege1Texts[] = {
-    "CMBVERTRAG",  "CMBGESELL",     "CMBVERMITTLER", "SLEVERSNR", "CMBABGGRUND", "SLELZJAHRE",
-    "CMBKUEGRUND", "SLEORT_S_FZKZ", "SLETARIFBEZ",   "CMBPERSON", "CMBVRSTATUS", "MLENOTIZEN",
-    "SLEFELD1",    "SLEFELD2",      "SLEFELD3",      "SLEFELD4"};
 
 // The contract's dates and numbers and the edits that show them: stored bytes that are none
 // (another program's "**********", "20261345") show as unreadable and stay as stored.
@@ -179,6 +174,7 @@ DLGVERTRAEGE1::DLGVERTRAEGE1(DLGTABVERTRAEGE& dialog, dbf::DbServer& contracts,
     }
     control("PSHORTE1")->setVisible(!hasPlaces);
     control("PSHORTE2")->setVisible(hasPlaces);
+    gui::tieToFields(*this, contracts);
     PSHANLEGEN();
     if (hasRow_) PSHEINLESENGDV();
     dialog_.CMAILVERSSPARTE(line_);
@@ -210,6 +206,10 @@ void DLGVERTRAEGE1::fillFixedLists() {
 
 void DLGVERTRAEGE1::fillPersons() {
     auto* persons = control<gui::ComboBox>("CMBPERSON");
+    // Offered as stored: an entry longer than the field is shortened visibly here.
+    const std::optional<dbf::FieldSpec> field =
+        contracts_->fieldInfo(contracts_->fieldPos("PERSON"));
+    const int width = field ? field->length : 0;
     const fw::TableFolders& folders = dialog_.folders();
     const std::string path = folders.inAddress("Adressen.dbf");
     dbf::DbServer addresses;
@@ -226,22 +226,23 @@ void DLGVERTRAEGE1::fillPersons() {
                 const std::string number = rt::trim(addressNumber_);
                 if (contacts.seek(rt::Value(number))) {
                     while (!contacts.eof() && rt::trim(contacts.fieldText("ADRESSNR")) == number) {
-                        persons->addItem(contacts.fieldGet("NNAME").asString());
+                        persons->addItem(
+                            personChoice(contacts.fieldGet("NNAME").asString(), width));
                         contacts.skip(1);
                     }
                 }
                 contacts.close();
             }
-            persons->addItem(addresses.fieldGet("VNAME").asString());
+            persons->addItem(personChoice(addresses.fieldGet("VNAME").asString(), width));
         } else {
             for (const char* text :
                  {" ", "beide Ehepartner", "ganze Familie", "Teil der Familie", "Kinder"})
                 persons->addItem(text);
             const std::string first = addresses.fieldGet("VNAME").asString();
-            persons->addItem(first);
-            persons->addItem(rt::trim(first) + " + Lebenspartner");
-            for (const char* field : {"EHEGATTE", "KIND1", "KIND2", "KIND3", "KIND4", "KIND5"})
-                persons->addItem(addresses.fieldGet(field).asString());
+            persons->addItem(personChoice(first, width));
+            persons->addItem(partnerChoice(first, width));
+            for (const char* name : {"EHEGATTE", "KIND1", "KIND2", "KIND3", "KIND4", "KIND5"})
+                persons->addItem(personChoice(addresses.fieldGet(name).asString(), width));
         }
     }
     addresses.close();
@@ -433,12 +434,14 @@ void DLGVERTRAEGE1::restoreBroker() {
     brokers->setText(brokerReadIn_);
 }
 
-void DLGVERTRAEGE1::PSHSPEICHERN() {
-    if (!hasRow_ || readOnly_) return;
+bool DLGVERTRAEGE1::storePage() {
+    if (!hasRow_ || readOnly_) return true;
     // A broker typed rather than chosen from the list is checked here, at the latest.
     if (brokerChangeRefused()) restoreBroker();
     dbf::DbServer& row = *contracts_;
-    auto text = [this](const char* name) { return rt::Value(control(name)->text()); };
+    // The texts first, all or none: a text its field cannot take is refused in words and
+    // nothing of the page is stored.
+    if (!gui::putTiedTexts(*this, row)) return false;
     auto date = [this](const char* name) { return rt::Value(dateOf(name)); };
     auto number = [this](const char* name) {
         return rt::Value(control<fw::SLENUMERIC>(name)->VALUE());
@@ -452,47 +455,38 @@ void DLGVERTRAEGE1::PSHSPEICHERN() {
     };
     const std::string risk = control("CMBRISIKO")->text();
     row.fieldPut("VERSSPARTE", rt::Value(line_));
-    row.fieldPut("VERTRAG", text("CMBVERTRAG"));
     row.fieldPut("RISIKONR", rt::Value(rt::left(risk, 5)));
     row.fieldPut("RISIKOBEZ", rt::Value(rt::substr(risk, 7, 45)));
-    row.fieldPut("GESELL", text("CMBGESELL"));
-    row.fieldPut("VERMITTLER", text("CMBVERMITTLER"));
-    row.fieldPut("VERSNR", text("SLEVERSNR"));
-    row.fieldPut("ABGGRUND", text("CMBABGGRUND"));
     put("BEGINN", date("SLEBEGINN"));
-    row.fieldPut("LAUFZEIT", text("SLELZJAHRE"));
     put("ENDE", date("SLEENDE"));
     row.fieldPut("GEKUENDIGT", rt::Value(control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked()));
     put("KUENDZUM", date("SLEKUENDZUM"));
-    row.fieldPut("KUEGRUND", text("CMBKUEGRUND"));
     put("KUEFRIST", number("SLEKUEFRIST"));
-    row.fieldPut("ORT_S_FZKZ", text("SLEORT_S_FZKZ"));
-    row.fieldPut("TARIFBEZ", text("SLETARIFBEZ"));
     put("DATANTRAG", date("SLEDATANTRAG"));
     put("DATFRIST", date("SLEDATFRIST"));
-    row.fieldPut("PERSON", text("CMBPERSON"));
     put("RUECKSTAND", number("SLERUECKSTAND"));
     put("RUECKDAT", date("SLERUECKDAT"));
-    row.fieldPut("VRSTATUS", text("CMBVRSTATUS"));
     put("VRPRO", number("SLEVRPRO"));
-    row.fieldPut("NOTIZEN", text("MLENOTIZEN"));
-    for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
-        row.fieldPut(field, text(("SLE" + std::string(field)).c_str()));
     put("VORLDECKAM", date("SLEVORLDECKAM"));
     put("VORLDECKV", date("SLEVORLDECKV"));
     put("VORLDECKB", date("SLEVORLDECKB"));
     row.fieldPut("VTGVERL", rt::Value(renewal_));
     row.fieldPut("WAEHRUNG",
                  rt::Value(control<gui::CheckBox>("CHKEURO")->isChecked() ? "EUR" : "DEM"));
+    return true;
 }
 
 bool DLGVERTRAEGE1::acceptTexts() {
     if (!hasRow_ || readOnly_) return true;
-    return gui::acceptStorableTexts(*this, kDlgvertraege1Texts, contracts_->path());
+    return gui::acceptTiedTexts(*this, *contracts_);
+}
+
+void DLGVERTRAEGE1::PSHSPEICHERN() {
+    storePage();
 }
 
 void DLGVERTRAEGE1::PSHOK() {
-    PSHSPEICHERN();
+    storePage();
     if (hasRow_ && !readOnly_ && rt::isBlank(contracts_->fieldGet("RISIKONR").asString()) &&
         rt::isBlank(contracts_->fieldGet("GESELL").asString())) {
         const gui::BoxAnswer answer = gui::questionBoxNo(
@@ -541,7 +535,7 @@ void DLGVERTRAEGE1::LISTBOXSELECT(const gui::ControlEvent& event) {
             dialog_.PSHDECKUNGSAUFTRAGSHOW();
         else
             dialog_.PSHDECKUNGSAUFTRAGHIDE();
-        if (!readOnly_) contracts_->fieldPut("VERTRAG", rt::Value(text));
+        if (!readOnly_) gui::putControlText(*event.control, *contracts_, "VERTRAG");
         PSHEINLESENGDV();
     } else if (name == "CMBVERMITTLER") {
         if (brokerChangeRefused()) restoreBroker();
@@ -690,8 +684,7 @@ void DLGVERTRAEGE1::PSHEUR2DEM() {
 }
 
 void DLGVERTRAEGE1::PSHBEITRAG() {
-    if (!hasRow_ || readOnly_) return;
-    PSHSPEICHERN();
+    if (!hasRow_ || readOnly_ || !storePage()) return;
     const std::string risk = control("CMBRISIKO")->text();
     DLGVBEITRAG premium(this, *contracts_, line_, control("CMBGESELL")->text(), rt::left(risk, 5),
                         rt::substr(risk, 7, 45));
@@ -703,8 +696,7 @@ void DLGVERTRAEGE1::PSHBEITRAG() {
 }
 
 void DLGVERTRAEGE1::PSHORTE() {
-    if (!hasRow_ || readOnly_ || !places_) return;
-    PSHSPEICHERN();
+    if (!hasRow_ || readOnly_ || !places_ || !storePage()) return;
     DLGORTE places(this, *contracts_, *places_);
     places.show();
     const bool further = places.result() == 2;
@@ -713,16 +705,14 @@ void DLGVERTRAEGE1::PSHORTE() {
 }
 
 void DLGVERTRAEGE1::PSHRISIKOSCHLUESSEL() {
-    if (!hasRow_ || readOnly_) return;
-    PSHSPEICHERN();
+    if (!hasRow_ || readOnly_ || !storePage()) return;
     DLGRISIKOSCHLUESSEL keys(this, line_, true);
     keys.show();
     PSHEINLESEN();
 }
 
 void DLGVERTRAEGE1::PSHDECKUNGSAUFTRAG() {
-    if (!hasRow_ || readOnly_) return;
-    PSHSPEICHERN();
+    if (!hasRow_ || readOnly_ || !storePage()) return;
     shell::runDialog("DLGDECKUNGSAUFTRAG", this,
                      {rt::Value(addressNumber_), rt::Value(contractNumber_)});
 }

@@ -67,8 +67,13 @@ public:
     void PSHEINLESEN();
     void PSHEINLESENGDV();
     void PSHSPEICHERN();
-    // Before the dialog saves: every text it puts into the contract holds only characters the
-    // table holds; the first that does not is refused in words, the focus on its edit.
+    // Puts the page into the contract row (no commit). The texts go first, all or none: one its
+    // field cannot take (too long, a character the table lacks) is refused in words naming its
+    // box, and then nothing of the page is put and the answer is false.
+    bool storePage();
+    // Before the dialog saves: every text it puts into the contract fits its field and holds only
+    // characters the table holds; the first that does not is refused in words, the focus on its
+    // box.
     bool acceptTexts();
     // Saves and ends the page; with discardEmpty (the dialog's closing) a contract without
     // insurer and risk key is offered for discarding.

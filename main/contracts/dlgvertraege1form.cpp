@@ -223,12 +223,25 @@ constexpr gui::ControlRow kDlgvertraege1formRows[] = {
     labelDlgvertraege1form(228, "TXTGEAENDERT1", "Geändert:", 306, 174, 40),
 };
 
+// What the page stores into the contract as the clerk typed or chose it.
+constexpr gui::FieldTie kDlgvertraege1formTies[] = {
+    {"CMBVERTRAG", "Vertrag.dbf", "VERTRAG"},       {"CMBGESELL", "Vertrag.dbf", "GESELL"},
+    {"CMBVERMITTLER", "Vertrag.dbf", "VERMITTLER"}, {"SLEVERSNR", "Vertrag.dbf", "VERSNR"},
+    {"CMBABGGRUND", "Vertrag.dbf", "ABGGRUND"},     {"SLELZJAHRE", "Vertrag.dbf", "LAUFZEIT"},
+    {"CMBKUEGRUND", "Vertrag.dbf", "KUEGRUND"},     {"SLEORT_S_FZKZ", "Vertrag.dbf", "ORT_S_FZKZ"},
+    {"SLETARIFBEZ", "Vertrag.dbf", "TARIFBEZ"},     {"CMBPERSON", "Vertrag.dbf", "PERSON"},
+    {"CMBVRSTATUS", "Vertrag.dbf", "VRSTATUS"},     {"MLENOTIZEN", "Vertrag.dbf", "NOTIZEN"},
+    {"SLEFELD1", "Vertrag.dbf", "FELD1"},           {"SLEFELD2", "Vertrag.dbf", "FELD2"},
+    {"SLEFELD3", "Vertrag.dbf", "FELD3"},           {"SLEFELD4", "Vertrag.dbf", "FELD4"},
+};
+
 constexpr gui::FormSpec kDlgvertraege1formForm{.name = "dlgVertraege1_vo",
                                                .caption = nullptr,
                                                .width = 406,
                                                .height = 282,
                                                .font = {"MS Sans Serif", 8},
-                                               .controls = kDlgvertraege1formRows};
+                                               .controls = kDlgvertraege1formRows,
+                                               .fields = kDlgvertraege1formTies};
 
 }  // namespace
 

@@ -185,19 +185,25 @@ constexpr gui::ControlRow kDlgfirmaneuRows[] = {
      .height = 12},
 };
 
+// What the dialog stores into the contact row as the clerk typed or chose it. FUNKTION holds 20
+// characters while the function list offers 30: the box takes no more than the field keeps.
+constexpr gui::FieldTie kDlgfirmaneuTies[] = {
+    {"CMBANREDE", "AdressG.dbf", "ANREDE"},     {"CMBTITEL", "AdressG.dbf", "TITEL"},
+    {"CMBFUNKTION", "AdressG.dbf", "FUNKTION"}, {"SLEVNAME", "AdressG.dbf", "VNAME"},
+    {"SLENNAME", "AdressG.dbf", "NNAME"},
+};
+
 constexpr gui::FormSpec kDlgfirmaneuForm{.name = "DLGFIRMANEU_VO",
                                          .caption = "Ansprechpartner",
                                          .width = 262,
                                          .height = 133,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgfirmaneuRows};
+                                         .controls = kDlgfirmaneuRows,
+                                         .fields = kDlgfirmaneuTies};
 
 // The names' pictures are as wide as VNAME (20) and NNAME (25): a name may use the whole field.
 constexpr const char* kFirstName = "!XXXXXXXXXXXXXXXXXXX";
 constexpr const char* kLastName = "!XXXXXXXXXXXXXXXXXXXXXXXX";
-// FUNKTION holds 20 characters while the function list offers 30: the box takes no more than
-// the field keeps, so that nothing is cut unseen.
-constexpr int kFunctionWidth = 20;
 
 }  // namespace
 
@@ -233,7 +239,7 @@ DLGFIRMANEU::DLGFIRMANEU(gui::Window* owner, dbf::DbServer& contacts, std::strin
     auto* salutation = control<gui::ComboBox>("CMBANREDE");
     salutation->addItem("Herr");
     salutation->addItem("Frau");
-    limitInput(*control<gui::ComboBox>("CMBFUNKTION"), kFunctionWidth);
+    gui::tieToFields(*this, contacts_);
     if (!contacts_.seek(rt::Value(number_)) || !sameFirm()) {
         enableBoxes(false);
         contacts_.goBottom();
@@ -282,11 +288,8 @@ void DLGFIRMANEU::PSHSPEICHERN() {
 bool DLGFIRMANEU::saveShown() {
     if (!gui::acceptDates(*this)) return false;
     if (contacts_.eof()) return true;
-    for (const auto& [edit, field] :
-         {std::pair{"CMBANREDE", "ANREDE"}, std::pair{"CMBTITEL", "TITEL"},
-          std::pair{"CMBFUNKTION", "FUNKTION"}, std::pair{"SLEVNAME", "VNAME"},
-          std::pair{"SLENNAME", "NNAME"}})
-        if (!gui::putControlText(*control(edit), contacts_, field)) return false;
+    // The texts all or none: one its field cannot take is refused in words naming its box.
+    if (!gui::putTiedTexts(*this, contacts_)) return false;
     const rt::Date born = rt::ctod(rt::alltrim(control("SLEGEBDAT")->text()));
     if (!gui::showsUnreadable(*control("SLEGEBDAT"))) contacts_.fieldPut("GEBDAT", rt::Value(born));
     // Written now, so that a box another clerk changed meanwhile is told before the row is left.

@@ -301,11 +301,20 @@ constexpr gui::ControlRow kDlgdateiinfoRows[] = {
      .style = kBox},
 };
 
+// What the dialog stores as the clerk typed or chose it: the title into the document register or,
+// for a template, into the template register; the resubmission's reason into the resubmissions.
+constexpr gui::FieldTie kDlgdateiinfoTies[] = {
+    {"SLEDOKTITEL", "DokVW.dbf", "DOKTITEL"},     {"SLEDOKTITEL", "TextVor.dbf", "TXTVLTITEL"},
+    {"CMBVERSANDART", "DokVW.dbf", "VERSANDART"}, {"CMBVERSSPARTE", "DokVW.dbf", "VERSSPARTE"},
+    {"SLEWVGRUND", "Datwv.dbf", "WVGRUND"},
+};
+
 constexpr gui::FormSpec kDlgdateiinfoForm{.name = "DLGDATEIINFO_VO",
                                           .caption = "Datei Info zu:",
                                           .width = 382,
                                           .height = 329,
-                                          .controls = kDlgdateiinfoRows};
+                                          .controls = kDlgdateiinfoRows,
+                                          .fields = kDlgdateiinfoTies};
 
 // The boxes the template box switches off, and the resubmission details.
 constexpr const char* kFilingControls[] = {"CMBKUNDENNAME", "CMBGESELLSCHAFT", "CMBBETREUER",
@@ -359,7 +368,18 @@ DLGDATEIINFO::DLGDATEIINFO(gui::Window* owner, const std::string& path,
     fillBox(*control<gui::ComboBox>("CMBVERSSPARTE"), insuranceLines());
     for (const char* name : {"CMBVORLAGETYP", "CMBVERSANDART", "CMBVERSSPARTE"})
         control<gui::ComboBox>(name)->setCurrentItem(-1);
+    tieToRegisters();
     enableStates();
+}
+
+void DLGDATEIINFO::tieToRegisters() {
+    // Each register read once for its fields' widths, held to while the clerk types.
+    for (const std::string& path :
+         {folders_.inProgram("DokVW.dbf"), folders_.inProgram("TextVor.dbf"),
+          folders_.inAddress("Datwv.dbf")}) {
+        dbf::DbServer table;
+        if (os::fileExists(path) && table.open(path, true, true)) gui::tieToFields(*this, table);
+    }
 }
 
 DLGDATEIINFO::~DLGDATEIINFO() = default;
@@ -475,8 +495,7 @@ bool DLGDATEIINFO::fileTemplate() {
     if (!openTemplateRegister(templates, folders_)) return false;
     // What was typed is checked before the row is appended, which commits its number at once.
     const std::string title = rt::trim(boxText("SLEDOKTITEL"));
-    if (!gui::acceptControlText(*control("SLEDOKTITEL"), templates, "TXTVLTITEL", title))
-        return false;
+    if (!gui::acceptTiedTexts(*this, templates)) return false;
     NumberingFailure why = NumberingFailure::LockHeld;
     const std::optional<std::uint32_t> number =
         appendNumbered(templates, "VORNR", kTemplateNumberOrder, kNumberWait, why);
@@ -525,8 +544,7 @@ bool DLGDATEIINFO::fileDocument() {
     // What was typed is checked before any row is appended (the register commits its number
     // with the new row at once): a refused title or reason leaves no half entry behind.
     const std::string title = rt::trim(boxText("SLEDOKTITEL"));
-    if (!gui::acceptControlText(*control("SLEDOKTITEL"), documents, "DOKTITEL", title))
-        return false;
+    if (!gui::acceptTiedTexts(*this, documents)) return false;
     dbf::DbServer resubmissions;
     const std::string reason = rt::trim(boxText("SLEWVGRUND"));
     if (resubmit) {
@@ -537,8 +555,7 @@ bool DLGDATEIINFO::fileDocument() {
                          "Dokument wurde nicht abgelegt.");
             return false;
         }
-        if (!gui::acceptControlText(*control("SLEWVGRUND"), resubmissions, "WVGRUND", reason))
-            return false;
+        if (!gui::acceptTiedTexts(*this, resubmissions)) return false;
     }
     NumberingFailure why = NumberingFailure::LockHeld;
     const std::optional<std::uint32_t> number =
@@ -553,8 +570,9 @@ bool DLGDATEIINFO::fileDocument() {
     documents.fieldPut("GESELL", rt::Value(insurer));
     documents.fieldPut("VERMITTNR", rt::Value(betreuer));
     documents.fieldPut("VERMITTLER", rt::Value(vermittler));
-    documents.fieldPut("VERSSPARTE", rt::Value(boxText("CMBVERSSPARTE")));
-    documents.fieldPut("VERSANDART", rt::Value(boxText("CMBVERSANDART")));
+    // Taken above: stored whole.
+    gui::putControlText(*control("CMBVERSSPARTE"), documents, "VERSSPARTE");
+    gui::putControlText(*control("CMBVERSANDART"), documents, "VERSANDART");
     documents.fieldPut("DATUM", rt::Value(created_));
     documents.fieldPut("DOKNAME", rt::Value(fileName_));
     documents.fieldPut("DOKTITEL", rt::Value(title));

@@ -60,6 +60,8 @@ private:
     void fillInsurers(const std::string& key);
     void fillBetreuer(const std::string& key);
     void enableStates();
+    // Holds the title, the dispatch, the line and the reason to their registers' widths.
+    void tieToRegisters();
     bool fileDocument();
     bool fileTemplate();
     std::string boxText(const char* name) const;

@@ -88,16 +88,22 @@ constexpr RenameTexts kTemplate{"Titel der aktuell gewählten Textvorlage",
 constexpr auto kDocumentRows = renameRows(kDocument);
 constexpr auto kTemplateRows = renameRows(kTemplate);
 
+// The new title, held to the register's title while typed.
+constexpr gui::FieldTie kDocumentTies[] = {{"SLEDOKTITELNEU", "DokVW.dbf", "DOKTITEL"}};
+constexpr gui::FieldTie kTemplateTies[] = {{"SLEVORLAGETITELNEU", "TextVor.dbf", "TXTVLTITEL"}};
+
 constexpr gui::FormSpec kDocumentForm{.name = "DLGDOKRENAME_VO",
                                       .caption = "Umbennen ...",
                                       .width = 262,
                                       .height = 105,
-                                      .controls = kDocumentRows};
+                                      .controls = kDocumentRows,
+                                      .fields = kDocumentTies};
 constexpr gui::FormSpec kTemplateForm{.name = "DLGVORLAGERENAME_VO",
                                       .caption = "Umbennen Textvorlage ...",
                                       .width = 262,
                                       .height = 105,
-                                      .controls = kTemplateRows};
+                                      .controls = kTemplateRows,
+                                      .fields = kTemplateTies};
 
 void buildRenameForm(gui::DialogWindow& dialog, const gui::FormSpec& form) {
     gui::buildForm(dialog, form);
@@ -109,6 +115,7 @@ void buildRenameForm(gui::DialogWindow& dialog, const gui::FormSpec& form) {
 TitleRename::TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int numberOrder,
                          const char* titleField, const char* oldEdit, std::uint32_t number)
     : dialog_(dialog), table_(table), titleField_(titleField) {
+    gui::tieToFields(dialog_, table_);
     table_.setOrder(numberOrder);
     table_.goTop();
     found_ = table_.seek(rt::Value(number));

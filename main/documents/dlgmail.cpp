@@ -218,11 +218,15 @@ constexpr gui::ControlRow kDlgmailRows[] = {
      .height = 12},
 };
 
+// The subject is filed as the document's title.
+constexpr gui::FieldTie kDlgmailTies[] = {{"SLEBETREFF", "DokVW.dbf", "DOKTITEL"}};
+
 constexpr gui::FormSpec kDlgmailForm{.name = "DLGMAIL_VO",
                                      .caption = "QUENDOR - Mailer",
                                      .width = 440,
                                      .height = 304,
-                                     .controls = kDlgmailRows};
+                                     .controls = kDlgmailRows,
+                                     .fields = kDlgmailTies};
 
 constexpr std::size_t kMaxLines = 200;
 constexpr std::size_t kMaxRead = 100;
@@ -368,6 +372,9 @@ DLGMAIL::DLGMAIL(gui::Window* owner, const MailContract& contract, const fw::Tab
         }
     }
     addresses.close();
+    // The subject held to the register's title while typed.
+    if (dbf::DbServer documents; documents.open(folders_.inProgram("DokVW.dbf"), true, true))
+        gui::tieToFields(*this, documents);
     control("TXTANREDEI")->setText(personal ? personal_ : "nicht möglich!!!");
     control<gui::RadioButton>(personal ? "RDBPERSOENLICH" : "RDBALLGEMEIN")->setChecked(true);
     ANREDEREFRESH();

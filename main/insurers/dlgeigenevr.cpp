@@ -139,12 +139,19 @@ constexpr gui::ControlRow kDlgeigenevrRows[] = {
      .height = 14},
 };
 
+// What the dialog stores into the own insurer's row as the clerk typed or chose it.
+constexpr gui::FieldTie kDlgeigenevrTies[] = {{"SLEGESNR", "GesellEi.dbf", "GESNR"},
+                                              {"SLEGKURZ", "GesellEi.dbf", "GKURZ"},
+                                              {"SLEGESELL", "GesellEi.dbf", "GESELL"},
+                                              {"CMBSPARTE", "GesellEi.dbf", "SPARTE"}};
+
 constexpr gui::FormSpec kDlgeigenevrForm{.name = "dlgEigeneVR_vo",
                                          .caption = "Eigene Versicherer eingeben",
                                          .width = 208,
                                          .height = 118,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgeigenevrRows};
+                                         .controls = kDlgeigenevrRows,
+                                         .fields = kDlgeigenevrTies};
 
 constexpr const char* kFields[] = {"SLEGKURZ", "SLEGESELL", "CMBSPARTE"};
 
@@ -186,6 +193,7 @@ DLGEIGENEVR::DLGEIGENEVR(gui::Window* owner, dbf::DbServer& list, dbf::DbServer&
     } else {
         own_->setIndex(os::joinPath(PROGRAMMPFAD, "GesellEi.ntx"));
         own_->goTop();
+        gui::tieToFields(*this, *own_);
     }
     auto* box = control<gui::ComboBox>("CMBSPARTE");
     for (const char* entry : {"KV", "Sach", "LV", "Bausp", "Invest"}) box->addItem(entry);
@@ -213,9 +221,8 @@ void DLGEIGENEVR::PSHSPEICHERN() {
 
 bool DLGEIGENEVR::storeShown() {
     if (!own_->used() || own_->eof()) return true;
-    for (const char* name : {"GESNR", "GKURZ", "GESELL"})
-        if (!gui::putControlText(*control("SLE" + std::string(name)), *own_, name)) return false;
-    if (!gui::putControlText(*control("CMBSPARTE"), *own_, "SPARTE")) return false;
+    // The texts all or none: one its field cannot take is refused in words naming its box.
+    if (!gui::putTiedTexts(*this, *own_)) return false;
     own_->fieldPut("EIGENE", rt::Value(true));
     const bool written = own_->commit();
     own_->unlock();

@@ -64,8 +64,11 @@ DLGKFZSZB::DLGKFZSZB(gui::Window* owner, dbf::DbServer& accessories, double cont
       contractNumber_(contractNumber),
       record_(record),
       edit_(edit) {
-    if (master_->open(folders.inProgram("SZBTAB.dbf")))
+    if (master_->open(folders.inProgram("SZBTAB.dbf"))) {
         master_->setIndex(folders.inProgram("SZBTAB.ntx"));
+        gui::tieToFields(*this, *master_);
+    }
+    gui::tieToFields(*this, accessories);
     BUILDLISTVIEWCOLUMNS();
     BUILDLISTVIEWITEMS();
     auto* value = control<fw::SLENUMERIC>("SLESZBWERT");

@@ -184,12 +184,17 @@ constexpr gui::ControlRow kAccessory[] = {
     button(113, "PSHABBRUCH", "&Abbrechen", 199, 212, 56),
 };
 
+// The kind names an entry of the master list or the contract's accessory.
+constexpr gui::FieldTie kAccessoryTies[] = {{"SLESZBART", "SZBTAB.dbf", "SZBTABART"},
+                                            {"SLESZBART", "VKFZSZB.dbf", "SZBART"}};
+
 constexpr gui::FormSpec kAccessoryForm{.name = "DLGKFZSZB_VO",
                                        .caption = "Tabelle KFZ-Sonderzubehör",
                                        .width = 260,
                                        .height = 232,
                                        .font = {"MS Sans Serif", 8},
-                                       .controls = kAccessory};
+                                       .controls = kAccessory,
+                                       .fields = kAccessoryTies};
 
 }  // namespace
 

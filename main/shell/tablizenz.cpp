@@ -1,8 +1,6 @@
 // The licensee settings page: the firm's letterhead, from which letters take their sender block.
 #include "main/shell/tablizenz.h"
 
-#include <utility>
-
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
@@ -172,19 +170,22 @@ constexpr gui::ControlRow kTablizenzRows[] = {
      .className = "SLESELECTION0"},
 };
 
+// The edits and their fields, in the order they are filled and stored.
+constexpr gui::FieldTie kTablizenzTies[] = {
+    {"SLEZEILE1", "Steuer.dbf", "ZEILE1"},   {"SLEZEILE2", "Steuer.dbf", "ZEILE2"},
+    {"SLESTRASSE", "Steuer.dbf", "STRASSE"}, {"SLELKZ", "Steuer.dbf", "LKZ"},
+    {"SLEPLZ", "Steuer.dbf", "PLZ"},         {"SLEORT", "Steuer.dbf", "ORT"},
+    {"SLETEL1", "Steuer.dbf", "TEL1"},       {"SLETEL2", "Steuer.dbf", "TEL2"},
+    {"SLEFAX", "Steuer.dbf", "FAX"},         {"SLEINTERNET", "Steuer.dbf", "ANUMMER"},
+    {"SLEGERICHT", "Steuer.dbf", "GERICHT"},
+};
+
 constexpr gui::FormSpec kTablizenzForm{.name = "tabLizenz_vo",
                                        .width = 296,
                                        .height = 193,
                                        .font = {"MS Sans Serif", 8},
-                                       .controls = kTablizenzRows};
-
-// The edits and their fields, in the order they are filled and stored.
-constexpr std::pair<const char*, const char*> kBound[] = {
-    {"SLEZEILE1", "ZEILE1"},    {"SLEZEILE2", "ZEILE2"}, {"SLESTRASSE", "STRASSE"},
-    {"SLELKZ", "LKZ"},          {"SLEPLZ", "PLZ"},       {"SLEORT", "ORT"},
-    {"SLETEL1", "TEL1"},        {"SLETEL2", "TEL2"},     {"SLEFAX", "FAX"},
-    {"SLEINTERNET", "ANUMMER"},
-};
+                                       .controls = kTablizenzRows,
+                                       .fields = kTablizenzTies};
 
 }  // namespace
 
@@ -201,12 +202,12 @@ TABLIZENZ::TABLIZENZ(gui::Window& owner) : TABLIZENZ_VO(owner) {
     setFieldKeys(true);
     if (!openTable()) return;
     dbf::DbServer& steuer = *OSTEUER();
+    gui::tieToFields(*this, steuer);
     if (steuer.eof()) return;  // no record yet: the edits stay empty
-    for (const auto& [edit, field] : kBound)
-        if (steuer.fieldPos(field) > 0)
-            control(edit)->setText(rt::trim(steuer.fieldGet(field).asString()));
-    if (steuer.fieldPos("Gericht") > 0)
-        control("SLEGERICHT")->setText(rt::trim(steuer.fieldGet("GERICHT").asString()));
+    // A table of an older version may lack a field (GERICHT): its edit stays empty.
+    for (const gui::FieldTie& tie : fieldTies())
+        if (steuer.fieldPos(tie.field) > 0)
+            control(tie.control)->setText(rt::trim(steuer.fieldGet(tie.field).asString()));
 }
 
 bool TABLIZENZ::openTable() {
@@ -217,26 +218,15 @@ bool TABLIZENZ::PSHOK() {
     dbf::DbServer* steuer = OSTEUER();
     if (steuer == nullptr) return true;  // the table could not be opened; nothing to store into
     // A text wider than its field or holding a character no table holds is refused with words
-    // before anything is written, and the page stays open for it: a firm without a letterhead
-    // gets no blank record.
-    const auto accepted = [&](const char* edit, const char* field) {
-        return steuer->fieldPos(field) == 0 ||
-               gui::acceptControlText(*control(edit), *steuer, field, control(edit)->text());
-    };
-    for (const auto& [edit, field] : kBound)
-        if (!accepted(edit, field)) return false;
-    if (!accepted("SLEGERICHT", "GERICHT")) return false;
+    // naming its box before anything is written, and the page stays open for it: a firm
+    // without a letterhead gets no blank record.
+    if (!gui::acceptTiedTexts(*this, *steuer)) return false;
     if (steuer->eof() && !steuer->append()) return true;
     // The record is read again under its lock before the letterhead goes into it: the other
     // fields (the master password, when the address data lie in the program folder) may have
     // been changed since the page was opened and must not be written back as they were then.
     const bool locked = steuer->rlock();
-    bool taken = true;
-    for (const auto& [edit, field] : kBound)
-        if (taken && steuer->fieldPos(field) > 0)
-            taken = gui::putControlText(*control(edit), *steuer, field);
-    if (taken && steuer->fieldPos("Gericht") > 0)
-        taken = gui::putControlText(*control("SLEGERICHT"), *steuer, "GERICHT");
+    const bool taken = gui::putTiedTexts(*this, *steuer);
     steuer->commit();
     if (locked) steuer->unlock();
     return taken;

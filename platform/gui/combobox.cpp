@@ -31,9 +31,6 @@ namespace gui {
 
 namespace {
 
-// The line edit's own limit when none was set.
-constexpr int kComboboxNoLimit = 32767;
-
 QComboBox& combo(QWidget* w) {
     return *static_cast<QComboBox*>(w);
 }
@@ -203,14 +200,31 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
         new TextRoad(this, edit);
         QObject::connect(edit, &QLineEdit::textEdited, context(), [this, edit](const QString& t) {
             // Changed the edit's own way (a road no key, commit, drop or paste takes): the text
-            // as a paste would give it.
-            if (const QString plain = typedText(t, true); plain != t) {
+            // as a paste would give it, and never grown past the width, which puts back the
+            // text before and says so.
+            const QString plain = typedText(t, true);
+            const std::size_t length = plain.toStdU32String().size();
+            if (maxLength_ > 0 && length > std::size_t(maxLength_) &&
+                length > textBefore_.toStdU32String().size()) {
+                const QString before = textBefore_;
+                edit->setText(before);
+                edit->setCursorPosition(int(before.size()));
+                rt::runFromLoop([this] {
+                    infoBox(&this->owner(), "Hinweis",
+                            typedPastWidthNotice(std::size_t(maxLength_)));
+                });
+                return;
+            }
+            if (plain != t) {
                 const int caret = int(typedText(t.left(edit->cursorPosition()), true).size());
                 edit->setText(plain);
                 edit->setCursorPosition(caret);
             }
             rt::runFromLoop([this] { notifyEditChange(true); });
         });
+        // After textEdited: the text before the change is still there to be put back.
+        QObject::connect(edit, &QLineEdit::textChanged, context(),
+                         [this](const QString& t) { textBefore_ = t; });
     }
 }
 
@@ -219,13 +233,12 @@ bool ComboBox::isEditable() const {
 }
 
 void ComboBox::setMaxLength(int length) {
-    if (QLineEdit* edit = combo(widget()).lineEdit())
-        edit->setMaxLength(length > 0 ? length : kComboboxNoLimit);
+    // Kept here, not as the line edit's limit, which would cut an item chosen or a text shown.
+    if (isEditable()) maxLength_ = length > 0 ? length : 0;
 }
 
 int ComboBox::maxLength() const {
-    const QLineEdit* edit = combo(widget()).lineEdit();
-    return edit != nullptr && edit->maxLength() < kComboboxNoLimit ? edit->maxLength() : 0;
+    return maxLength_;
 }
 
 std::string ComboBox::text() const {

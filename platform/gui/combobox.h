@@ -13,6 +13,8 @@
 // fit the edit's maximum length cut there with a notice, a key past it refused and told once
 // while the user stays in the box.
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -38,8 +40,9 @@ public:
 
     bool isEditable() const;
     // The characters the edit of an editable combo box holds (0: no limit). Typing, input
-    // methods, drops and pastes stop there, told as in the one-line edits; an item chosen from
-    // the list is shown as far as it fits.
+    // methods, drops and pastes stop there, told as in the one-line edits, and so does a change
+    // the line edit makes its own way. An item chosen from the list or a text the program shows
+    // stays whole, for the check that stores it to refuse in words rather than the box to cut it.
     void setMaxLength(int length);
     int maxLength() const;
 
@@ -50,6 +53,9 @@ public:
 
 private:
     class TextRoad;
+    int maxLength_ = 0;
+    // The edit's text before its last change, to put back what grew past the width.
+    QString textBefore_;
 };
 
 }  // namespace gui

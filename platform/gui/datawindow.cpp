@@ -12,6 +12,7 @@
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
@@ -233,6 +234,16 @@ bool DataWindow::writeControl(Control& control) {
         // character the table holds; any other character the table lacks is refused here, as
         // the table would refuse it, and the typed text stays for the user to correct.
         value = rt::Value(composedText(value.asString()));
+        // A text longer than its field is refused in words naming the box, never stored cut.
+        if (spec->type == 'C') {
+            const std::string kept = rt::rtrim(value.asString());
+            const qsizetype length = QString::fromUtf8(kept.data(), qsizetype(kept.size())).size();
+            if (length > spec->length) {
+                refuse(control,
+                       textTooLongNotice(spec->length, controlLabel(control), int(length)));
+                return false;
+            }
+        }
         const std::size_t kept = spec->type == 'C' ? spec->length : std::string_view::npos;
         if (const char32_t c = dbf::firstUnstorableChar(value.asString(), kept)) {
             refuse(control, dbf::unstorableCharText(c, server_->path()));

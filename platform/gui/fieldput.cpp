@@ -9,11 +9,13 @@
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/typingnotice.h"
+#include "platform/gui/window.h"
 #include "platform/runtime/strings.h"
 
 namespace gui {
@@ -38,15 +40,58 @@ void limitToField(Control& control, const dbf::DbServer& server, std::string_vie
         limitToField(control, *spec);
 }
 
+namespace {
+
+// Whether the clerk types into the control and is held to the text field's width while typing:
+// a one-line edit by its width or a picture no wider, a multi-line edit or the edit of a combo
+// box by its width. A control the clerk does not type into (a pick list, a check box) is held by
+// what the program offers in it.
+bool heldToWidth(const Control& control, const dbf::FieldSpec& spec) {
+    const auto within = [&spec](int width) { return width > 0 && width <= spec.length; };
+    if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control)) {
+        const std::size_t pictured = edit->rules().picture().mask.size();
+        return within(edit->maxLength()) || (pictured != 0 && pictured <= std::size_t(spec.length));
+    }
+    if (const auto* mle = dynamic_cast<const MultiLineEdit*>(&control))
+        return within(mle->maxLength());
+    if (const auto* list = dynamic_cast<const ComboBox*>(&control); list && list->isEditable())
+        return within(list->maxLength());
+    return true;
+}
+
+// The tie's control when the window has it.
+Control* tiedControl(Window& window, const FieldTie& tie) {
+    return tie.control != nullptr ? window.control(tie.control) : nullptr;
+}
+
+}  // namespace
+
+bool tiedTable(const FieldTie& tie, std::string_view tablePath) {
+    if (tie.table == nullptr) return false;
+    const std::string_view name(tie.table);
+    if (tablePath.size() < name.size()) return false;
+    const std::string_view end = tablePath.substr(tablePath.size() - name.size());
+    if (tablePath.size() > name.size()) {
+        const char before = tablePath[tablePath.size() - name.size() - 1];
+        if (before != '/' && before != '\\') return false;
+    }
+    return rt::upper(std::string(end)) == rt::upper(std::string(name));
+}
+
 bool acceptControlText(Control& control, const dbf::DbServer& server, std::string_view field,
                        const std::string& text) {
     const std::optional<dbf::FieldSpec> spec = server.fieldInfo(server.fieldPos(field));
     if (!spec) return true;
+    if (spec->type == 'C' && !heldToWidth(control, *spec))
+        modalDriver().programFault(control.name() + " is stored into " + std::string(field) + " (" +
+                                   std::to_string(spec->length) +
+                                   " characters) but was not held to that width while typing");
     std::string why;
     if (spec->type == 'C') {
         const std::string kept = rt::rtrim(text);
-        if (QString::fromUtf8(kept.data(), qsizetype(kept.size())).size() > spec->length)
-            why = textTooLongNotice(spec->length);
+        const qsizetype length = QString::fromUtf8(kept.data(), qsizetype(kept.size())).size();
+        if (length > spec->length)
+            why = textTooLongNotice(spec->length, controlLabel(control), int(length));
     }
     if (why.empty() && (spec->type == 'C' || spec->type == 'M'))
         if (const char32_t c = dbf::firstUnstorableChar(text))
@@ -69,6 +114,50 @@ bool putControlText(Control& control, dbf::DbServer& server, std::string_view fi
 
 bool putControlText(Control& control, dbf::DbServer& server, std::string_view field) {
     return putControlText(control, server, field, control.text());
+}
+
+void tieToFields(Window& window, const dbf::DbServer& table) {
+    for (const FieldTie& tie : window.fieldTies()) {
+        if (!tiedTable(tie, table.path())) continue;
+        Control* control = tiedControl(window, tie);
+        // A table of another version may lack the field: nothing of it is stored then.
+        if (control != nullptr && tie.field != nullptr && table.fieldPos(tie.field) == 0) continue;
+        const std::optional<dbf::FieldSpec> spec =
+            tie.field != nullptr ? table.fieldInfo(table.fieldPos(tie.field)) : std::nullopt;
+        if (control == nullptr || !spec) {
+            modalDriver().programFault(std::string("the form ties ") +
+                                       (tie.control ? tie.control : "?") + " to " +
+                                       (tie.field ? tie.field : "?") + " of " + tie.table +
+                                       ", which the window or the table does not have");
+            continue;
+        }
+        limitToField(*control, *spec);
+    }
+}
+
+bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store) {
+    for (const FieldTie& tie : window.fieldTies()) {
+        if (!tiedTable(tie, table.path()) || table.fieldPos(tie.field) == 0 ||
+            (store && !store(tie)))
+            continue;
+        Control* control = tiedControl(window, tie);
+        if (control != nullptr && !acceptControlText(*control, table, tie.field, control->text()))
+            return false;
+    }
+    return true;
+}
+
+bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store) {
+    if (!acceptTiedTexts(window, table, store)) return false;
+    bool put = true;
+    for (const FieldTie& tie : window.fieldTies()) {
+        if (!tiedTable(tie, table.path()) || table.fieldPos(tie.field) == 0 ||
+            (store && !store(tie)))
+            continue;
+        if (Control* control = tiedControl(window, tie))
+            put = table.fieldPut(tie.field, rt::Value(control->text())) && put;
+    }
+    return put;
 }
 
 }  // namespace gui

@@ -5,8 +5,11 @@
 // a word. Here the edit stops at the field's width while typed and pasted, and a text that is
 // still wider (one the program set) is refused with words instead of stored cut.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/gui/fieldtie.h"
 
 namespace dbf {
 class DbServer;
@@ -16,6 +19,7 @@ struct FieldSpec;
 namespace gui {
 
 class Control;
+class Window;
 
 // The edit (one-line, multi-line or the typing part of a combo box) stops at the width of the
 // text field it is stored into, so that the user sees where the entry ends; an edit held
@@ -25,8 +29,11 @@ void limitToField(Control& control, const dbf::DbServer& server, std::string_vie
 
 // Whether the field takes `text` (what the window makes of the control's entry: the text itself,
 // trimmed, …) as it is. A text longer than a text field, or holding a character the table cannot
-// hold, is refused: the user is told in German and the focus goes to the control with its text.
-// A text it takes limits the control to the field as above.
+// hold, is refused: the user is told in German, naming the box by its label (controlLabel), and
+// the focus goes to the control with its text. A text it takes limits the control to the field
+// as above. A typing control that was not held to the field's width before (limitToField, best
+// through the form's ties and tieToFields) is a fault of the program, which is reported to the
+// modal driver (ModalDriver::programFault): the clerk could type past the width unwarned.
 bool acceptControlText(Control& control, const dbf::DbServer& server, std::string_view field,
                        const std::string& text);
 
@@ -36,5 +43,22 @@ bool putControlText(Control& control, dbf::DbServer& server, std::string_view fi
                     const std::string& text);
 // The control's text as it stands.
 bool putControlText(Control& control, dbf::DbServer& server, std::string_view field);
+
+// Gives every control the window's form ties to a field of this table (Window::fieldTies) that
+// field's width (limitToField): called where the window opens the table, before the clerk types,
+// so that typing past the width is refused while typing. A tie whose control or field is not
+// there is a fault of the program (ModalDriver::programFault).
+void tieToFields(Window& window, const dbf::DbServer& table);
+
+// Whether to store a tied control's text now (a control that shows an unreadable value, one the
+// clerk left as it was): false leaves its field as stored.
+using TieFilter = std::function<bool(const FieldTie& tie)>;
+
+// The texts of the controls the window's form ties to fields of this table, as they stand:
+// each is checked first (acceptControlText, in the order of the ties); at the first refused the
+// clerk is told and nothing at all is put. Else each is put into the current record. False when
+// refused or a put failed.
+bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store = {});
+bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store = {});
 
 }  // namespace gui

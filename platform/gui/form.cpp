@@ -188,6 +188,7 @@ DialogUnits buildForm(Window& window, const FormSpec& form) {
     if (form.name != nullptr) window.surface()->setObjectName(detail::qs(form.name));
     window.setClientSize({u.x(form.width), u.y(form.height)});
     if (form.caption != nullptr) window.setCaption(form.caption);
+    window.setFieldTies(form.fields);
 
     std::vector<const ControlRow*> rows;
     for (const ControlRow& r : form.controls) rows.push_back(&r);

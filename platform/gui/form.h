@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "platform/gui/control.h"
+#include "platform/gui/fieldtie.h"
 #include "platform/gui/font.h"
 #include "platform/gui/geometry.h"
 
@@ -88,6 +89,9 @@ struct FormSpec {
     FontSpec font{};
     bool yFromBottom = false;
     std::span<const ControlRow> controls{};
+    // The controls whose texts the window stores into table fields (fieldtie.h); the window
+    // keeps them (Window::fieldTies) for tieToFields and putTiedTexts.
+    FieldTies fields{};
 };
 
 // Dialog units of one font, in pixels.

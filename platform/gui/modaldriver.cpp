@@ -99,6 +99,8 @@ std::optional<std::string> chooseFolderThroughDriver(const os::FolderRequest& re
 
 ModalDriver::~ModalDriver() = default;
 
+void ModalDriver::programFault(const std::string&) {}
+
 ModalDriver& desktopModalDriver() {
     static DesktopModalDriver driver;
     return driver;

@@ -73,6 +73,10 @@ public:
     virtual std::optional<Color> chooseColor(Window* owner, Color initial) = 0;
     // Runs a modal dialog until it ends and returns its result.
     virtual int runDialog(DialogWindow& dialog) = 0;
+    // A fault of the program that the clerk cannot act on and that costs nothing at once (a
+    // control stored into a field whose width it was not held to while typing). The desktop
+    // passes it by; a scripted driver fails the test that caused it.
+    virtual void programFault(const std::string& what);
 };
 
 // The driver in use: the installed one, else the desktop's.

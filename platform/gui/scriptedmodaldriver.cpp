@@ -227,4 +227,8 @@ int ScriptedModalDriver::runDialog(DialogWindow& dialog) {
     return dialog.result();
 }
 
+void ScriptedModalDriver::programFault(const std::string& what) {
+    report_("program fault: " + what);
+}
+
 }  // namespace gui

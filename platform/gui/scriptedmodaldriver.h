@@ -80,6 +80,8 @@ public:
     bool printerSetup(Window* owner, QPrinter& printer, const std::string& pdfFile) override;
     std::optional<Color> chooseColor(Window* owner, Color initial) override;
     int runDialog(DialogWindow& dialog) override;
+    // Reported as a failure of the test.
+    void programFault(const std::string& what) override;
 
 private:
     struct Expectation {

@@ -63,10 +63,24 @@ std::optional<std::string> typedNumberNotice(std::string_view typed, int length,
     return std::nullopt;
 }
 
+namespace {
+
+std::string typingnoticeCharacters(int count) {
+    return count == 1 ? std::string("ein Zeichen") : std::to_string(count) + " Zeichen";
+}
+
+}  // namespace
+
 std::string textTooLongNotice(int width) {
     return "Der Text ist zu lang für dieses Feld.\r\nEs sind höchstens " +
-           (width == 1 ? std::string("ein Zeichen") : std::to_string(width) + " Zeichen") +
-           " möglich.";
+           typingnoticeCharacters(width) + " möglich.";
+}
+
+std::string textTooLongNotice(int width, const std::string& label, int length) {
+    if (label.empty()) return textTooLongNotice(width);
+    return "Der Text im Feld „" + label + "“ ist zu lang: er hat " +
+           typingnoticeCharacters(length) + ".\r\nEs sind höchstens " +
+           typingnoticeCharacters(width) + " möglich. Es wurde nichts gespeichert.";
 }
 
 }  // namespace gui

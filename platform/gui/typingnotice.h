@@ -35,5 +35,9 @@ std::optional<std::string> typedNumberNotice(std::string_view typed, int length,
 
 // A text longer than its field of that many characters.
 std::string textTooLongNotice(int width);
+// The same for the box labelled so on its form (controlLabel), whose text has `length`
+// characters: the clerk learns which box to shorten and by how much. An empty label gives the
+// words above.
+std::string textTooLongNotice(int width, const std::string& label, int length);
 
 }  // namespace gui

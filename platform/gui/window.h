@@ -32,6 +32,7 @@
 #include "platform/gui/commandtable.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/event.h"
+#include "platform/gui/fieldtie.h"
 #include "platform/gui/geometry.h"
 
 class QWidget;
@@ -189,6 +190,11 @@ public:
     // it is embedded in.
     bool fieldKeysInEffect() const;
 
+    // The controls its form ties to table fields (FormSpec::fields), for tieToFields and
+    // putTiedTexts (fieldput.h).
+    void setFieldTies(FieldTies ties) { fieldTies_ = ties; }
+    FieldTies fieldTies() const { return fieldTies_; }
+
     // --- Qt -----------------------------------------------------------------------------------
     QWidget* frameWidget() const;
     QWidget* clientWidget() const;
@@ -282,6 +288,7 @@ private:
     bool resizable_ = true;
     bool shownBefore_ = false;
     bool fieldKeys_ = false;
+    FieldTies fieldTies_{};
 };
 
 }  // namespace gui

@@ -208,6 +208,17 @@ inline const std::vector<Case>& keyboardCases() {
     return table;
 }
 
+// Whether the case is meant for a text field of that width: one whose fixed outcome (the text
+// stored or kept) is longer than the field tells about characters, not about the width, and is
+// for wider fields (the width's own cases run on every field).
+inline bool meantForWidth(const Case& c, int width) {
+    if (c.edit != Edit::Text && c.edit != Edit::Notes) return true;
+    for (const char* text : {c.stored, c.kept})
+        if (text != nullptr && text[0] != '\x01' && rt::length(text) > std::size_t(width))
+            return false;
+    return true;
+}
+
 // Whether the case stores a date after today: a window that asks about such a date (a birth
 // date, a voucher's date) does not run it as a plain case.
 inline bool storesDateAhead(const Case& c) {

@@ -104,6 +104,9 @@ protected:
         ASSERT_TRUE(table_.open(folder_ + "Vertrag.dbf"));
         ASSERT_TRUE(table_.setIndex(folder_ + "Vertrag.ntx"));
         host_ = std::make_unique<gui::DataWindow>();
+        // The dialogs these tests register themselves, whatever a window test before them left.
+        shell::registerDialog("DLGMAIL", {});
+        shell::registerDialog("DLGDECKUNGSAUFTRAG", {});
     }
     void TearDown() override {
         for (const char* page : {"DLGKFZ", "DLGKFZ2", "DLGKFZ3", "DLGHAUSRAT", "DLGGLAS"})
@@ -541,7 +544,57 @@ TEST_F(ContractDialogTest, InsuredPersonsOfAFirmAndOfAPrivateCustomer) {
     auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
     EXPECT_EQ(persons->itemCount(), 13);
     EXPECT_EQ(persons->itemText(1), "beide Ehepartner");
-    EXPECT_EQ(persons->itemText(6), rt::trim(customers_.at(0).vname) + " + Lebenspartner");
+    // "Jürgen + Lebenspartner" does not fit the contract's 16 characters: offered shorter.
+    ASSERT_EQ(rt::trim(customers_.at(0).vname), "Jürgen");
+    EXPECT_EQ(persons->itemText(6), "Jürgen + Partner");
+}
+
+// "Erika + Lebenspartner" is longer than the contract's PERSON (16): the list offers it as it is
+// stored, shortened where the clerk sees it, and the contract holds what the list showed.
+TEST_F(ContractDialogTest, TheInsuredPartnerIsOfferedAndStoredAsItFits) {
+    ASSERT_TRUE(addresses_.seek(rt::Value(contract(1).adressnr)));
+    ASSERT_TRUE(addresses_.fieldPut("VNAME", rt::Value("Erika")));
+    ASSERT_TRUE(addresses_.commit());
+    auto dialog = open(1);
+    auto* persons = page(*dialog).control<gui::ComboBox>("CMBPERSON");
+    ASSERT_EQ(persons->itemText(6), "Erika + Partner");
+    for (int i = 0; i < persons->itemCount(); ++i)
+        EXPECT_LE(rt::length(persons->itemText(i)), 16u) << persons->itemText(i);
+    persons->chooseItem(6);
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(1, "PERSON").asString()), "Erika + Partner");
+}
+
+// A text the page stores that its field cannot take is refused in words naming its box, and
+// nothing of the page is stored: the clerk stays in the dialog to shorten it.
+TEST_F(ContractDialogTest, ATextLongerThanItsFieldIsRefusedByItsLabel) {
+    prepare(2, {{"VERMITTLER", rt::Value("V100")}, {"TARIFBEZ", rt::Value("alt")}});
+    auto dialog = open(2);
+    DLGVERTRAEGE1& general = page(*dialog);
+    EXPECT_EQ(general.control<gui::ComboBox>("CMBVERMITTLER")->maxLength(), 15);
+    EXPECT_EQ(general.control<gui::ComboBox>("CMBABGGRUND")->maxLength(), 60);
+    EXPECT_EQ(general.control<gui::ComboBox>("CMBKUEGRUND")->maxLength(), 30);
+    // A text the program puts in stays whole, for the save to refuse.
+    general.control("CMBVERMITTLER")->setText("Vermittler Name Sehr Lang");
+    EXPECT_EQ(general.control("CMBVERMITTLER")->text(), "Vermittler Name Sehr Lang");
+    general.control("SLETARIFBEZ")->setText("neu");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", [](gui::DialogWindow& d) {
+        gui::test::ModalScript boxes;
+        boxes.expectBox(gui::BoxAnswer::Ok,
+                        "Der Text im Feld „Vermittler“ ist zu lang: er hat 25 Zeichen.\r\nEs "
+                        "sind höchstens 15 Zeichen möglich.");
+        close(static_cast<DLGTABVERTRAEGE&>(d));
+        EXPECT_FALSE(d.isEnded()) << "the dialog stays open";
+        page(static_cast<DLGTABVERTRAEGE&>(d)).control("CMBVERMITTLER")->setText("V101");
+        close(static_cast<DLGTABVERTRAEGE&>(d));
+        EXPECT_TRUE(d.isEnded());
+    });
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(2, "VERMITTLER").asString()), "V101");
+    EXPECT_EQ(rt::trim(stored(2, "TARIFBEZ").asString()), "neu");
 }
 
 TEST_F(ContractDialogTest, ACancellationBeforeTheEndMovesTheEndWhenKept) {

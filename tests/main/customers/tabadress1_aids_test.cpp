@@ -64,9 +64,8 @@ protected:
         s.unlock();
     }
     int inputWidth(const char* name) const {
-        auto* combo = qobject_cast<QComboBox*>(box(name).widget());
-        return combo != nullptr && combo->lineEdit() != nullptr ? combo->lineEdit()->maxLength()
-                                                                : -1;
+        const gui::ComboBox& combo = box(name);
+        return combo.isEditable() ? combo.maxLength() : -1;
     }
 };
 
@@ -105,8 +104,14 @@ TEST_F(AddressAids, LookupInputStopsAtTheWidthOfTheTargetField) {
     closeWindow();
     openWindow(/*selection=*/true);
     EXPECT_EQ(inputWidth("TITEL"), 17);
+    // A longer title the program puts in (a list entry of 25) stays whole in the box, and the
+    // page refuses to store it in words naming the box rather than cutting it.
     box("TITEL").setText("Univ.-Prof. Dr. Dr. h.c. X");
-    EXPECT_EQ(box("TITEL").text().size(), 17u);
+    EXPECT_EQ(box("TITEL").text(), "Univ.-Prof. Dr. Dr. h.c. X");
+    box("TITEL").setValueChanged(true);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "ist zu lang: er hat 26 Zeichen.\r\nEs sind höchstens 17");
+    EXPECT_FALSE(page().writeControl(box("TITEL")));
 }
 
 // The "..." beside Titel as a clerk uses it: a title longer than the table's 25 characters is

@@ -209,14 +209,15 @@ TEST_F(TabFamilieTest, ATitleIsHeldToTheSelectionTablesWidth) {
         pagetest::Host window(&selection);
         auto* page = window.open<customers::TABFAMILIE>("TABFAMILIE");
         ASSERT_NE(page, nullptr);
-        auto* box = qobject_cast<QComboBox*>(page->control("EHETITEL")->widget());
+        auto* box = page->control<gui::ComboBox>("EHETITEL");
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->lineEdit()->maxLength(), 17);
+        EXPECT_EQ(box->maxLength(), 17);
         fwtest::activate(window);
         page->control("EHETITEL")->setFocus();
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "höchstens 17 Zeichen");
-        fwtest::type(box->lineEdit(), "Prof. Dr. Dr. h.c. mult.");
+        fwtest::type(qobject_cast<QComboBox*>(box->widget())->lineEdit(),
+                     "Prof. Dr. Dr. h.c. mult.");
         EXPECT_EQ(script.shown().size(), 1u) << "told once";
         EXPECT_EQ(page->control("EHETITEL")->text(), "Prof. Dr. Dr. h.c");
         page->control("EHETITEL")->setValueChanged(true);

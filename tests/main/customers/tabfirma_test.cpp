@@ -155,7 +155,16 @@ TEST_F(FirmPage, NewContactAfterSchliessenRebuildsTheList) {
         d.control("CMBANREDE")->setText("Frau");
         d.control("SLEVNAME")->setText("Erika");
         d.control("SLENNAME")->setText("Muster");
+        // A function longer than the row's 20 characters is refused naming its box, never cut.
         d.control("CMBFUNKTION")->setText("Geschäftsführerin der Gesellschaft");
+        {
+            gui::test::ModalScript boxes;
+            boxes.expectBox(gui::BoxAnswer::Ok,
+                            "Der Text im Feld „Funktion“ ist zu lang: er hat 34 Zeichen.");
+            press(d, "PSHOK");
+        }
+        EXPECT_FALSE(d.isEnded());
+        d.control("CMBFUNKTION")->setText("Geschäftsführerin");
         press(d, "PSHOK");
     });
     page->PSHGF();
@@ -163,8 +172,7 @@ TEST_F(FirmPage, NewContactAfterSchliessenRebuildsTheList) {
     custtest::Tables::open(g, tables.program("AdressG.dbf"), tables.program("AdressG.ntx"));
     ASSERT_TRUE(g.seek(rt::Value("200005")));
     EXPECT_EQ(rt::trim(g.fieldText("NNAME")), "Muster");
-    EXPECT_EQ(rt::trim(g.fieldText("FUNKTION")),
-              "Geschäftsführerin de");  // the box took 20 characters
+    EXPECT_EQ(rt::trim(g.fieldText("FUNKTION")), "Geschäftsführerin");
     EXPECT_EQ(texts(GETSETGLOBAL("GF")), (std::vector<std::string>{" 200005" + std::string(50, ' '),
                                                                    " 200005Frau Erika Muster"}));
 }

@@ -138,15 +138,28 @@ TEST_F(DateiInfoTest, WhatWasTypedIsCheckedBeforeAnyRowIsAppended) {
         const char* good;
         const char* notice;
     } refused[] = {
-        {"SLEDOKTITEL", std::string(61, 't'), "Mahnung", "Es sind höchstens 60 Zeichen möglich."},
+        // A title longer than the register's field, put in by the program: typed, it would
+        // have stopped at the width.
+        {"SLEDOKTITEL", std::string(61, 't'), "Mahnung",
+         "Der Text im Feld „Dokumenttitel“ ist zu lang: er hat 61 Zeichen."},
         {"SLEWVGRUND", "Rückruf ✓", "Rückruf", "Das Zeichen „✓“ kann in der Tabelle"},
         {"SLEWVDATUM", "31.02.2026", "01.04.2026", "Das Datum \"31.02.2026\" gibt es nicht."},
     };
     for (const auto& c : refused)
         testsupport::typeInto(*dialog, c.edit, std::string("^A") + c.good);
+    {
+        // The title is held to the register's width while typing.
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 60 Zeichen");
+        testsupport::typeInto(*dialog, "SLEDOKTITEL", "^A" + std::string(61, 't'));
+        EXPECT_EQ(dialog->control("SLEDOKTITEL")->text(), std::string(60, 't'));
+    }
     for (const auto& c : refused) {
         SCOPED_TRACE(c.edit);
-        testsupport::typeInto(*dialog, c.edit, "^A" + c.typed);
+        if (std::string_view(c.edit) == "SLEDOKTITEL")
+            dialog->control(c.edit)->setText(c.typed);
+        else
+            testsupport::typeInto(*dialog, c.edit, "^A" + c.typed);
         {
             gui::test::ModalScript script;
             script.expectBox(gui::BoxAnswer::Ok, c.notice);
@@ -172,9 +185,10 @@ TEST_F(DateiInfoTest, WhatWasTypedIsCheckedBeforeAnyRowIsAppended) {
     asTemplate->frameWidget()->show();
     asTemplate->control<gui::CheckBox>("CHKVORLAGE")->click();
     asTemplate->control("CMBVORLAGETYP")->setText("Kunden");
-    testsupport::typeInto(*asTemplate, "SLEDOKTITEL", "^A" + std::string(61, 'v'));
+    asTemplate->control("SLEDOKTITEL")->setText(std::string(61, 'v'));
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Es sind höchstens 60 Zeichen möglich.");
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Der Text im Feld „Dokumenttitel“ ist zu lang: er hat 61 Zeichen.");
     asTemplate->PSHOK();
     EXPECT_FALSE(asTemplate->isEnded());
     EXPECT_EQ(rowCount("TextVor.dbf"), 0);

@@ -118,16 +118,28 @@ TEST_F(MailTest, ASubjectTheRegisterCannotFileIsRefusedBeforeTheMailGoesOut) {
     os::ScopedDesktop guard(desktop);
     auto dialog = open();
     dialog->frameWidget()->show();
+    {
+        // Typed, the subject stops at the register's title.
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 60 Zeichen");
+        testsupport::typeInto(*dialog, "SLEBETREFF", "^A" + std::string(61, 'x'));
+        EXPECT_EQ(dialog->control("SLEBETREFF")->text(), std::string(60, 'x'));
+    }
     const struct {
         std::string typed;
         const char* notice;
+        bool byProgram;
     } refused[] = {
-        {std::string(61, 'x'), "Es sind höchstens 60 Zeichen möglich."},
-        {"Angebot ✓", "Das Zeichen „✓“ kann in der Tabelle"},
+        // A subject put in longer than the title: refused naming the box.
+        {std::string(61, 'x'), "zu lang: er hat 61 Zeichen.", true},
+        {"Angebot ✓", "Das Zeichen „✓“ kann in der Tabelle", false},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
-        testsupport::typeInto(*dialog, "SLEBETREFF", "^A" + c.typed);
+        if (c.byProgram)
+            dialog->control("SLEBETREFF")->setText(c.typed);
+        else
+            testsupport::typeInto(*dialog, "SLEBETREFF", "^A" + c.typed);
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, c.notice);
         dialog->PSHSENDEN();

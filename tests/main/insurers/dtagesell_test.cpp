@@ -303,9 +303,9 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
     EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "(no record)");
 }
 
-// The category of an own insurer holds six characters: a longer one typed into its list is
-// refused in words and the dialog stays on the row with the text, never stored cut; from then on
-// the list's typing stops at six characters, told once, so that the user sees what is stored.
+// The category of an own insurer holds six characters: typing into its list stops there, told
+// once, so that the user sees what is stored; a longer one the list holds is refused in words
+// naming the box and the dialog stays on the row with the text, never stored cut.
 TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
     openOn("Eigenheim Vers", "Sach");
     auto* head = page<insurers::TABHV>("TABHV");
@@ -313,10 +313,10 @@ TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
     gui::test::ModalScript script;
     script.expectDialog("DLGEIGENEVR", [&](gui::DialogWindow& d) {
         auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
-        testsupport::typeInto(dialog, "CMBSPARTE", "^AKrankenversicherung");
-        script.expectBox(gui::BoxAnswer::Ok, "Der Text ist zu lang");
+        dialog.control("CMBSPARTE")->setText("Krankenversicherung");
+        script.expectBox(gui::BoxAnswer::Ok, "Der Text im Feld „Sparte“ ist zu lang");
         dialog.PSHVOR();
-        EXPECT_EQ(script.shown().back().text, gui::textTooLongNotice(6));
+        EXPECT_EQ(script.shown().back().text, gui::textTooLongNotice(6, "Sparte", 19));
         EXPECT_EQ(dialog.control("CMBSPARTE")->text(), "Krankenversicherung");
         EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
         testsupport::typeInto(dialog, "CMBSPARTE", "^ASach");

@@ -18,6 +18,11 @@
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
 #include "main/calendar/tabwv.h"
+#include "main/brokers/dtavermittler.h"
+#include "main/brokers/subvermittler.h"
+#include "main/brokers/tabvermittler1.h"
+#include "main/contracts/dlgschaden1.h"
+#include "main/contracts/dlgtabschaden.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/contracts/dlgvertraege1.h"
 #include "main/contracts/tabvertraege.h"
@@ -26,6 +31,8 @@
 #include "main/customers/tabadress1.h"
 #include "main/schema/tabledecl.h"
 #include "main/shell/app.h"
+#include "main/shell/settingspage.h"
+#include "main/shell/tabeinstell.h"
 #include "main/shell/winshell.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/dialogwindow.h"
@@ -202,7 +209,72 @@ public:
         processEvents();
     }
 
+    // The claims of the contract, opened by "Schäden" on the customer's contract page on its
+    // first claim; the dialog's "OK" saves.
+    void claimPage(const Work& work) {
+        DTAADRESS& w = customers();
+        auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(w.selectPage("TABVERTRAEGE"));
+        ASSERT_NE(page, nullptr);
+        page->listView().chooseRow(0);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABSCHADEN", [&work](gui::DialogWindow& d) {
+            auto& dialog = static_cast<contracts::DLGTABSCHADEN&>(d);
+            work(dialog.claimPage(), [&d] {
+                d.control<gui::PushButton>("PSHOK")->click();
+                return d.isEnded();
+            });
+        });
+        page->control<gui::PushButton>("PSHSCHADEN")->click();
+        processEvents();
+        w.close();
+        processEvents();
+    }
+
+    // The settings' page of the licensee, opened from the menu; "OK" stores the page and closes
+    // the settings.
+    void licenseePage(const Work& work) {
+        main_->DATEIEINSTELLUNGEN();
+        processEvents();
+        auto* w = dynamic_cast<TABEINSTELL*>(main_->FINDCHILDCLASS("TABEINSTELL"));
+        ASSERT_NE(w, nullptr);
+        w->tabs().chooseTab("TABLIZENZ");
+        processEvents();
+        work(*w->page("TABLIZENZ"), [this, w] {
+            w->control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            return main_->FINDCHILDCLASS("TABEINSTELL") == nullptr;
+        });
+    }
+
+    // The broker window's details panel, opened from the menu on the first broker; the page's
+    // "OK - Schliessen" saves and closes the window.
+    void brokerPanel(const Work& work) {
+        main_->DATEIVERMITTLER();
+        processEvents();
+        auto* w = dynamic_cast<DTAVERMITTLER*>(main_->FINDCHILDCLASS("DTAVERMITTLER"));
+        ASSERT_NE(w, nullptr);
+        auto* page = dynamic_cast<TABVERMITTLER1*>(w->selectPage("TABVERMITTLER1"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->subVermittler(), nullptr);
+        work(*page->subVermittler(), [this, page] {
+            page->control<gui::PushButton>("PSHOK")->click();
+            processEvents();
+            return main_->FINDCHILDCLASS("DTAVERMITTLER") == nullptr;
+        });
+    }
+
 protected:
+    // A row of the table through its indexes, with these fields.
+    void append(const char* table, const std::vector<std::pair<const char*, rt::Value>>& fields) {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file(table)));
+        for (const schema::IndexDecl& index : schema::declaredTable(table).indexes)
+            ASSERT_TRUE(t.setIndex(file(std::string(index.fileName)))) << index.fileName;
+        ASSERT_TRUE(t.append());
+        for (const auto& [field, value] : fields) ASSERT_TRUE(t.fieldPut(field, value)) << field;
+        ASSERT_TRUE(t.commit());
+    }
+
     // --- the table ----------------------------------------------------------------------------
 
     // The record a case meets: today's in a table of days, else the first.
@@ -282,8 +354,11 @@ protected:
     }
 
     void runEveryCase(const Target& target, const std::vector<Case>& cases = typingcases::cases()) {
+        const int width = spec(target.table, target.field).length;
         for (const Case& c : cases) {
             if (c.edit != target.edit || c.negative) continue;
+            if (!typingcases::meantForWidth(c, target.editLength != 0 ? target.editLength : width))
+                continue;
             if (target.asksAhead && typingcases::storesDateAhead(c)) continue;
             run(target, c);
             if (HasFatalFailure()) return;
@@ -398,6 +473,68 @@ TEST_F(MainTyping, TheContractAndPremiumDialogsStoreWhatWasMeantOrRefuseWithAWor
          &MainTyping::grossPremiumDialog},
     };
     for (const Target& t : targets) runEveryCase(t);
+}
+
+// The contract dialog's editable combo boxes are held to their fields' widths as its edits are,
+// with the keys of a German keyboard too, and store what they show. The reason of a
+// cancellation is open once the contract is cancelled.
+TEST_F(MainTyping, TheContractDialogsComboBoxesStoreWhatWasMeantOrRefuseWithAWord) {
+    put("Vertrag.dbf", "GEKUENDIGT", rt::Value(true));
+    const Target targets[] = {
+        {"contract broker", "CMBVERMITTLER", Edit::Text, "Vertrag.dbf", "VERMITTLER",
+         &MainTyping::contractDialog},
+        {"contract change reason", "CMBABGGRUND", Edit::Text, "Vertrag.dbf", "ABGGRUND",
+         &MainTyping::contractDialog},
+        {"contract cancellation reason", "CMBKUEGRUND", Edit::Text, "Vertrag.dbf", "KUEGRUND",
+         &MainTyping::contractDialog},
+    };
+    for (const Target& t : targets) {
+        runEveryCase(t);
+        runEveryCase(t, typingcases::keyboardCases());
+    }
+}
+
+// The claim's kind and who reported it how: editable combo boxes held to their fields.
+TEST_F(MainTyping, TheClaimsComboBoxesStoreWhatWasMeantOrRefuseWithAWord) {
+    append("Schaden.dbf", {{"ADRESSNR", get("Vertrag.dbf", "ADRESSNR")},
+                           {"NNAME", get("Vertrag.dbf", "NNAME")},
+                           {"VERSSPARTE", get("Vertrag.dbf", "VERSSPARTE")},
+                           {"V_NR", get("Vertrag.dbf", "V_NR")},
+                           {"SCHADZAHL", rt::Value(1.0)},
+                           {"SCHADENNR", rt::Value("S-1")},
+                           {"ERLEDIGT", rt::Value("unerledigt")}});
+    const Target targets[] = {
+        {"claim kind", "CMBSCHADENART", Edit::Text, "Schaden.dbf", "SCHADENART",
+         &MainTyping::claimPage},
+        {"claim reported by", "CMBVON", Edit::Text, "Schaden.dbf", "VON", &MainTyping::claimPage},
+        {"claim reported per", "CMBPER", Edit::Text, "Schaden.dbf", "PER", &MainTyping::claimPage},
+    };
+    for (const Target& t : targets) {
+        runEveryCase(t);
+        runEveryCase(t, typingcases::keyboardCases());
+    }
+}
+
+TEST_F(MainTyping, TheLicenseeSettingsStoreWhatWasMeantOrRefuseWithAWord) {
+    const Target targets[] = {
+        {"licensee's internet address", "SLEINTERNET", Edit::Text, "Steuer.dbf", "ANUMMER",
+         &MainTyping::licenseePage},
+        {"licensee's court", "SLEGERICHT", Edit::Text, "Steuer.dbf", "GERICHT",
+         &MainTyping::licenseePage},
+    };
+    for (const Target& t : targets) {
+        runEveryCase(t);
+        runEveryCase(t, typingcases::keyboardCases());
+    }
+}
+
+// The kind of broker contract is stored as typed, not only as chosen from its list.
+TEST_F(MainTyping, TheBrokersContractKindStoresWhatWasMeantOrRefusesWithAWord) {
+    append("Vermitt.dbf", {{"VERMITTNR", rt::Value("V100")}, {"NNAME", rt::Value("Vogt")}});
+    const Target kind{"broker's contract kind", "CMBVERTRAGSART", Edit::Text, "Vermitt.dbf", "VART",
+                      &MainTyping::brokerPanel};
+    runEveryCase(kind);
+    runEveryCase(kind, typingcases::keyboardCases());
 }
 
 TEST_F(MainTyping, TheCalendarsResubmissionStoresWhatWasMeantOrRefusesWithAWord) {

@@ -77,7 +77,12 @@ protected:
         for (const char* cls : {"DTASCHNELLSUCHEAUSWAHL", "DTAADRESS"})
             for (int i = 0; i < 3; ++i)
                 if (gui::Window* w = main_->FINDCHILDCLASS(cls)) w->destroy();
-        if (dialog_ != nullptr && !dialog_->isDestroyed()) dialog_->destroy();
+        // The search may have ended and gone with its window (a search that found hits):
+        // only a dialog still among the main window's children is there to be destroyed.
+        const std::vector<gui::Window*> open = main_->children();
+        if (dialog_ != nullptr && std::find(open.begin(), open.end(), dialog_) != open.end() &&
+            !dialog_->isDestroyed())
+            dialog_->destroy();
         QApplication::processEvents();
         main_.reset();
         shell::clearServiceRegistry();

@@ -135,7 +135,7 @@ TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
     box.addItem("Dr.");
     box.show();
     auto* line = static_cast<QComboBox*>(box.widget())->lineEdit();
-    line->setMaxLength(10);
+    box.setMaxLength(10);
     struct Case {
         const char* clipboard;
         const char* keys;
@@ -177,6 +177,13 @@ TEST_F(TextTypingTest, AnEditableComboBoxTakesTypingAndPastesAsTheEditsDo) {
                             line->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(line, &event);
     EXPECT_EQ(box.text(), "Schmidt-Lü");
+    // An item longer than the width, chosen from the list, shows whole: the save that stores it
+    // refuses it in words, never the box cutting it unseen.
+    box.addItem("Professor Doktor");
+    box.chooseItem(box.findItem("Professor Doktor"));
+    EXPECT_EQ(box.text(), "Professor Doktor");
+    box.setText("Dr. rer. nat. habil.");
+    EXPECT_EQ(box.text(), "Dr. rer. nat. habil.");
 }
 
 // What reaches an edit by another road than a key or a paste keeps to the width as they do: an
