@@ -576,11 +576,23 @@ std::string RTFEDITOR::documentTitle() const {
 }
 
 void RTFEDITOR::DATEIDRUCKEN() {
-    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false, printName());
+    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false, printName(), pdfFolder());
 }
 
 void RTFEDITOR::DATEIVORSCHAU() {
-    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true, printName());
+    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true, printName(), pdfFolder());
+}
+
+std::string RTFEDITOR::pdfFolder() const {
+    namespace fs = std::filesystem;
+    const fs::path file(fileName_);
+    std::error_code ec;
+    const bool filed = rt::left(fileName_, 9) != "Unbenannt" && file.has_parent_path() &&
+                       !fs::equivalent(file.parent_path(), lettersFolder(), ec);
+    if (filed) return file.parent_path().string();
+    // A letter not filed yet: where it would be filed, the texts folder of its owner's kind.
+    if (!docFolder_.empty()) return os::joinPath(path_, docFolder_);
+    return {};
 }
 
 std::string RTFEDITOR::printName() const {

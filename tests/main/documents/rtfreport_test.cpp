@@ -120,10 +120,28 @@ TEST(RtfReport, PreviewShowsThePages) {
     gui::test::ModalScript script;
     script.expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& w) {
         pages = static_cast<report::PreviewDialog&>(w).pane().pageCount();
+        EXPECT_EQ(w.caption(), "brief") << "the document's name";
         w.close();
     });
     RTFREPORT report(nullptr, dir / "brief.rtf", true);
     EXPECT_GE(pages, 2);
+}
+
+// The print dialog offers the PDF beside the document printed, or in the folder the caller
+// names (where a letter not filed yet would be filed).
+TEST(RtfReport, ThePdfIsOfferedBesideTheDocument) {
+    testsupport::ScratchFolder dir;
+    writeFile(dir / "brief.rtf", letter(2));
+    std::filesystem::create_directories(dir.path() / "Kunden");
+    gui::test::ModalScript script;
+    script.expectPrinterSetup(false).expectPrinterSetup(false);
+    RTFREPORT filed(nullptr, dir / "brief.rtf", false);
+    RTFREPORT waiting(nullptr, letter(2), false, "Brief an Erika Muster",
+                      (dir.path() / "Kunden").string());
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].file, dir / "brief.pdf");
+    EXPECT_EQ(script.shown()[1].file,
+              (dir.path() / "Kunden" / "Brief an Erika Muster.pdf").string());
 }
 
 TEST(RtfReport, WhatCannotBeLoadedPrintsNothing) {
