@@ -808,7 +808,8 @@ void RTFEDITOR::setPositionText(const std::string& text) {
 }
 
 void RTFEDITOR::showPosition() {
-    const int line = editor_->lineOfSelectionEnd();
+    // Lines and columns as the clerk counts them: the first line is line 1.
+    const int line = editor_->lineOfSelectionEnd() + 1;
     const int column = editor_->edit().textCursor().selectionEnd() - editor_->LINEINDEX(-1) + 1;
     setPositionText("Ln " + std::to_string(line) + " Col " + std::to_string(column));
 }
