@@ -515,7 +515,7 @@ bool RTFEDITOR::SAVEAS() {
     request.filters = {{"Dokumente *.RTF", "*.RTF"}};
     const std::optional<std::string> chosen = gui::modalDriver().saveFile(this, request);
     if (!chosen || chosen->empty()) return false;
-    std::string path = *chosen;
+    const std::string& path = *chosen;
     if (os::fileExists(path)) {
         gui::MessageBoxRequest box;
         box.kind = gui::BoxKind::Error;

@@ -71,11 +71,13 @@ TEST(RtfReport, ThinTableBordersArePrinted) {
     for (const int width : {1, 10}) {
         SCOPED_TRACE(width);
         const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
-        const std::string rtf =
-            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 "
-            "Tabelle\\par\\trowd\\clbrdrt" +
-            border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border +
-            "\\cellx2880\\pard\\intbl Zelle\\cell\\row\\pard Ende\\par}";
+        std::string rtf =
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 Tabelle\\par\\trowd";
+        for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
+            rtf += side;
+            rtf += border;
+        }
+        rtf += "\\cellx2880\\pard\\intbl Zelle\\cell\\row\\pard Ende\\par}";
         const std::string name = "rtfreport_thin_border_" + std::to_string(width);
         const std::string pdf = (testsupport::screenshotFolder() / (name + ".pdf")).string();
         std::string error;

@@ -182,7 +182,7 @@ TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
 // title (not the program's job name) and the firm as its author.
 TEST(PrinterDevice, APdfCarriesTheReportsTitleAndTheFirmAsAuthor) {
     struct AuthorSource {
-        explicit AuthorSource(std::string firm) {
+        explicit AuthorSource(const std::string& firm) {
             report::setDocumentAuthorSource([firm] { return firm; });
         }
         ~AuthorSource() { report::setDocumentAuthorSource({}); }
@@ -366,7 +366,7 @@ namespace {
 // The PDF the print dialog offers: the title made a file name, numbered past the files there.
 TEST(PdfProposal, TitleBecomesAFreeFileNameInTheFolder) {
     const testsupport::ScratchFolder dir("report");
-    const std::string folder = dir.string();
+    const std::string& folder = dir.string();
     struct Case {
         const char* title;
         const char* file;
