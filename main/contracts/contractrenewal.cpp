@@ -60,10 +60,12 @@ dbf::FileSystem& files() {
                                                    : dbf::realFileSystem();
 }
 
-// The exclusive lock of the once-a-day guard, held for the object's life.
+// The exclusive lock of the once-a-day guard, held for the object's life. The guard file goes
+// with it when it is closed: its lock is all it is for. While another workstation has it open
+// (holding it, or waiting for its turn) it stays, and goes when that one closes it.
 class GuardLock {
 public:
-    GuardLock(const std::string& path, int waitMilliseconds) {
+    GuardLock(const std::string& path, int waitMilliseconds) : path_(path) {
         try {
             file_ = files().open(path, dbf::OpenMode::OpenOrCreate);
             const auto until =
@@ -80,12 +82,21 @@ public:
         }
     }
     ~GuardLock() {
-        if (file_ && held_) {
+        if (!file_) return;
+        if (held_) {
             try {
                 file_->unlock(0, 1);
             } catch (const dbf::IoError&) {
                 // Closing the file below releases the lock all the same.
             }
+        }
+        file_.reset();
+        try {
+            // Refused while any workstation has the file open, its holder or one waiting: the
+            // file system removes only a file nobody has open.
+            files().remove(path_);
+        } catch (const dbf::IoError&) {
+            // Left for the one that has it open.
         }
     }
     GuardLock(const GuardLock&) = delete;
@@ -93,6 +104,7 @@ public:
     bool held() const { return held_; }
 
 private:
+    std::string path_;
     std::unique_ptr<dbf::File> file_;
     bool held_ = false;
 };

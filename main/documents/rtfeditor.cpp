@@ -515,7 +515,7 @@ bool RTFEDITOR::SAVEAS() {
     request.filters = {{"Dokumente *.RTF", "*.RTF"}};
     const std::optional<std::string> chosen = gui::modalDriver().saveFile(this, request);
     if (!chosen || chosen->empty()) return false;
-    std::string path = *chosen;
+    const std::string& path = *chosen;
     if (os::fileExists(path)) {
         gui::MessageBoxRequest box;
         box.kind = gui::BoxKind::Error;
@@ -576,11 +576,23 @@ std::string RTFEDITOR::documentTitle() const {
 }
 
 void RTFEDITOR::DATEIDRUCKEN() {
-    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false, printName());
+    RTFREPORT print(this, rtf::writeRtf(*editor_->document()), false, printName(), pdfFolder());
 }
 
 void RTFEDITOR::DATEIVORSCHAU() {
-    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true, printName());
+    RTFREPORT preview(this, rtf::writeRtf(*editor_->document()), true, printName(), pdfFolder());
+}
+
+std::string RTFEDITOR::pdfFolder() const {
+    namespace fs = std::filesystem;
+    const fs::path file(fileName_);
+    std::error_code ec;
+    const bool filed = rt::left(fileName_, 9) != "Unbenannt" && file.has_parent_path() &&
+                       !fs::equivalent(file.parent_path(), lettersFolder(), ec);
+    if (filed) return file.parent_path().string();
+    // A letter not filed yet: where it would be filed, the texts folder of its owner's kind.
+    if (!docFolder_.empty()) return os::joinPath(path_, docFolder_);
+    return {};
 }
 
 std::string RTFEDITOR::printName() const {
@@ -796,7 +808,8 @@ void RTFEDITOR::setPositionText(const std::string& text) {
 }
 
 void RTFEDITOR::showPosition() {
-    const int line = editor_->lineOfSelectionEnd();
+    // Lines and columns as the clerk counts them: the first line is line 1.
+    const int line = editor_->lineOfSelectionEnd() + 1;
     const int column = editor_->edit().textCursor().selectionEnd() - editor_->LINEINDEX(-1) + 1;
     setPositionText("Ln " + std::to_string(line) + " Col " + std::to_string(column));
 }

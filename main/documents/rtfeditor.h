@@ -152,6 +152,9 @@ private:
     // What the printouts and their PDF files are named after: the title, else the file's name
     // without its extension.
     std::string printName() const;
+    // The folder the print dialog offers the PDF file in: beside the filed document, else the
+    // owner kind's texts folder; empty: the user's documents folder.
+    std::string pdfFolder() const;
     void commandStates();
     void markSaved();
     bool writeTo(const std::string& path);

@@ -22,13 +22,17 @@ RTFREPORT::RTFREPORT(const std::string& source) {
 }
 
 RTFREPORT::RTFREPORT(gui::Window* owner, const std::string& source, bool preview,
-                     const std::string& documentName) {
+                     const std::string& documentName, const std::string& pdfFolder) {
     fw::RPPRINTER device(owner, *this);
     setUp(device);
     if (!device.ISVALID()) return;
     load(source);
     if (loaded_) {
         const bool text = isRtfText(source);
+        // A printed document's PDF goes beside the document.
+        device.setPdfFolder(!pdfFolder.empty() || text
+                                ? pdfFolder
+                                : std::filesystem::path(source).parent_path().string());
         const std::string job = text      ? "RTF Printing"
                                 : preview ? "Vorschau Dokument"
                                           : "Druck Dokument";

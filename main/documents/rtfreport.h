@@ -26,9 +26,11 @@ class RTFREPORT : public fw::PageCallbacks {
 public:
     // Runs the whole preview (preview true) or print inside the constructor.
     // documentName: what the preview's title, a printout into a PDF file and the file's title
-    // are named after (the file's own name when empty and the source is a file).
+    // are named after (the file's own name when empty and the source is a file). pdfFolder:
+    // where the print dialog offers that PDF file (the file's own folder when empty and the
+    // source is a file; else the user's documents folder).
     RTFREPORT(gui::Window* owner, const std::string& source, bool preview,
-              const std::string& documentName = {});
+              const std::string& documentName = {}, const std::string& pdfFolder = {});
     // Only loads the document, for a device and job of the caller's own.
     explicit RTFREPORT(const std::string& source);
     ~RTFREPORT() override;

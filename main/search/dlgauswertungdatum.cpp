@@ -303,7 +303,8 @@ void DLGAUSWERTUNGDATUM::PSHOK() {
         std::vector<gui::Window*> blocked = {this};
         if (list != nullptr) blocked.push_back(list);
         EvaluationRun run(list != nullptr ? static_cast<gui::Window*>(list) : this, blocked);
-        rows = AUSWERTUNG1(PROGRAMMPFAD, selection_, evaluationCurrency(), run.progress());
+        rows =
+            AUSWERTUNG1(shell::programFolders(), selection_, evaluationCurrency(), run.progress());
     }
     if (!rows) {
         gui::infoBox(this, "QUENDOR",

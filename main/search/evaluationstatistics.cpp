@@ -2,8 +2,10 @@
 #include "main/search/evaluationstatistics.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 
+#include "framework/tablefolders.h"
 #include "main/customers/portfoliototals.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
@@ -30,14 +32,47 @@ double numberOf(dbf::DbServer& table, int pos) {
     return value.isNumber() ? value.asNumber() : 0;
 }
 
-// "Vertrag 12, Kunde 200001 Muster: Jahresnetto und Beitrag nicht lesbar".
-std::string unreadableContract(dbf::DbServer& t, bool net, bool gross) {
+// "Vertrag 12, Kunde 200001 Erika Muster: Jahresnetto und Beitrag nicht lesbar".
+std::string unreadableContract(dbf::DbServer& t, bool net, bool gross,
+                               const CustomerNameLookup& customerName) {
     const std::string number = rt::ntrim(t.fieldGet("V_NR").asNumber(), 0);
     const std::string amounts = net && gross ? "Jahresnetto und Beitrag"
                                 : net        ? "Jahresnetto"
                                              : "Beitrag";
-    return "Vertrag " + number + ", Kunde " + t.fieldTrimmed("ADRESSNR") + " " +
-           t.fieldTrimmed("NNAME") + ": " + amounts + " nicht lesbar";
+    const std::string customer = t.fieldTrimmed("ADRESSNR");
+    std::string name = customerName ? customerName(customer) : std::string();
+    if (name.empty()) name = t.fieldTrimmed("NNAME");
+    return "Vertrag " + number + ", Kunde " + customer + " " + name + ": " + amounts +
+           " nicht lesbar";
+}
+
+// The whole names of the customers in the customer table, read once when the first is asked
+// for: only a contract left out of a sum asks.
+CustomerNameLookup customerNamesIn(const std::string& addressTable) {
+    auto names = std::make_shared<std::optional<std::map<std::string, std::string>>>();
+    return [addressTable, names](const std::string& addressNumber) {
+        if (!*names) {
+            names->emplace();
+            dbf::DbServer customers;
+            if (os::fileExists(addressTable) && customers.open(addressTable, std::nullopt, true)) {
+                const int fNumber = customers.fieldPos("ADRESSNR");
+                const int fFirst = customers.fieldPos("VNAME");
+                const int fLast = customers.fieldPos("NNAME");
+                customers.clearOrder();
+                for (customers.goTop(); fNumber != 0 && fLast != 0 && !customers.eof();
+                     customers.skip(1)) {
+                    if (customers.deleted()) continue;
+                    const std::string first =
+                        fFirst != 0 ? customers.fieldTrimmed(fFirst) : std::string();
+                    (**names)[customers.fieldTrimmed(fNumber)] =
+                        rt::alltrim(first + " " + customers.fieldTrimmed(fLast));
+                }
+                customers.close();
+            }
+        }
+        const auto found = (*names)->find(addressNumber);
+        return found != (*names)->end() ? found->second : std::string();
+    };
 }
 
 // The running sums of one group.
@@ -106,7 +141,8 @@ int paymentsPerYear(std::string_view zahlweise) {
 
 std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelection& selection,
                                        const customers::DisplayCurrency& currency,
-                                       const EvaluationProgress& progress) {
+                                       const EvaluationProgress& progress,
+                                       const CustomerNameLookup& customerName) {
     const RiskBounds bounds = riskBounds(selection.lineGroup);
     const std::string state = rt::alltrim(selection.state);
     const std::string insurer = rt::alltrim(selection.insurer);
@@ -172,7 +208,8 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
             group->row.riskText = text;
         }
         group->add(cancelled, inMonth, net, gross);
-        if (!net || !gross) group->row.unreadable.push_back(unreadableContract(t, !net, !gross));
+        if (!net || !gross)
+            group->row.unreadable.push_back(unreadableContract(t, !net, !gross, customerName));
     }
     if (progress) progress(total, total);
 
@@ -182,17 +219,26 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
     return rows;
 }
 
-std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
+std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const fw::TableFolders& folders,
                                                       const StatisticsSelection& selection,
                                                       const customers::DisplayCurrency& currency,
                                                       const EvaluationProgress& progress) {
     // A missing table is told by the caller, not as an error of the table layer.
-    const std::string table = os::joinPath(programFolder, "Vertrag.dbf");
+    const std::string table = folders.inProgram("Vertrag.dbf");
     dbf::DbServer contracts;
     if (!os::fileExists(table) || !contracts.open(table, std::nullopt, true)) return std::nullopt;
-    std::vector<StatisticsRow> rows = AUSWERTUNG1(contracts, selection, currency, progress);
+    std::vector<StatisticsRow> rows =
+        AUSWERTUNG1(contracts, selection, currency, progress,
+                    customerNamesIn(folders.inAddress("Adressen.dbf")));
     contracts.close();
     return rows;
+}
+
+std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
+                                                      const StatisticsSelection& selection,
+                                                      const customers::DisplayCurrency& currency,
+                                                      const EvaluationProgress& progress) {
+    return AUSWERTUNG1(fw::TableFolders{.program = programFolder}, selection, currency, progress);
 }
 
 }  // namespace search

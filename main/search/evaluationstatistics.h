@@ -28,6 +28,9 @@ class DbServer;
 namespace customers {
 struct DisplayCurrency;
 }
+namespace fw {
+struct TableFolders;
+}
 
 namespace search {
 
@@ -68,7 +71,7 @@ struct StatisticsRow {
     double netYear = 0;
     double grossYear = 0;
     // The contracts counted here whose amounts are left out of the sums, and each of them named
-    // ("Vertrag 12, Kunde 200001 Muster: Jahresnetto nicht lesbar"), in the order met.
+    // ("Vertrag 12, Kunde 200001 Erika Muster: Jahresnetto nicht lesbar"), in the order met.
     StatisticsLacking lacking;
     std::vector<std::string> unreadable;
 };
@@ -87,15 +90,25 @@ int paymentsPerYear(std::string_view zahlweise);
 
 // Called now and then with the records read and the records of the table.
 using EvaluationProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+// The customer's whole name for an address number ("" when there is none). The contract keeps
+// only the first 15 characters of the customer's surname.
+using CustomerNameLookup = std::function<std::string(const std::string& addressNumber)>;
 
 // The rows in the order of line and risk key (as texts), a key's descriptions in the order
-// first met; deleted records are left out. The table's position is left at its end.
+// first met; deleted records are left out. The table's position is left at its end. A contract
+// left out of a sum names its customer by customerName, else by the contract's own copy.
 std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& contracts,
                                        const StatisticsSelection& selection,
                                        const customers::DisplayCurrency& currency,
-                                       const EvaluationProgress& progress = {});
-// The same over Vertrag.dbf of the folder, opened shared and read-only; nullopt when it cannot
-// be opened.
+                                       const EvaluationProgress& progress = {},
+                                       const CustomerNameLookup& customerName = {});
+// The same over Vertrag.dbf of the folder, opened shared and read-only, the customers named
+// from Adressen.dbf of the address folder; nullopt when the contracts cannot be opened.
+std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const fw::TableFolders& folders,
+                                                      const StatisticsSelection& selection,
+                                                      const customers::DisplayCurrency& currency,
+                                                      const EvaluationProgress& progress = {});
+// The same where the program folder holds the customers as well.
 std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
                                                       const StatisticsSelection& selection,
                                                       const customers::DisplayCurrency& currency,

@@ -27,23 +27,13 @@ QWidget* parentOf(Window* owner) {
                                                                : nullptr;
 }
 
-QString filterText(const std::vector<FileFilter>& filters) {
-    QStringList parts;
-    for (const FileFilter& f : filters)
-        parts << detail::qs(f.description) + QStringLiteral(" (") + detail::qs(f.patterns) +
-                     QStringLiteral(")");
-    return parts.join(QStringLiteral(";;"));
-}
-
-QString startPath(const FileRequest& r) {
-    if (r.fileName.empty()) return detail::qs(r.folder);
-    if (r.folder.empty()) return detail::qs(r.fileName);
-    return detail::qs(r.folder) + QLatin1Char('/') + detail::qs(r.fileName);
-}
-
-std::optional<std::string> chosen(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    return detail::str(path);
+std::optional<std::string> runFileDialog(Window* owner, const FileRequest& request, bool save) {
+    const std::unique_ptr<QFileDialog> dialog =
+        detail::makeFileDialog(parentOf(owner), request, save);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    std::string file = detail::chosenFile(*dialog);
+    if (file.empty()) return std::nullopt;
+    return file;
 }
 
 // The desktop's driver: the real dialogs.
@@ -56,13 +46,11 @@ public:
     }
 
     std::optional<std::string> openFile(Window* owner, const FileRequest& r) override {
-        return chosen(QFileDialog::getOpenFileName(parentOf(owner), detail::qs(r.caption),
-                                                   startPath(r), filterText(r.filters)));
+        return runFileDialog(owner, r, false);
     }
 
     std::optional<std::string> saveFile(Window* owner, const FileRequest& r) override {
-        return chosen(QFileDialog::getSaveFileName(parentOf(owner), detail::qs(r.caption),
-                                                   startPath(r), filterText(r.filters)));
+        return runFileDialog(owner, r, true);
     }
 
     std::optional<std::string> chooseFolder(Window* owner, const os::FolderRequest& r) override {
@@ -260,6 +248,7 @@ std::unique_ptr<QDialog> makeFolderDialog(QWidget* parent, const os::FolderReque
     folders->setOption(QFileDialog::DontUseNativeDialog, true);
     folders->setFileMode(QFileDialog::Directory);
     folders->setOption(QFileDialog::ShowDirsOnly, true);
+    showGermanFileColumns(*folders);
     layout->addWidget(folders, 1);
     QObject::connect(folders, &QDialog::accepted, dialog.get(), &QDialog::accept);
     QObject::connect(folders, &QDialog::rejected, dialog.get(), &QDialog::reject);

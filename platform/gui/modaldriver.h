@@ -8,6 +8,7 @@
 // "Wiederholen", "Ignorieren"). Tests install a ScriptedModalDriver (through
 // gui::test::ModalScript) that answers from a script and records what was shown.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +18,13 @@
 #include "platform/gui/color.h"
 #include "platform/os/desktop.h"
 
+class QDateTime;
 class QDialog;
+class QFileDialog;
 class QMessageBox;
 class QPrintDialog;
 class QPrinter;
+class QString;
 class QWidget;
 
 namespace gui {
@@ -133,6 +137,23 @@ BoxAnswer answerOfButton(const QMessageBox& box);
 std::unique_ptr<QDialog> makeFolderDialog(QWidget* parent, const os::FolderRequest& request);
 // The folder chosen in such a dialog after it was accepted; empty when none was.
 std::string chosenFolder(const QDialog& dialog);
+// The file dialog the desktop driver shows for a request to open (save false) or save a file,
+// built but not shown: Qt's own dialog with the caption, starting in the folder with the file
+// name chosen, the filters offered; its list's columns German and as wide as what they show
+// (showGermanFileColumns).
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& request, bool save);
+// The file chosen in such a dialog after it was accepted; empty when none was.
+std::string chosenFile(const QFileDialog& dialog);
+// Sizes ("379 Bytes", "1,5 kB") and dates ("16.12.2025 10:00") in a file dialog's list, where Qt
+// writes those of the desktop's language, and the size, type and date columns as wide as what
+// they show, the name taking the rest.
+// Only a dialog that is Qt's own (not the desktop's) has such a list; once per dialog.
+void showGermanFileColumns(QFileDialog& dialog);
+// The same for every file dialog the running application shows, also those Qt opens itself
+// (the print dialog's choice of its output file). Once per application.
+void showGermanFileColumnsEverywhere();
+QString fileSizeText(std::int64_t bytes);
+QString fileDateText(const QDateTime& modified);
 // The print dialog the desktop driver shows, built but not shown: for `printer`, offering
 // pdfFile (when not empty) as the file to print into.
 std::unique_ptr<QPrintDialog> makePrintDialog(QWidget* parent, QPrinter& printer,

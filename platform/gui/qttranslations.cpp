@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 
 namespace gui {
@@ -26,6 +27,8 @@ bool installQtTranslations() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (qtTranslationsInstalled != nullptr) return true;
     if (QCoreApplication::instance() == nullptr) return false;
+    // Sizes and dates in the file dialogs' lists, which Qt writes in the desktop's language.
+    detail::showGermanFileColumnsEverywhere();
     const QString beside =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"));
     return detail::installQtTranslationsFrom(

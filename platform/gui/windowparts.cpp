@@ -2,6 +2,7 @@
 #include "platform/gui/windowparts.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -44,9 +45,24 @@ void DialogFrame::reject() {
 
 EventBridge::EventBridge(Window* window) : window_(window) {}
 
+namespace {
+
+// The viewport of the control's widget when the widget scrolls, else nullptr.
+QWidget* viewportOf(const Control& control) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(control.widget());
+    return area != nullptr ? area->viewport() : nullptr;
+}
+
+}  // namespace
+
 void EventBridge::watchControl(QObject* object, Control* control) {
     controls_[object] = control;
     object->installEventFilter(this);
+    if (object == control->widget())
+        if (QWidget* viewport = viewportOf(*control)) {
+            controls_[viewport] = control;
+            viewport->installEventFilter(this);
+        }
 }
 
 void EventBridge::unwatchControl(Control* control) {
@@ -79,6 +95,8 @@ bool EventBridge::routeEvent(QObject* watched, QEvent* event) {
         // reported twice.
         const bool ownWidget = watched == it->second->widget();
         const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress && !ownWidget && watched == viewportOf(*it->second))
+            return viewportPress(*it->second, watched, event);
         if (!ownWidget && t != QEvent::FocusIn && t != QEvent::FocusOut) return false;
         return controlEvent(*it->second, event);
     }
@@ -204,10 +222,17 @@ bool EventBridge::controlEvent(Control& control, QEvent* event) {
             control.KEYUP(k);
             return k.consumed;
         }
-        case QEvent::MouseButtonPress:
-            if (QWidget* w = control.widget())
-                control.MOUSEBUTTONDOWN(toMouseEvent(*static_cast<QMouseEvent*>(event), *w));
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            const Press seen{press->timestamp(), press->globalPosition().toPoint(),
+                             int(press->button())};
+            if (seen == lastViewportPress_) {  // reported from the viewport already
+                lastViewportPress_ = {};
+                return false;
+            }
+            if (QWidget* w = control.widget()) control.MOUSEBUTTONDOWN(toMouseEvent(*press, *w));
             return false;
+        }
         case QEvent::ContextMenu:
             if (Menu* menu = control.contextMenu()) {
                 menu->showPopup(control.owner(),
@@ -219,6 +244,25 @@ bool EventBridge::controlEvent(Control& control, QEvent* event) {
         default:
             return false;
     }
+}
+
+bool EventBridge::viewportPress(Control& control, QObject* viewport, QEvent* event) {
+    QWidget* w = control.widget();
+    if (w == nullptr) return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    lastViewportPress_ = {press->timestamp(), press->globalPosition().toPoint(),
+                          int(press->button())};
+    // In the widget's own coordinates, as a press on its frame reports them.
+    const QPoint at = static_cast<QWidget*>(viewport)->mapTo(w, press->position().toPoint());
+    MouseEvent m = toMouseEvent(*press, *w);
+    m.position = {at.x(), at.y()};
+    m.yUp = w->height() - 1 - at.y();
+    // A list box's right button chooses no line, as a list box's never does: what the control
+    // made of the press (a line it chose itself) stands. Decided before the control's handling,
+    // which may take the control away.
+    const bool keep = control.kind() == ControlKind::ListBox && m.button == MouseButton::Right;
+    control.MOUSEBUTTONDOWN(m);
+    return keep;
 }
 
 }  // namespace gui::detail

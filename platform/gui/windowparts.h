@@ -2,6 +2,7 @@
 // The Qt side of a window; for the layer's own sources only.
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QWidget>
@@ -45,6 +46,8 @@ private:
 
 // Routes Qt events of a window's frame, surface and controls to the window's and controls'
 // event methods. One per window; forget() cuts it off when the window goes.
+// A control whose widget scrolls (a list, a tree, a multi-line edit) gets its mouse presses
+// from the widget's viewport, where Qt delivers them, as presses on the widget itself.
 class EventBridge : public QObject {
 public:
     explicit EventBridge(Window* window);
@@ -56,11 +59,21 @@ public:
 private:
     bool routeEvent(QObject* watched, QEvent* event);
     bool controlEvent(Control& control, QEvent* event);
+    bool viewportPress(Control& control, QObject* viewport, QEvent* event);
     bool surfaceEvent(QEvent* event);
     bool frameEvent(QEvent* event);
 
     Window* window_;
     std::unordered_map<QObject*, Control*> controls_;
+    // The press last passed on from a viewport: should the viewport leave it, Qt hands the same
+    // press on to the widget, which must not report it a second time.
+    struct Press {
+        quint64 timestamp = 0;
+        QPoint global;
+        int button = 0;
+        bool operator==(const Press&) const = default;
+    };
+    Press lastViewportPress_;
 };
 
 struct WindowParts {

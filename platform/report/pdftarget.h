@@ -14,9 +14,9 @@ class QPdfWriter;
 
 namespace report {
 
-// The title a document of the job carries: the report's title less a leading "Report " or
-// "Druck " (the jobs call themselves "Report Adressen", "Druck Abrechnung" on screen), else the
-// job name.
+// The title a document of the job carries, and its preview window: the report's title less a
+// leading "Report " or "Druck " (the jobs call themselves "Report Adressen", "Druck Abrechnung"),
+// else the job name.
 std::string documentTitle(std::string_view title, std::string_view jobName);
 
 // Where the author of the PDF files comes from: the firm that makes them. Each program sets it

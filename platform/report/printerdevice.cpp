@@ -168,9 +168,7 @@ bool PrinterDevice::print(const std::string& jobName, const std::string& /*print
     if (inJob_ || !isValid()) return false;
     title_ = title;
     preparePrinter(jobName);
-    if (!gui::modalDriver().printerSetup(owner_, printer(),
-                                         proposedPdfFile(documentTitle(title_, jobName))))
-        return false;
+    if (!gui::modalDriver().printerSetup(owner_, printer(), offeredPdfFile(jobName))) return false;
     int from = 0;
     int to = 0;
     if (printer().printRange() == QPrinter::PageRange) {
@@ -191,8 +189,7 @@ bool PrinterDevice::print(const std::string& jobName, const std::string& /*print
 bool PrinterDevice::printPass(gui::Window* dialogOwner, const std::string& jobName) {
     if (!inJob_) return false;
     preparePrinter(jobName);
-    if (!gui::modalDriver().printerSetup(dialogOwner, printer(),
-                                         proposedPdfFile(documentTitle(title_, jobName))))
+    if (!gui::modalDriver().printerSetup(dialogOwner, printer(), offeredPdfFile(jobName)))
         return false;
     int from = 0;
     int to = 0;
@@ -215,7 +212,8 @@ bool PrinterDevice::printPreview(const PreviewOptions& options) {
     if (inJob_ || !isValid()) return false;
     title_ = options.title;
     auto session = std::make_shared<PreviewSession>();
-    session->title = options.title;
+    // The window names the document, as its PDF file does, not the kind of output.
+    session->title = documentTitle(options.title, options.jobName);
     session->print = [this](gui::Window* window) { return printFromPreview(window); };
     {
         JobScope job(*this, OutputKind::Preview, options.jobName);
@@ -255,8 +253,13 @@ std::string proposedPdfFile(std::string_view title, const std::string& folder) {
     if (stem.isEmpty()) stem = QStringLiteral("Druck");
 
     const QDir dir(QString::fromStdString(folder));
+    // A link under the name is taken as well: the file written there would go where it leads.
+    const auto taken = [](const QString& p) {
+        const QFileInfo info(p);
+        return info.exists() || info.isSymLink();
+    };
     QString path = dir.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; taken(path); ++n)
         path = dir.filePath(stem + QStringLiteral(" (%1).pdf").arg(n));
     return path.toStdString();
 }
@@ -264,8 +267,15 @@ std::string proposedPdfFile(std::string_view title, const std::string& folder) {
 std::string proposedPdfFile(std::string_view title) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const bool useDocuments = !documents.isEmpty() && QFileInfo(documents).isDir();
-    return proposedPdfFile(
-        title, useDocuments ? documents.toStdString() : QDir::currentPath().toStdString());
+    return proposedPdfFile(title,
+                           useDocuments ? documents.toStdString() : QDir::homePath().toStdString());
+}
+
+std::string PrinterDevice::offeredPdfFile(const std::string& jobName) const {
+    const std::string title = documentTitle(title_, jobName);
+    if (!pdfFolder_.empty() && QFileInfo(QString::fromStdString(pdfFolder_)).isDir())
+        return proposedPdfFile(title, pdfFolder_);
+    return proposedPdfFile(title);
 }
 
 // --- the kit's page callbacks

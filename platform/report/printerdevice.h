@@ -56,6 +56,8 @@ using PreviewWindowFactory = std::function<std::unique_ptr<PreviewChildWindow>(
 struct PreviewOptions {
     std::string jobName;
     std::string printFile = "PRINT.PRN";
+    // The job's title; the preview window shows it as its PDF file carries it (documentTitle:
+    // "Adressen" for "Report Adressen").
     std::string title;
     std::string progressText = "Drucken...";
     // Child window of the main window instead of the modal preview dialog.
@@ -97,6 +99,9 @@ public:
     int logPrintAreaLength() const { return pageSetup().areaLength; }
     PageSetup pageSetup() const;
 
+    // The folder in which the print dialog offers the PDF file (the folder a printed letter
+    // is filed in); empty, or a folder that is not there: the user's documents folder.
+    void setPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
     // The print dialog offers no "selection" range (the kit's NoSelection option).
     void setNoSelection(bool on) { noSelection_ = on; }
     bool noSelection() const { return noSelection_; }
@@ -157,6 +162,8 @@ private:
     // One pass; pages from..to (to 0: to the end) go to the target. Returns the pages made.
     int pass(PageTarget& target, OutputKind kind, int from, int to);
     void preparePrinter(const std::string& jobName);
+    // The PDF file the print dialog offers for the job.
+    std::string offeredPdfFile(const std::string& jobName) const;
     bool printPass(gui::Window* dialogOwner, const std::string& jobName);
 
     gui::Window* owner_;
@@ -167,6 +174,7 @@ private:
     double bottom_ = 0.75;
     double right_ = 0.75;
     bool noSelection_ = false;
+    std::string pdfFolder_;
 
     bool running_ = false;
     bool inJob_ = false;
@@ -181,10 +189,12 @@ private:
 
 // The PDF file the print dialog offers for a printout titled `title`: in `folder`, named after
 // the title made fit for a file name ("Druck" when nothing is left of it), with " (2)",
-// " (3)" ... added while a file of that name exists there, so that printouts made one after
-// another never offer a file that is there already.
+// " (3)" ... added while a name is taken there (by a file, or by a link, whether or not it
+// leads anywhere), so that printouts made one after another never offer a file that is there
+// already.
 std::string proposedPdfFile(std::string_view title, const std::string& folder);
-// The same in the user's documents folder, else in the working (data) folder.
+// The same in the user's documents folder, else in the home folder: never in the working
+// folder, which is the office's data folder among its tables.
 std::string proposedPdfFile(std::string_view title);
 
 }  // namespace report

@@ -588,7 +588,7 @@ TEST(RpPrinter, PreviewThenPrintRunsTheReportTwiceAndOnlyThePrintRunPrints) {
     script
         .expectDialog("RPPRINTPREVIEW",
                       [&](gui::DialogWindow& w) {
-                          EXPECT_EQ(w.caption(), "Report Testliste");
+                          EXPECT_EQ(w.caption(), "Testliste");
                           auto& pane = static_cast<report::PreviewDialog&>(w).pane();
                           previewPages = pane.pageCount();
                           pane.showPage(2);
@@ -635,7 +635,7 @@ TEST(RpPrinter, APreviewAsChildWindowUsesTheReportsWindowClass) {
     report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& w) {
         shown = true;
         EXPECT_NE(dynamic_cast<MyPreview*>(&w), nullptr);
-        EXPECT_EQ(w.caption(), "Report Verträge");
+        EXPECT_EQ(w.caption(), "Verträge");
         EXPECT_EQ(w.pane().pageCount(), 1);
         w.close();
     });

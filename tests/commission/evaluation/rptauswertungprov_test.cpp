@@ -69,7 +69,7 @@ protected:
         drucken().click();
         processEvents();
         if (captions.empty()) return {};
-        EXPECT_EQ(captions, std::vector<std::string>{"Druck Auswertung"});
+        EXPECT_EQ(captions, std::vector<std::string>{"Auswertung"});
         return reporttest::pdfText(pdf);
     }
 

@@ -127,7 +127,7 @@ TEST_F(SchemePrint, DruckenShowsThePreviewWhichPrintsThePdf) {
         window.control<gui::PushButton>("PSHDRUCKEN")->click();
         processEvents();
     }
-    ASSERT_EQ(captions, std::vector<std::string>{"Druck Provisionsschema"});
+    ASSERT_EQ(captions, std::vector<std::string>{"Provisionsschema"});
     const std::string text = reporttest::pdfText(pdf);
     for (const char* expected : {"Provisionsschema", "Alpha", "Glas", "7,500", "2,250", "Beta",
                                  "Leben", "Seite: 1", testdata::kMainFirmSender})

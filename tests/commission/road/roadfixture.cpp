@@ -397,9 +397,9 @@ Printout CommissionRoad::printSelected(prov::DTAPROVVERMITTLERPA& window, const 
             EXPECT_TRUE(preview.pane().print()) << caption;
         }
         preview.close();
-        if (caption == "Druck Abrechnung")
+        if (caption == "Abrechnung")
             printed.settlement = reporttest::pdfText(pdf);
-        else if (caption == "Druck Anschreiben")
+        else if (caption == "Anschreiben")
             printed.letter = reporttest::pdfText(pdf);
         else
             ADD_FAILURE() << "an unexpected printout: " << caption;

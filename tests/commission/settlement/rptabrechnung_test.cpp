@@ -748,7 +748,7 @@ TEST_F(SettlementPrint, PreviewAndPrintFromThePreviewShowTheSameSums) {
     });
     prov::RPTABRECHNUNGVERMITTLER(nullptr, 2, header_, *items, "12/345/67890", "Musterstadt");
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(caption, "Druck Abrechnung");
+    EXPECT_EQ(caption, "Abrechnung");
     EXPECT_EQ(pages, 2);
     const std::string text = reporttest::pdfText(pdf);
     ASSERT_EQ(reporttest::pdfPageCount(text), 2) << text;
@@ -1180,7 +1180,7 @@ TEST_F(CoverLetterPrint, TheWindowsCallPreviewsOrPrints) {
     });
     prov::RPTABRECHNUNGANSCHREIBEN(nullptr, 2, broker("Frau"));
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(caption, "Druck Anschreiben");
+    EXPECT_EQ(caption, "Anschreiben");
     EXPECT_EQ(pages, 1);
 
     const std::string pdf = pdfPath("letterprinted.pdf");

@@ -468,13 +468,13 @@ TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
         preview.close();
     });
     w.PSHDRUCKEN();
-    EXPECT_EQ(captions, (std::vector<std::string>{"Druck Abrechnung", "Druck Anschreiben"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Abrechnung", "Anschreiben"}));
     EXPECT_NE(reporttest::pdfText(pdf).find("Häberle"), std::string::npos);
 
     w.control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(false);
     w.PSHDRUCKEN();
     EXPECT_EQ(captions.size(), 3u);
-    EXPECT_EQ(captions.back(), "Druck Abrechnung");
+    EXPECT_EQ(captions.back(), "Abrechnung");
     processEvents();
 }
 

@@ -3,6 +3,10 @@
 // records' dates following, the document register's date, lines bound to their own rows, and
 // the right-click entry of the address last shown.
 
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "framework/tabstandard.h"
@@ -190,20 +194,30 @@ TEST_F(ResubmissionPage, NewEntryAndDeleteWithoutSelection) {
     EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WV", "Rückruf Müller", "TAG"), "17.03.2026");
 }
 
+// The right button pressed and let go over the list, where Qt delivers it: on the list's
+// viewport. `line` 0 is below the last line.
+void tabwvRightClick(calendar::LSTRIGHTWV& list, int line = 0) {
+    auto* lines = static_cast<QListWidget*>(list.widget());
+    QWidget* viewport = lines->viewport();
+    const QPoint at = line > 0 ? lines->visualItemRect(lines->item(line - 1)).center()
+                               : QPoint(5, viewport->height() - 5);
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
 TEST_F(ResubmissionPage, RightClickEntersTheAddressLastShown) {
     TABWV& p = page();
     auto* column = p.control<calendar::LSTRIGHTWV>("LSTWV");
     ASSERT_NE(column, nullptr);
-    gui::MouseEvent right;
-    right.button = gui::MouseButton::Right;
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "Der Adressspeicher ist leer !");
-        column->MOUSEBUTTONDOWN(right);
+        tabwvRightClick(*column);
         EXPECT_EQ(p.lists().count(), 0);
     }
     GETSETGLOBAL("TERMINADRESSE", rt::Value("K 200002 Eva Berg"));
-    column->MOUSEBUTTONDOWN(right);
+    tabwvRightClick(*column);
     ASSERT_EQ(p.lists().count(), 1);
     EXPECT_EQ(rt::trim(p.control("SLEWV")->text()), "K 200002 Eva Berg");
     EXPECT_EQ(customerField("200002", "WV"), "17.03.2026");
@@ -211,10 +225,26 @@ TEST_F(ResubmissionPage, RightClickEntersTheAddressLastShown) {
     window_->TABCONTROL().SELECTTAB("DTATERMIN1");
     window_->SKIPNEXT();
     page();
-    column->MOUSEBUTTONDOWN(right);
+    tabwvRightClick(*column);
     EXPECT_EQ(customerField("200002", "WV"), "17.03.2026");
     EXPECT_EQ(p.lists().count(), 1);
     EXPECT_EQ(p.lists().text(1, 0), "18.03.2026");
+}
+
+// A right click over a line of the list enters the address as a new line and shows that line,
+// not the one the mouse was over.
+TEST_F(ResubmissionPage, RightClickOverALineShowsTheNewEntry) {
+    testdata::addResubmission(folder_, {date(2026, 3, 17), "Rückruf Vorhanden", "a"});
+    TABWV& p = page();
+    auto* column = p.control<calendar::LSTRIGHTWV>("LSTWV");
+    ASSERT_EQ(p.lists().count(), 1);
+    select(p, 1);
+    EXPECT_EQ(rt::trim(p.control("SLEWV")->text()), "Rückruf Vorhanden");
+    GETSETGLOBAL("TERMINADRESSE", rt::Value("K 200002 Eva Berg"));
+    tabwvRightClick(*column, 1);
+    ASSERT_EQ(p.lists().count(), 2);
+    EXPECT_EQ(rt::trim(p.control("SLEWV")->text()), "K 200002 Eva Berg");
+    EXPECT_EQ(texts(p), std::vector<std::string>({"Rückruf Vorhanden", "K 200002 Eva Berg"}));
 }
 
 }  // namespace

@@ -177,10 +177,13 @@ TEST_F(RenewalTest, TheGuardRunsThePassOncePerDay) {
     EXPECT_EQ(report.renewed, 1u);
     EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Vertragspruefung", "LetzterZugriff"),
               "17.03.2026");
+    // The guard's file goes with the pass.
+    EXPECT_FALSE(std::filesystem::exists(file("Vertragspruefung.lck")));
     // A second start the same day, here or at another workstation: nothing moves.
     RenewalReport again;
     EXPECT_EQ(contracts::runDailyRenewal(folder_, today(), again), DailyRenewal::AlreadyDone);
     EXPECT_EQ(again.renewed, 0u);
+    EXPECT_FALSE(std::filesystem::exists(file("Vertragspruefung.lck")));
     EXPECT_EQ(endOf(row), "20250310");
     EXPECT_EQ(contracts::runDailyRenewal(folder_, rt::makeDate(2026, 3, 18), again),
               DailyRenewal::Ran);
@@ -210,10 +213,18 @@ TEST_F(RenewalTest, TheGuardHeldElsewhereRunsNothing) {
               DailyRenewal::Busy);
     EXPECT_EQ(endOf(row), "20260101");
     EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Vertragspruefung", "LetzterZugriff"), "");
+    EXPECT_TRUE(std::filesystem::exists(file("Vertragspruefung.lck")))
+        << "the other workstation's guard stays";
     lockFile->unlock(0, 1);
+    // Another workstation that still has the file open (waiting for its turn) keeps it: the
+    // pass leaves it there, the last to close it takes it away.
     EXPECT_EQ(contracts::runDailyRenewal(folder_, today(), report, {.waitMilliseconds = 120}),
               DailyRenewal::Ran);
     EXPECT_EQ(endOf(row), "20270101");
+    EXPECT_TRUE(std::filesystem::exists(file("Vertragspruefung.lck")));
+    lockFile.reset();
+    EXPECT_EQ(contracts::runDailyRenewal(folder_, today(), report), DailyRenewal::AlreadyDone);
+    EXPECT_FALSE(std::filesystem::exists(file("Vertragspruefung.lck")));
 }
 
 // The test data builder's contracts, each renewing, with end dates spread over two years.

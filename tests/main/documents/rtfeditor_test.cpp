@@ -415,8 +415,25 @@ TEST_F(EditorTest, FormatCommandsActOnTheSelection) {
     edit(e).setTextCursor(c);
     EXPECT_FALSE(e.menu()->isItemEnabled(cmd::Kopieren));
     EXPECT_FALSE(e.menu()->isItemEnabled(cmd::Ausschneiden));
-    // The position display of the main window.
-    EXPECT_EQ(main_->statusBar()->itemText("POSITIONAREA").rfind("Ln 2 Col ", 0), 0u);
+    // The position display of the main window: the end of "drei" on the third line.
+    EXPECT_EQ(main_->statusBar()->itemText("POSITIONAREA"), "Ln 3 Col 5");
+}
+
+// The status bar shows where the caret stands as a clerk counts: the first line and the first
+// column are 1.
+TEST_F(EditorTest, ThePositionCountsLinesAndColumnsFromOne) {
+    writeText(file("p.rtf"), "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 erste\\par zweite Zeile\\par}");
+    RTFEDITOR& e = open(file("p.rtf"));
+    const auto at = [&](int position) {
+        QTextCursor c = edit(e).textCursor();
+        c.setPosition(position);
+        edit(e).setTextCursor(c);
+        return main_->statusBar()->itemText("POSITIONAREA");
+    };
+    EXPECT_EQ(at(1), "Ln 1 Col 2");
+    EXPECT_EQ(at(0), "Ln 1 Col 1");
+    EXPECT_EQ(at(6), "Ln 2 Col 1");
+    EXPECT_EQ(at(13), "Ln 2 Col 8");
 }
 
 TEST_F(EditorTest, TheBarsAndTheMenu) {

@@ -71,11 +71,13 @@ TEST(RtfReport, ThinTableBordersArePrinted) {
     for (const int width : {1, 10}) {
         SCOPED_TRACE(width);
         const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
-        const std::string rtf =
-            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 "
-            "Tabelle\\par\\trowd\\clbrdrt" +
-            border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border +
-            "\\cellx2880\\pard\\intbl Zelle\\cell\\row\\pard Ende\\par}";
+        std::string rtf =
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 Tabelle\\par\\trowd";
+        for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
+            rtf += side;
+            rtf += border;
+        }
+        rtf += "\\cellx2880\\pard\\intbl Zelle\\cell\\row\\pard Ende\\par}";
         const std::string name = "rtfreport_thin_border_" + std::to_string(width);
         const std::string pdf = (testsupport::screenshotFolder() / (name + ".pdf")).string();
         std::string error;
@@ -120,10 +122,28 @@ TEST(RtfReport, PreviewShowsThePages) {
     gui::test::ModalScript script;
     script.expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& w) {
         pages = static_cast<report::PreviewDialog&>(w).pane().pageCount();
+        EXPECT_EQ(w.caption(), "brief") << "the document's name";
         w.close();
     });
     RTFREPORT report(nullptr, dir / "brief.rtf", true);
     EXPECT_GE(pages, 2);
+}
+
+// The print dialog offers the PDF beside the document printed, or in the folder the caller
+// names (where a letter not filed yet would be filed).
+TEST(RtfReport, ThePdfIsOfferedBesideTheDocument) {
+    testsupport::ScratchFolder dir;
+    writeFile(dir / "brief.rtf", letter(2));
+    std::filesystem::create_directories(dir.path() / "Kunden");
+    gui::test::ModalScript script;
+    script.expectPrinterSetup(false).expectPrinterSetup(false);
+    RTFREPORT filed(nullptr, dir / "brief.rtf", false);
+    RTFREPORT waiting(nullptr, letter(2), false, "Brief an Erika Muster",
+                      (dir.path() / "Kunden").string());
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].file, dir / "brief.pdf");
+    EXPECT_EQ(script.shown()[1].file,
+              (dir.path() / "Kunden" / "Brief an Erika Muster.pdf").string());
 }
 
 TEST(RtfReport, WhatCannotBeLoadedPrintsNothing) {

@@ -42,7 +42,7 @@ TEST_F(PrintCommandTest, CustomerWindowPreviewsTheRecordSheetAndPrintsTheList) {
                           d.control<gui::PushButton>("PSHPREVIEW")->click();
                       })
         .expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
-            EXPECT_EQ(d.caption(), "Report Interessenten und Kunden");
+            EXPECT_EQ(d.caption(), "Interessenten und Kunden");
             previewPages = static_cast<report::PreviewDialog&>(d).pane().pageCount();
             d.close();
         });
@@ -116,13 +116,13 @@ TEST_F(PrintCommandTest, ContractPagePrintsTheRiskKeysAndTheListOfItsContracts) 
                           d.control<gui::PushButton>("PSHPREVIEW")->click();
                       })
         .expectDialog("RPPRINTPREVIEW", [&](gui::DialogWindow& d) {
-            EXPECT_EQ(d.caption(), "Report Risikoschlüssel");
+            EXPECT_EQ(d.caption(), "Risikoschlüssel");
             riskPages = static_cast<report::PreviewDialog&>(d).pane().pageCount();
             d.close();
         });
     w.DATENSATZDRUCKEN();
     EXPECT_GE(riskPages, 1);
-    EXPECT_EQ(listCaption, "Report Verträge");
+    EXPECT_EQ(listCaption, "Verträge");
     EXPECT_GE(listPages, 1);
     // The list read a copy of the job's own, which is gone again; no shared Temp.dbf is used.
     EXPECT_FALSE(std::filesystem::exists(file("Temp.dbf")));

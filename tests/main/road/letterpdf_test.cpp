@@ -46,8 +46,12 @@ TEST_F(LetterPdf, ALetterIsTitledAndOfferedAsAPdfAfterTheCustomerAndTheSubject) 
     });
     ASSERT_TRUE(editor->menu()->choose(documents::cmd::Drucken));
     ASSERT_FALSE(script.shown().empty());
-    EXPECT_EQ(std::filesystem::path(script.shown().back().file).filename().string(),
-              title + ".pdf");
+    const std::filesystem::path offered(script.shown().back().file);
+    EXPECT_EQ(offered.filename().string(), title + ".pdf");
+    // Offered where the letter itself is filed, the customers' texts folder, not among the
+    // office's tables.
+    EXPECT_EQ(offered.parent_path().lexically_normal(),
+              std::filesystem::path(file(editor->CDOKFOLDER())).lexically_normal().parent_path());
     EXPECT_EQ(reporttest::pdfProperties(pdf).title, title);
     EXPECT_NE(reporttest::pdfText(pdf).find("Erika Mustermann"), std::string::npos);
 

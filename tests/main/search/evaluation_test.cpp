@@ -277,6 +277,20 @@ TEST_F(Evaluation, AnUnreadablePremiumIsLeftOutOfTheSumsTheListMarksAndNames) {
         }
         for (t.goTop(); !t.eof(); t.skip())
             numbers.push_back(rt::ntrim(t.fieldGet("V_NR").asNumber(), 0));
+        // The contract keeps the first 15 characters of the customer's surname.
+        ASSERT_TRUE(t.goTo(2));
+        ASSERT_TRUE(t.fieldPut("NNAME", rt::Value("Mustermann-Lüde")));
+        ASSERT_TRUE(t.commit());
+    }
+    {
+        dbf::DbServer customers;
+        ASSERT_TRUE(customers.open(folder_ + "Adressen.dbf"));
+        for (customers.goTop(); !customers.eof(); customers.skip())
+            if (customers.fieldTrimmed("ADRESSNR") == "200002") {
+                ASSERT_TRUE(customers.fieldPut("VNAME", rt::Value("Erika")));
+                ASSERT_TRUE(customers.fieldPut("NNAME", rt::Value("Mustermann-Lüdenscheidt")));
+                ASSERT_TRUE(customers.commit());
+            }
     }
     ASSERT_EQ(numbers.size(), 3u);
     const auto rows = statistics({.month = 3});
@@ -290,9 +304,10 @@ TEST_F(Evaluation, AnUnreadablePremiumIsLeftOutOfTheSumsTheListMarksAndNames) {
     EXPECT_EQ(rows[1].lacking.grossYear, 1);
     EXPECT_EQ(rows[1].lacking.netYear, 0);
     ASSERT_EQ(rows[0].unreadable.size(), 1u);
-    EXPECT_EQ(rows[0].unreadable[0].rfind("Vertrag " + numbers[1] + ", Kunde 200002 ", 0), 0u)
-        << rows[0].unreadable[0];
-    EXPECT_TRUE(rows[0].unreadable[0].ends_with(": Jahresnetto nicht lesbar"));
+    // The customer by the whole name the customer table keeps, not the contract's copy.
+    EXPECT_EQ(rows[0].unreadable[0], "Vertrag " + numbers[1] +
+                                         ", Kunde 200002 Erika Mustermann-Lüdenscheidt: "
+                                         "Jahresnetto nicht lesbar");
     ASSERT_EQ(rows[1].unreadable.size(), 1u);
     EXPECT_TRUE(rows[1].unreadable[0].ends_with(": Beitrag nicht lesbar"));
 
@@ -326,7 +341,8 @@ TEST_F(Evaluation, AnUnreadablePremiumIsLeftOutOfTheSumsTheListMarksAndNames) {
     };
     ASSERT_NE(at("* Ohne die folgenden Verträge"), texts.end());
     EXPECT_LT(at("Gesamt alle Sparten"), at("* Ohne die folgenden Verträge"));
-    EXPECT_NE(at("Vertrag " + numbers[1] + ", Kunde 200002"), texts.end());
+    EXPECT_NE(at("Vertrag " + numbers[1] + ", Kunde 200002 Erika Mustermann-Lüdenscheidt:"),
+              texts.end());
     EXPECT_NE(at("Vertrag " + numbers[2] + ", Kunde 200003"), texts.end());
 }
 

@@ -1,10 +1,19 @@
 // The event rules of the controls: the user's actions reach the window, the program's settings
 // do not (except an edit's change, see edit_test.cpp).
 
+#include <QAbstractScrollArea>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/listview.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/multilineedit.h"
 #include "platform/gui/progressbar.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/radiobuttongroup.h"
@@ -246,3 +255,121 @@ TEST(ProgressBar, PositionStaysInsideItsRange) {
 }
 
 }  // namespace
+
+// --- the mouse over lists ------------------------------------------------------------------------
+
+// A control of any kind that writes down the presses it is told of.
+template <class Base>
+class ListMousePressed : public Base {
+public:
+    using Base::Base;
+    std::vector<gui::MouseEvent> presses;
+    void MOUSEBUTTONDOWN(const gui::MouseEvent& e) override { presses.push_back(e); }
+};
+
+QWidget* listMouseViewport(gui::Control& c) {
+    return static_cast<QAbstractScrollArea*>(c.widget())->viewport();
+}
+
+// Presses the button over the control's viewport at `at` (viewport coordinates) through the
+// window system, as a real mouse does: Qt hands the press to the viewport, then, for the right
+// button, a context-menu request.
+void listMousePress(gui::Window& w, gui::Control& c, Qt::MouseButton button, QPoint at) {
+    QWindow* handle = w.frameWidget()->window()->windowHandle();
+    const QPoint inWindow = listMouseViewport(c)->mapTo(w.frameWidget()->window(), at);
+    QTest::mousePress(handle, button, Qt::NoModifier, inWindow);
+    QTest::mouseRelease(handle, button, Qt::NoModifier, inWindow);
+}
+
+// Every list takes its presses on its viewport; the control hears them as presses on itself,
+// in its own coordinates, once.
+TEST(ListMouse, PressesOnTheViewportReachTheControlOnce) {
+    RecordingWindow w;
+    auto& list = add<ListMousePressed<gui::ListBox>>(w, 1, "LST");
+    auto& view = add<ListMousePressed<gui::ListView>>(w, 2, "LV");
+    auto& tree = add<ListMousePressed<gui::TreeView>>(w, 3, "TV");
+    auto& text = add<ListMousePressed<gui::MultiLineEdit>>(w, 4, "MLE");
+    list.setGeometry({10, 10, 150, 120});
+    view.setGeometry({170, 10, 150, 120});
+    tree.setGeometry({330, 10, 150, 120});
+    text.setGeometry({490, 10, 150, 120});
+    view.addColumn("Nr", 100);
+    w.setClientSize({660, 150});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frameWidget()->window()));
+
+    const auto check = [&](gui::Control& c, const std::vector<gui::MouseEvent>& presses) {
+        SCOPED_TRACE(c.name());
+        listMousePress(w, c, Qt::RightButton, {20, 30});
+        // The edit's own menu of the right button would take the next press.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        listMousePress(w, c, Qt::LeftButton, {25, 35});
+        ASSERT_EQ(presses.size(), 2u);
+        EXPECT_EQ(presses[0].button, gui::MouseButton::Right);
+        EXPECT_EQ(presses[1].button, gui::MouseButton::Left);
+        const QPoint corner = listMouseViewport(c)->mapTo(c.widget(), QPoint(20, 30));
+        EXPECT_EQ(presses[0].position, (gui::Point{corner.x(), corner.y()}));
+        EXPECT_EQ(presses[0].yUp, c.widget()->height() - 1 - corner.y());
+    };
+    check(list, list.presses);
+    check(view, view.presses);
+    check(tree, tree.presses);
+    check(text, text.presses);
+
+    // A press Qt hands on from the viewport to the list (one the viewport leaves) is the same
+    // press: told once. A press on the list's own frame is one of its own.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(400, 300), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(4711);
+    QApplication::sendEvent(listMouseViewport(list), &press);
+    QMouseEvent handedOn(QEvent::MouseButtonPress, QPointF(6, 6), QPointF(400, 300), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    handedOn.setTimestamp(4711);
+    QApplication::sendEvent(list.widget(), &handedOn);
+    EXPECT_EQ(list.presses.size(), 3u);
+    QMouseEvent frame(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(395, 295), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    frame.setTimestamp(4712);
+    QApplication::sendEvent(list.widget(), &frame);
+    EXPECT_EQ(list.presses.size(), 4u);
+}
+
+constexpr gui::MenuRow kListMouseMenu[] = {
+    {.level = 0, .id = 1, .text = "&Daten", .command = "DATEN"},
+    {.level = 1, .id = 7, .text = "&Kopieren", .command = "KOPIEREN"},
+};
+
+// The right button over a list box chooses no line (the control's own handling decides what
+// it means); the left one chooses as before. A list view's right button opens its context menu.
+TEST(ListMouse, RightButtonOverAListBoxChoosesNothingAndAListViewShowsItsMenu) {
+    RecordingWindow w;
+    auto& list = add<ListMousePressed<gui::ListBox>>(w, 1, "LST");
+    auto& view = add<gui::ListView>(w, 2, "LV");
+    list.setGeometry({10, 10, 150, 120});
+    view.setGeometry({170, 10, 150, 120});
+    for (const char* t : {"erste", "zweite", "dritte"}) list.addItem(t);
+    view.addColumn("Nr", 100);
+    view.addRow({"1"});
+    view.setContextMenu(std::make_unique<gui::Menu>(kListMouseMenu));
+    w.setClientSize({340, 150});
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.frameWidget()->window()));
+    auto* lines = static_cast<QListWidget*>(list.widget());
+    const QPoint second = lines->visualItemRect(lines->item(1)).center();
+    list.setCurrentItem(0);
+    w.clearEvents();
+
+    listMousePress(w, list, Qt::RightButton, second);
+    EXPECT_EQ(list.presses.size(), 1u);
+    EXPECT_EQ(list.currentItem(), 0);
+    EXPECT_EQ(w.count("LISTBOXSELECT LST"), 0u);
+    listMousePress(w, list, Qt::LeftButton, second);
+    EXPECT_EQ(list.currentItem(), 1);
+    EXPECT_EQ(w.count("LISTBOXSELECT LST"), 1u);
+
+    listMousePress(w, view, Qt::RightButton, {20, 10});
+    QPointer<QWidget> popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "the list view's context menu";
+    popup->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

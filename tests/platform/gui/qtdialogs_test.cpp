@@ -6,7 +6,10 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLocale>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +168,97 @@ TEST_F(QtDialogsTest, SaveFileDialogSpeaksGerman) {
     request.filters = {{"Textdateien", "*.rtf"}};
     EXPECT_FALSE(gui::modalDriver().saveFile(nullptr, request).has_value());
     EXPECT_TRUE(looked);
+}
+
+// The file list writes sizes and dates in German, whatever the desktop's language, and its
+// size, type and date columns are as wide as what they show.
+TEST_F(QtDialogsTest, FileListColumnsAreGermanAndShowTheirTextsWhole) {
+    const testsupport::ScratchFolder dir("gui");
+    const std::string file = dir.string() + "/Brief.rtf";
+    std::ofstream(file) << std::string(379, 'x');
+    const QDateTime modified(QDate(2025, 12, 16), QTime(10, 0, 52));
+    {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(gui::detail::fileSizeText(379).toStdString(), "379 Bytes");
+    EXPECT_EQ(gui::detail::fileSizeText(1536).toStdString(), "1,5 kB");
+    EXPECT_EQ(gui::detail::fileDateText(modified).toStdString(), "16.12.2025 10:00");
+
+    gui::FileRequest request;
+    request.caption = "Datei öffnen";
+    request.folder = dir.string();
+    request.filters = {{"Dokumente", "*.rtf"}};
+    const std::unique_ptr<QFileDialog> dialog =
+        gui::detail::makeFileDialog(nullptr, request, false);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->resize(700, 400);
+    dialog->show();
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    // The folder is read in the background.
+    QModelIndex row;
+    for (int tries = 0; tries < 200 && !row.isValid(); ++tries) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < model->rowCount(root); ++r)
+            if (model->index(r, 0, root).data().toString() == QStringLiteral("Brief.rtf") &&
+                model->index(r, 1, root).data().toString() == QStringLiteral("379 Bytes"))
+                row = model->index(r, 0, root);
+    }
+    ASSERT_TRUE(row.isValid()) << "the file is listed with its German size";
+    EXPECT_EQ(row.siblingAtColumn(3).data().toString().toStdString(), "16.12.2025 10:00");
+    const auto headers = [&](int column) {
+        return model->headerData(column, Qt::Horizontal).toString().toStdString();
+    };
+    EXPECT_EQ(headers(1), "Größe");
+    EXPECT_EQ(headers(3), "Änderungsdatum");
+    QApplication::processEvents();
+    const QFontMetrics metrics(list->font());
+    for (const int column : {1, 2, 3}) {
+        SCOPED_TRACE(column);
+        const QString text = row.siblingAtColumn(column).data().toString();
+        EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+        EXPECT_GE(list->columnWidth(column),
+                  metrics.horizontalAdvance(QString::fromStdString(headers(column))));
+    }
+    testsupport::screenshot(dialog.get(), "qt_file_dialog_columns_german");
+    dialog->reject();
+}
+
+// A file dialog Qt opens itself (the print dialog's choice of its output file) gets the German
+// columns as well.
+TEST_F(QtDialogsTest, QtsOwnFileDialogsGetTheGermanColumnsToo) {
+    const testsupport::ScratchFolder dir("gui");
+    std::ofstream(dir.string() + "/Liste.pdf") << std::string(2048, 'x');
+    std::string size;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no file dialog shown";
+            return;
+        }
+        looked = true;
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        for (int tries = 0; tries < 200 && size.empty(); ++tries) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            const QModelIndex root = list->rootIndex();
+            for (int r = 0; r < list->model()->rowCount(root); ++r)
+                if (list->model()->index(r, 0, root).data().toString() ==
+                    QStringLiteral("Liste.pdf"))
+                    size = list->model()->index(r, 1, root).data().toString().toStdString();
+        }
+        dialog->reject();
+    });
+    QFileDialog::getSaveFileName(nullptr, QStringLiteral("In Datei drucken"),
+                                 QString::fromStdString(dir.string() + "/Neu.pdf"), QString(),
+                                 nullptr, QFileDialog::DontUseNativeDialog);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(size, "2,0 kB");
 }
 
 TEST_F(QtDialogsTest, FolderChooserSpeaksGerman) {

@@ -182,7 +182,7 @@ TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
 // title (not the program's job name) and the firm as its author.
 TEST(PrinterDevice, APdfCarriesTheReportsTitleAndTheFirmAsAuthor) {
     struct AuthorSource {
-        explicit AuthorSource(std::string firm) {
+        explicit AuthorSource(const std::string& firm) {
             report::setDocumentAuthorSource([firm] { return firm; });
         }
         ~AuthorSource() { report::setDocumentAuthorSource({}); }
@@ -273,8 +273,13 @@ TEST(PrinterDevice, PreviewThenPrintRunsThePagesTwiceAndOnlyThePrintPassPrints) 
         });
     report::PreviewOptions o;
     o.jobName = "Test";
-    o.title = "Vorschau Test";
+    // The window names the document, as its PDF file does, not the kind of output.
+    o.title = "Report Vorschau Test";
+    d.setPdfFolder(dir.string());
     ASSERT_TRUE(d.printPreview(o));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].file, dir.string() + "/Vorschau Test.pdf")
+        << "offered in the device's folder, named as the window";
     EXPECT_EQ(d.log, (std::vector<std::string>{
                          "start V", "setpage 1 at 1", "body 1 V", "setpage 2 at 1", "body 2 V",
                          "setpage 3 at 2", "body 3 V",  // the preview pass
@@ -361,7 +366,7 @@ namespace {
 // The PDF the print dialog offers: the title made a file name, numbered past the files there.
 TEST(PdfProposal, TitleBecomesAFreeFileNameInTheFolder) {
     const testsupport::ScratchFolder dir("report");
-    const std::string folder = dir.string();
+    const std::string& folder = dir.string();
     struct Case {
         const char* title;
         const char* file;
@@ -381,6 +386,25 @@ TEST(PdfProposal, TitleBecomesAFreeFileNameInTheFolder) {
     }
     EXPECT_EQ(report::proposedPdfFile("Report Adressen", folder),
               folder + "/Report Adressen (3).pdf");
+    // A link under the name, even one that leads nowhere, takes it as well: the file written
+    // there would go where the link leads.
+    std::filesystem::create_symlink(folder + "/nirgends/ziel.pdf", folder + "/Liste.pdf");
+    EXPECT_EQ(report::proposedPdfFile("Liste", folder), folder + "/Liste (2).pdf");
+}
+
+// Without a folder of its own the file is offered among the user's documents, or at home, never
+// in the working folder: that is the office's data folder among its tables.
+TEST(PdfProposal, NeverInTheWorkingFolder) {
+    const testsupport::ScratchFolder dir("report");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    // A title no file of the user's is named after.
+    const std::string title = "Liste " + dir.path().filename().string();
+    const std::filesystem::path offered(report::proposedPdfFile(title));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(offered.filename(), title + ".pdf");
+    EXPECT_NE(offered.parent_path(), dir.path());
+    EXPECT_TRUE(std::filesystem::is_directory(offered.parent_path())) << offered;
 }
 
 }  // namespace
