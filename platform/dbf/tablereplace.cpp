@@ -237,9 +237,16 @@ bool TableReplacement::holdIndexes() {
         try {
             file = fs().open(index, OpenMode::ReadWrite);
         } catch (const IoError& e) {
-            if (e.osCode() != EBUSY) throw;
+            if (e.osCode() == EBUSY) {
+                heldIndexes_.clear();
+                return false;
+            }
+            // Nothing the engine opens as the index (a link, a second name of another file):
+            // the plain rename replaces the entry itself.
+            heldIndexes_.emplace_back();
+            continue;
         }
-        if (!file || !file->tryLock(layout::kInUseOffset, layout::kInUseLength, true)) {
+        if (!file->tryLock(layout::kInUseOffset, layout::kInUseLength, true)) {
             heldIndexes_.clear();
             return false;
         }
