@@ -37,6 +37,10 @@ struct BuildContext {
     // (hiddenrecordsoffer.h). Their builder only builds their index files again: no copy, no
     // rebuild, no pack, no record appended, written or marked.
     std::vector<std::string> recordsKept;
+    // Told of each table a builder left as it was (its file as tablePath gives it), and whether
+    // that was because another window, workstation or program held it at its turn. Empty:
+    // nobody listens (every failure went to the error handler all the same).
+    std::function<void(const std::string& tableFile, bool inUse)> notBuilt;
 
     // The folder that holds tables of that kind; empty for the mail-template folder while it is
     // not in use.

@@ -4,14 +4,16 @@
 // and tests can fail the n-th write. Every failure goes to the program-wide error handler with
 // a description that names the file; Retry repeats the step, Default lets it fail.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/runtime/error.h"
 
 namespace dbf {
+class DbServer;
 class FileSystem;
-}
+}  // namespace dbf
 
 namespace schema::detail {
 
@@ -30,6 +32,12 @@ std::string memoPathOf(std::string_view tablePath);
 // the source lacks goes too, so that the copy never pairs with other memo blocks. True when the
 // copy is complete; a failure goes to the handler with its own reason (Retry copies again).
 bool copyTableChecked(dbf::FileSystem& fs, const std::string& from, const std::string& to);
+
+// The same for the table that holder holds exclusively, read through the holder's own open
+// files (with its memo file when the holder has one): nobody can write the table while the copy
+// is taken. working, when given, runs between blocks of the copy.
+bool copyHeldTableChecked(dbf::FileSystem& fs, dbf::DbServer& holder, const std::string& to,
+                          const std::function<void()>& working = {});
 
 // Deletes the file when it exists. True when it is gone (or was never there).
 bool deleteIfExists(dbf::FileSystem& fs, const std::string& path);

@@ -2,11 +2,14 @@
 // the work table put in the table's place whole.
 #include "framework/tablebuilder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <thread>
 
 #include "framework/buildfiles.h"
-#include "framework/lostrecords.h"
+#include "framework/tableinuse.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
@@ -53,6 +56,7 @@ public:
         // The clerk kept the records the file hides beyond its count: nothing that rewrites,
         // appends or marks records runs, whatever the mode.
         bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);
+        if (!ok && ctx_.notBuilt) ctx_.notBuilt(path_, inUse_);
         for (std::string_view name : steps_.scratchFiles) {
             ok = detail::deleteIfExists(fs_, ctx_.pathIn(table_.folder, name)) && ok;
         }
@@ -95,34 +99,25 @@ private:
         if (ctx_.stillWorking) ctx_.stillWorking();
     }
 
-    // The builder's own use of the table: exclusive where it can be had, so that the records
-    // go in without a lock and a header update each; shared when another program or window
-    // has the table open, as before. The run's windows stay alive through the long copies and
-    // index builds.
-    bool openForBuild(dbf::DbServer& server) {
-        server.setWorkingHook(ctx_.stillWorking);
-        return server.open(path_, /*shared=*/false) || server.open(path_, /*shared=*/true);
-    }
-
-    // Index mode, and the index part of the build modes that do not rebuild. A table packed in
-    // both modes is written afresh instead, so that its indexes never list the records of the
-    // table before its PACK.
+    // Index mode, and the index part of the build modes that do not rebuild: the indexes are
+    // built while the table is held. A table packed in both modes is written afresh instead, so
+    // that its indexes never list the records of the table before its PACK.
     bool reindex() {
         if (table_.indexes.empty() && !table_.packBothModes) return true;
-        if (table_.packBothModes) return replace(Source::Table, {}, /*full=*/false);
-        dbf::DbServer server(&fs_);
-        if (!openForBuild(server)) return false;
-        return finish(server);
+        dbf::DbServer keeper(&fs_);
+        if (!holdTable(keeper)) return false;
+        if (table_.packBothModes) return replace(Source::Table, keeper, {}, /*full=*/false);
+        return finish(keeper);
     }
 
     // A table whose records stay as they are: its declared indexes built over the records its
-    // header counts, and nothing else.
+    // header counts, while it is held, and nothing else.
     bool indexesOnly() {
         if (table_.indexes.empty()) return true;
-        dbf::DbServer server(&fs_);
-        if (!openForBuild(server)) return false;
-        const bool ok = buildIndexes(server, {});
-        return server.close() && ok;
+        dbf::DbServer keeper(&fs_);
+        if (!holdTable(keeper)) return false;
+        const bool ok = buildIndexes(keeper, {});
+        return keeper.close() && ok;
     }
 
     // The declared indexes in declaration order, each at its own path or at the work path the
@@ -142,18 +137,17 @@ private:
     // A table created where there was none: nothing of it can be lost, so it is made in place.
     bool createMissing() {
         if (!create()) return false;
-        dbf::DbServer server(&fs_);
-        if (!openForBuild(server)) return false;
-        const bool seeded = addSeedAndFixedRecords(server);
-        return finish(server) && seeded;
+        dbf::DbServer keeper(&fs_);
+        if (!holdTable(keeper)) return false;
+        const bool seeded = addSeedAndFixedRecords(keeper);
+        return finish(keeper) && seeded;
     }
 
-    // Full mode of a table rebuilt with copy. The new table is written under a work name and
-    // put in place whole (replace), so the table is the old one until the new one is complete.
-    // The backup copy is made where it stays (copies kept) or where a step works on it (the
-    // de-duplication); otherwise the records come from the table itself. A backup copy that
-    // holds records the table lacks (left by an interrupted rebuild of an earlier version) is
-    // never written over: they are put back first.
+    // Full mode of a table rebuilt with copy. The table is held from before anything reads it
+    // until its new files are in place; the new table is written under a work name and put in
+    // place whole (replace), so the table is the old one until the new one is complete. The
+    // backup copy is taken through the hold where it stays (copies kept) or where a step works
+    // on it (the de-duplication); otherwise the records come from the held table itself.
     bool rebuild() {
         const bool hadTable = tableThere();
         const std::string copy = table_.backupName.empty()
@@ -162,21 +156,22 @@ private:
         const bool copyThere = !copy.empty() && detail::fileExists(fs_, copy);
         // Nothing to lose and nothing to take over: the table is made in place.
         if (!hadTable && !copyThere) return createMissing();
-        if (hadTable && copyThere && !putBackLostRecords(ctx_, table_).complete()) return false;
         const bool copyWanted = !copy.empty() && (table_.copiesKept || steps_.prepareCopy);
-        // A copy an earlier run left that this rebuild does not make again: it holds nothing
-        // the table lacks (put back just now), and goes once the new table is in place.
+        // A copy an earlier run left that this rebuild does not make again goes once the new
+        // table is in place; its records are never taken into the table.
         const bool staleCopy = hadTable && copyThere && !copyWanted;
-        if (hadTable && copyWanted && !makeCopy(copy)) return false;
+        dbf::DbServer keeper(&fs_);
+        if (hadTable && !holdTable(keeper)) return false;
+        if (hadTable && copyWanted && !makeCopy(keeper, copy)) return false;
         working();
-        // Without the table, a copy left by an interrupted run holds its records.
+        // Without the table, the copy holds its records.
         const bool fromCopy = hadTable ? copyWanted : copyThere;
         if (fromCopy && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
         const Source source = fromCopy ? Source::Copy : hadTable ? Source::Table : Source::None;
         // A copy made for this rebuild alone goes before the new table takes its place: the
         // table still holds every record then. One that held the only records goes after.
         const bool dropCopy = fromCopy && !table_.copiesKept;
-        if (!replace(source, copy, /*full=*/true, dropCopy && hadTable)) return false;
+        if (!replace(source, keeper, copy, /*full=*/true, dropCopy && hadTable)) return false;
         if ((dropCopy && !hadTable) || staleCopy) return deleteCopy(copy);
         return true;
     }
@@ -188,17 +183,19 @@ private:
     // moment leaves the old table with its indexes or the new one with its indexes, and the next
     // open for writing removes the work files. The records come from the source, visible ones
     // only; a full build creates the declared structure and adds the seed and fixed records, an
-    // index build keeps the table's structure. Other windows and workstations are kept out of
-    // the table from the start until its new files are in place. dropCopy: the copy goes just
-    // before the new table takes its place.
-    bool replace(Source source, const std::string& copy, bool full, bool dropCopy = false) {
+    // index build keeps the table's structure. keeper holds the table when it is there (open
+    // exclusively since before anything read it) and keeps it through the renames, which close
+    // it: no other window, workstation or program can write the table in between. dropCopy: the
+    // copy goes just before the new table takes its place.
+    bool replace(Source source, dbf::DbServer& keeper, const std::string& copy, bool full,
+                 bool dropCopy = false) {
         std::vector<std::string> indexPaths;
         for (const IndexDecl& index : table_.indexes)
             indexPaths.push_back(ctx_.pathIn(table_.folder, index.fileName));
-        const bool there = tableThere();
-        dbf::TableReplacement replacement(path_, indexPaths, &fs_, {.anyTarget = !there});
-        dbf::DbServer keeper(&fs_);
-        if (!holdTable(replacement, there ? &keeper : nullptr)) return false;
+        const bool held = keeper.used();
+        dbf::TableReplacement replacement(path_, indexPaths, &fs_,
+                                          {.anyTarget = !held, .holder = held ? &keeper : nullptr});
+        if (replacement.begin() != dbf::ReplaceResult::Replaced) return false;  // reported
         const std::string work = replacement.tableWork();
         if (!dbf::DbServer::create(work, full ? fieldSpecs(table_) : replacement.structure(), &fs_))
             return false;
@@ -223,9 +220,6 @@ private:
         }
         syncWorkFiles(replacement);
         if (dropCopy && !deleteCopy(copy)) return false;
-        // The table is let go only for the renames: a window or workstation that opened it
-        // earlier could write records the new table lacks.
-        keeper.close();
         return putInPlace(replacement);
     }
 
@@ -248,36 +242,38 @@ private:
         }
     }
 
-    // Begins the replacement and, when the table is there, opens it alone in keeper. Another
-    // window, workstation or program that holds the table is reported (Retry tries again);
-    // false leaves everything as it was.
-    bool holdTable(dbf::TableReplacement& replacement, dbf::DbServer* keeper) {
+    // Opens the table alone in keeper, the builder's hold on it: from now on no other window,
+    // workstation or program can open it until the builder lets it go. A table someone else
+    // has open is waited for a little (a colleague's save takes a moment), then reported
+    // (Retry tries again); false leaves everything as it was.
+    bool holdTable(dbf::DbServer& keeper) {
+        keeper.setWorkingHook(ctx_.stillWorking);
         return whileInUse([&] {
-            switch (replacement.begin()) {
-                case dbf::ReplaceResult::InUse:
-                    return false;
-                case dbf::ReplaceResult::Failed:
-                    throw Given{};  // reported by the replacement or the open
-                case dbf::ReplaceResult::Replaced:
-                    break;
+            bool given = false;
+            const auto deadline =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(std::max(0, dbf::dbSettings().lockWaitMilliseconds));
+            for (;;) {
+                // An exclusive open that someone else's open refuses fails quietly and says so
+                // in the network flag; any other failure was reported by the open.
+                rt::setNetErr(false);
+                if (keeper.open(path_, /*shared=*/false)) return true;
+                given = !rt::netErr();
+                if (given || std::chrono::steady_clock::now() >= deadline) break;
+                working();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            if (keeper == nullptr) return true;
-            keeper->setWorkingHook(ctx_.stillWorking);
-            // An exclusive open that someone else's open refuses fails quietly and says so in
-            // the network flag; any other failure was reported by the open.
-            rt::setNetErr(false);
-            if (keeper->open(path_, /*shared=*/false)) return true;
-            if (!rt::netErr()) throw Given{};
+            if (given) throw Given{};
             return false;
         });
     }
 
-    // The new files take the table's place. A table someone opened in the moment since it was
-    // let go is reported and keeps its old files: it is not tried again, since whoever opened it
-    // may have written records the new table lacks.
+    // The new files take the table's place. A table whose old index files someone has open is
+    // reported and keeps its old files: it is not tried again.
     bool putInPlace(dbf::TableReplacement& replacement) {
         switch (replacement.commit()) {
             case dbf::ReplaceResult::InUse: {
+                inUse_ = true;
                 rt::ErrorObject e = inUseError();
                 rt::raiseError(e);
                 return false;
@@ -294,13 +290,11 @@ private:
     struct Given {};
 
     // The table is open in another window, at another workstation or in another program
-    // (genCode 37, OSCODE 32, naming the table).
+    // (genCode 37, OSCODE 32, naming the table in German).
     rt::ErrorObject inUseError() const {
-        rt::ErrorObject e = detail::buildError(
-            rt::kGenShared, "reorganise", path_,
-            "The table " + path_ +
-                " is open in another window, at another workstation or in another program; it "
-                "was left as it was.");
+        rt::ErrorObject e =
+            detail::buildError(rt::kGenShared, "reorganise", path_,
+                               tableInUseText(path_) + " Sie wurde so gelassen, wie sie war.");
         e.osCode = rt::kOsSharingViolation;
         return e;
     }
@@ -311,7 +305,9 @@ private:
     bool whileInUse(const std::function<bool()>& attempt) {
         const rt::ErrorObject tmpl = inUseError();
         try {
-            return rt::withRetry(tmpl, [&](rt::ErrorObject&) { return attempt(); });
+            const bool had = rt::withRetry(tmpl, [&](rt::ErrorObject&) { return attempt(); });
+            inUse_ = !had;
+            return had;
         } catch (const Given&) {
             return false;
         }
@@ -334,9 +330,12 @@ private:
         return ok;
     }
 
-    // Copies the table file and its memo file to the backup copy, as one. A stale memo copy goes
-    // when the table has no memo file, so that the copy never pairs with other memo blocks.
-    bool makeCopy(const std::string& copy) { return detail::copyTableChecked(fs_, path_, copy); }
+    // Copies the held table file and its memo file to the backup copy, as one, through the
+    // hold. A stale memo copy goes when the table has no memo file, so that the copy never
+    // pairs with other memo blocks.
+    bool makeCopy(dbf::DbServer& keeper, const std::string& copy) {
+        return detail::copyHeldTableChecked(fs_, keeper, copy, ctx_.stillWorking);
+    }
 
     bool deleteCopy(const std::string& copy) {
         const bool ok = detail::deleteIfExists(fs_, copy) &&
@@ -389,6 +388,7 @@ private:
     const BuildSteps& steps_;
     dbf::FileSystem& fs_;
     std::string path_;
+    bool inUse_ = false;  // the table was left as it was because someone else held it
 };
 
 }  // namespace

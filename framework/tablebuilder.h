@@ -5,49 +5,50 @@
 //
 // Full rebuild of a table rebuilt with copy (or on every run), in this order:
 //
-//   0. a backup copy an earlier run left that holds records the table lacks: they are put back
-//      into the table first (lostrecords.h); a table that cannot take them stops the builder,
-//      and the copy is never written over
-//   1. old table ──copy──▶ backup copy (table file, and the memo file when there is one), only
-//      where the copy stays (copies kept) or a step works on it (the de-duplication); a copy
-//      that fails stops the builder before anything else is touched
-//   2. [prepare copy]: the table's step on the copy (the de-duplication)
-//   3. the table is held against every other window, workstation and program from here until
-//      its new files are in place (a table held elsewhere is reported and left as it was)
+//   1. the table is held: opened alone, so that no other window, workstation or program (their
+//      whole-file locks included) can open it, from before anything reads it until its new
+//      files are in place; one that someone else has open is waited for a moment, then
+//      reported and left as it was
+//   2. held table ──copy──▶ backup copy (table file, and the memo file when there is one), read
+//      through the hold, only where the copy stays (copies kept) or a step works on it (the
+//      de-duplication); a copy that fails stops the builder before anything else is touched
+//   3. [prepare copy]: the table's step on the copy (the de-duplication)
 //   4. a work table (dbf::TableReplacement's work name) created empty in the declared structure;
-//      the visible records of the copy (or, without one, of the table itself) appended by field
-//      name, then counted: all arrived, no error on the way, or the builder stops
+//      the visible records of the copy (or, without one, of the held table itself) appended by
+//      field name, then counted: all arrived, no error on the way, or the builder stops
 //   5. seed record when the work table is empty, missing fixed records, [before indexes], the
 //      indexes in declaration order at their work names, [after indexes: the purge]
 //   6. a copy made for this rebuild alone is deleted (the table still holds every record)
-//   7. the work table, its memo file and its indexes take the table's place by renames under
-//      the table's change marker; a copy an earlier run left (while the table was missing, or
-//      next to it holding nothing more) is deleted unless copies are kept
+//   7. the work table, its memo file and its indexes are renamed over the held files under the
+//      table's change marker, one rename right after the other, and only then is the table let
+//      go; a copy an earlier run left (while the table was missing, or one this rebuild does not
+//      make again) is deleted unless copies are kept. A copy's records never go into the table
+//      while the table is there.
 //
 // A process killed at any moment leaves the old table with its memo file and indexes, or the
 // whole new one with its own; never a short table. The work files that a killed build leaves go
-// at the table's next open for writing. A step that fails before step 7 leaves the table as it
-// was.
+// at the table's next open for writing (each program's start opens every table a killed
+// replacement left so, settle.h). A step that fails before step 7 leaves the table as it was.
 //
-// Index mode opens the table and builds its indexes in declaration order, each replacing its
-// file whole; a table packed in both modes is instead written afresh in its own structure
-// without the records marked as deleted, with its indexes, and put in place as in steps 3 to 7,
-// so that a kill never leaves indexes of the unpacked table over the packed one. A table without
-// index and without PACK is left alone. A table whose file is missing is built in index mode as
-// in full mode (steps 1 to 7, with the records of a backup copy left by an interrupted run), so
-// that no run, index or full, ends with a table of the program missing.
+// Index mode holds the table the same way and builds its indexes in declaration order, each
+// replacing its file whole; a table packed in both modes is instead written afresh in its own
+// structure without the records marked as deleted, with its indexes, and put in place as in
+// steps 4 to 7, so that a kill never leaves indexes of the unpacked table over the packed one. A
+// table without index and without PACK is left alone. A table whose file is missing is built in
+// index mode as in full mode (steps 2 to 7, with the records of a backup copy when there is one),
+// so that no run, index or full, ends with a table of the program missing.
 //
 // A table whose records the run keeps (BuildContext::recordsKept: the clerk declined to take in
 // the records its file hides beyond its count) only gets its declared indexes built again over
-// the records its header counts, in every mode and build mode: no copy, no rebuild, no PACK,
-// no seed or fixed record, no step of the builder.
+// the records its header counts, while it is held, in every mode and build mode: no copy, no
+// rebuild, no PACK, no seed or fixed record, no step of the builder.
 //
 // Every failure goes to the program-wide error handler (from the table engine or from the
-// builder); a step that then fails stops the builder. A table held elsewhere is reported with
-// GENCODE 37 (exclusive use needed) and OSCODE 32, naming the table; Retry tries again. The table
-// stays held from step 3 until just before its renames; one that someone opens in that moment is
-// reported the same way without Retry (whoever opened it may have written records the new table
-// lacks) and keeps its old files.
+// builder); a step that then fails stops the builder, and BuildContext::notBuilt hears of the
+// table. A table held elsewhere is reported with GENCODE 37 (exclusive use needed) and OSCODE 32,
+// naming the table in German; Retry tries again. The hold is the guard: nobody writes the table
+// between the builder's first read and its last rename, so no save of a colleague is lost; a
+// colleague's open in that time waits or is refused in German.
 
 #include <functional>
 #include <string>
@@ -89,7 +90,8 @@ struct BuildSteps {
 
 // Builds one table by the protocol of its build mode. The mode text is ignored by the build
 // modes that take none. Returns true when every step ran; false when a step failed (already
-// reported through the error handler) or the table's folder is not in use. Leaves no table open.
+// reported through the error handler, and told to ctx.notBuilt) or the table's folder is not in
+// use. Leaves no table open.
 bool buildTable(const BuildContext& ctx, const TableDecl& table, std::string_view mode,
                 const BuildSteps& steps = {});
 

@@ -1,9 +1,13 @@
 // Tables another window, workstation or program holds open, found and named in German.
 #include "framework/tableinuse.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/error.h"
 
 namespace schema {
 
@@ -12,12 +16,47 @@ std::string tableInUseText(std::string_view tablePath) {
            std::string(kTableInUseWords) + ".";
 }
 
-bool tableHeldOpen(dbf::FileSystem& fs, const std::string& path) {
-    if (!detail::fileExists(fs, path)) return false;
+namespace {
+
+enum class Look { Free, InUse, Failed };
+
+// One exclusive open of the table: free, refused because someone has it open, or failed for
+// another reason (reported by the open).
+Look lookAt(dbf::FileSystem& fs, const std::string& path) {
+    if (!detail::fileExists(fs, path)) return Look::Free;
     dbf::DbServer table(&fs);
-    if (!table.open(path, /*shared=*/false)) return true;
+    rt::setNetErr(false);
+    if (!table.open(path, /*shared=*/false)) return rt::netErr() ? Look::InUse : Look::Failed;
     table.close();
-    return false;
+    return Look::Free;
+}
+
+}  // namespace
+
+bool tableHeldOpen(dbf::FileSystem& fs, const std::string& path) {
+    return lookAt(fs, path) != Look::Free;
+}
+
+std::vector<std::string> tablesHeldOpen(dbf::FileSystem& fs, const std::vector<std::string>& paths,
+                                        std::chrono::milliseconds patience) {
+    std::vector<Look> looks(paths.size(), Look::InUse);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (bool first = true;; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        bool inUse = false;
+        for (std::size_t n = 0; n < paths.size(); ++n) {
+            // A table whose open failed for another reason was told once and stays held.
+            if (looks[n] == Look::InUse) looks[n] = lookAt(fs, paths[n]);
+            inUse = inUse || looks[n] == Look::InUse;
+        }
+        if (!inUse || std::chrono::steady_clock::now() >= deadline) break;
+    }
+    std::vector<std::string> held;
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        if (looks[n] != Look::Free && std::find(held.begin(), held.end(), paths[n]) == held.end())
+            held.push_back(paths[n]);
+    }
+    return held;
 }
 
 }  // namespace schema

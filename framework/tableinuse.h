@@ -1,11 +1,14 @@
 #pragma once
 // A table that another window, workstation or program holds open, as both programs'
-// reorganisations look for it before they replace anything and name it to the clerk in German.
+// reorganisations name it to the clerk in German (their builders' hold on a table reports it,
+// and the look before a run spares the clerk a half run).
 // The table engine's own words for it ("the file is in use by another program or window", "pack
 // needs the table to itself") go to the error log; what the clerk reads is said here.
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dbf {
 class FileSystem;
@@ -27,5 +30,11 @@ std::string tableInUseText(std::string_view tablePath);
 // file is missing. An open that fails for another reason (a damaged table) reports its error as
 // every open does and counts as held.
 bool tableHeldOpen(dbf::FileSystem& fs, const std::string& path);
+
+// The tables of the list that someone holds open, in the list's order: each held one is looked
+// at again, a few milliseconds apart, until the patience runs out, so that a colleague's save,
+// which has a table open for a moment, is not taken for a window that holds it.
+std::vector<std::string> tablesHeldOpen(dbf::FileSystem& fs, const std::vector<std::string>& paths,
+                                        std::chrono::milliseconds patience);
 
 }  // namespace schema

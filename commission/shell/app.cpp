@@ -14,6 +14,7 @@
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/setasidenotice.h"
 #include "framework/officefolders.h"
+#include "framework/pendingreplacements.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 #include "framework/globalstore.h"
@@ -61,9 +62,9 @@ WINSHELL& APP::startUp() {
     }
     prepareDataFolder();
     removeLeftWorkFiles();
-    // Records that an interrupted reorganisation of an earlier version left only in a table's
-    // backup copy go back into the table before anything opens it, and the clerk is told.
-    putBackLostRecordsAtStart();
+    // A table replacement a killed program left half done (a reorganisation, a copy) is
+    // settled in every table of the office before anything opens them.
+    fw::settlePendingReplacements(office);
     QDir::setCurrent(QString::fromStdString(programFolder()));
     warnWhenMainProgramMissing();
     provideFirstStartTable();

@@ -3,6 +3,7 @@
 #include "commission/shell/dateien.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,10 @@
 #include "framework/buildcontext.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/hiddenrecordsoffer.h"
-#include "framework/lostrecords.h"
 #include "framework/tableinuse.h"
 #include "framework/tablebuilder.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
@@ -111,16 +112,10 @@ bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl&
 
 }  // namespace
 
-bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table) {
-    const CollectedTableErrors quiet;
-    schema::BuildContext ctx;
-    ctx.programFolder = dataFolder;
-    return schema::tableHeldOpen(ctx.files(), os::joinPath(dataFolder, table));
-}
-
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
                                            const TableCreator& creator, std::string_view mode) {
-    if (tableHeldElsewhere(dataFolder, table)) return std::string(schema::kTableInUseWords);
+    // The creator's builder holds the table from its first read to its last rename; a table
+    // someone else holds at its turn is reported by it and left as it was.
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
                             commissionTableExists(dataFolder, decl->backupName);
@@ -173,13 +168,6 @@ schema::BuildContext runContext(const std::string& dataFolder, std::vector<std::
     return ctx;
 }
 
-// The tables of the run, in its order.
-std::vector<const schema::TableDecl*> runTables() {
-    std::vector<const schema::TableDecl*> tables;
-    for (const RunStep& row : kRun) tables.push_back(&commissionTable(row.table));
-    return tables;
-}
-
 constexpr const char* kCloseAndStartAgain =
     "Bitte schließen Sie alle Fenster des Programms, beenden Sie es an den anderen "
     "Arbeitsplätzen und starten Sie die Reorganisation erneut.";
@@ -212,22 +200,25 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     // A table of the run that another window, workstation or program holds stops the run
     // before anything is touched: a rebuild would fail on it half-way through the run.
     std::string held;
-    for (const RunStep& row : kRun) {
-        if (!tableHeldElsewhere(dataFolder_, row.table)) continue;
-        failed_.emplace_back(row.table);
-        held += "\r\n" + schema::tableInUseText(row.table);
+    {
+        const CollectedTableErrors quiet;
+        const schema::BuildContext ctx = runContext(dataFolder_);
+        std::vector<std::string> paths;
+        for (const RunStep& row : kRun) paths.push_back(ctx.tablePath(commissionTable(row.table)));
+        const std::vector<std::string> inUse = schema::tablesHeldOpen(
+            ctx.files(), paths, std::chrono::milliseconds(dbf::dbSettings().lockWaitMilliseconds));
+        for (const RunStep& row : kRun) {
+            if (std::find(inUse.begin(), inUse.end(), ctx.tablePath(commissionTable(row.table))) ==
+                inUse.end())
+                continue;
+            failed_.emplace_back(row.table);
+            held += "\r\n" + schema::tableInUseText(row.table);
+        }
     }
     if (!held.empty()) {
         report_ = "Die Reorganisation wurde nicht begonnen; keine Tabelle wurde verändert.\r\n" +
                   held + "\r\n\r\n" + kCloseAndStartAgain;
         gui::warningBox(owner, "Reorganisation", report_);
-        outcome_ = Outcome::Refused;
-        return *this;
-    }
-    // What an interrupted rebuild left only in a backup copy goes back into its table before
-    // the run could write over the copy; a table that cannot take it back stops the run.
-    if (!schema::tellLostRecords(
-            owner, schema::putBackLostRecords(runContext(dataFolder_), runTables()))) {
         outcome_ = Outcome::Refused;
         return *this;
     }
@@ -256,7 +247,7 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
         }
         progress.UPDATE(step, "");
     }
-    outcome_ = Outcome::Completed;
+    outcome_ = failed_.empty() ? Outcome::Completed : Outcome::Incomplete;
     const std::string keptNotice = schema::keptRecordsNotice(keeping, kept);
     if (failed_.empty() && !keptNotice.empty()) {
         done_ = "Die Reorganisation ist abgeschlossen.\r\n\r\n" + keptNotice;

@@ -13,10 +13,6 @@
 //                      a table of the run held by another window, workstation or program
 //                      ──▶ a German warning naming each such table, no table touched (Refused)
 //                          ▼
-//                      a backup copy that holds records its table lacks (an earlier version's
-//                      killed run): put back and told (framework/lostrecords.h); a table that
-//                      cannot take them back ──▶ warning, no table touched        (Refused)
-//                          ▼
 //                      a commission table that hides records beyond its header's count
 //                      (any of them, also those the run does not rebuild): asked whether to
 //                      take them in (framework/hiddenrecordsoffer.h)
@@ -24,18 +20,21 @@
 //                      progress window shown; creator 1 … 11, the bar set to n after each;
 //                      a table whose hidden records were not taken in only gets its indexes
 //                          ▼
-//                      window ended                                              (Completed)
+//                      window ended        (Completed; Incomplete when a table was not done)
 //
-// The run offers no cancel. Each table goes through reorganiseTable: a table that a window of
-// this program or another workstation opened after the check above is left as it is
-// (rebuilding it would fail half-way); any other creator that fails keeps its table whole (the
-// builder puts a table in place only whole, framework/tablebuilder.h), and a backup copy that
-// equals the table it was taken from is removed, so that no work file stays behind. Killed at
-// any moment, the run leaves each table old or rebuilt, with indexes that fit it. The run goes on
-// with the next table and at its end names every table that failed, with the reason, in one German
-// message to the owner. The errors of the table layer are collected for that message while the run
-// works, not shown one by one. ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF
-// are not part of the run.
+// The run offers no cancel. The look before the run spares the clerk a half run; what keeps
+// every other window, workstation and program from writing a table while it is rebuilt is the
+// builder's hold on it, from its first read to its last rename (framework/tablebuilder.h). Each
+// table goes through reorganiseTable: a table someone else holds at its turn is left as it is
+// and named; any other creator that fails keeps its table whole (the builder puts a table in
+// place only whole), and a backup copy that equals the table it was taken from is removed, so
+// that no work file stays behind. Killed at any moment, the run leaves each table old or
+// rebuilt, with indexes that fit it, and the next start settles what the kill left in its change
+// marker (framework/pendingreplacements.h). The run goes on with the next table and at its end
+// names every table that failed, with the reason, in one German message to the owner. The
+// errors of the table layer are collected for that message while the run works, not shown one
+// by one. ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the
+// run.
 
 #include <functional>
 #include <optional>
@@ -60,7 +59,9 @@ public:
     // every creator ("Voll" rebuilds, anything else re-indexes).
     DATEIEN& ANLEGEN(gui::Window* owner, bool flag, std::string_view mode);
 
-    enum class Outcome { NotRun, Refused, Completed };
+    // Completed: every table of the run was done; Incomplete: the run went through, but the
+    // tables failedTables() names were left as they were.
+    enum class Outcome { NotRun, Refused, Completed, Incomplete };
     Outcome outcome() const { return outcome_; }
     // The tables that were not reorganised in the last run, by table file name.
     const std::vector<std::string>& failedTables() const { return failed_; }
@@ -79,18 +80,14 @@ private:
     std::string done_;
 };
 
-// One table of the run: the creator run with the mode, unless the table is held open
-// elsewhere. Nothing when it was done; otherwise why not, in German ("wird gerade von einem
-// anderen Fenster oder Arbeitsplatz benutzt"), with the backup copy named when one had to stay
-// because the table could not be put back. Errors of the table layer are answered "default"
-// and collected meanwhile.
+// One table of the run: the creator run with the mode. Nothing when it was done; otherwise why
+// not, in German ("wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt" when someone
+// else held it at its turn), with the backup copy named when one had to stay because the table
+// could not be put back. Errors of the table layer are answered "default" and collected
+// meanwhile.
 using TableCreator = std::function<bool(const std::string& dataFolder, std::string_view mode)>;
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
                                            const TableCreator& creator, std::string_view mode);
-
-// Whether another server, window or program holds the table open (an exclusive open is
-// refused); false when the file is missing.
-bool tableHeldElsewhere(const std::string& dataFolder, std::string_view table);
 
 // The trimmed names of the users whose Angemeldet flag is set, in the order of ProvUs_1.ntx
 // (user number); empty when ProvUser.dbf is missing.

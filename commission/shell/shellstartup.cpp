@@ -22,7 +22,6 @@
 #include "framework/firmname.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
-#include "framework/lostrecords.h"
 #include "framework/setasidenotice.h"
 #include "framework/programnames.h"
 #include "framework/serviceregistry.h"
@@ -92,14 +91,6 @@ int removeLeftWorkFiles() {
             files.push_back(os::joinPath(folder, index.fileName));
     }
     return fwc::removeStaleWorkFiles(files);
-}
-
-void putBackLostRecordsAtStart() {
-    schema::BuildContext ctx;
-    ctx.programFolder = dataFolder();
-    std::vector<const schema::TableDecl*> tables;
-    for (const schema::TableDecl& table : commissionTables()) tables.push_back(&table);
-    schema::tellLostRecords(nullptr, schema::putBackLostRecords(ctx, tables));
 }
 
 bool mainProgramPresent() {

@@ -43,11 +43,6 @@ std::string linkedDataFolder();
 // no longer runs), for every commission table and index file. Returns how many were removed.
 int removeLeftWorkFiles();
 
-// Puts back into each commission table the records that an interrupted reorganisation of an
-// earlier version left only in its backup copy (framework/lostrecords.h), and tells the clerk
-// in one box; nothing when no copy holds such records.
-void putBackLostRecordsAtStart();
-
 // Whether the main program lies in the program folder (the name in any case).
 bool mainProgramPresent();
 // The information box "Hinweis" without owner when the main program is missing.

@@ -9,16 +9,20 @@
 #include "framework/progressevents.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/hiddenrecordsoffer.h"
-#include "framework/lostrecords.h"
+#include "framework/tableinuse.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"
+#include "platform/os/paths.h"
 
 namespace schema {
 
 namespace {
 
 constexpr std::string_view kProgressCaption = "Dateien Anlegen/Reorganisieren...";
+
+// What the run's end says of a table a builder gave up for another reason than a hold.
+constexpr std::string_view kNotRebuiltWords = "konnte nicht neu aufgebaut werden";
 
 // How long a builder may keep the message loop waiting before the dialog gets a turn: short
 // enough that the dialog repaints and takes a click without a felt delay.
@@ -57,6 +61,7 @@ DATEIEN::~DATEIEN() {
 
 void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     keptNotice_.clear();
+    notBuilt_.clear();
     // Records a table's header does not count are told in the question below and at the end,
     // not at each open of the guard and the run.
     const fw::HiddenRecordsNoticeSilenced silenced;
@@ -70,23 +75,51 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
         if (std::find(files.begin(), files.end(), ctx_.tablePath(table)) != files.end())
             tables.push_back(&table);
     }
-    // What an interrupted rebuild left only in a backup copy goes back into its table before
-    // the run could write over the copy; a table that cannot take it back stops the run.
-    if (!tellLostRecords(owner, putBackLostRecords(ctx_, tables))) {
-        outcome_ = Outcome::Refused;
-        return;
-    }
     // Records a table's header does not count are offered to be taken in before the run builds
     // the table and its indexes; the records of a table that keeps them stay as they are.
     ctx_.recordsKept = offerToTakeInHiddenRecords(ctx_, owner, tables).kept;
+    // Each table a builder leaves as it was is noted for the run's last words.
+    ctx_.notBuilt = [this](const std::string& table, bool inUse) {
+        const auto known = std::find_if(notBuilt_.begin(), notBuilt_.end(),
+                                        [&](const NotBuilt& t) { return t.table == table; });
+        if (known == notBuilt_.end()) {
+            notBuilt_.push_back({table, inUse});
+        } else {
+            known->inUse = known->inUse || inUse;
+        }
+    };
+    const auto forget = [this] {
+        ctx_.recordsKept.clear();
+        ctx_.notBuilt = nullptr;
+    };
     try {
         run(owner, mode);
     } catch (...) {
-        ctx_.recordsKept.clear();
+        forget();
         throw;
     }
     keptNotice_ = schema::keptRecordsNotice(ctx_, ctx_.recordsKept);
-    ctx_.recordsKept.clear();
+    forget();
+    if (outcome_ == Outcome::Completed && !notBuilt_.empty()) outcome_ = Outcome::Incomplete;
+}
+
+std::string DATEIEN::notBuiltNotice() const {
+    if (notBuilt_.empty()) return {};
+    std::string text =
+        "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden "
+        "nicht neu aufgebaut und sind unverändert geblieben:";
+    for (const NotBuilt& t : notBuilt_) {
+        text += "\r\n„" + os::fileName(os::nativePath(t.table)) + "“ " +
+                (t.inUse ? std::string(kTableInUseWords) : std::string(kNotRebuiltWords));
+    }
+    bool anyInUse = false;
+    for (const NotBuilt& t : notBuilt_) anyInUse = anyInUse || t.inUse;
+    if (anyInUse) {
+        text +=
+            "\r\n\r\nBitte schließen Sie die Tabellen an den anderen Arbeitsplätzen und in "
+            "anderen Programmen und starten Sie die Reorganisation erneut.";
+    }
+    return text;
 }
 
 void DATEIEN::_PROGRESSENDE() {

@@ -4,12 +4,7 @@
 // in the order and with the steps of reorgsteps.h.
 //
 //   idle ──ANLEGEN──▶ guard ──refused──▶ warning box, no table touched        (Refused)
-//                       │                 (a table in use is named in it)
-//                       ▼
-//                   a backup copy that holds records its table lacks (an earlier version's
-//                   killed run): they are put back and told (framework/lostrecords.h); a table
-//                   that cannot take them back ──▶ warning box, nothing rebuilt (Refused)
-//                       │
+//                       │                 (every table of the run in use is named in it)
 //                       ▼
 //                   a table of the run that hides records beyond its header's count: asked
 //                   whether to take them in (framework/hiddenrecordsoffer.h); one whose
@@ -24,15 +19,22 @@
 //                       ├──cancel point with the flag set──▶ _PROGRESSENDE      (Cancelled)
 //                       ▼
 //                   step 58, then GESELLORG and the two e-mail lists ──▶ _PROGRESSENDE
-//                                                                              (Completed)
+//                       (Completed; Incomplete when a builder left a table as it was)
+//
+// The guard's look before the run only spares the clerk a half run: what keeps every other
+// window, workstation and program from writing a table while it is rebuilt is the builder's hold
+// on it (framework/tablebuilder.h), table by table. A table someone holds at its turn is named
+// in German through the error handler (Retry tries again), left as it was, and named again in
+// the run's last words (notBuiltNotice), as is every table a builder gave up.
 //
 // A cancelled run leaves the tables before the cancel point in their new state and the others
 // untouched; the next run starts at step 1 again. A run ended by force (killed, a power cut)
 // leaves each table whole, old or rebuilt, with indexes that fit it: every builder writes its
-// table under a work name and puts it in place whole (framework/tablebuilder.h). An error inside a
-// builder goes to the program's error handler; the builder then stops and the run goes on with the
-// next row. An abort from the handler unwinds through ANLEGEN, which ends its progress dialog on
-// the way.
+// table under a work name and puts it in place whole, and the next start settles what the kill
+// left in the table's change marker (framework/pendingreplacements.h). An error inside a builder
+// goes to the program's error handler; the builder then stops and the run goes on with the next
+// row. An abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the
+// way.
 //
 // The caller (the main window) makes one DATEIEN per run and drops it after ANLEGEN returns. A
 // restore does not run it: it builds the indexes of the tables it put back itself
@@ -42,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/buildcontext.h"
 
@@ -75,8 +78,13 @@ public:
     void _PROGRESSENDE();  // NOLINT(bugprone-reserved-identifier): the program's own name
     fw::DLGPROGRESS* ODLGPROGRESS() const { return progress_.get(); }
 
-    enum class Outcome { NotRun, Refused, Cancelled, Completed };
+    // Completed: every row ran and every builder did its table; Incomplete: every row ran, but
+    // builders left the tables notBuiltNotice() names as they were.
+    enum class Outcome { NotRun, Refused, Cancelled, Completed, Incomplete };
     Outcome outcome() const { return outcome_; }
+    // After a run: the German words naming each table a builder left as it was, and why (held
+    // elsewhere, or given up); empty when there is none. The caller tells them as the run's end.
+    std::string notBuiltNotice() const;
     // After a run (completed or cancelled): the German words that it left the records of the
     // tables whose hidden records the clerk did not take in as they are, naming them; empty when
     // no table of the run still hides records. The caller tells them with the run's end.
@@ -95,6 +103,11 @@ private:
     StepObserver observer_;
     Outcome outcome_ = Outcome::NotRun;
     std::string keptNotice_;
+    struct NotBuilt {
+        std::string table;
+        bool inUse = false;
+    };
+    std::vector<NotBuilt> notBuilt_;
 };
 
 }  // namespace schema

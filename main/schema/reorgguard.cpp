@@ -1,12 +1,15 @@
 // Keeps a reorganisation or restore from starting while a window, a user or a program holds tables.
 #include "main/schema/reorgguard.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "framework/shellhooks.h"
 #include "framework/buildfiles.h"
 #include "framework/tableinuse.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
 #include "platform/runtime/number.h"
@@ -56,28 +59,61 @@ int openDataWindows(gui::Window* owner) {
 GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                                       std::span<const std::string> replaced,
                                       std::string* heldTable) {
+    std::vector<std::string> held;
+    const GuardRefusal verdict = checkReorganisationGuard(ctx, owner, replaced, held);
+    if (heldTable != nullptr && !held.empty()) *heldTable = held.front();
+    return verdict;
+}
+
+GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced,
+                                      std::vector<std::string>& held) {
+    held.clear();
     if (openDataWindows(owner) > 0) return GuardRefusal::DataWindowsOpen;
     const std::optional<int> users = readUserCounter(ctx);
-    if (!users || *users > 1) return GuardRefusal::OtherUsers;
-    const auto held = [&](const std::string& path) {
-        if (!tableHeldOpen(ctx.files(), path)) return false;
-        if (heldTable != nullptr) *heldTable = path;
-        return true;
-    };
-    const std::string addresses = ctx.pathIn(Folder::AddressData, "Adressen.dbf");
-    if (held(addresses)) return GuardRefusal::AddressesInUse;
-    for (const std::string& path : replaced) {
-        if (path != addresses && held(path)) return GuardRefusal::TablesInUse;
+    if (!users || *users > 1) {
+        // A run names them all the same: what the other workstations hold stands in its way.
+        if (!replaced.empty()) held = tablesHeldElsewhere(ctx, replaced);
+        return GuardRefusal::OtherUsers;
     }
-    return GuardRefusal::None;
+    held = tablesHeldElsewhere(ctx, replaced);
+    if (held.empty()) return GuardRefusal::None;
+    return held.front() == ctx.pathIn(Folder::AddressData, "Adressen.dbf")
+               ? GuardRefusal::AddressesInUse
+               : GuardRefusal::TablesInUse;
+}
+
+std::vector<std::string> tablesHeldElsewhere(const BuildContext& ctx,
+                                             std::span<const std::string> replaced) {
+    std::vector<std::string> paths{ctx.pathIn(Folder::AddressData, "Adressen.dbf")};
+    paths.insert(paths.end(), replaced.begin(), replaced.end());
+    return tablesHeldOpen(ctx.files(), paths,
+                          std::chrono::milliseconds(dbf::dbSettings().lockWaitMilliseconds));
+}
+
+std::string otherWorkstationsText(int others) {
+    return others == 1 ? "Das Programm ist noch an einem weiteren Arbeitsplatz angemeldet."
+                       : "Das Programm ist noch an " + std::to_string(others) +
+                             " weiteren Arbeitsplätzen angemeldet.";
 }
 
 bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                          std::span<const std::string> replaced) {
-    std::string held;
-    if (checkReorganisationGuard(ctx, owner, replaced, &held) == GuardRefusal::None) return true;
+    std::vector<std::string> held;
+    const GuardRefusal verdict = checkReorganisationGuard(ctx, owner, replaced, held);
+    if (verdict == GuardRefusal::None) return true;
     std::string text(kReorgWarningText);
-    if (!held.empty()) text += "\r\n\r\n" + tableInUseText(held);
+    // Each table someone else has open now is named; beside another workstation a run (which
+    // names the tables it replaces) also says how many other copies of the program are counted.
+    std::string lines;
+    const bool otherUsers = verdict == GuardRefusal::OtherUsers;
+    const std::optional<int> users =
+        otherUsers && !replaced.empty() ? readUserCounter(ctx) : std::nullopt;
+    if (users && *users > 1) lines += "\r\n" + otherWorkstationsText(*users - 1);
+    if (!otherUsers || !replaced.empty()) {
+        for (const std::string& table : held) lines += "\r\n" + tableInUseText(table);
+    }
+    if (!lines.empty()) text += "\r\n" + lines;
     gui::warningBox(owner, kReorgWarningTitle, text);
     return false;
 }

@@ -11,8 +11,10 @@
 //   - Adressen.dbf of the address-data folder exists and cannot be opened exclusively;
 //   - any other table the caller is about to replace exists and cannot be opened exclusively:
 //     held by a window of this program all the same (the table viewer registers nowhere), by
-//     another workstation or by another xBase program. A run must never meet a table in use
-//     halfway. The warning then names the table in German after the run's own words.
+//     another workstation or by another xBase program (a table open only for a colleague's
+//     save is waited for a moment). This look spares the clerk a half run; what keeps everyone
+//     out of a table while it is rebuilt is the builder's own hold on it. The warning names
+//     the tables in German after the run's own words.
 // A missing SteuB.dbf counts no user and a missing table is held by nobody, so the first run on
 // an empty folder is not refused. The guard holds no lock afterwards.
 
@@ -20,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/buildcontext.h"
 
@@ -51,9 +54,27 @@ enum class GuardRefusal { None, DataWindowsOpen, OtherUsers, AddressesInUse, Tab
 GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                                       std::span<const std::string> replaced = {},
                                       std::string* heldTable = nullptr);
+// The same, with every table in use in held: empty unless the verdict is AddressesInUse or
+// TablesInUse, or OtherUsers for a caller that names the tables it replaces.
+GuardRefusal checkReorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced,
+                                      std::vector<std::string>& held);
+
+// The tables of the run that someone else holds open now (the address table first, then
+// those of replaced, each once): a window of this program, another workstation, another program.
+// A table open only for a colleague's moment is looked at again until the table engine's lock
+// wait (DbSettings::lockWaitMilliseconds) runs out.
+std::vector<std::string> tablesHeldElsewhere(const BuildContext& ctx,
+                                             std::span<const std::string> replaced);
+
+// "Das Programm ist noch an einem weiteren Arbeitsplatz angemeldet." / "… an 2 weiteren
+// Arbeitsplätzen …".
+std::string otherWorkstationsText(int others);
 
 // The guard: on refusal the warning box "Reorganisation" with the owner as parent, and false.
-// For a table in use the box names it (schema::tableInUseText) below the run's own words.
+// Below the run's own words the box names each table someone else holds (schema::tableInUseText);
+// for a caller that names the tables it replaces (the reorganisation run) also beside other
+// workstations, with how many other copies of the program are counted.
 bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                          std::span<const std::string> replaced = {});
 

@@ -12,7 +12,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
-#include "framework/lostrecords.h"
+#include "framework/pendingreplacements.h"
 #include "framework/setasidenotice.h"
 #include "framework/officefolders.h"
 #include "framework/restore/finish.h"
@@ -81,13 +81,6 @@ void createWorkFolders() {
         if (os::folderExists(path)) continue;
         if (os::folderExists(os::parentFolder(path))) os::makeFolder(path);
     }
-}
-
-void putBackLostRecordsAtStart() {
-    std::vector<const schema::TableDecl*> tables;
-    for (const schema::TableDecl& table : schema::allTables()) tables.push_back(&table);
-    schema::tellLostRecords(nullptr,
-                            schema::putBackLostRecords(shell::programBuildContext(), tables));
 }
 
 bool readFirstStart(const std::string& steuB) {
@@ -221,9 +214,9 @@ bool APP::startUp() {
         settingsDue_ = true;
     }
 
-    // Records that an interrupted reorganisation of an earlier version left only in a table's
-    // backup copy go back into the table before anything opens it, and the clerk is told.
-    putBackLostRecordsAtStart();
+    // A table replacement a killed program left half done (a reorganisation, a copy) is
+    // settled in every table of the office before anything opens them.
+    fw::settlePendingReplacements(office);
 
     BERUFEEINLESEN();
     EINLESENVERMITTLER();

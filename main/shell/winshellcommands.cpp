@@ -261,12 +261,16 @@ void WINSHELL::DATEIREORGANISATION(const rt::Value& argument) {
     if (released && FINDCHILDCLASS("TABEINSTELL") == settings) settings->reopenTables();
     // The progress dialog closes without a word; a run the user started is told its end (the
     // first start's own run ends in the start window). Tables whose hidden records stayed
-    // hidden are named after any run that worked on them.
+    // hidden are named after any run that worked on them, and a run that left tables as they
+    // were names them instead of calling itself done, the first start's too.
     const std::string& kept = run.keptRecordsNotice();
-    if (lastReorganisationCompleted_ && !ERSTSTART) {
+    const std::string notBuilt = run.notBuiltNotice();
+    const std::string keptLines = kept.empty() ? std::string() : "\r\n\r\n" + kept;
+    if (!notBuilt.empty()) {
+        gui::warningBox(this, "Reorganisation", notBuilt + keptLines);
+    } else if (lastReorganisationCompleted_ && !ERSTSTART) {
         gui::infoBox(this, "Reorganisation",
-                     "Die Reorganisation der Daten ist abgeschlossen." +
-                         (kept.empty() ? std::string() : "\r\n\r\n" + kept));
+                     "Die Reorganisation der Daten ist abgeschlossen." + keptLines);
     } else if (!kept.empty()) {
         gui::infoBox(this, "Reorganisation", kept);
     }

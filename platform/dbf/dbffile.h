@@ -224,6 +224,9 @@ public:
     void sync();
 
     Locks& locks() { return locks_; }
+    // The open file, for a replacement that renames a new table over it while this table holds
+    // it (tablereplace.h) and reads it meanwhile.
+    File& file() { return *file_; }
 
     // Turns the shared in-use lock into an exclusive one for a while (pack, zap of a table
     // opened shared): false when anyone else has the file open. endExclusiveUse() goes back to

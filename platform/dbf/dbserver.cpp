@@ -320,6 +320,14 @@ bool DbServer::isReadOnly() const {
     return dbf_ && dbf_->access() == Access::ReadOnly;
 }
 
+File* DbServer::tableFile() const {
+    return dbf_ ? &dbf_->file() : nullptr;
+}
+
+File* DbServer::memoFile() const {
+    return dbt_ ? &dbt_->file() : nullptr;
+}
+
 // --- fields ------------------------------------------------------------------------------------
 
 int DbServer::fCount() const {

@@ -40,6 +40,7 @@ namespace dbf {
 
 class ChangeJournal;
 class DbtFile;
+class File;
 class FileSystem;
 class NtxKeyBatch;
 namespace detail {
@@ -115,6 +116,11 @@ public:
     const std::string& path() const;
     bool isShared() const;
     bool isReadOnly() const;
+    // The open files of the table and of its memo file (nullptr: closed, or no memo file), for a
+    // replacement that puts new files in their place while this server holds the table
+    // exclusively (tablereplace.h) and for a copy taken through that hold.
+    File* tableFile() const;
+    File* memoFile() const;
 
     // --- navigation ------------------------------------------------------------------------------
     // Each move first asks the clients (IntentToMove) and returns false, staying where it is,

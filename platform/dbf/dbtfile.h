@@ -60,6 +60,8 @@ public:
     bool durable() const { return durable_; }
     void setDurable(bool durable) { durable_ = durable; }
     void sync();
+    // The open file, as DbfFile::file().
+    File& file() { return *file_; }
 
 private:
     DbtFile(std::unique_ptr<File> file, const TableOptions& options);

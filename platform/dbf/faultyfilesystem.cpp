@@ -184,6 +184,9 @@ public:
         return inner_->lockedElsewhere(offset, length, exclusive);
     }
 
+    // The file underneath, for the file system's own calls that act on this open file.
+    File& inner() { return *inner_; }
+
 private:
     void alive(const char* operation) const {
         if (state_->crashed || generation_ != state_->generation) {
@@ -366,6 +369,25 @@ void FaultyFileSystem::rename(const std::string& from, const std::string& to) {
     inner_.rename(from, to);
     change.file = state_->identityOf(from);
     if (change.replaced != 0) state_->forgetData(change.replaced);
+    state_->files.erase(from);
+    state_->files[to] = change.file;
+    state_->journal.push_back(std::move(change));
+}
+
+void FaultyFileSystem::renameOverHeld(const std::string& from, const std::string& to, File& held) {
+    if (state_->crashed) fail(EIO, "rename", from, "file system of a crashed program");
+    auto* mine = dynamic_cast<FaultyFile*>(&held);
+    File& real = mine != nullptr ? mine->inner() : held;
+    Change change;
+    change.kind = Change::Kind::Rename;
+    change.from = from;
+    change.to = to;
+    // The held file is the one replaced; its bytes are read through the hold.
+    change.replaced = state_->identityOf(to);
+    change.replacedBytes = readRange(real, 0, real.size());
+    inner_.renameOverHeld(from, to, real);
+    change.file = state_->identityOf(from);
+    state_->forgetData(change.replaced);
     state_->files.erase(from);
     state_->files[to] = change.file;
     state_->journal.push_back(std::move(change));

@@ -69,6 +69,7 @@ public:
     bool exists(const std::string& path) override;
     void remove(const std::string& path) override;
     void rename(const std::string& from, const std::string& to) override;
+    void renameOverHeld(const std::string& from, const std::string& to, File& held) override;
     void syncFolder(const std::string& folder) override;
     std::string resolve(const std::string& path) override;
 

@@ -10,6 +10,7 @@
 // renaming (from or onto) or creating anew a file that is open as a File anywhere (this
 // process included) fails as a sharing violation: IoError with osCode() EBUSY.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,13 @@ public:
     virtual bool exists(const std::string& path) = 0;
     virtual void remove(const std::string& path) = 0;
     virtual void rename(const std::string& from, const std::string& to) = 0;
+    // Renames `from` over `to`, a file the caller itself holds open exclusively through `held`,
+    // opened under that name: the hold stays through the rename, so that nobody opens the old
+    // file under that name between the caller's last use of it and the new file's arrival; the
+    // caller lets the old file go afterwards. `from` is probed as rename() probes it. Throws
+    // IoError EBUSY when `to` no longer names the held file or another open file holds it too,
+    // ENOSYS where the file system offers no such rename.
+    virtual void renameOverHeld(const std::string& from, const std::string& to, File& held);
     // Makes the folder's entries durable: files created, renamed or removed in it survive a
     // power loss once this returns (a file's own bytes need File::sync()).
     virtual void syncFolder(const std::string& folder) = 0;
@@ -102,6 +110,11 @@ public:
     // name; returns where, "" when it could not. The default acts on the real folders.
     virtual std::string keepCopyAside(const std::string& path);
 };
+
+inline void FileSystem::renameOverHeld(const std::string& from, const std::string& to, File&) {
+    throw IoError(ENOSYS, "rename", from,
+                  "rename " + from + " over " + to + ": not offered by this file system");
+}
 
 // The real file system: POSIX files with open-file-description locks (F_OFD_SETLK).
 FileSystem& realFileSystem();

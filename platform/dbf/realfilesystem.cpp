@@ -167,6 +167,7 @@ public:
     RealFile& operator=(const RealFile&) = delete;
 
     const std::string& path() const override { return path_; }
+    int descriptor() const { return fd_; }
 
     bool readsFromAnyThread() const override { return true; }
 
@@ -675,6 +676,27 @@ public:
                 throwOs(errno, "rename", from);
             return;
         }
+    }
+
+    // The caller holds the target itself: it takes no probe, which the caller's own hold would
+    // refuse. It must still be the file the name leads to, with no in-use lock of any other
+    // open file on it.
+    void renameOverHeld(const std::string& from, const std::string& to, File& held) override {
+        auto* file = dynamic_cast<RealFile*>(&held);
+        if (file == nullptr) throwOs(EINVAL, "rename", to);
+        const Place source = placeOf(from, "rename");
+        const Place target = placeOf(to, "rename");
+        struct stat moved {
+        }, kept{}, named{};
+        if (!statEntry(source, moved)) throwOs(errno, "rename", from);
+        if (::fstat(file->descriptor(), &kept) != 0) throwOs(errno, "rename", to);
+        if (!statEntry(target, named) || named.st_dev != kept.st_dev ||
+            named.st_ino != kept.st_ino ||
+            held.lockedElsewhere(layout::kInUseOffset, layout::kInUseLength, true))
+            throwInUse("rename", to);
+        InUseProbe probeFrom(source, "rename");
+        if (!source.folder.renameTo(source.name, target.folder, target.name))
+            throwOs(errno, "rename", from);
     }
 
     void syncFolder(const std::string& folder) override {

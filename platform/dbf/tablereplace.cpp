@@ -13,6 +13,7 @@
 #include "platform/dbf/workfiles.h"
 #include "platform/runtime/error.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace dbf {
@@ -121,6 +122,16 @@ ReplaceResult TableReplacement::begin() {
     reason_.clear();
     osCode_ = 0;
     if (journal_) return ReplaceResult::Replaced;
+    if (DbServer* holder = options_.holder) {
+        // Held since before the caller's first read: its open repaired what dead writers left.
+        if (!holder->used() || holder->isShared() || holder->isReadOnly()) {
+            return fail(ReplaceResult::Failed, "begin " + table_ + ": the table is not held", EIO);
+        }
+        table_ = holder->path();
+        memo_ = fs().resolve(detail::companionPath(table_, ".dbt"));
+        structure_ = holder->structure();
+        return claimSlot();
+    }
     table_ = fs().resolve(table_);
     memo_ = fs().resolve(detail::companionPath(table_, ".dbt"));
     const bool there = fs().exists(table_);
@@ -157,6 +168,11 @@ ReplaceResult TableReplacement::begin() {
     } else if (!attempt("write", table_, [&] { removeDeadReplacersFiles(); })) {
         return ReplaceResult::Failed;
     }
+    return claimSlot();
+}
+
+// A slot of the table's marker, naming the indexes, marked dirty (synced).
+ReplaceResult TableReplacement::claimSlot() {
     const bool ready = attempt("write", table_, [&] {
         for (std::string& index : indexes_) index = fs().resolve(index);
         journal_.reset();
@@ -214,14 +230,56 @@ bool TableReplacement::isFree() {
     return file->tryLock(layout::kInUseOffset, layout::kInUseLength, true);
 }
 
-// Under the gate: the table, then the memo file, then the indexes. False when the table stays
-// as it was (reason() says why); once the table is in place, what does not follow is left to the
-// repair that the dirty slot asks for.
+// A held table's old index files, each held exclusively under the gate until the new one is
+// renamed over it: another program that opens the new table while the renames go on finds an old
+// index still held instead of reading it beside the new table. False when one is open elsewhere
+// (none stays held then).
+bool TableReplacement::holdIndexes() {
+    heldIndexes_.clear();
+    for (const std::string& index : indexes_) {
+        if (!fs().exists(index)) {
+            heldIndexes_.emplace_back();
+            continue;
+        }
+        std::unique_ptr<File> file;
+        try {
+            file = fs().open(index, OpenMode::ReadWrite);
+        } catch (const IoError& e) {
+            if (e.osCode() == EBUSY) {
+                heldIndexes_.clear();
+                return false;
+            }
+            // Nothing the engine opens as the index (a link, a second name of another file):
+            // the plain rename replaces the entry itself.
+            heldIndexes_.emplace_back();
+            continue;
+        }
+        if (!file->tryLock(layout::kInUseOffset, layout::kInUseLength, true)) {
+            heldIndexes_.clear();
+            return false;
+        }
+        heldIndexes_.push_back(std::move(file));
+    }
+    return true;
+}
+
+// Under the gate: the table, then the memo file, then the indexes, one rename right after the
+// other. False when the table stays as it was (reason() says why); once the table is in place,
+// what does not follow is left to the repair that the dirty slot asks for.
 bool TableReplacement::putInPlace() {
     const std::string tableWork = this->tableWork();
-    const std::string folder = folderOfPath(table_);
+    DbServer* holder = options_.holder;
+    // Over the file this replacement (or its holder) holds, else over whatever the name leads to
+    // once nobody has it open.
+    const auto renameOver = [&](const std::string& work, const std::string& target, File* held) {
+        if (held != nullptr) {
+            fs().renameOverHeld(work, target, *held);
+        } else {
+            detail::renameBriefly(fs(), work, target);
+        }
+    };
     try {
-        detail::renameBriefly(fs(), tableWork, table_);
+        renameOver(tableWork, table_, holder != nullptr ? holder->tableFile() : nullptr);
     } catch (const IoError& e) {
         fail(e.osCode() == EBUSY ? ReplaceResult::InUse : ReplaceResult::Failed, e.what(),
              e.osCode());
@@ -229,36 +287,47 @@ bool TableReplacement::putInPlace() {
     }
     committed_ = true;
     allInPlace_ = true;
-    auto syncFolder = [&] {
-        try {
-            fs().syncFolder(folder);
-        } catch (const IoError& e) {
-            reason_ = e.what();
-        }
-    };
-    syncFolder();
+    File* heldMemo = holder != nullptr ? holder->memoFile() : nullptr;
     try {
         if (hasMemo_) {
-            detail::renameBriefly(fs(), detail::companionPath(tableWork, ".dbt"), memo_);
+            renameOver(detail::companionPath(tableWork, ".dbt"), memo_, heldMemo);
+        } else if (heldMemo != nullptr) {
+            oldMemoLeft_ = true;  // goes once the holder let it go
         } else if (fs().exists(memo_)) {
             fs().remove(memo_);  // the new table has no memo file: the old one is no pair of it
         }
-        syncFolder();
     } catch (const IoError& e) {
         fail(ReplaceResult::Failed, e.what(), e.osCode());
         allInPlace_ = false;
         memoFollowed_ = false;
     }
-    for (const std::string& index : indexes_) {
+    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+        const std::string& index = indexes_[i];
         try {
-            detail::renameBriefly(fs(), ChangeJournal::tempPath(index, journal_->slot()), index);
+            renameOver(ChangeJournal::tempPath(index, journal_->slot()), index,
+                       i < heldIndexes_.size() ? heldIndexes_[i].get() : nullptr);
         } catch (const IoError& e) {
             fail(ReplaceResult::Failed, e.what(), e.osCode());
             allInPlace_ = false;
         }
     }
-    syncFolder();
     return true;
+}
+
+// After the renames: the old files held for them go, and so does an old memo file that the new
+// table does not pair with.
+void TableReplacement::letGo() {
+    heldIndexes_.clear();
+    if (options_.holder == nullptr) return;
+    options_.holder->close();
+    if (!oldMemoLeft_) return;
+    oldMemoLeft_ = false;
+    try {
+        if (fs().exists(memo_)) fs().remove(memo_);
+    } catch (const IoError& e) {
+        // A table without memo fields never reads it; the next replacement puts its own there.
+        reason_ = e.what();
+    }
 }
 
 // After the gate went back: the slot is clean when everything followed the table; otherwise it
@@ -297,6 +366,7 @@ GroupResult commitTogether(const std::vector<TableReplacement*>& group, const Gr
     std::size_t held = 0;
     auto releaseAll = [&] {
         for (std::size_t i = 0; i < held; ++i) detail::GateRelease(*group[i]->journal_).now();
+        for (TableReplacement* r : group) r->heldIndexes_.clear();
         held = 0;
     };
     TableReplacement* busy = nullptr;
@@ -314,7 +384,9 @@ GroupResult commitTogether(const std::vector<TableReplacement*>& group, const Gr
             }
             for (std::size_t i = 0; busy == nullptr && i < group.size(); ++i) {
                 current = group[i];
-                if (!current->isFree()) busy = current;
+                const bool ready = current->options_.holder != nullptr ? current->holdIndexes()
+                                                                       : current->isFree();
+                if (!ready) busy = current;
             }
         } catch (const IoError& e) {
             failing = current;
@@ -358,7 +430,23 @@ GroupResult commitTogether(const std::vector<TableReplacement*>& group, const Gr
         }
         break;
     }
+    for (TableReplacement* r : group) {
+        if (r->committed_) r->letGo();
+    }
     releaseAll();
+    // The renames reach the disk together, once all of them are made.
+    std::vector<std::string> folders;
+    for (TableReplacement* r : group) {
+        const std::string folder = folderOfPath(r->table_);
+        if (!r->committed_ || std::find(folders.begin(), folders.end(), folder) != folders.end())
+            continue;
+        folders.push_back(folder);
+        try {
+            r->fs().syncFolder(folder);
+        } catch (const IoError& e) {
+            r->reason_ = e.what();
+        }
+    }
     for (TableReplacement* r : group) {
         if (r->committed_) r->settle();
     }

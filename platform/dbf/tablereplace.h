@@ -17,8 +17,9 @@
 //    <table>.<slot>.dbt) and each index at workOf(index).
 // 3. commit() syncs the work files and, under the marker's gate, renames the table over the old
 //    one (waiting briefly while another server still has it open, without keeping the gate
-//    from openers meanwhile), then the memo file, then the indexes, syncing the folder after
-//    each; it gives the gate back and marks the slot clean.
+//    from openers meanwhile), then the memo file, then the indexes, one rename after the other
+//    with nothing synced or worked out between them; then it syncs the folder once, gives the
+//    gate back and marks the slot clean.
 //
 // An opener never meets the new table with old indexes or a missing index: it holds the old
 // table open (and the rename waits) or finds the gate taken (and waits until every file is in
@@ -27,6 +28,15 @@
 // removes the work files and rebuilds the indexes the slot names. A replacement that is given up
 // (destroyed before commit, or a commit that failed before the table's rename) removes its work
 // files and leaves the old table as it was.
+//
+// A table the caller holds (ReplaceOptions::holder: a server that opened it exclusively before
+// begin(), and keeps it while it reads the old records and writes the new table) is never let go
+// before its replacement is in place: begin() takes the structure from the holder, and commit()
+// also holds the old index files exclusively and renames the new table, memo file and indexes
+// over the held old ones (FileSystem::renameOverHeld), and only then closes the holder and lets
+// the old index files go. No other window, workstation or program (their whole-file locks
+// included) can open the table between the holder's first read and the last rename, and one that
+// opens the new table while the renames go on finds the old memo file or index still held.
 //
 // The memo file follows the table, under the same gate. A replacer killed between the two
 // renames leaves the new memo file beside the table (its work file's, without the work table):
@@ -60,11 +70,16 @@ enum class ReplaceResult {
     Failed,    // another cause, in reason(): nothing was changed, or the repair finishes it
 };
 
+class DbServer;
+
 struct ReplaceOptions {
     // The table may be missing (it comes into being) or damaged (it is replaced unread).
     bool anyTarget = false;
     // Failures are not raised to the error handler: the caller reports reason() itself.
     bool quiet = false;
+    // The server that holds the table, opened exclusively before begin() (see above); a commit
+    // that puts the table in place closes it. nullptr: nobody holds it for the replacement.
+    DbServer* holder = nullptr;
 };
 
 class TableReplacement;
@@ -136,9 +151,12 @@ private:
     bool attempt(const char* operation, const std::string& file, const std::function<void()>& op);
     bool opensCleanly();
     void removeDeadReplacersFiles();
+    ReplaceResult claimSlot();
     bool prepare();
     bool isFree();
+    bool holdIndexes();
     bool putInPlace();
+    void letGo();
     void settle();
     void finish(bool clean);
 
@@ -147,6 +165,10 @@ private:
     std::string table_;
     std::string memo_;  // the table's memo file (it need not exist)
     std::vector<std::string> indexes_;
+    // The old index files held exclusively from the gate to the renames (a held table's), by
+    // index; nullptr where there is none.
+    std::vector<std::unique_ptr<File>> heldIndexes_;
+    bool oldMemoLeft_ = false;  // the held old memo file goes once the holder let it go
     std::vector<FieldSpec> structure_;
     std::unique_ptr<ChangeJournal> journal_;
     bool committed_ = false;

@@ -15,8 +15,11 @@ namespace dbf::detail {
 std::vector<std::string> workFilesOf(const std::string& tablePath, const std::string& memoPath,
                                      const std::vector<std::string>& indexPaths, int slot) {
     const std::string table = ChangeJournal::tempPath(tablePath, slot);
+    // The new table's own marker has one server, in slot 0; a record it wrote across a page
+    // boundary may have left that slot's side file.
     std::vector<std::string> files{table, companionPath(table, ".dbt"),
-                                   companionPath(table, ".dbj")};
+                                   companionPath(table, ".dbj"),
+                                   ChangeJournal::sideFilePath(table, 0)};
     // The memo file of a zap as earlier versions named it.
     if (!memoPath.empty()) files.push_back(ChangeJournal::tempPath(memoPath, slot));
     for (const std::string& index : indexPaths) {

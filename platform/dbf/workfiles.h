@@ -6,7 +6,8 @@
 // The new version of a file goes beside it as <file>.<slot>.tmp, named after the slot of the
 // change marker that the replacing server holds dirty meanwhile; a new table written there by a
 // table server has its own memo file and change marker as companions (<table>.<slot>.dbt,
-// <table>.<slot>.dbj), and an index built over it by a table server passes through
+// <table>.<slot>.dbj, and the side file of its marker's one slot, <table>.<slot>.tmp.0.img), and
+// an index built over it by a table server passes through
 // <index>.<slot>.tmp.0.tmp (the new table's own marker has only that one server, in slot 0).
 // A process that dies leaves the slot dirty; whoever opens the table for writing next removes
 // every such file of the slot (workFilesOf) while repairing.

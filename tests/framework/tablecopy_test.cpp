@@ -109,11 +109,11 @@ TEST(TableCopy, AKilledCopyLeavesTheOldOrTheNewTableAndItsLeftoversGoAtTheNextOp
     };
     for (const Case& c : {
              Case{"sound target, killed before the table's rename", Target::Sound, 1, 0, false},
-             Case{"sound target, killed after every rename", Target::Sound, 0, 3, true},
+             Case{"sound target, killed after every rename", Target::Sound, 0, 1, true},
              Case{"missing target, killed before the rename", Target::Missing, 1, 0, false},
-             Case{"missing target, killed after every rename", Target::Missing, 0, 3, true},
+             Case{"missing target, killed after every rename", Target::Missing, 0, 1, true},
              Case{"damaged target, killed before the rename", Target::Damaged, 1, 0, false},
-             Case{"damaged target, killed after every rename", Target::Damaged, 0, 3, true},
+             Case{"damaged target, killed after every rename", Target::Damaged, 0, 1, true},
          }) {
         SCOPED_TRACE(c.what);
         CopyFolder f;

@@ -32,8 +32,10 @@ public:
     // kill: a test that kills leaves them out and saves their time.
     bool realSyncs = true;
 
-    // The steps of the prefixes' files made so far.
+    // The steps of the prefixes' files made so far, and for each the file it acts on (a
+    // rename's target), in lower case.
     int steps() const { return steps_; }
+    const std::vector<std::string>& stepFiles() const { return stepFiles_; }
 
     std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
         std::unique_ptr<dbf::File> file = real_.open(path, mode);
@@ -42,13 +44,19 @@ public:
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
     void remove(const std::string& path) override {
-        step(path);
+        step(path, path);
         real_.remove(path);
     }
     void rename(const std::string& from, const std::string& to) override {
         if (++renames_ == renameToDieAt) ::_exit(9);
-        if (!step(from)) step(to);
+        if (!step(from, to)) step(to, to);
         real_.rename(from, to);
+    }
+    void renameOverHeld(const std::string& from, const std::string& to, dbf::File& held) override {
+        if (++renames_ == renameToDieAt) ::_exit(9);
+        if (!step(from, to)) step(to, to);
+        auto* mine = dynamic_cast<UnsyncedFile*>(&held);
+        real_.renameOverHeld(from, to, mine != nullptr ? mine->wrapped() : held);
     }
     void syncFolder(const std::string& folder) override {
         if (++folderSyncs_ == folderSyncToDieAt) ::_exit(9);
@@ -84,14 +92,21 @@ private:
         bool anyThread_;
     };
 
-    // Counts a step of a watched file (true), dying at the chosen one.
-    bool step(const std::string& path) {
+    static std::string lowerName(const std::string& path) {
         const std::size_t slash = path.rfind('/');
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    }
+
+    // Counts a step of a watched file (true), dying at the chosen one; the step is told by the
+    // file it acts on.
+    bool step(const std::string& path, const std::string& actsOn) {
+        const std::string name = lowerName(path);
         for (const std::string& prefix : prefixes) {
             if (!name.starts_with(prefix)) continue;
             if (++steps_ == stepToDieAt) ::_exit(9);
+            stepFiles_.push_back(lowerName(actsOn));
             return true;
         }
         return false;
@@ -101,6 +116,7 @@ private:
     int renames_ = 0;
     int folderSyncs_ = 0;
     int steps_ = 0;
+    std::vector<std::string> stepFiles_;
 };
 
 }  // namespace testsupport

@@ -11,10 +11,10 @@
 #include <functional>
 #include <iterator>
 #include <regex>
-#include <set>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/childprocesses.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +77,17 @@ Ended reorganiseAndDie(std::string_view program, const std::string& folder, std:
     std::smatch steps;
     if (std::regex_search(said, steps, std::regex("steps ([0-9]+)")))
         ended.steps = std::stoi(steps[1].str());
+    const std::regex oneStep("step [0-9]+ ([^\n]*)");
+    for (auto it = std::sregex_iterator(said.begin(), said.end(), oneStep);
+         it != std::sregex_iterator(); ++it)
+        ended.stepFiles.push_back((*it)[1].str());
     return ended;
+}
+
+int Ended::stepOnto(std::string_view file) const {
+    for (std::size_t n = 0; n < stepFiles.size(); ++n)
+        if (stepFiles[n] == file) return int(n) + 1;
+    return 0;
 }
 
 Count countTable(const std::string& path) {
@@ -169,33 +179,26 @@ std::string leftovers(const fs::path& folder) {
     return text;
 }
 
-void leaveShortTable(const schema::BuildContext& ctx, const schema::TableDecl& table,
-                     std::uint32_t kept) {
-    const std::string path = ctx.tablePath(table);
-    const std::string copy = ctx.pathIn(table.folder, table.backupName);
-    const auto memoOf = [](const std::string& file) {
-        return fs::path(file).replace_extension(".dbt").string();
-    };
-    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
-    if (fs::exists(memoOf(path)))
-        fs::copy_file(memoOf(path), memoOf(copy), fs::copy_options::overwrite_existing);
-    std::vector<dbf::FieldSpec> fields;
-    for (const schema::FieldDecl& f : table.fields)
-        fields.push_back({std::string(f.name), f.type, static_cast<std::uint16_t>(f.len),
-                          static_cast<std::uint8_t>(f.dec)});
-    ASSERT_TRUE(dbf::DbServer::create(path, fields));
-    dbf::DbServer shortTable;
-    ASSERT_TRUE(shortTable.open(path, /*shared=*/false));
-    dbf::DbServer source;
-    ASSERT_TRUE(source.open(copy, /*shared=*/true, /*readOnly=*/true));
-    std::set<std::uint32_t> first;
-    for (std::uint32_t r = 1; r <= source.lastRec() && first.size() < kept; ++r) {
-        source.goTo(r);
-        if (!source.deleted()) first.insert(r);
+std::string memoProblems(const std::string& table, const std::string& memoField,
+                         const std::function<std::string(dbf::DbServer& record)>& expected) {
+    dbf::DbServer server;
+    if (!server.open(table, /*shared=*/true, /*readOnly=*/true))
+        return fileNameOf(table) + ": cannot be opened\n";
+    std::string problems;
+    int listed = 0;
+    for (std::uint32_t r = 1; r <= server.lastRec() && listed < 8; ++r) {
+        server.goTo(r);
+        if (server.deleted()) continue;
+        const std::string want = expected(server);
+        const rt::Value memo = server.fieldGet(memoField);
+        const std::string got = memo.isString() ? rt::rtrim(memo.asString()) : "(unreadable)";
+        if (got == want) continue;
+        problems += fileNameOf(table) + " record " + std::to_string(r);
+        problems += ": \"" + got + "\", not \"";
+        problems += want + "\"\n";
+        ++listed;
     }
-    source.setFilter([&first](dbf::DbServer& s) { return first.contains(s.recNo()); });
-    ASSERT_TRUE(shortTable.appendFrom(source));
-    ASSERT_EQ(shortTable.lastRec(), kept);
+    return problems;
 }
 
 SavedFolder::SavedFolder(const fs::path& folder) : folder_(folder) {

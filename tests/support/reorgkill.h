@@ -1,11 +1,12 @@
 #pragma once
 // For the tests of either program's reorganisation killed at any step of one table's rebuild:
 // the run in a process of its own (reorg_killed, reorgkilled.cpp), the record counts of every
-// table before and after, the check of their indexes, and a folder put back as it was between
-// two kills.
+// table before and after, the check of their indexes and memos, and a folder put back as it was
+// between two kills.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 
 #include "framework/buildcontext.h"
 #include "framework/tableschema.h"
+
+namespace dbf {
+class DbServer;
+}
 
 namespace reorgkill {
 
@@ -24,6 +29,10 @@ namespace reorgkill {
 struct Ended {
     int exit = -1;
     int steps = -1;
+    // For each step, the file it acted on (a rename's target), in lower case.
+    std::vector<std::string> stepFiles;
+    // The number of the first step that acts on that file (lower case); 0 when none does.
+    int stepOnto(std::string_view file) const;
 };
 Ended reorganiseAndDie(std::string_view program, const std::string& folder, std::string_view mode,
                        int step, const std::vector<std::string>& prefixes);
@@ -58,12 +67,11 @@ std::string keyCountProblems(const schema::BuildContext& ctx,
 // "*.<n>.dbj") and change markers ("*.dbj"), joined by blanks; "" when there are none.
 std::string leftovers(const std::filesystem::path& folder);
 
-// A table as a full rebuild of an earlier version left it when it was killed half-way: its
-// backup copy (with its memo file) holds the table as it was, the table itself, created anew in
-// its declared structure, only the first `kept` visible records, and the old index files are
-// left as they were (listing every record of the old table).
-void leaveShortTable(const schema::BuildContext& ctx, const schema::TableDecl& table,
-                     std::uint32_t kept);
+// Every visible record's memo in memoField read back read-only (nothing is repaired on the
+// way), each compared with what expected says the record must hold; one line a record whose
+// memo differs or cannot be read, "" when every memo reads right.
+std::string memoProblems(const std::string& table, const std::string& memoField,
+                         const std::function<std::string(dbf::DbServer& record)>& expected);
 
 // The files of a folder (not its subfolders), kept to be put back as they were.
 class SavedFolder {

@@ -10,8 +10,9 @@
 // step (0: never) of the files whose names begin with one of the comma-separated lower-case
 // PREFIXES. As the programs set them: deleted records hidden, tables shared; the engine's own
 // syncs are left out (they matter for a power loss, not for a kill). Prints "steps N" when the
-// run ends. Exit code: 9 killed, 0 the run completed, 1 it did not, 2 wrong arguments, 3 a box or
-// an error came up (nobody is there to answer it).
+// run ends, after one line "step N FILE" for each step (the file it acts on, a rename's target,
+// in lower case). Exit code: 9 killed, 0 the run completed, 1 it did not, 2 wrong arguments, 3 a
+// box or an error came up (nobody is there to answer it).
 
 #include <QApplication>
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
             run.outcome() == prov::DATEIEN::Outcome::Completed && run.failedTables().empty();
     }
     settings.fileSystem = nullptr;
+    for (std::size_t n = 0; n < killing.stepFiles().size(); ++n)
+        std::printf("step %zu %s\n", n + 1, killing.stepFiles()[n].c_str());
     std::printf("steps %d\n", killing.steps());
     if (nobody.troubled()) return 3;
     return completed ? 0 : 1;

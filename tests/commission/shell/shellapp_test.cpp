@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
+#include "commission/shell/dateien.h"
 #include "commission/shell/dtastammanwender.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescreators.h"
@@ -28,6 +31,7 @@
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
 #include "tests/support/reorgkill.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -247,41 +251,141 @@ TEST_F(ProgramStartTest, TheStartRemovesTheWorkFilesOfKilledSaves) {
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dataPath(name))) << name;
 }
 
-// An earlier version's reorganisation killed while the insurers went back from their copy: 10 of
-// 40 in ProvSG.dbf, the full table in ProvSG1.dbf. The start puts the 30 back before any window
-// opens the table and says so naming table and copy; the index fits the table again.
-TEST_F(ProgramStartTest, InsurersThatOnlyTheBackupCopyStillHeldAreBackAfterTheStart) {
+// The tests that run several reorganisations keep their program folder on a RAM disk where there
+// is one: each run syncs what it writes.
+class ProgramStartAfterRunsTest : public ProgramStartTest {
+protected:
+    fs::path scratchUnder() const override { return testsupport::ramDiskIfRoomy(); }
+};
+
+// The road of an office: a full run with a backup copy of that day left beside the vouchers,
+// vouchers deleted and renamed, an index run, a start, a full run. The start changes nothing
+// beside the older copy, the full run takes nothing from it, and every voucher the clerk left
+// is there once, as named last.
+TEST_F(ProgramStartAfterRunsTest, AFullIndexStartFullRoadKeepsEveryVoucherOnceAsTheClerkLeftIt) {
     startOnceOnAFreshFolder();
-    const schema::TableDecl& insurers = schema::commissionTable("ProvSG.dbf");
-    ASSERT_TRUE(prov::STAMMPROVGESELL(dataPath(""), "Voll"));
-    {
-        dbf::DbServer table;
-        ASSERT_TRUE(table.open(dataPath("ProvSG.dbf")));
-        for (int n = 1; n <= 40; ++n) {
-            ASSERT_TRUE(table.append());
-            table.fieldPut("Gesell", rt::Value("Gesellschaft " + std::to_string(n)));
+    const auto reorganise = [&](std::string_view mode) {
+        gui::test::ModalScript quiet;
+        prov::DATEIEN run(nullptr, dataPath(""));
+        run.ANLEGEN(nullptr, false, mode);
+        EXPECT_EQ(run.outcome(), prov::DATEIEN::Outcome::Completed) << mode << run.failureReport();
+    };
+    const auto visible = [&] {
+        std::multiset<std::string> rows;
+        dbf::DbServer vouchers;
+        EXPECT_TRUE(vouchers.open(dataPath("ProvGB.dbf"), /*shared=*/true, /*readOnly=*/true));
+        for (std::uint32_t r = 1; r <= vouchers.lastRec(); ++r) {
+            vouchers.goTo(r);
+            if (!vouchers.deleted())
+                rows.insert(vouchers.fieldTrimmed("BelegID") + " " +
+                            vouchers.fieldTrimmed("GesBelegNr"));
         }
-        ASSERT_TRUE(table.close());
+        return rows;
+    };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    reorganise("Voll");
+    {
+        dbf::DbServer vouchers;
+        ASSERT_TRUE(vouchers.open(dataPath("ProvGB.dbf")));
+        for (int n = 1; n <= 100; ++n) {
+            ASSERT_TRUE(vouchers.append());
+            vouchers.fieldPut("BelegID", rt::Value(double(n)));
+            vouchers.fieldPut("GesBelegNr", rt::Value("Beleg " + std::to_string(n)));
+            vouchers.fieldPut("ProvBetrag", rt::Value(100.0 + n));
+        }
+        ASSERT_TRUE(vouchers.close());
     }
+    reorganise("Voll");
+    // A backup copy of that day stays beside the table (a run ended early, a copy by hand).
+    fs::copy_file(dataPath("ProvGB.dbf"), dataPath("ProvGB1.dbf"));
+    {
+        // Thirty vouchers deleted, five renamed.
+        dbf::DbServer vouchers;
+        ASSERT_TRUE(vouchers.open(dataPath("ProvGB.dbf")));
+        for (std::uint32_t r = 3; r <= 90; r += 3) {
+            vouchers.goTo(r);
+            ASSERT_TRUE(vouchers.deleteRecord());
+        }
+        for (std::uint32_t r = 95; r <= 99; ++r) {
+            vouchers.goTo(r);
+            ASSERT_TRUE(vouchers.rlock());
+            vouchers.fieldPut("GesBelegNr", rt::Value("Umbenannt " + std::to_string(r)));
+            ASSERT_TRUE(vouchers.commit());
+        }
+        ASSERT_TRUE(vouchers.close());
+    }
+    const std::multiset<std::string> kept = visible();
+    ASSERT_EQ(kept.size(), 70u);
+    reorganise("Index");
+    const std::string indexed = bytesOf(dataPath("ProvGB.dbf"));
+
+    shell::resetGlobalStores();
+    {
+        gui::test::ModalScript script;  // nothing to tell
+        prov::APP app(folder().string());
+        app.startUp();
+        app.shutDown();
+    }
+    processEvents();
+    // The copy of the day before beside the table changed nothing.
+    EXPECT_EQ(bytesOf(dataPath("ProvGB.dbf")), indexed);
+    EXPECT_EQ(visible(), kept);
+
+    reorganise("Voll");
+    EXPECT_EQ(visible(), kept);
+    EXPECT_EQ(reorgkill::countTable(dataPath("ProvGB.dbf")), (reorgkill::Count{70, 70}));
     schema::BuildContext ctx;
     ctx.programFolder = dataPath("");
-    reorgkill::leaveShortTable(ctx, insurers, 10);
+    EXPECT_EQ(reorgkill::indexProblems(ctx, {&schema::commissionTable("ProvGB.dbf")}), "");
+}
+
+// A reorganisation killed between renaming the new dunning table into place and its memo file
+// after it: the next start, before any window, puts the memo file in place, rebuilds the index
+// over the new table and removes the work files; every text reads right.
+TEST_F(ProgramStartAfterRunsTest, TheStartSettlesWhatAKilledReorganisationLeftBeforeAnyWindow) {
+    startOnceOnAFreshFolder();
+    ASSERT_TRUE(prov::STAMMMAHNTEXT(dataPath(""), "Voll"));
+    {
+        dbf::DbServer texts;
+        ASSERT_TRUE(texts.open(dataPath("ProvMtxt.dbf")));
+        for (int n = 1; n <= 40; ++n) {
+            ASSERT_TRUE(texts.append());
+            texts.fieldPut("Bezeich", rt::Value("Mahnung " + std::to_string(n)));
+            texts.fieldPut("Mahntext", rt::Value("Text der Mahnung " + std::to_string(n)));
+        }
+        ASSERT_TRUE(texts.close());
+    }
+    // Killed right before the memo file's rename, the step after the table's.
+    const reorgkill::Ended whole =
+        reorgkill::reorganiseAndDie("commission", dataPath(""), "Voll", 0, {"provmtxt"});
+    const int memoStep = whole.stepOnto("provmtxt.dbt");
+    ASSERT_GT(memoStep, 1);
+    ASSERT_EQ(whole.stepFiles[std::size_t(memoStep) - 2], "provmtxt.dbf");
+    ASSERT_EQ(
+        reorgkill::reorganiseAndDie("commission", dataPath(""), "Voll", memoStep, {"provmtxt"})
+            .exit,
+        9);
+    ASSERT_NE(reorgkill::leftovers(dataPath("")), "");
 
     shell::resetGlobalStores();
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok,
-                         "„ProvSG.dbf“ (Sicherungskopie „ProvSG1.dbf“): 30 Datensätze wurden "
-                         "wieder aufgenommen.");
         prov::APP app(folder().string());
         app.startUp();
+        EXPECT_EQ(reorgkill::leftovers(dataPath("")), "");
         app.shutDown();
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown()[0].title, "Abgebrochene Reorganisation");
     }
     processEvents();
-    EXPECT_EQ(reorgkill::countTable(dataPath("ProvSG.dbf")), (reorgkill::Count{40, 40}));
-    EXPECT_EQ(reorgkill::indexProblems(ctx, {&insurers}), "");
+    schema::BuildContext ctx;
+    ctx.programFolder = dataPath("");
+    EXPECT_EQ(reorgkill::indexProblems(ctx, {&schema::commissionTable("ProvMtxt.dbf")}), "");
+    EXPECT_EQ(reorgkill::memoProblems(
+                  dataPath("ProvMtxt.dbf"), "Mahntext",
+                  [](dbf::DbServer& row) { return "Text der " + row.fieldTrimmed("Bezeich"); }),
+              "");
 }
 
 }  // namespace

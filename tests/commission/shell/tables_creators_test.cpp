@@ -157,19 +157,31 @@ TEST_F(CommissionTables, IndexModeKeepsRowsAndRewritesTheIndexFiles) {
               (std::vector<std::string>{"Kraftfahrt", "Leben"}));
 }
 
-// The creators take their table for themselves where they can; a table another window holds
-// open is indexed all the same, shared, and the window goes on with it.
-TEST_F(CommissionTables, AnIndexRunWhileAWindowHoldsTheTableStillRuns) {
+// The creators hold their table from the first read to the last rename, in an index run too:
+// a table another window holds open is named (in use, OSCODE 32) and left as it was, and the
+// window goes on with it; closed, the next run does it.
+TEST_F(CommissionTables, AnIndexRunLeavesATableAWindowHoldsAsItWas) {
     prov::DATENGESELLBELEGE(dir.data(), "Voll");
     appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "7"}, {"ProvBetrag", "100"}, {"ZuOrdW", "40"}});
     dbf::DbServer window;
     ASSERT_TRUE(window.open(dir.file("ProvGB.dbf")));
-    ASSERT_TRUE(prov::DATENGESELLBELEGE(dir.data(), "Index"));
+    std::vector<rt::ErrorObject> seen;
+    const rt::ErrorHandler previous = rt::setErrorHandler([&seen](rt::ErrorObject& e) {
+        seen.push_back(e);
+        return rt::ErrorAnswer::byDefault();
+    });
+    EXPECT_FALSE(prov::DATENGESELLBELEGE(dir.data(), "Index"));
+    rt::setErrorHandler(previous);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].genCode, rt::kGenShared);
+    EXPECT_EQ(seen[0].osCode, rt::kOsSharingViolation);
     window.goTop();
-    EXPECT_EQ(window.fieldGet("ZuOrdF").asNumber(), 60.0);
+    EXPECT_EQ(window.fieldGet("ZuOrdF").asNumber(), 0.0);
     window.close();
+    ASSERT_TRUE(prov::DATENGESELLBELEGE(dir.data(), "Index"));
     EXPECT_EQ(column(rows("ProvGB.dbf", "ProvGB_1.ntx"), "BelegID"),
               (std::vector<std::string>{"7"}));
+    EXPECT_EQ(rows("ProvGB.dbf")[0].at("ZUORDF"), "60");
 }
 
 TEST_F(CommissionTables, DefaultRowsGoOnlyIntoATableThatIsStillEmptyAfterTheCopyBack) {

@@ -1,9 +1,9 @@
 // The commission program's reorganisation ended by force: killed at every step of the dunning
-// texts' rebuild (a few thousand texts with their memo file), every commission table counts as
-// before or as rebuilt, with indexes that fit it, and the next run completes, rebuilds every
-// table and leaves no work file. A dunning table that an earlier version's killed run left short
-// beside its full copy gets its texts back at the next run, which says so; and the run beside a
-// table another workstation or program holds names it and changes nothing.
+// texts' rebuild (a few thousand texts with their memo file), then what every start does: every
+// commission table counts as before or as rebuilt, with indexes that fit it, every text reads
+// right and no work file is left; the next run completes and rebuilds every table. The run
+// beside a table another workstation or program holds names it and changes nothing, and a table
+// someone opens only when its turn comes is named and left as it was.
 
 #include <sys/file.h>
 #include <fcntl.h>
@@ -15,8 +15,12 @@
 #include <vector>
 
 #include "commission/shell/dateien.h"
+#include "commission/shell/tablescreators.h"
 #include "commission/shell/tablesdecl.h"
+#include "framework/tableinuse.h"
 #include "framework/globalstore.h"
+#include "framework/officefolders.h"
+#include "framework/pendingreplacements.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modalscript.h"
@@ -53,6 +57,13 @@ protected:
                                                  std::to_string(n) + " bis Monatsende."));
         }
         ASSERT_TRUE(texts.close());
+    }
+
+    // The text a dunning row was given, from its name ("Mahnung 17").
+    static std::string textOf(dbf::DbServer& row) {
+        const std::string name = row.fieldTrimmed("Bezeich");
+        return "Bitte zahlen Sie den Betrag " + name.substr(std::string("Mahnung ").size()) +
+               " bis Monatsende.";
     }
 
     // Marks some texts as deleted, as clerks do between two runs.
@@ -100,8 +111,12 @@ TEST_F(CommissionReorganisationKilled, AtAnyStepOfTheDunningTextsEveryTableStays
         ASSERT_EQ(
             reorgkill::reorganiseAndDie("commission", dir_.data(), "Voll", step, {"provmtxt"}).exit,
             9);
-        EXPECT_EQ(reorgkill::countProblems(before, counts()), "");
+        // The next start, before anything opens a table.
+        fw::settlePendingReplacements(fw::officeFolders(dir_.program()), &unsynced_);
         EXPECT_EQ(indexProblems(), "");
+        EXPECT_EQ(reorgkill::memoProblems(dir_.file("ProvMtxt.dbf"), "Mahntext", textOf), "");
+        EXPECT_EQ(reorgkill::leftovers(dir_.data()), "");
+        EXPECT_EQ(reorgkill::countProblems(before, counts()), "");
 
         gui::test::ModalScript quiet;
         const prov::DATEIEN next = run(quiet);
@@ -114,36 +129,7 @@ TEST_F(CommissionReorganisationKilled, AtAnyStepOfTheDunningTextsEveryTableStays
         EXPECT_EQ(reorgkill::leftovers(dir_.data()), "");
     }
     // The memo texts came along.
-    const std::vector<tablestest::Row> rows = tablestest::readRows(dir_.file("ProvMtxt.dbf"));
-    ASSERT_FALSE(rows.empty());
-    const std::string last = rows.back().at("BEZEICH").substr(std::string("Mahnung ").size());
-    EXPECT_EQ(rows.back().at("MAHNTEXT"),
-              "Bitte zahlen Sie den Betrag " + last + " bis Monatsende.");
-}
-
-// An earlier version's run killed while the texts went back from their copy: 1,508 of 3,000 in
-// the table, its old index still listing all of them. The next run puts the 1,492 back before
-// it could copy the short table over the copy, says so naming the table, and goes on.
-TEST_F(CommissionReorganisationKilled, TextsOnlyTheCopyStillHeldAreBackAfterTheNextRun) {
-    writeTexts(3000);
-    const Count texts = reorgkill::countTable(dir_.file("ProvMtxt.dbf"));
-    reorgkill::leaveShortTable(ctx_, prov::commissionTable("ProvMtxt.dbf"), 1508);
-
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "„ProvMtxt.dbf“ (Sicherungskopie „ProvMtxt1.dbf“): " +
-                                             std::to_string(texts.visible - 1508) +
-                                             " Datensätze wurden wieder aufgenommen.");
-    const prov::DATEIEN next = run(script);
-    EXPECT_EQ(next.outcome(), prov::DATEIEN::Outcome::Completed);
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].title, "Abgebrochene Reorganisation");
-    EXPECT_EQ(reorgkill::countTable(dir_.file("ProvMtxt.dbf")),
-              (Count{texts.visible, texts.visible}));
-    EXPECT_EQ(indexProblems(), "");
-    EXPECT_EQ(reorgkill::leftovers(dir_.data()), "");
-    // Once rebuilt whole, the run removed its copy.
-    EXPECT_FALSE(dir_.exists("ProvMtxt1.dbf"));
-    EXPECT_FALSE(dir_.exists("ProvMtxt1.dbt"));
+    EXPECT_EQ(reorgkill::memoProblems(dir_.file("ProvMtxt.dbf"), "Mahntext", textOf), "");
 }
 
 // A table of the run that another workstation of this program, or another xBase program with its
@@ -176,6 +162,32 @@ TEST_F(CommissionReorganisationKilled, ATableHeldElsewhereIsNamedAndNothingIsCha
         EXPECT_EQ(script.shown()[0].title, "Reorganisation");
         EXPECT_NE(script.shown()[0].text.find("keine Tabelle wurde verändert"), std::string::npos);
         EXPECT_EQ(counts(), before);
+        EXPECT_TRUE(reorgkill::SavedFolder(dir_.data()) == saved);
+    }
+}
+
+// The look before the run found every table free; one is opened elsewhere only when its turn
+// comes, by a window of this program, another workstation or another xBase program: the
+// builder's hold is refused, the table is named in German and left as it was, byte for byte.
+TEST_F(CommissionReorganisationKilled, ATableOpenedElsewhereAtItsTurnIsNamedAndLeftAsItWas) {
+    writeTexts(30);
+    for (const bool otherProgram : {false, true}) {
+        SCOPED_TRACE(otherProgram ? "another xBase program" : "another workstation");
+        const reorgkill::SavedFolder saved(dir_.data());
+        dbf::DbServer workstation;
+        int locked = -1;
+        if (otherProgram) {
+            locked = ::open(dir_.file("ProvMtxt.dbf").c_str(), O_RDWR);
+            ASSERT_GE(locked, 0);
+            ASSERT_EQ(::flock(locked, LOCK_SH | LOCK_NB), 0);
+        } else {
+            ASSERT_TRUE(workstation.open(dir_.file("ProvMtxt.dbf"), /*shared=*/true));
+        }
+        const std::optional<std::string> reason =
+            prov::reorganiseTable(dir_.data(), "ProvMtxt.dbf", prov::STAMMMAHNTEXT, "Voll");
+        workstation.close();
+        if (locked >= 0) ::close(locked);
+        EXPECT_EQ(reason, std::string(schema::kTableInUseWords));
         EXPECT_TRUE(reorgkill::SavedFolder(dir_.data()) == saved);
     }
 }

@@ -246,21 +246,82 @@ TEST_F(Reorganisation, GuardRefusesWhileATableTheRunReplacesIsHeld) {
     }
 }
 
+// Beside other workstations the warning says how many copies of the program are counted and
+// names each table of the run someone else holds; nothing is changed.
 TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
+    const std::string warning =
+        "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch andere User an "
+        "anderen Rechnern angemeldet sein!  \r\n\r\n";
+    // The one warning box of a refused run, which changes no file.
+    const auto refusal = [&]() -> std::string {
+        const std::string before = buildtest::listing(scratch_.path());
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
+        EXPECT_TRUE(run("Voll").empty());
+        EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
+        EXPECT_EQ(buildtest::listing(scratch_.path()), before);
+        if (script.shown().size() != 1u) return "boxes: " + std::to_string(script.shown().size());
+        EXPECT_EQ(script.shown()[0].kind, gui::ModalKind::MessageBox);
+        EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Warning);
+        EXPECT_EQ(script.shown()[0].title, "Reorganisation");
+        return script.shown()[0].text;
+    };
     reorgtest::writeUserCounter(ctx(), "2");
-    const std::string before = buildtest::listing(scratch_.path());
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
-    EXPECT_TRUE(run("Voll").empty());
-    EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].kind, gui::ModalKind::MessageBox);
-    EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Warning);
-    EXPECT_EQ(script.shown()[0].title, "Reorganisation");
-    EXPECT_EQ(script.shown()[0].text,
-              "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch andere "
-              "User an anderen Rechnern angemeldet sein!  ");
-    EXPECT_EQ(buildtest::listing(scratch_.path()), before);
+    EXPECT_EQ(refusal(),
+              warning + "Das Programm ist noch an einem weiteren Arbeitsplatz angemeldet.");
+
+    reorgtest::writeUserCounter(ctx(), "1");
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    reorgtest::writeUserCounter(ctx(), "3");
+    dbf::DbServer contracts, firm;
+    ASSERT_TRUE(contracts.open(programFile("Vertrag.dbf")));
+    ASSERT_TRUE(firm.open(programFile("Steuer.dbf")));
+    EXPECT_EQ(refusal(), warning +
+                             "Das Programm ist noch an 2 weiteren Arbeitsplätzen angemeldet.\r\n"
+                             "Die Tabelle „Steuer.dbf“ wird gerade von einem anderen Fenster oder "
+                             "Arbeitsplatz benutzt.\r\n"
+                             "Die Tabelle „Vertrag.dbf“ wird gerade von einem anderen Fenster oder "
+                             "Arbeitsplatz benutzt.");
+}
+
+// The look before the run found every table free; a colleague opens the contracts only while
+// the run is at the customers. The run goes on, names the table in German through the handler
+// and in its last words instead of calling itself done, and leaves it as it was, byte for byte.
+TEST_F(Reorganisation, ATableOpenedElsewhereAtItsTurnIsNamedAtTheEndAndLeftAsItWas) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    handler_.seen.clear();
+    const std::string contracts = programFile("Vertrag.dbf");
+    const std::string bytes = buildtest::bytesOf(contracts);
+    dbf::DbServer colleague;
+    {
+        DATEIEN later(&main_, ctx());
+        later.setStepObserver([&](const schema::ReorgStep& row, fw::DLGPROGRESS&) {
+            if (row.step == 1) {
+                ASSERT_TRUE(colleague.open(contracts, /*shared=*/true));
+            }
+        });
+        later.ANLEGEN(&main_, 0, "Voll");
+        EXPECT_EQ(later.outcome(), DATEIEN::Outcome::Incomplete);
+        EXPECT_EQ(later.notBuiltNotice(),
+                  "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden nicht "
+                  "neu aufgebaut und sind unverändert geblieben:\r\n„Vertrag.dbf“ wird gerade von "
+                  "einem anderen Fenster oder Arbeitsplatz benutzt\r\n\r\nBitte schließen Sie die "
+                  "Tabellen an den anderen Arbeitsplätzen und in anderen Programmen und starten "
+                  "Sie die Reorganisation erneut.");
+    }
+    colleague.close();
+    EXPECT_EQ(buildtest::bytesOf(contracts), bytes);
+    ASSERT_EQ(handler_.seen.size(), 1u) << handler_.descriptions();
+    EXPECT_EQ(handler_.seen[0].genCode, rt::kGenShared);
+    EXPECT_EQ(handler_.seen[0].osCode, rt::kOsSharingViolation);
+    EXPECT_EQ(handler_.seen[0].description,
+              "Die Tabelle „Vertrag.dbf“ wird gerade von einem anderen Fenster oder Arbeitsplatz "
+              "benutzt. Sie wurde so gelassen, wie sie war.");
+    // The next run, with the table free again, is done.
+    run("Voll");
+    EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
 }
 
 TEST_F(Reorganisation, ProgressShowsEveryStepCaptionInOrder) {

@@ -1,7 +1,8 @@
 // The main program's reorganisation ended by force: killed at every step of the customer table's
-// rebuild (a thousand customers, their memo file, the backup copy the table keeps and five
-// indexes), every table counts as before or as rebuilt, with indexes that fit it, and the next
-// run rebuilds the table, keeps its copy whole and leaves no work file.
+// rebuild (a thousand customers, their notes in the memo file, the backup copy the table keeps
+// and five indexes), then what every start does: every table counts as before or as rebuilt,
+// the engine's full check of the customer table's indexes passes, every note reads right, no
+// work file is left, and the next run rebuilds the table and keeps its copy whole.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #include "buildtest_support.h"
 #include "framework/dlgprogress.h"
+#include "framework/officefolders.h"
+#include "framework/pendingreplacements.h"
 #include "main/schema/dateien.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"
@@ -57,6 +60,20 @@ protected:
                                                   : schema::DATEIEN::Outcome::Completed);
     }
 
+    // Gives every customer a note of its own, as clerks write them.
+    void writeNotes() {
+        dbf::DbServer customers;
+        ASSERT_TRUE(customers.open(file("Adressen.dbf"), /*shared=*/false));
+        for (std::uint32_t r = 1; r <= customers.lastRec(); ++r) {
+            customers.goTo(r);
+            ASSERT_TRUE(customers.fieldPut("Memo", rt::Value(noteOf(customers))));
+        }
+        ASSERT_TRUE(customers.close());
+    }
+    static std::string noteOf(dbf::DbServer& customer) {
+        return "Notiz zu Kunde " + customer.fieldTrimmed("Adressnr");
+    }
+
     // Marks some customers as deleted, as clerks do between two runs.
     void deleteCustomers(std::uint32_t from) {
         dbf::DbServer customers;
@@ -76,7 +93,7 @@ protected:
 
     buildtest::EngineSettings settings_;
     testsupport::KillingFileSystem unsynced_;
-    testsupport::ScratchFolder folder_{"reorgkill"};
+    testsupport::ScratchFolder folder_{"reorgkill", testsupport::ramDiskIfRoomy()};
     schema::BuildContext ctx_;
     std::vector<const schema::TableDecl*> tables_;
 };
@@ -88,6 +105,7 @@ protected:
 // the same every time, their keys are counted, and the full check follows the whole run.
 TEST_F(ReorganisationKilled, AtAnyStepOfTheCustomerTableEveryTableStaysWholeAndTheNextRunEndsIt) {
     testdata::buildCustomerData(folder_.string(), {.customers = 1000});
+    writeNotes();
     run(false);  // every table of the program there, as in an office
     const reorgkill::Ended whole =
         reorgkill::reorganiseAndDie("main", ctx_.programFolder, "Voll", 0, kCustomerFiles);
@@ -106,10 +124,14 @@ TEST_F(ReorganisationKilled, AtAnyStepOfTheCustomerTableEveryTableStaysWholeAndT
             reorgkill::reorganiseAndDie("main", ctx_.programFolder, "Voll", step, kCustomerFiles)
                 .exit,
             9);
+        // The next start, before anything opens a table.
+        fw::settlePendingReplacements(fw::officeFolders(folder_.string()), &unsynced_);
+        EXPECT_EQ(indexProblems(customerTable), "");
+        EXPECT_EQ(reorgkill::memoProblems(file("Adressen.dbf"), "Memo", noteOf), "");
+        EXPECT_EQ(reorgkill::leftovers(folder_.path()), "");
         const Count killed = reorgkill::countTable(file("Adressen.dbf"));
         EXPECT_TRUE(killed == customers || killed == (Count{customers.visible, customers.visible}))
             << killed.visible << " of " << killed.physical;
-        EXPECT_EQ(indexProblems(customerTable), "");
 
         run(true);
         EXPECT_EQ(reorgkill::countTable(file("Adressen.dbf")),

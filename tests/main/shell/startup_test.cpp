@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <functional>
+#include <set>
+#include <sstream>
 
 #include "framework/inifile.h"
 #include "main/shell/app.h"
@@ -17,6 +21,7 @@
 #include "main/shell/shellservices.h"
 #include "main/shell/sharedlists.h"
 #include "main/shell/winshell.h"
+#include "main/schema/dateien.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
@@ -32,6 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using shelltest::setFirstRecordField;
 using shelltest::texts;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class StartUpTest : public shelltest::ShellTest {
 protected:
@@ -322,54 +332,151 @@ TEST(NetworkPath, OnlyNetworkPathNamesCount) {
     EXPECT_FALSE(shell::isNetworkPathName("C:\\Tarvik\\"));
 }
 
-// An earlier version's reorganisation killed while the customers went back from their copy: 36
-// of 401 in Adressen.dbf, its indexes still listing all of them, the full table in Adress1.dbf.
-// The start puts the 365 back before any window opens the table, says so naming table and copy,
-// and leaves indexes that fit; the next start finds nothing more to say.
-TEST_F(StartUpTest, CustomersThatOnlyTheBackupCopyStillHeldAreBackAfterTheStart) {
+// The tests that run several reorganisations keep their program folder on a RAM disk where there
+// is one: each run syncs what it writes.
+class StartUpAfterRunsTest : public StartUpTest {
+protected:
+    fs::path scratchUnder() const override { return testsupport::ramDiskIfRoomy(); }
+    // What a reorganisation of the customer table left beside it, "" for nothing.
+    std::string customerLeftovers() const {
+        std::string left;
+        std::istringstream names(reorgkill::leftovers(folder()));
+        for (std::string name; names >> name;) {
+            if (rt::upper(name).starts_with("ADRESS")) left += name + " ";
+        }
+        return left;
+    }
+};
+
+// The road of an office: a full run (which keeps the customers' backup copy), customers deleted
+// and renamed, an index run (which packs the table), a start, a full run. The start changes
+// nothing beside the older copy, and every customer the clerk left is there once, as named last.
+TEST_F(StartUpAfterRunsTest, AFullIndexStartFullRoadKeepsEveryCustomerOnceAsTheClerkLeftIt) {
     startOnceOnAFreshFolder();
-    {
+    const schema::TableDecl& customersTable = schema::declaredTable("Adressen.dbf");
+    std::vector<std::string> indexes;
+    for (const schema::IndexDecl& index : customersTable.indexes)
+        indexes.push_back(file(std::string(index.fileName)));
+    const auto edit = [&](const std::function<void(dbf::DbServer&)>& work) {
         dbf::DbServer customers;
         ASSERT_TRUE(customers.open(file("Adressen.dbf")));
-        for (const schema::IndexDecl& index : schema::declaredTable("Adressen.dbf").indexes)
-            ASSERT_TRUE(customers.setIndex(file(std::string(index.fileName))));
-        for (int n = 2; n <= 401; ++n) {
+        for (const std::string& index : indexes) ASSERT_TRUE(customers.setIndex(index));
+        work(customers);
+        ASSERT_TRUE(customers.close());
+    };
+    edit([](dbf::DbServer& customers) {
+        for (int n = 2; n <= 120; ++n) {
             ASSERT_TRUE(customers.append());
             customers.fieldPut("Adressnr", rt::Value(std::to_string(200000 + n)));
             customers.fieldPut("Nname", rt::Value("Kunde " + std::to_string(n)));
         }
-        ASSERT_TRUE(customers.close());
-    }
+    });
     schema::BuildContext ctx;
     ctx.programFolder = folder().string();
-    reorgkill::leaveShortTable(ctx, schema::declaredTable("Adressen.dbf"), 36);
+    const auto reorganise = [&](std::string_view mode) {
+        gui::test::ModalScript quiet;
+        schema::DATEIEN run(nullptr, ctx);
+        run.ANLEGEN(nullptr, 0, mode);
+        EXPECT_EQ(run.outcome(), schema::DATEIEN::Outcome::Completed) << mode;
+    };
+    const auto visible = [&] {
+        std::multiset<std::string> rows;
+        dbf::DbServer customers;
+        EXPECT_TRUE(customers.open(file("Adressen.dbf"), /*shared=*/true, /*readOnly=*/true));
+        for (std::uint32_t r = 1; r <= customers.lastRec(); ++r) {
+            customers.goTo(r);
+            if (!customers.deleted())
+                rows.insert(customers.fieldTrimmed("Adressnr") + " " +
+                            customers.fieldTrimmed("Nname"));
+        }
+        return rows;
+    };
+    reorganise("Voll");
+    ASSERT_TRUE(fs::exists(folder() / "Adress1.dbf"));
+    // Thirty customers deleted, five renamed.
+    edit([](dbf::DbServer& customers) {
+        for (std::uint32_t r = 3; r <= 92; r += 3) {
+            customers.goTo(r);
+            ASSERT_TRUE(customers.deleteRecord());
+        }
+        for (std::uint32_t r = 100; r <= 104; ++r) {
+            customers.goTo(r);
+            ASSERT_TRUE(customers.rlock());
+            customers.fieldPut("Nname", rt::Value("Umbenannt " + std::to_string(r)));
+            ASSERT_TRUE(customers.commit());
+        }
+    });
+    const std::multiset<std::string> kept = visible();
+    ASSERT_EQ(kept.size(), 90u);
+    reorganise("Index");
+    EXPECT_EQ(reorgkill::countTable(file("Adressen.dbf")), (reorgkill::Count{90, 90}));
+    const std::string packed = bytesOf(file("Adressen.dbf"));
+
+    shell::resetGlobalStores();
+    {
+        gui::test::ModalScript script;  // nothing to tell
+        APP app(folder().string());
+        app.startUp();
+        app.shutDown();
+    }
+    processEvents();
+    // The copy of the day before beside the packed table changed nothing.
+    EXPECT_EQ(bytesOf(file("Adressen.dbf")), packed);
+    EXPECT_EQ(visible(), kept);
+
+    reorganise("Voll");
+    EXPECT_EQ(visible(), kept);
+    EXPECT_EQ(reorgkill::countTable(file("Adressen.dbf")), (reorgkill::Count{90, 90}));
+    EXPECT_EQ(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
+}
+
+// A reorganisation killed between renaming the new customer table into place and its memo file
+// after it: the next start, before any window, puts the memo file in place, rebuilds the
+// indexes over the new table and removes the work files; every note reads right.
+TEST_F(StartUpAfterRunsTest, TheStartSettlesWhatAKilledReorganisationLeftBeforeAnyWindow) {
+    startOnceOnAFreshFolder();
     std::vector<std::string> indexes;
     for (const schema::IndexDecl& index : schema::declaredTable("Adressen.dbf").indexes)
         indexes.push_back(file(std::string(index.fileName)));
-    ASSERT_NE(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
-
-    for (const bool again : {false, true}) {
-        shell::resetGlobalStores();
-        gui::test::ModalScript script;
-        if (!again) {
-            script.expectBox(gui::BoxAnswer::Ok,
-                             "„Adressen.dbf“ (Sicherungskopie „Adress1.dbf“): 365 Datensätze "
-                             "wurden wieder aufgenommen.");
+    {
+        dbf::DbServer customers;
+        ASSERT_TRUE(customers.open(file("Adressen.dbf")));
+        for (const std::string& index : indexes) ASSERT_TRUE(customers.setIndex(index));
+        for (int n = 2; n <= 60; ++n) {
+            ASSERT_TRUE(customers.append());
+            customers.fieldPut("Adressnr", rt::Value(std::to_string(300000 + n)));
+            customers.fieldPut("Memo", rt::Value("Notiz zu Kunde " + std::to_string(300000 + n)));
         }
-        {
-            APP app(folder().string());
-            app.startUp();
-            app.shutDown();
-        }
-        processEvents();
-        if (!again) {
-            ASSERT_EQ(script.shown().size(), 1u);
-            EXPECT_EQ(script.shown()[0].title, "Abgebrochene Reorganisation");
-            EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Information);
-        }
-        EXPECT_EQ(reorgkill::countTable(file("Adressen.dbf")), (reorgkill::Count{401, 401}));
-        EXPECT_EQ(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
+        ASSERT_TRUE(customers.close());
     }
+    // Killed right before the memo file's rename, the step after the table's.
+    const reorgkill::Ended whole =
+        reorgkill::reorganiseAndDie("main", folder().string(), "Voll", 0, {"adressen"});
+    const int memoStep = whole.stepOnto("adressen.dbt");
+    ASSERT_GT(memoStep, 1);
+    ASSERT_EQ(whole.stepFiles[std::size_t(memoStep) - 2], "adressen.dbf");
+    ASSERT_EQ(
+        reorgkill::reorganiseAndDie("main", folder().string(), "Voll", memoStep, {"adressen"}).exit,
+        9);
+    ASSERT_NE(customerLeftovers(), "");
+
+    shell::resetGlobalStores();
+    {
+        gui::test::ModalScript script;
+        APP app(folder().string());
+        app.startUp();
+        EXPECT_EQ(customerLeftovers(), "");
+        app.shutDown();
+    }
+    processEvents();
+    EXPECT_EQ(dbf::validateTable(file("Adressen.dbf"), indexes), std::vector<std::string>{});
+    EXPECT_EQ(reorgkill::memoProblems(
+                  file("Adressen.dbf"), "Memo",
+                  [](dbf::DbServer& customer) {
+                      const std::string number = customer.fieldTrimmed("Adressnr");
+                      return number.starts_with("3") ? "Notiz zu Kunde " + number : std::string();
+                  }),
+              "");
 }
 
 }  // namespace

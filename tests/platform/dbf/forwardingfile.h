@@ -34,6 +34,8 @@ public:
     }
     bool readsFromAnyThread() const override { return inner_->readsFromAnyThread(); }
     std::uint64_t nameCount() override { return inner_->nameCount(); }
+    // The file underneath, for a file system call that acts on this open file.
+    dbf::File& wrapped() { return *inner_; }
 
 protected:
     dbf::File& inner() { return *inner_; }
@@ -51,6 +53,10 @@ public:
     void remove(const std::string& path) override { inner_.remove(path); }
     void rename(const std::string& from, const std::string& to) override {
         inner_.rename(from, to);
+    }
+    void renameOverHeld(const std::string& from, const std::string& to, dbf::File& held) override {
+        auto* wrapper = dynamic_cast<ForwardingFile*>(&held);
+        inner_.renameOverHeld(from, to, wrapper != nullptr ? wrapper->wrapped() : held);
     }
     void syncFolder(const std::string& folder) override { inner_.syncFolder(folder); }
     std::string resolve(const std::string& path) override { return inner_.resolve(path); }

@@ -81,4 +81,36 @@ bool OtherProgram::change(std::uint32_t recno,
     return sound;
 }
 
+std::optional<std::uint32_t> OtherProgram::append(
+    const std::function<void(std::uint8_t* record)>& fill) {
+    dbf::Locks& locks = table_->locks();
+    if (!waitFor([&] { return locks.lockAppend(); })) return std::nullopt;
+    std::vector<std::uint8_t> record(table_->recordLength());
+    table_->blankRecord(record.data());
+    fill(record.data());
+    std::optional<std::uint32_t> recno;
+    try {
+        recno = table_->append(record.data());
+    } catch (...) {
+        locks.unlockAppend();
+        throw;
+    }
+    bool sound = recno.has_value();
+    std::string key;
+    for (auto& entry : indexes_) {
+        if (!sound) break;
+        entry->key.build(record.data(), key, nullptr);
+        dbf::File& file = entry->index->file();
+        if (!waitFor([&] { return file.tryLock(L::kNtxLockOffset, L::kNtxLockLength, true); })) {
+            sound = false;
+            break;
+        }
+        sound = entry->index->insert(key, *recno);
+        file.unlock(L::kNtxLockOffset, L::kNtxLockLength);
+    }
+    locks.unlockAppend();
+    if (!sound) return std::nullopt;
+    return recno;
+}
+
 }  // namespace dbftest

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // record's lock and for each index's lock as long as another holds it (some seconds at
     // most). False when a lock stayed taken or an index lacked the record's old entry.
     bool change(std::uint32_t recno, const std::function<void(std::uint8_t* record)>& edit);
+    // Appends a record, blank but for what fill puts into it, as such programs do: under the
+    // table's append lock the record and the new count, then its key into each index under that
+    // index's write lock. Its number, or nothing when a lock stayed taken or an index refused it.
+    std::optional<std::uint32_t> append(const std::function<void(std::uint8_t* record)>& fill);
 
 private:
     struct Index;
