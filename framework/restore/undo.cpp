@@ -115,22 +115,24 @@ std::string undoStepRefusal(const RestoreFolder& folder, const RestoreFolder& as
         const std::optional<struct stat> kept = aside.entry(step.name);
         if (kept &&
             (!S_ISREG(kept->st_mode) || static_cast<std::uint64_t>(kept->st_ino) != *step.inode))
-            return "nennt " + aside.pathOf(step.name) +
+            return "nennt " + quotedFromFile(step.name) + " in " + aside.path() +
                    ", das nicht mehr die beiseitegelegte Datei ist";
         const std::optional<struct stat> live = folder.entry(step.live);
         if (live && !S_ISREG(live->st_mode))
-            return "nennt keine gewöhnliche Datei (" + folder.pathOf(step.live) + ")";
+            return "nennt keine gewöhnliche Datei (" + quotedFromFile(step.live) + " in " +
+                   folder.path() + ")";
         there = kept.has_value();
     } else if (kind == "N" && fields.size() == 3) {
         step = {'N', fields[1], {}, storedInode(fields[2]), false};
         if (std::string why = restoreNameRefusal(step.name); !why.empty()) return why;
         if (!step.inode && fields[2] != "-") return "ist keine Zeile der Datenwiederherstellung";
         if (isRestoreName(step.name))
-            return "nennt keine Datei der Daten (" + folder.pathOf(step.name) + ")";
+            return "nennt keine Datei der Daten (" + quotedFromFile(step.name) + " in " +
+                   folder.path() + ")";
         const std::optional<struct stat> now = folder.entry(step.name);
         if (now && (!S_ISREG(now->st_mode) || !step.inode ||
                     static_cast<std::uint64_t>(now->st_ino) != *step.inode))
-            return "nennt " + folder.pathOf(step.name) +
+            return "nennt " + quotedFromFile(step.name) + " in " + folder.path() +
                    ", das nicht die Datei der Datenwiederherstellung ist";
         there = now.has_value();
     } else {

@@ -396,6 +396,16 @@ const std::vector<PlantedCase>& plantedCases() {
              return list;
          },
          "", "Adressen.dbf wurde beiseitegelegt als"},
+        {"the kept folder is a link to a folder outside",
+         [](const Office& o) {
+             fs::create_directory_symlink(o.outside(), o.program() / fw::kRestoreKeptFolder);
+             fs::path list = o.undoList(o.program());
+             plantText(list,
+                       o.undoHeader(o.program()) +
+                           lineOf({"N", "Adressen.dbf", inodeOf(o.program() / "Adressen.dbf")}));
+             return list;
+         },
+         "", "Adressen.dbf wurde beiseitegelegt als"},
         {"the longest name is taken in the kept folder already",
          [](const Office& o) {
              const fs::path live = o.program() / kLongName;
