@@ -54,6 +54,40 @@ std::uint64_t restoreListBound(const RestoreFolder& folder) {
     return kBoundBase + entries * kBoundLinesPerEntry * kBoundLine;
 }
 
+std::uint64_t restoreListLineBound(const RestoreFolder& folder) {
+    std::uint64_t entries = folder.entries();
+    for (const std::string_view own : {kRestoreStagingFolder, kRestoreSetAsideFolder})
+        if (const std::optional<RestoreFolder> inside = folder.child(own))
+            entries += inside->entries();
+    return kMostRestoreAreas + entries * kBoundLinesPerEntry;
+}
+
+std::string quotedFromFile(std::string_view text) {
+    std::string shown;
+    std::size_t characters = 0;
+    bool cut = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // A UTF-8 sequence's later bytes belong to the character begun before them.
+        const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (!continues && characters == kShownFromFile) {
+            cut = true;
+            break;
+        }
+        if (!continues) ++characters;
+        if (c == '\n' || c == '\r') {
+            shown += "<Zeilenende>";
+        } else if (c == '\t') {
+            shown += "<Tabulator>";
+        } else if (os::isControlCharacter(c)) {
+            shown += "<Zeichen " + std::to_string(static_cast<unsigned char>(c)) + ">";
+        } else {
+            shown += c;
+        }
+    }
+    return "„" + shown + (cut ? "…" : "") + "“";
+}
+
 std::string restoreHeaderRefusal(const std::vector<std::string>& header, std::string_view kind,
                                  const RestoreFolder& folder) {
     if (header.size() != 5 || header[0] != "T" || header[1] != kind)
@@ -61,13 +95,13 @@ std::string restoreHeaderRefusal(const std::vector<std::string>& header, std::st
     if (header[2] != restorelines::kVersion) return "Sie stammt von einer anderen Programmversion.";
     if (header[3] == restorelines::normalPath(folder.path())) return {};
     if (header[4] != "0" && header[4] == std::to_string(folder.inode())) return {};
-    return "Sie wurde für einen anderen Ordner geschrieben (" + header[3] + ").";
+    return "Sie wurde für einen anderen Ordner geschrieben (" + quotedFromFile(header[3]) + ").";
 }
 
 std::string restoreNameRefusal(const std::string& name) {
     if (os::isPlainName(name)) return {};
     if (os::holdsControlCharacter(name)) return "nennt einen Namen mit einem Steuerzeichen";
-    return "nennt keinen einfachen Namen dieses Ordners (" + name + ")";
+    return "nennt keinen einfachen Namen dieses Ordners (" + quotedFromFile(name) + ")";
 }
 
 RestoreIndexAnswer declaredRestoreIndex(RestoreFolderRole role, const RestoreFolder& folder,
@@ -95,7 +129,8 @@ RestoreIndexAnswer declaredRestoreIndex(RestoreFolderRole role, const RestoreFol
     }
     return {{},
             "nennt einen Index, den die Tabellenvereinbarungen so nicht vorsehen (" +
-                folder.pathOf(index) + " der Tabelle " + folder.pathOf(table) + ")"};
+                quotedFromFile(index) + " der Tabelle " + quotedFromFile(table) + " in " +
+                folder.path() + ")"};
 }
 
 bool isTableReplacementWorkName(std::string_view name) {
@@ -123,48 +158,97 @@ bool tableOfMarkerMissing(const RestoreFolder& folder, const std::string& marker
     return ::lstat(table.c_str(), &info) != 0;
 }
 
-std::string refusedRestoreText(const std::vector<RefusedRestoreFile>& files) {
+namespace {
+
+constexpr std::string_view kRefusedRestoreIntro =
+    "Hier liegen Dateien, die von einer abgebrochenen Datenwiederherstellung stammen sollen. Das "
+    "Programm folgt ihnen nicht und hat nach ihnen nichts geändert.";
+constexpr std::string_view kRefusedRestoreEnd =
+    "Wurde hier wirklich eine Datenwiederherstellung abgebrochen, prüfen Sie bitte die Daten, "
+    "oder wiederholen Sie die Datenwiederherstellung.";
+
+std::string refusedRestoreLine(const RefusedRestoreFile& file) {
     std::string text =
-        "Hier liegen Dateien, die von einer abgebrochenen Datenwiederherstellung stammen sollen. "
-        "Das Programm folgt ihnen nicht und hat nach ihnen nichts geändert:\r\n";
-    for (const RefusedRestoreFile& file : files) {
-        text += "\r\n" + file.path + "\r\n";
-        text += file.why.empty() ? "Sie gehört zu derselben Datenwiederherstellung." : file.why;
-        if (file.leftAlone) {
-            text += " Das Programm folgt ihr nicht und hat dort nichts verändert.";
-        } else {
-            text += file.setAsideAs.empty()
-                        ? " Sie konnte nicht beiseitegelegt werden."
-                        : " Sie wurde beiseitegelegt als " + os::fileName(file.setAsideAs) + ".";
-        }
-        text += "\r\n";
+        file.path + ": " +
+        (file.why.empty() ? std::string("Sie gehört zu derselben Datenwiederherstellung.")
+                          : file.why);
+    if (file.leftAlone) {
+        text += " Das Programm folgt ihr nicht und hat dort nichts verändert.";
+    } else {
+        text += file.setAsideAs.empty()
+                    ? " Sie konnte nicht beiseitegelegt werden."
+                    : " Sie wurde beiseitegelegt als " + os::fileName(file.setAsideAs) + ".";
     }
-    return text +
-           "\r\nWurde hier wirklich eine Datenwiederherstellung abgebrochen, prüfen Sie bitte die "
-           "Daten, oder wiederholen Sie die Datenwiederherstellung.";
+    return text;
+}
+
+}  // namespace
+
+gui::MessageBoxRequest refusedRestoreBox(const std::vector<RefusedRestoreFile>& files) {
+    gui::MessageBoxRequest box;
+    box.kind = gui::BoxKind::Warning;
+    box.title = std::string(kRefusedRestoreTitle);
+    box.text = std::string(kRefusedRestoreIntro) + "\r\n\r\n" + std::string(kRefusedRestoreEnd);
+    for (const RefusedRestoreFile& file : files) box.items.push_back(refusedRestoreLine(file));
+    return box;
+}
+
+std::string refusedRestoreText(const std::vector<RefusedRestoreFile>& files) {
+    std::string text = std::string(kRefusedRestoreIntro) + "\r\n";
+    for (const RefusedRestoreFile& file : files) text += "\r\n" + refusedRestoreLine(file);
+    return text + "\r\n\r\n" + std::string(kRefusedRestoreEnd);
 }
 
 void tellRefusedRestoreFiles(gui::Window* owner, const std::vector<RefusedRestoreFile>& files) {
     if (files.empty()) return;
-    gui::messageBox(owner, gui::BoxKind::Warning, std::string(kRefusedRestoreTitle),
-                    refusedRestoreText(files));
+    gui::modalDriver().messageBox(owner, refusedRestoreBox(files));
 }
 
-std::string movedRestoreText(const std::vector<MovedRestoreFile>& files) {
-    std::string text =
-        "Eine abgebrochene Datenwiederherstellung wurde rückgängig gemacht. Die Dateien, die sie "
-        "schon an ihren Platz gelegt hatte, wurden nicht gelöscht:\r\n";
-    for (const MovedRestoreFile& file : files)
-        text += "\r\n" + file.path + " wurde beiseitegelegt als " + file.movedTo + ".";
-    return text +
-           "\r\n\r\nDie Daten sind wieder die von vor der Datenwiederherstellung. Die "
-           "beiseitegelegten Dateien bleiben liegen, bis Sie sie selbst entfernen.";
+gui::MessageBoxRequest leftRestoreBox(const LeftRestoreNotice& notice) {
+    gui::MessageBoxRequest box;
+    box.title = std::string(kRefusedRestoreTitle);
+    box.kind = notice.notPutBack.empty() && notice.stayed.empty() ? gui::BoxKind::Information
+                                                                  : gui::BoxKind::Warning;
+    std::string& text = box.text;
+    if (!notice.moved.empty()) {
+        // Whoever can write a folder can write such a list: the program cannot tell whether it
+        // is the restore's, and says only what it did on its word.
+        text =
+            "Im Datenverzeichnis lag die Liste einer abgebrochenen Datenwiederherstellung. Auf "
+            "ihr Wort hat das Programm " +
+            (notice.moved.size() == 1 ? std::string("eine Datei")
+                                      : groupedNumber(notice.moved.size()) + " Dateien") +
+            " aus ihrem Ordner genommen und beiseitegelegt, nicht gelöscht (siehe Liste). Ob "
+            "die Daten damit die von vor der Datenwiederherstellung sind, kann das Programm "
+            "nicht prüfen: bitte prüfen Sie sie. Die beiseitegelegten Dateien bleiben liegen, "
+            "bis Sie sie selbst entfernen, und die Datensicherung nimmt sie mit.";
+        for (const MovedRestoreFile& file : notice.moved)
+            box.items.push_back(file.path + " wurde beiseitegelegt als " + file.movedTo + ".");
+    }
+    // A paragraph of the text, and the files it names in the list.
+    const auto part = [&box](std::string_view words, const std::vector<std::string>& files) {
+        if (files.empty()) return;
+        if (!box.text.empty()) box.text += "\r\n\r\n";
+        box.text += words;
+        box.items.insert(box.items.end(), files.begin(), files.end());
+    };
+    part(
+        "Diese Dateien konnten nicht an ihren Platz zurückgelegt werden; die Liste wurde "
+        "beiseitegelegt und wird nicht noch einmal ausgeführt (siehe Liste).",
+        notice.notPutBack);
+    if (notice.removed.files > 0 && !text.empty())
+        text += "\r\n\r\nDie Zwischenkopien der abgebrochenen Datenwiederherstellung (" +
+                restoreTreeSizeText(notice.removed) + ") wurden entfernt.";
+    part(
+        "Die Zwischenkopien der abgebrochenen Datenwiederherstellung konnten nicht ganz "
+        "entfernt werden; sie liegen noch hier (siehe Liste) und können gelöscht werden.",
+        notice.stayed);
+    return box;
 }
 
-void tellMovedRestoreFiles(gui::Window* owner, const std::vector<MovedRestoreFile>& files) {
-    if (files.empty()) return;
-    gui::messageBox(owner, gui::BoxKind::Information, std::string(kRefusedRestoreTitle),
-                    movedRestoreText(files));
+void tellLeftRestore(gui::Window* owner, const LeftRestoreNotice& notice) {
+    if (notice.empty()) return;
+    gui::modalDriver().messageBox(owner, leftRestoreBox(notice));
 }
 
 }  // namespace fw

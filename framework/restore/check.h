@@ -6,8 +6,11 @@
 // list's own folder (or of that folder's staging and set-aside folders), reached through the
 // open folder (folder.h), and whatever a start takes out of a folder on a list's word is moved
 // into that folder's kept folder, which nothing empties, never removed. A list is read only as a
-// plain file with one link, no larger than a restore of that folder writes; a list that fails is
-// set aside under a name no start reads again, and the user is told once why.
+// plain file with one link, opened without waiting, its header checked before its body, line by
+// line and no larger nor longer than a restore of that folder writes; of its lines only those
+// that find something to act on are kept, so that the memory it takes is bounded by what the
+// folder holds. A list that fails is set aside under a name no start reads again, and the user
+// is told once why; a name or a folder the list gives is shown quoted and cut.
 
 #include <cstdint>
 #include <optional>
@@ -18,10 +21,7 @@
 #include "framework/officefolders.h"
 #include "framework/restore/folder.h"
 #include "framework/restore/indexes.h"
-
-namespace gui {
-class Window;
-}
+#include "platform/gui/modaldriver.h"
 
 namespace fw {
 
@@ -38,8 +38,17 @@ RestoreFolderRole restoreFolderRole(const OfficeFolders& office, const std::stri
 // The most a restore writes into one list of the folder: lines for every entry of the folder
 // and of its staging and set-aside folders, each at its longest escaped form, generously. A
 // restore names nothing else there, so a genuine list always fits, however many files the
-// restore put into the folder.
+// restore put into the folder. The bytes, and the lines (a journal also names the folders below
+// its own that the restore worked in, at most kMostRestoreAreas).
 std::uint64_t restoreListBound(const RestoreFolder& folder);
+inline constexpr std::uint64_t kMostRestoreAreas = 100000;
+std::uint64_t restoreListLineBound(const RestoreFolder& folder);
+
+// A text taken from a file (a name a list gives, a folder its header names) as a box shows it:
+// in quotation marks, each control character as a word ("<Zeilenende>"), cut after
+// kShownFromFile characters ("…" marks the cut).
+inline constexpr std::size_t kShownFromFile = 80;
+std::string quotedFromFile(std::string_view text);
 
 // Why the header (the first line) was not written in this form for the folder that holds the
 // list: "" when it was.
@@ -76,20 +85,34 @@ struct RefusedRestoreFile {
     std::string setAsideAs;
     bool leftAlone = false;
 };
-// Tells the user once, in a warning box owned by owner, which files were not acted on and why.
+// Tells the user once, in a warning box owned by owner, which files were not acted on and why:
+// a short text, the files in the box's list.
 void tellRefusedRestoreFiles(gui::Window* owner, const std::vector<RefusedRestoreFile>& files);
-// The words of that box.
+// The words of that box, and the same as one text (for a restore that refused to begin).
 inline constexpr std::string_view kRefusedRestoreTitle = "Datenwiederherstellung";
+gui::MessageBoxRequest refusedRestoreBox(const std::vector<RefusedRestoreFile>& files);
 std::string refusedRestoreText(const std::vector<RefusedRestoreFile>& files);
 
-// A file a start moved into a set-aside folder while it undid a restore: where it was, and
-// where it lies now.
+// A file a start moved into a set-aside or kept folder on the word of a list it found: where it
+// was, and where it lies now.
 struct MovedRestoreFile {
     std::string path;
     std::string movedTo;
 };
-// Tells the user once, in an information box, which files went aside.
-void tellMovedRestoreFiles(gui::Window* owner, const std::vector<MovedRestoreFile>& files);
-std::string movedRestoreText(const std::vector<MovedRestoreFile>& files);
+// What a start (or a restore beginning in a folder) did with what a restore that died left, for
+// its box: the files it moved on a list's word, a file it could not put back for good, and the
+// restore's own staging copies it removed or, where it could not, where they lie and how large.
+struct LeftRestoreNotice {
+    std::vector<MovedRestoreFile> moved;
+    std::vector<std::string> notPutBack;
+    RestoreTreeSize removed;
+    std::vector<std::string> stayed;
+    bool empty() const { return moved.empty() && notPutBack.empty() && stayed.empty(); }
+};
+// Tells the user once, in an information box (a warning when something could not be put back
+// or removed), in a few lines what happened, the files in the box's list; nothing when the
+// notice is empty.
+void tellLeftRestore(gui::Window* owner, const LeftRestoreNotice& notice);
+gui::MessageBoxRequest leftRestoreBox(const LeftRestoreNotice& notice);
 
 }  // namespace fw

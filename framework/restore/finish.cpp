@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <set>
 
 #include "framework/restore/check.h"
 #include "framework/restore/folder.h"
@@ -21,68 +22,108 @@ namespace fw {
 
 namespace {
 
-// One folder a start looks into, with what its journal and undo list say.
+// One folder a start looks into, with what its journal and undo list say. Only what finds
+// something to act on is kept of a journal's lines, each once.
 struct LeftArea {
     RestoreFolder folder;
     bool program = false;
     RestoreFolderRole role = RestoreFolderRole::Other;
-    RestoreFolder::List journal;
+    restorelines::ListRead journal;
     std::string journalRefusal;
     std::vector<std::vector<std::string>> below;
     std::vector<std::string> work;
+    // The journal named work files beside the tables (gone or not): their markers are settled.
+    bool workNamed = false;
     std::vector<RestoredIndex> indexes;
     bool planned = false;
     bool done = false;
     FolderUndoList undo;
+    RestoreUndo outcome = RestoreUndo::None;
 };
 
-void readJournalLine(LeftArea& area, const std::vector<std::string>& fields, std::size_t number) {
+// Why the line is no line of the journal ("" when it is one); what it names is kept when there
+// is something to act on.
+std::string readJournalLine(LeftArea& area, const std::vector<std::string>& fields,
+                            std::set<std::string>& seen) {
     const std::string kind = fields.empty() ? std::string() : fields[0];
-    std::string why;
     if (kind == "A" && fields.size() >= 2) {
         std::vector<std::string> steps(fields.begin() + 1, fields.end());
+        std::string key = "A";
         for (const std::string& step : steps) {
-            if (why.empty()) why = restoreNameRefusal(step);
-            if (why.empty() && isRestoreName(step))
-                why = "nennt keinen Ordner der Daten (" + area.folder.pathOf(step) + ")";
+            if (std::string why = restoreNameRefusal(step); !why.empty()) return why;
+            if (isRestoreName(step))
+                return "nennt keinen Ordner der Daten (" + quotedFromFile(step) + " in " +
+                       area.folder.path() + ")";
+            key += "/" + step;
         }
-        if (why.empty()) area.below.push_back(std::move(steps));
-    } else if (kind == "W" && fields.size() == 2) {
-        why = restoreNameRefusal(fields[1]);
-        if (why.empty() && !isTableReplacementWorkName(fields[1]) && !isChangeMarkerName(fields[1]))
-            why = "nennt keine Arbeitsdatei der Datenwiederherstellung (" +
-                  area.folder.pathOf(fields[1]) + ")";
-        if (why.empty()) area.work.push_back(fields[1]);
-    } else if (kind == "I" && fields.size() == 4) {
+        if (!seen.insert(key).second) return {};
+        // A folder the restore never made there (or that went since) holds nothing of it.
+        std::string why;
+        std::optional<RestoreFolder> at = area.folder.child(steps.front(), &why);
+        for (std::size_t s = 1; at && s < steps.size(); ++s) at = at->child(steps[s], &why);
+        if (at) {
+            area.below.push_back(std::move(steps));
+        } else if (!why.empty() && why.find("gibt es nicht") == std::string::npos) {
+            return "führt in einen Ordner, dem das Programm nicht folgt: " + why;
+        }
+        return {};
+    }
+    if (kind == "W" && fields.size() == 2) {
+        if (std::string why = restoreNameRefusal(fields[1]); !why.empty()) return why;
+        if (!isTableReplacementWorkName(fields[1]) && !isChangeMarkerName(fields[1]))
+            return "nennt keine Arbeitsdatei der Datenwiederherstellung (" +
+                   quotedFromFile(fields[1]) + " in " + area.folder.path() + ")";
+        area.workNamed = true;
+        if (area.folder.entry(fields[1]) && seen.insert("W/" + fields[1]).second)
+            area.work.push_back(fields[1]);
+        return {};
+    }
+    if (kind == "I" && fields.size() == 4) {
         RestoreIndexAnswer answer =
             declaredRestoreIndex(area.role, area.folder, fields[1], fields[2], fields[3]);
-        why = answer.refusal;
-        if (answer.index) area.indexes.push_back(std::move(*answer.index));
-    } else if (kind == "P" && fields.size() == 1) {
-        area.planned = true;
-    } else if (kind == "D" && fields.size() == 1) {
-        area.done = true;
-    } else {
-        why = "ist keine Zeile der Datenwiederherstellung";
+        if (answer.index && seen.insert("I/" + fields[1] + "/" + fields[2]).second)
+            area.indexes.push_back(std::move(*answer.index));
+        return answer.refusal;
     }
-    if (!why.empty()) area.journalRefusal = "Zeile " + std::to_string(number) + " " + why + ".";
+    // The plan and the end are written once each.
+    if (kind == "P" && fields.size() == 1 && !area.planned) {
+        area.planned = true;
+        return {};
+    }
+    if (kind == "D" && fields.size() == 1 && !area.done) {
+        area.done = true;
+        return {};
+    }
+    return "ist keine Zeile der Datenwiederherstellung";
 }
 
 void readJournal(LeftArea& area) {
-    area.journal = area.folder.readList(kRestoreJournalName, restoreListBound(area.folder));
-    if (!area.journal.exists) return;
+    bool header = true;
+    std::set<std::string> seen;
+    area.journal = restorelines::readLines(
+        area.folder, kRestoreJournalName, restoreListBound(area.folder),
+        restoreListLineBound(area.folder),
+        [&](const restorelines::StoredLine& line) -> std::string {
+            if (header) {
+                header = false;
+                return restoreHeaderRefusal(line.fields, restorelines::kJournalKind, area.folder);
+            }
+            const std::string why = readJournalLine(area, line.fields, seen);
+            return why.empty() ? why : "Zeile " + std::to_string(line.number) + " " + why + ".";
+        });
     area.journalRefusal = area.journal.refusal;
-    if (!area.journalRefusal.empty()) return;
-    const restorelines::StoredLines stored = restorelines::parse(area.journal.text);
-    if (stored.lines.empty()) return;
-    if (!stored.refusal.empty()) {
-        area.journalRefusal = stored.refusal + ".";
-        return;
-    }
-    area.journalRefusal =
-        restoreHeaderRefusal(stored.lines.front().fields, restorelines::kJournalKind, area.folder);
-    for (std::size_t i = 1; area.journalRefusal.empty() && i < stored.lines.size(); ++i)
-        readJournalLine(area, stored.lines[i].fields, stored.lines[i].number);
+}
+
+// Removes the restore's own folder `name` of the area (its staging copies or the files it kept
+// aside), adding what went to removed and naming what stayed, with its size.
+void removeOwnFolder(const LeftArea& area, std::string_view name, LeftRestoreNotice& notice) {
+    RestoreTreeSize removed;
+    RestoreTreeSize left;
+    const bool gone = removeRestoreTree(area.folder, name, &removed, &left);
+    notice.removed.files += removed.files;
+    notice.removed.bytes += removed.bytes;
+    if (!gone)
+        notice.stayed.push_back(area.folder.pathOf(name) + " (" + restoreTreeSizeText(left) + ")");
 }
 
 }  // namespace
@@ -102,8 +143,16 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
         areas.push_back(std::move(area));
     };
     {
+        // The program folder first; the other data folders, each by its way from the program
+        // folder where it lies below it.
+        const OfficeRoots roots(office_, /*followLinkedData=*/false);
+        std::optional<RestoreFolder> program;
         std::string why;
-        std::optional<RestoreFolder> program = RestoreFolder::open(office_.program, &why);
+        for (const OfficeRoots::Root& root : roots.roots()) {
+            if (root.path != office_.program) continue;
+            if (root.folder) program = root.folder->again();
+            why = root.why;
+        }
         if (!program) {
             linked(office_.program, why);
             tellRefusedRestoreFiles(owner, refused);
@@ -111,38 +160,24 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
                                    : RestoreJournal::LeftOver::Refused;
         }
         add(std::move(*program), true);
-    }
-    // The other data folders, each by its way from the program folder where it lies below it.
-    for (const std::string& data : office_.dataFolders()) {
-        if (data == office_.program) continue;
-        std::string why;
-        std::optional<RestoreFolder> folder;
-        const std::string& root = office_.program;
-        if (data.compare(0, root.size() + 1, root + "/") == 0) {
-            std::optional<RestoreFolder> at = RestoreFolder::open(root, &why);
-            std::string rest = data.substr(root.size() + 1);
-            while (at && !rest.empty()) {
-                const std::size_t slash = rest.find('/');
-                at = at->child(rest.substr(0, slash), &why);
-                rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        for (const OfficeRoots::Root& root : roots.roots()) {
+            if (root.path == office_.program) continue;
+            if (root.folder) {
+                if (std::optional<RestoreFolder> folder = root.folder->again())
+                    add(std::move(*folder), false);
+                continue;
             }
-            folder = std::move(at);
-        } else {
-            folder = RestoreFolder::open(data, &why);
+            struct stat info {};
+            if (::lstat(root.path.c_str(), &info) == 0) linked(root.path, root.why);
         }
-        if (folder) {
-            add(std::move(*folder), false);
-            continue;
-        }
-        struct stat info {};
-        if (::lstat(data.c_str(), &info) == 0) linked(data, why);
     }
     // Each folder's lists; the folders its journal names below it are looked into after it.
     for (std::size_t i = 0; i < areas.size(); ++i) {
         if (journalThere) readJournal(areas[i]);
         areas[i].undo = readUndoList(areas[i].folder);
         if (!areas[i].journalRefusal.empty()) continue;
-        for (const std::vector<std::string>& steps : areas[i].below) {
+        const std::vector<std::vector<std::string>> below = areas[i].below;
+        for (const std::vector<std::string>& steps : below) {
             std::string why;
             std::optional<RestoreFolder> at = areas[i].folder.child(steps.front(), &why);
             for (std::size_t s = 1; at && s < steps.size(); ++s) at = at->child(steps[s], &why);
@@ -152,9 +187,7 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
                 if (!seen) add(std::move(*at), false);
             } else if (!why.empty() && why.find("gibt es nicht") == std::string::npos) {
                 areas[i].journalRefusal =
-                    "Sie führt in einen Ordner, dem das Programm nicht "
-                    "folgt: " +
-                    why;
+                    "Sie führt in einen Ordner, dem das Programm nicht folgt: " + why;
             }
         }
     }
@@ -169,8 +202,18 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
     }
 
     if (!refused.empty()) {
-        // None is acted on: each list goes aside in its folder, the user is told once.
+        // None is acted on: each list goes aside in its folder, the user is told once, and a
+        // staging folder beside them is named with its size.
         for (LeftArea& area : areas) {
+            const std::optional<struct stat> staging = area.folder.entry(kRestoreStagingFolder);
+            if (staging && S_ISDIR(staging->st_mode))
+                refused.push_back(
+                    {area.folder.pathOf(kRestoreStagingFolder),
+                     "Hier liegen Zwischenkopien einer Datenwiederherstellung (" +
+                         restoreTreeSizeText(restoreTreeSize(area.folder, kRestoreStagingFolder)) +
+                         "); sie können gelöscht werden.",
+                     {},
+                     true});
             const std::string journalPath = area.folder.pathOf(kRestoreJournalName);
             if (area.journal.exists || (area.program && journalThere)) {
                 const std::string name = area.folder.moveInto(kRestoreJournalName, area.folder,
@@ -213,46 +256,64 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
         done || (journalThere ? first.planned && !first.undo.exists : !first.undo.exists);
     bool anyList = false;
     for (const LeftArea& area : areas) anyList = anyList || area.undo.exists;
-    std::vector<MovedRestoreFile> moved;
+    LeftRestoreNotice notice;
     bool all = true;
-    for (LeftArea& area : areas)
-        all = carryOutUndoList(fs_, area.folder, area.undo, committed, moved) !=
-                  RestoreUndo::Failed &&
-              all;
+    for (LeftArea& area : areas) {
+        area.outcome = carryOutUndoList(fs_, area.folder, area.undo, committed, notice);
+        all = area.outcome != RestoreUndo::Failed && all;
+    }
     if (!all) {
-        tellMovedRestoreFiles(owner, moved);
+        tellLeftRestore(owner, notice);
         return RestoreJournal::LeftOver::NotUndone;
     }
     // The program folder's list goes last: until then the next start undoes the restore again.
-    for (std::size_t i = areas.size(); i-- > 0;) letUndoListGo(areas[i].folder, areas[i].undo);
+    // A list that could not be carried out for good goes aside instead, named, with the files it
+    // could not put back kept where no restore empties them.
+    bool abandoned = false;
+    for (std::size_t i = areas.size(); i-- > 0;) {
+        LeftArea& area = areas[i];
+        if (area.outcome != RestoreUndo::Abandoned) {
+            letUndoListGo(area.folder, area.undo);
+            continue;
+        }
+        abandoned = true;
+        const std::string aside = setAsideUndoList(area.folder, area.undo);
+        notice.notPutBack.push_back(area.undo.path + ": die Liste" +
+                                    (aside.empty()
+                                         ? std::string(" konnte nicht beiseitegelegt werden.")
+                                         : " wurde beiseitegelegt als " + aside + "."));
+        const std::string kept = keepSetAsideFolder(area.folder);
+        if (!kept.empty())
+            notice.moved.push_back({area.folder.pathOf(kRestoreSetAsideFolder), kept});
+    }
     for (LeftArea& area : areas) {
-        bool workThere = false;
-        for (const std::string& work : area.work)
-            workThere = workThere || (!committed && area.folder.entry(work).has_value());
-        // A staging folder is the restore's only where a list of it was found.
-        const bool stagingThere =
-            (journalThere || anyList) && area.folder.entry(kRestoreStagingFolder).has_value();
-        const std::optional<RestoreFolder> aside =
-            workThere || stagingThere ? area.folder.childMade(kRestoreSetAsideFolder)
-                                      : std::optional<RestoreFolder>();
-        if (!committed && aside) {
+        if (!committed) {
             // What the restore made beside the live tables before it wrote its undo lists.
+            std::optional<RestoreFolder> aside;
             for (const bool markers : {false, true}) {
                 for (const std::string& work : area.work) {
                     if (isChangeMarkerName(work) != markers || !area.folder.entry(work)) continue;
                     if (markers && !tableOfMarkerMissing(area.folder, work)) continue;
-                    area.folder.moveInto(work, *aside);
+                    if (!aside) aside = area.folder.childMade(kRestoreSetAsideFolder);
+                    if (aside) area.folder.moveInto(work, *aside, false, roomyName(work));
                 }
             }
-            if (!area.work.empty()) settleRestoreMarkers(fs_, area.folder.path());
+            if (area.workNamed) settleRestoreMarkers(fs_, area.folder);
         }
-        if (aside && stagingThere) area.folder.moveInto(kRestoreStagingFolder, *aside);
+        // The restore's own folders go: the staging copies, and the set-aside folder with the
+        // files the restore kept aside or the start moved there. They are the restore's only
+        // where a list of it was found.
+        if (journalThere || anyList) {
+            removeOwnFolder(area, kRestoreStagingFolder, notice);
+            if (area.outcome != RestoreUndo::Abandoned)
+                removeOwnFolder(area, kRestoreSetAsideFolder, notice);
+        }
         if (!area.program && area.journal.exists)
             area.folder.removeOwn(kRestoreJournalName, area.journal.inode);
         area.folder.sync();
     }
     if (!journalThere) {
-        tellMovedRestoreFiles(owner, moved);
+        tellLeftRestore(owner, notice);
         return RestoreJournal::LeftOver::Finished;
     }
     std::vector<std::string> failed;
@@ -268,10 +329,11 @@ RestoreJournal::LeftOver LeftRestore::finish(gui::Window* owner) {
                                 restoreIndexesFailedText(failed));
         }
     }
-    tellMovedRestoreFiles(owner, moved);
+    tellLeftRestore(owner, notice);
     if (!done)
         noteLeftRestoreInLog(fs_, office_.program,
-                             !committed       ? kRestoreLogUndoneAtStart
+                             abandoned        ? kRestoreLogNotFinished
+                             : !committed     ? kRestoreLogUndoneAtStart
                              : failed.empty() ? kRestoreLogFinishedAtStart
                                               : kRestoreLogIndexesFailedAtStart);
     return RestoreJournal::LeftOver::Finished;

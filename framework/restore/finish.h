@@ -11,10 +11,13 @@
 //   after it ──▶ the index run of every folder's journal follows behind a progress dialog that
 //       says why the start takes longer; an index that cannot be built is named.
 //
-// Then each folder's staging folder goes into its set-aside folder, its lists go, and the
-// program folder's journal last: a start killed in the index run runs it again next time. Files
-// moved aside are named in one box, and the backup log says what became of the restore
-// (log.h).
+// Then each folder's staging and set-aside folders are removed (or named with their size where
+// they cannot be), its lists go, and the program folder's journal last: a start killed in the
+// index run runs it again next time. A list that cannot be carried out for good (a file that
+// cannot be put back but for another program holding it) goes aside, named, with the files it
+// could not put back kept where no restore empties them. Files moved on a list's word are named
+// in one box of a few lines, the files in its list, and the backup log says what became of the
+// restore (log.h).
 
 #include "framework/officefolders.h"
 #include "framework/restore/journal.h"

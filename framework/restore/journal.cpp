@@ -40,16 +40,17 @@ void writeAllAt(int fd, std::uint64_t offset, const std::string& text, const std
     if (::fsync(fd) != 0) throw dbf::IoError(errno, "sync", path, "sync " + path);
 }
 
-// A journal made afresh: never opened through a name that exists.
-int createJournal(const std::string& path) {
-    return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+// A journal made afresh in the folder: never opened through a name that exists. -1 (errno set)
+// when it cannot be made.
+int createJournal(const RestoreFolder& folder) {
+    os::OpenedEntry made = folder.create(kRestoreJournalName);
+    if (!made) errno = made.problem == os::EntryProblem::Exists ? EEXIST : made.error;
+    return made ? made.file.release() : -1;
 }
 
-bool sameFile(int fd, const std::string& path) {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+std::uint64_t inodeOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
 
 }  // namespace
@@ -58,11 +59,14 @@ std::unique_ptr<RestoreJournal> RestoreJournal::take(dbf::FileSystem& fs,
                                                      const OfficeFolders& office, bool create,
                                                      bool* busy) {
     if (busy != nullptr) *busy = false;
-    const std::string path = os::joinOnDisk(office.program, kRestoreJournalName);
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
+    // The program folder as the clerk set it up; a restore writes below it only through the
+    // office's data folders (OfficeRoots).
+    std::optional<RestoreFolder> program = RestoreFolder::openFollowing(office.program);
+    if (!program) return nullptr;
+    os::OpenedEntry opened = program->openForWriting(kRestoreJournalName);
+    if (opened.problem == os::EntryProblem::Missing) {
         if (!create) return nullptr;
-        fd = createJournal(path);
+        const int fd = createJournal(*program);
         if (fd < 0) {
             if (errno == EEXIST && busy != nullptr) *busy = true;
             return nullptr;
@@ -73,36 +77,42 @@ std::unique_ptr<RestoreJournal> RestoreJournal::take(dbf::FileSystem& fs,
             return nullptr;
         }
         try {
-            fs.syncFolder(office.program);
+            fs.syncFolderIn(*program);
         } catch (const dbf::IoError&) {
             // Made all the same; its first line is synced with it.
         }
-        return std::unique_ptr<RestoreJournal>(new RestoreJournal(fs, office, fd, true));
+        return std::unique_ptr<RestoreJournal>(
+            new RestoreJournal(fs, office, std::move(*program), fd, true, create));
     }
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // A link, a folder or anything but a plain file: never written, handed back to be
-        // refused and set aside.
-        if (fd >= 0) ::close(fd);
-        if (fd < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO && errno != EACCES)
-            return nullptr;
-        std::unique_ptr<RestoreJournal> journal(new RestoreJournal(fs, office, -1, false));
+    if (!opened) {
+        // A link, a folder, a second name of another file or anything but a plain file: never
+        // written, handed back to be refused and set aside.
+        if (opened.problem == os::EntryProblem::System && opened.error != EACCES) return nullptr;
+        std::unique_ptr<RestoreJournal> journal(
+            new RestoreJournal(fs, office, std::move(*program), -1, false, create));
         journal->leftOver_ = true;
         return journal;
     }
+    const int fd = opened.file.release();
     if (!lockJournal(fd)) {
         ::close(fd);
         if (busy != nullptr) *busy = true;
         return nullptr;
     }
-    std::unique_ptr<RestoreJournal> journal(new RestoreJournal(fs, office, fd, false));
-    journal->leftOver_ = info.st_size > 0 || info.st_nlink != 1;
+    struct stat info {};
+    ::fstat(fd, &info);
+    std::unique_ptr<RestoreJournal> journal(
+        new RestoreJournal(fs, office, std::move(*program), fd, false, create));
+    journal->leftOver_ = info.st_size > 0;
     return journal;
 }
 
-RestoreJournal::RestoreJournal(dbf::FileSystem& fs, OfficeFolders office, int fd, bool fresh)
+RestoreJournal::RestoreJournal(dbf::FileSystem& fs, OfficeFolders office, RestoreFolder program,
+                               int fd, bool fresh, bool followLinkedData)
     : fs_(fs),
       office_(std::move(office)),
+      program_(std::move(program)),
+      roots_(office_, followLinkedData),
       path_(os::joinOnDisk(office_.program, kRestoreJournalName)),
       fd_(fd),
       fresh_(fresh) {}
@@ -125,11 +135,11 @@ void RestoreJournal::makeFresh() {
     if (fd_ >= 0) {
         // The journal that stood here is finished (or empty): it goes, and a new one is made in
         // its place. One that went aside is left where it went.
-        if (!setAside_ && sameFile(fd_, path_)) ::unlink(path_.c_str());
+        if (!setAside_) program_.removeOwn(kRestoreJournalName, inodeOf(fd_));
         ::close(fd_);
         fd_ = -1;
     }
-    const int fd = createJournal(path_);
+    const int fd = createJournal(program_);
     if (fd < 0) throw dbf::IoError(errno == EEXIST ? EBUSY : errno, "open", path_, "open " + path_);
     if (!lockJournal(fd)) {
         ::close(fd);
@@ -138,7 +148,7 @@ void RestoreJournal::makeFresh() {
     fd_ = fd;
     fresh_ = true;
     setAside_ = false;
-    fs_.syncFolder(office_.program);
+    fs_.syncFolderIn(program_);
 }
 
 void RestoreJournal::begin() {
@@ -157,17 +167,21 @@ RestoreJournal::Area& RestoreJournal::areaOf(const std::string& folder) {
     const auto found = areas_.find(folder);
     if (found != areas_.end()) return found->second;
     const std::string path = os::joinOnDisk(folder, kRestoreJournalName);
+    std::string why;
+    const std::optional<RestoreFolder> here = roots_.open(folder, &why);
+    if (!here)
+        throw dbf::IoError(errno != 0 ? errno : EIO, "open", path, "open " + path + ": " + why);
     // One left by a restore of long ago that no journal named any more: the restore's own name.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) ::unlink(path.c_str());
-    const int fd = createJournal(path);
+    if (here->entry(kRestoreJournalName)) here->remove(kRestoreJournalName);
+    const int fd = createJournal(*here);
     if (fd < 0) throw dbf::IoError(errno, "open", path, "open " + path);
     Area& area = areas_[folder];
     area.fd = fd;
+    area.inode = inodeOf(fd);
     const std::string header = restorelines::header(restorelines::kJournalKind, folder);
     writeAllAt(fd, 0, header, path);
     area.end = header.size();
-    fs_.syncFolder(folder);
+    fs_.syncFolderIn(*here);
     return area;
 }
 
@@ -267,22 +281,23 @@ void RestoreJournal::finished() {
         // A full disk: the removal below is what counts.
     }
     for (auto& [folder, area] : areas_) {
-        const std::string path = os::joinOnDisk(folder, kRestoreJournalName);
-        if (sameFile(area.fd, path)) ::unlink(path.c_str());
         ::close(area.fd);
         area.fd = -1;
+        const std::optional<RestoreFolder> here = roots_.open(folder);
+        if (!here) continue;  // found done at the next look
+        here->removeOwn(kRestoreJournalName, area.inode);
         try {
-            fs_.syncFolder(folder);
+            fs_.syncFolderIn(*here);
         } catch (const dbf::IoError&) {
             // Gone all the same, or found done at the next look.
         }
     }
     areas_.clear();
-    if (sameFile(fd_, path_)) ::unlink(path_.c_str());
+    program_.removeOwn(kRestoreJournalName, inodeOf(fd_));
     ::close(fd_);
     fd_ = -1;
     try {
-        fs_.syncFolder(office_.program);
+        fs_.syncFolderIn(program_);
     } catch (const dbf::IoError&) {
         // Marked done, or left for the next look, which finds nothing more to do.
     }

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "framework/officefolders.h"
+#include "framework/restore/folder.h"
 #include "framework/restore/indexes.h"
 #include "framework/restore/names.h"
 
@@ -98,14 +99,19 @@ private:
     struct Area {
         int fd = -1;
         std::uint64_t end = 0;
+        std::uint64_t inode = 0;
     };
-    RestoreJournal(dbf::FileSystem& fs, OfficeFolders office, int fd, bool fresh);
+    RestoreJournal(dbf::FileSystem& fs, OfficeFolders office, RestoreFolder program, int fd,
+                   bool fresh, bool followLinkedData);
     Area& areaOf(const std::string& folder);
     void append(Area& area, const std::string& path, const std::string& line);
     void makeFresh();
 
     dbf::FileSystem& fs_;
     OfficeFolders office_;
+    // The program folder, and the data folders through which the other journals are reached.
+    RestoreFolder program_;
+    OfficeRoots roots_;
     std::string path_;
     // The program folder's journal: locked while this object lives.
     int fd_ = -1;

@@ -2,10 +2,15 @@
 #include "framework/restore/lines.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/dbf/dberror.h"
 #include "platform/folder/diskpath.h"
+#include "platform/folder/folder.h"
+#include "platform/runtime/error.h"
 
 namespace fw::restorelines {
 
@@ -15,6 +20,11 @@ int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// What the system said, in the table engine's German words.
+std::string systemWords(int error) {
+    return rt::dosErrString(dbf::detail::osCodeOf(error));
 }
 
 }  // namespace
@@ -110,42 +120,117 @@ std::string normalPath(const std::string& path) {
     return text;
 }
 
-StoredLines parse(std::string_view text) {
-    StoredLines stored;
-    std::size_t from = 0;
-    std::size_t number = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos) break;  // cut by a kill: never written
-        const std::string_view raw = text.substr(from, end - from);
-        ++number;
-        from = end + 1;
-        StoredLine entry{number, {}};
-        std::size_t fieldFrom = 0;
-        for (;;) {
-            const std::size_t tab = raw.find('\t', fieldFrom);
-            const std::string_view field =
-                raw.substr(fieldFrom, tab == std::string_view::npos ? std::string_view::npos
-                                                                    : tab - fieldFrom);
-            std::optional<std::string> value = unescape(field);
-            if (!value) {
-                if (stored.refusal.empty()) {
-                    bool control = false;
-                    for (const char c : field) control = control || os::isControlCharacter(c);
-                    stored.refusal = "Zeile " + std::to_string(number) +
-                                     (control ? " enthält ein Steuerzeichen"
-                                              : " ist keine Zeile der Datenwiederherstellung");
-                }
-                break;
-            }
-            entry.fields.push_back(std::move(*value));
-            if (tab == std::string_view::npos) break;
-            fieldFrom = tab + 1;
+std::string parseLine(std::string_view raw, StoredLine& line) {
+    line.fields.clear();
+    std::size_t fieldFrom = 0;
+    for (;;) {
+        const std::size_t tab = raw.find('\t', fieldFrom);
+        const std::string_view field = raw.substr(
+            fieldFrom, tab == std::string_view::npos ? std::string_view::npos : tab - fieldFrom);
+        std::optional<std::string> value = unescape(field);
+        if (!value) {
+            bool control = false;
+            for (const char c : field) control = control || os::isControlCharacter(c);
+            return "Zeile " + std::to_string(line.number) +
+                   (control ? " enthält ein Steuerzeichen"
+                            : " ist keine Zeile der Datenwiederherstellung");
         }
-        stored.lines.push_back(std::move(entry));
+        line.fields.push_back(std::move(*value));
+        if (tab == std::string_view::npos) return {};
+        fieldFrom = tab + 1;
     }
-    stored.end = from;
-    return stored;
+}
+
+ListRead readLines(const os::Folder& folder, std::string_view name, std::uint64_t bound,
+                   std::uint64_t maxLines,
+                   const std::function<std::string(const StoredLine&)>& take) {
+    ListRead read;
+    os::OpenedEntry opened = folder.openForReading(name);
+    if (opened.problem == os::EntryProblem::Missing) return read;
+    read.exists = true;
+    switch (opened.problem) {
+        case os::EntryProblem::None:
+            break;
+        case os::EntryProblem::Link:
+            read.refusal = "Sie ist eine symbolische Verknüpfung.";
+            return read;
+        case os::EntryProblem::NotRegular:
+            read.refusal = "Sie ist keine gewöhnliche Datei.";
+            return read;
+        case os::EntryProblem::SeveralNames:
+            read.refusal =
+                "Sie hat mehr als einen Namen (sie ist mit einer anderen Datei verknüpft).";
+            return read;
+        default:
+            read.refusal = "Sie kann nicht gelesen werden (" + systemWords(opened.error) + ").";
+            return read;
+    }
+    struct stat info {};
+    if (::fstat(opened.file.get(), &info) != 0) {
+        read.refusal = "Sie kann nicht gelesen werden (" + systemWords(errno) + ").";
+        return read;
+    }
+    read.inode = static_cast<std::uint64_t>(info.st_ino);
+    if (static_cast<std::uint64_t>(info.st_size) > bound) {
+        read.refusal =
+            "Sie ist mit " + std::to_string(info.st_size) +
+            " Bytes größer, als eine Datenwiederherstellung dieses Ordners sie schreibt.";
+        return read;
+    }
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string piece(kPiece, '\0');
+    std::string pending;  // the line begun and not yet ended
+    std::uint64_t total = 0;
+    StoredLine line;
+    for (;;) {
+        const ssize_t got = ::read(opened.file.get(), piece.data(), piece.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            read.refusal = "Sie kann nicht gelesen werden.";
+            return read;
+        }
+        if (got == 0) break;
+        total += static_cast<std::uint64_t>(got);
+        if (total > bound) {
+            read.refusal =
+                "Sie ist größer, als eine Datenwiederherstellung dieses Ordners sie "
+                "schreibt.";
+            return read;
+        }
+        std::string_view rest(piece.data(), static_cast<std::size_t>(got));
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view part = rest.substr(0, end);
+            if (pending.size() + part.size() > kLongestLine) {
+                read.refusal = "Zeile " + std::to_string(read.lines + 1) +
+                               " ist länger, als eine Datenwiederherstellung sie schreibt.";
+                return read;
+            }
+            pending.append(part);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+            if (read.lines == maxLines) {
+                read.refusal =
+                    "Sie hat mehr Zeilen, als eine Datenwiederherstellung dieses "
+                    "Ordners schreibt.";
+                return read;
+            }
+            line.number = ++read.lines;
+            std::string why = parseLine(pending, line);
+            pending.clear();
+            if (why.empty()) {
+                why = take(line);
+            } else {
+                why += ".";
+            }
+            if (!why.empty()) {
+                read.refusal = std::move(why);
+                return read;
+            }
+        }
+    }
+    read.cut = !pending.empty();
+    return read;
 }
 
 }  // namespace fw::restorelines

@@ -16,10 +16,15 @@
 // line without its line feed was cut by a kill and counts as not written.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace os {
+class Folder;
+}
 
 namespace fw::restorelines {
 
@@ -41,18 +46,37 @@ std::string header(std::string_view kind, const std::string& folder);
 // A path as the header names a folder: absolute, lexically normal, without a trailing "/".
 std::string normalPath(const std::string& path);
 
-// The complete lines of a list, fields unescaped.
+// One complete line of a list, fields unescaped.
 struct StoredLine {
     std::size_t number = 0;  // 1 for the first line of the file
     std::vector<std::string> fields;
 };
-struct StoredLines {
-    std::vector<StoredLine> lines;
-    // The bytes up to the end of the last complete line.
-    std::uint64_t end = 0;
-    // Why the text holds lines none of ours (the first such line named); "" when it does not.
+// The line (without its line feed) as its fields; why it is none of ours when it is not ("Zeile
+// 3 enthält ein Steuerzeichen").
+std::string parseLine(std::string_view raw, StoredLine& line);
+
+// The longest line a restore writes: three names of 255 bytes, each byte at its longest escaped
+// form (\xHH), and the letter and tabs.
+inline constexpr std::size_t kLongestLine = 3 * 4 * 255 + 64;
+
+// A list read line by line from its folder, never whole: it may have been written by anybody who
+// can write the folder, at any size. Only a plain file with one name is read, opened without
+// waiting (a FIFO, a device or a socket at the name is refused at once, never read), and only
+// while it stays within the bounds; the memory it takes is one line.
+struct ListRead {
+    bool exists = false;  // an entry stands at the name
+    std::uint64_t inode = 0;
+    // Why it was not read, or why its reading stopped; "" when every line was taken.
     std::string refusal;
+    // Its last line has no line feed: a kill cut it, and it counts as not written.
+    bool cut = false;
+    std::size_t lines = 0;  // the complete lines handed over
 };
-StoredLines parse(std::string_view text);
+// Reads the list `name` of the folder: no larger than `bound` bytes, no line longer than
+// kLongestLine, no more than maxLines lines. Each complete line goes to `take` as it is read, the
+// header first; take returns why the list is refused ("" to go on), which ends the reading.
+ListRead readLines(const os::Folder& folder, std::string_view name, std::uint64_t bound,
+                   std::uint64_t maxLines,
+                   const std::function<std::string(const StoredLine&)>& take);
 
 }  // namespace fw::restorelines

@@ -6,7 +6,7 @@
 // marker with a dirty slot stays in a folder the restore worked in until each table happens to
 // be opened for writing.
 
-#include <string>
+#include "framework/restore/folder.h"
 
 namespace dbf {
 class FileSystem;
@@ -14,7 +14,8 @@ class FileSystem;
 
 namespace fw {
 
-// Settles the dead replacements in the marker of every table in the folder. Throws nothing.
-void settleRestoreMarkers(dbf::FileSystem& fs, const std::string& folder);
+// Settles the dead replacements in the marker of every table in the folder, the markers found
+// through the folder held open. Throws nothing.
+void settleRestoreMarkers(dbf::FileSystem& fs, const RestoreFolder& folder);
 
 }  // namespace fw

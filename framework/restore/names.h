@@ -6,9 +6,12 @@
 //   <folder>/.tarvik-restore.journal          the folder's journal (journal.h)
 //   <folder>/.tarvik-restore/                 the staging folder: the new files until they move
 //   <folder>/.tarvik-restore-old/             the set-aside folder: the live files they replace,
-//                                             and the restore's own leftovers a start moves
+//                                             and the restore's own leftovers a start moves; the
+//                                             restore, or the start that finishes or undoes it,
+//                                             removes both folders
 //   <folder>/.tarvik-restore-beiseitegelegt/  what an undo took out of the folder on the word of a
-//                                             list it did not write itself; nothing empties it
+//                                             list it did not write itself; nothing empties it,
+//                                             and every backup carries it
 //   <folder>/.tarvik-restore-old/restore.undo the folder's undo list (undo.h)
 //   <folder>/.tarvik-restore.journal.ignoriert  a journal a start refused
 //   <folder>/.tarvik-restore-undo.ignoriert     an undo list a start refused

@@ -55,12 +55,15 @@ public:
     void added(const std::string& live, const std::string& from);
 
     // A synced list in the set-aside folder of each target folder (the program folder's first),
-    // each with the steps of that folder, created afresh. Throws dbf::IoError.
-    void write(dbf::FileSystem& fs, const std::vector<std::string>& targets);
-    // The restore is complete (or undone): removes the lists in the order written. Throws
+    // each with the steps of that folder, created afresh there, each folder reached through
+    // roots. Throws dbf::IoError.
+    void write(dbf::FileSystem& fs, const OfficeRoots& roots,
+               const std::vector<std::string>& targets);
+    // The restore is complete (or undone): removes the lists in the order written, each only
+    // while it is still the list written, through the folder it was written in. Throws
     // dbf::IoError.
     void remove(dbf::FileSystem& fs);
-    bool written() const { return !paths_.empty(); }
+    bool written() const { return !written_.empty(); }
 
 private:
     struct Step {
@@ -69,20 +72,31 @@ private:
         std::string inode;
         std::string live;
     };
+    // A list written, and the set-aside folder it lies in, held open until it goes.
+    struct Written {
+        std::string folder;
+        std::uint64_t inode = 0;
+        std::optional<RestoreFolder> aside;
+    };
     std::vector<Step> steps_;
-    std::vector<std::string> paths_;
+    std::vector<Written> written_;
 };
 
 // What carrying out an undo list found and did.
 enum class RestoreUndo {
-    None,      // no list in the folder (or one cut short, which was never acted on)
-    Undone,    // a restore that had not reached its commit point: the data are as before it
-    Finished,  // what a restore left after its commit point: gone, the restored files staying
-    Failed,    // a file could not be put back; the list stays for the next try
-    Refused,   // the list failed its checks: set aside, nothing done
+    None,       // no list in the folder (or one cut short, which was never acted on)
+    Undone,     // a restore that had not reached its commit point: its steps are undone
+    Finished,   // what a restore left after its commit point: gone, the restored files staying
+    Failed,     // a file another program holds could not be put back; the list stays for the
+                // next try
+    Abandoned,  // a file could not be put back for good (named in the notice); the list is
+                // none to try again
+    Refused,    // the list failed its checks: set aside, nothing done
 };
 
-// The undo list of one folder, read and checked.
+// The undo list of one folder, read and checked. Only the steps that find something to act on
+// are kept (each once), so that the memory a list takes is bounded by what the folder holds,
+// not by what the list says.
 struct FolderUndoList {
     struct Step {
         char kind = 0;
@@ -106,27 +120,36 @@ FolderUndoList readUndoList(const RestoreFolder& folder);
 enum class UndoMovesInto { SetAside, Kept };
 
 // Carries out the list of the folder (not committed: the restore is undone there; committed:
-// nothing is undone). Files the steps moved aside are added to `moved`. Failed when a file could
-// not be put back. The list stays: letUndoListGo lets it go once every folder's list is carried
-// out, the program folder's last, so that a start that could not put a file back (or died) finds
-// the restore still before its commit point and undoes it again.
+// nothing is undone). Files the steps moved on the list's word are added to notice.moved, files
+// that could not be put back for good to notice.notPutBack. Failed when a file another program
+// holds could not be put back. The list stays: letUndoListGo lets it go once every folder's list
+// is carried out, the program folder's last, so that a start that could not put a file back (or
+// died) finds the restore still before its commit point and undoes it again; an Abandoned list
+// goes aside instead (setAsideUndoList), so that it blocks no later start or restore.
 RestoreUndo carryOutUndoList(dbf::FileSystem& fs, const RestoreFolder& folder,
-                             const FolderUndoList& list, bool committed,
-                             std::vector<MovedRestoreFile>& moved,
+                             const FolderUndoList& list, bool committed, LeftRestoreNotice& notice,
                              UndoMovesInto into = UndoMovesInto::Kept);
 void letUndoListGo(const RestoreFolder& folder, const FolderUndoList& list);
-// Sets a list that failed its checks aside in its folder (kIgnoredUndoListName; a set-aside
-// folder that is no plain folder goes aside itself). Returns the name it got, "" when it could
-// not be moved.
+// Sets a list aside in its folder (kIgnoredUndoListName; a set-aside folder that is no plain
+// folder goes aside itself). Returns the path it got, "" when it could not be moved.
 std::string setAsideUndoList(const RestoreFolder& folder, const FolderUndoList& list);
 
+// Moves the folder's set-aside folder, with the files a list could not put back, into its kept
+// folder, where no restore empties it. Returns the path it got, "" when it could not be moved.
+std::string keepSetAsideFolder(const RestoreFolder& folder);
+
 // Both for one folder of the office, for the restore itself before it works in a folder (a list
-// left there: what it takes out goes into the kept folder and is added to `moved`) or when it
-// undoes what it did (`moved` not given: into the set-aside folder): a list that fails its
-// checks is set aside and named in `refused` (when given); one that passes is undone.
-RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const std::string& folder,
+// left there: what it takes out goes into the kept folder and is added to `notice`) or when it
+// undoes what it did (`notice` not given: into the set-aside folder): a list that fails its
+// checks, or that cannot be carried out for good, is set aside and named in `refused` (when
+// given); one that passes is undone.
+RestoreUndo undoRestoreThrough(dbf::FileSystem& fs, const RestoreFolder& folder,
                                std::vector<RefusedRestoreFile>* refused = nullptr,
-                               std::vector<MovedRestoreFile>* moved = nullptr);
+                               LeftRestoreNotice* notice = nullptr);
+
+// The name an entry called `name` is moved under into another folder: the name itself, or for a
+// name too long to take ".1" behind it, the name cut to leave room (at a character's border).
+std::string roomyName(const std::string& name);
 
 // What the user is told when not every file of an interrupted restore could be put back.
 std::string restoreNotUndoneText();

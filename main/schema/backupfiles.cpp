@@ -1,6 +1,8 @@
 // Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
 #include "main/schema/backupfiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -8,10 +10,12 @@
 #include <memory>
 #include <set>
 
+#include "framework/restore/names.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
@@ -65,134 +69,70 @@ std::vector<std::string> filesBelow(const std::string& folder, std::vector<std::
     return files;
 }
 
-namespace {
-
-namespace stdfs = std::filesystem;
-
-// Where an entry itself lies, its last part not followed: the real folder it is in and its name.
-std::string placeOf(const stdfs::path& entry) {
-    return os::joinOnDisk(realPathOf(entry.parent_path().string()), entry.filename().string());
-}
-
-bool untouched(const stdfs::path& entry, const std::vector<std::string>& untouchable) {
-    const std::string place = placeOf(entry);
-    for (const std::string& folder : untouchable) {
-        std::string real = realPathOf(folder);
-        while (real.size() > 1 && real.back() == '/') real.pop_back();
-        if (place == real ||
-            (place.size() > real.size() && place.compare(0, real.size(), real) == 0 &&
-             (real == "/" || place[real.size()] == '/')))
-            return true;
-    }
-    return false;
-}
-
-// One entry removed: a link as a link, a file through the table engine's file system (which
-// refuses a file another program holds open).
-bool removeEntry(dbf::FileSystem& fs, const stdfs::path& entry, std::string* failure) {
+std::vector<std::string> setAsideFilesBelow(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
     std::error_code ec;
-    if (stdfs::is_symlink(stdfs::symlink_status(entry, ec))) {
-        if (stdfs::remove(entry, ec) && !ec) return true;
-        if (failure != nullptr)
-            *failure = failureText(
-                entry.string(), dbf::IoError(ec.value(), "remove", entry.string(), ec.message()));
-        return false;
-    }
-    try {
-        fs.remove(entry.string());
-        return true;
-    } catch (const dbf::IoError& error) {
-        if (failure != nullptr) *failure = failureText(entry.string(), error);
-        return false;
-    }
-}
-
-// The entries below the folder, files (and links) and folders apart, never entering a link or
-// an untouchable folder.
-struct TreeEntries {
-    std::vector<stdfs::path> files;
-    std::vector<stdfs::path> folders;
-};
-
-TreeEntries entriesBelow(const std::string& folder, const std::vector<std::string>& untouchable) {
-    TreeEntries entries;
-    std::error_code ec;
-    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (untouched(it->path(), untouchable)) {
-            it.disable_recursion_pending();
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return files;
+    const auto setAsideName = [](const std::string& name) {
+        return name == os::kSetAsideFolderName || name == fw::kRestoreKeptFolder;
+    };
+    // The depth at which the walk is inside a set-aside folder; 0 outside.
+    int insideFrom = 0;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (insideFrom > 0 && it.depth() < insideFrom) insideFrom = 0;
+        const std::string name = it->path().filename().string();
+        const bool directory = !it->is_symlink(ec) && it->is_directory(ec);
+        if (insideFrom == 0) {
+            if (directory && setAsideName(name)) {
+                insideFrom = it.depth() + 1;
+            } else if (directory && !name.empty() && name.front() == '.') {
+                it.disable_recursion_pending();
+            }
             continue;
         }
-        if (!it->is_symlink(ec) && it->is_directory(ec)) {
-            entries.folders.push_back(it->path());
-        } else {
-            entries.files.push_back(it->path());
-        }
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+        std::string relative = it->path().string().substr(folder.size());
+        relative.erase(0, relative.find_first_not_of('/'));
+        files.push_back(relative);
     }
-    return entries;
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
-}  // namespace
-
-bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
-              const std::vector<std::string>& untouchable, std::string* failure) {
-    const auto key = [](const std::string& path) {
-        std::error_code ignored;
-        return stdfs::weakly_canonical(path, ignored).string();
-    };
-    std::set<std::string> keep;
-    for (const std::string& file : kept) keep.insert(key(fs.resolve(file)));
-
-    std::error_code ec;
-    if (!stdfs::is_directory(folder, ec)) return true;
-    const TreeEntries entries = entriesBelow(folder, untouchable);
-    std::set<std::string> emptied;
-    for (const stdfs::path& file : entries.files) {
-        if (keep.contains(key(file.string()))) continue;
-        if (!removeEntry(fs, file, failure)) return false;
-        emptied.insert(file.parent_path().string());
-    }
-    // Deepest first, so that a folder whose only content was an emptied folder goes as well.
-    std::vector<std::string> folders;
-    for (const stdfs::path& sub : entries.folders) folders.push_back(sub.string());
-    std::sort(folders.rbegin(), folders.rend());
-    for (const std::string& sub : folders) {
-        if (!emptied.contains(sub) || !stdfs::is_empty(sub, ec)) continue;
-        if (!stdfs::remove(sub, ec) || ec) {
-            if (failure != nullptr)
-                *failure = failureText(sub, "Das Verzeichnis kann nicht entfernt werden.");
-            return false;
-        }
-        emptied.insert(stdfs::path(sub).parent_path().string());
-    }
-    return true;
-}
-
-bool removeTree(dbf::FileSystem& fs, const std::string& folder,
+bool removeTree(dbf::FileSystem& /*fs*/, const std::string& folder,
                 const std::vector<std::string>& untouchable, std::string* failure) {
-    std::error_code ec;
-    const stdfs::file_status status = stdfs::symlink_status(folder, ec);
-    if (!stdfs::exists(status)) return true;
-    if (untouched(folder, untouchable)) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string name = os::fileName(path);
+    std::string why;
+    const std::optional<os::Folder> parent =
+        os::Folder::openFollowing(os::parentFolder(path), &why);
+    if (!parent || !os::isPlainName(name)) {
+        if (failure != nullptr)
+            *failure = failureText(
+                folder, why.empty() ? "Das Verzeichnis kann nicht entfernt werden." : why);
+        return !parent && errno == ENOENT;
+    }
+    std::vector<fw::FolderId> spared;
+    for (const std::string& data : untouchable)
+        if (const std::optional<fw::FolderId> id = fw::folderIdOf(data)) spared.push_back(*id);
+    const std::optional<struct stat> entry = parent->entry(name);
+    if (entry && S_ISDIR(entry->st_mode) &&
+        std::find(spared.begin(), spared.end(),
+                  fw::FolderId{static_cast<std::uint64_t>(entry->st_dev),
+                               static_cast<std::uint64_t>(entry->st_ino)}) != spared.end()) {
         if (failure != nullptr)
             *failure = failureText(folder, "Das Verzeichnis gehört zu den Daten des Programms.");
         return false;
     }
-    if (!stdfs::is_directory(status)) return removeEntry(fs, folder, failure);
-    const TreeEntries entries = entriesBelow(folder, untouchable);
-    for (const stdfs::path& file : entries.files)
-        if (!removeEntry(fs, file, failure)) return false;
-    std::vector<std::string> folders;
-    for (const stdfs::path& sub : entries.folders) folders.push_back(sub.string());
-    std::sort(folders.rbegin(), folders.rend());
-    folders.push_back(folder);
-    for (const std::string& sub : folders) {
-        if (stdfs::remove(sub, ec) && !ec) continue;
-        if (failure != nullptr)
-            *failure = failureText(sub, "Das Verzeichnis kann nicht entfernt werden.");
-        return false;
-    }
-    return true;
+    if (fw::removeRestoreTree(*parent, name, nullptr, nullptr, spared)) return true;
+    if (failure != nullptr)
+        *failure = failureText(folder,
+                               "Das Verzeichnis kann nicht ganz entfernt werden; es "
+                               "enthält Daten des Programms oder ist schreibgeschützt.");
+    return false;
 }
 
 bool insideFolder(const std::string& path, const std::string& folder) {
@@ -229,7 +169,7 @@ bool MadeFolders::make(const std::string& folder) {
         if (parent == at) break;
         at = parent;
     }
-    if (!makeFoldersOnDisk(folder)) return false;
+    if (!roots_.made(folder)) return false;
     made_.insert(made_.end(), missing.begin(), missing.end());
     return true;
 }
@@ -238,10 +178,9 @@ void MadeFolders::removeEmpty() {
     // Deeper folders are longer than the folders above them.
     std::sort(made_.begin(), made_.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& folder : made_) {
-        std::error_code ignored;
-        if (std::filesystem::is_empty(folder, ignored)) std::filesystem::remove(folder, ignored);
-    }
+    for (const std::string& folder : made_)
+        if (const std::optional<os::Folder> parent = roots_.open(os::parentFolder(folder)))
+            parent->removeEmptyFolder(os::fileName(folder));
     made_.clear();
 }
 
@@ -305,21 +244,43 @@ std::string failureText(const std::string& file, const dbf::IoError& error) {
     }
 }
 
-bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
-                 std::string* failure) {
-    const std::string target = fs.resolve(to);
-    const std::string scratch = os::joinOnDisk(os::parentFolder(target), kCopyScratchName);
+namespace {
+
+// The entry of the folder that takes the place of `name` on a disk that does not tell case
+// apart; `name` itself when none is found.
+std::string standingIn(const os::Folder& folder, const std::string& name) {
+    for (const std::string& entry : folder.list())
+        if (entry != name && os::sameNameIgnoringCase(entry, name)) return entry;
+    return name;
+}
+
+}  // namespace
+
+bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const os::Folder& into,
+                 const std::string& name, bool replace, std::string* failure, bool* taken) {
+    const std::string target = into.pathOf(name);
+    if (taken != nullptr) *taken = false;
+    if (!replace && into.entry(name)) {
+        if (taken != nullptr) *taken = true;
+        if (failure != nullptr) {
+            const std::string standing = standingIn(into, name);
+            *failure = failureText(
+                from, standing == name
+                          ? "Unter diesem Namen steht dort schon eine Datei: " + visibleName(target)
+                          : "Der Datenträger unterscheidet den Namen nicht von „" +
+                                visibleName(standing) +
+                                "“ (er unterscheidet Groß- und Kleinschreibung nicht).");
+        }
+        return false;
+    }
     try {
-        // A leftover of a copy that died goes first, a link put there as a link: the copy is
-        // never written through one.
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(scratch, ec)) &&
-            !std::filesystem::remove(scratch, ec))
-            throw dbf::IoError(ec.value(), "remove", scratch, ec.message());
-        std::unique_ptr<dbf::File> source = fs.open(fs.resolve(from), dbf::OpenMode::ReadOnly);
+        std::unique_ptr<dbf::File> source = fs.open(from, dbf::OpenMode::ReadOnly);
         const std::uint64_t size = source->size();
         {
-            std::unique_ptr<dbf::File> out = fs.open(scratch, dbf::OpenMode::Create);
+            // Made fresh in the folder held open: whatever stood at the scratch name (a link, a
+            // leftover of a copy that died) is set aside first, never written through.
+            std::unique_ptr<dbf::File> out =
+                fs.openIn(into, kCopyScratchName, dbf::OpenMode::Create);
             std::vector<unsigned char> block(256 * 1024);
             std::uint64_t offset = 0;
             while (offset < size) {
@@ -330,19 +291,15 @@ bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string
             }
             out->sync();
             if (offset != size || out->size() != size)
-                throw dbf::IoError(5, "copy", to, "short copy");
+                throw dbf::IoError(5, "copy", target, "short copy");
         }
-        fs.rename(scratch, target);
+        if (!replace && into.entry(name)) throw dbf::IoError(EEXIST, "copy", target, "taken");
+        fs.renameIn(into, kCopyScratchName, into, name);
         return true;
     } catch (const dbf::IoError& error) {
         // A fault of the temporary copy is one of the target's.
-        if (failure != nullptr)
-            *failure = failureText(error.path() == scratch ? target : error.path(), error);
-        try {
-            if (fs.exists(scratch)) fs.remove(scratch);
-        } catch (const dbf::IoError&) {
-            // A hidden leftover; the next copy of this file overwrites it.
-        }
+        if (failure != nullptr) *failure = failureText(error.path() == from ? from : target, error);
+        if (into.entry(kCopyScratchName)) into.remove(kCopyScratchName);
         return false;
     }
 }

@@ -9,10 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/restore/folder.h"
+
 namespace dbf {
 class FileSystem;
 class IoError;
 }  // namespace dbf
+namespace os {
+class Folder;
+}
 
 namespace schema::detail {
 
@@ -39,16 +44,14 @@ bool holdsBackupFiles(const std::string& folder);
 // that is itself a link.
 std::vector<std::string> filesBelow(const std::string& folder,
                                     std::vector<std::string>* links = nullptr);
-// Removes from the folder every file at any depth that is not one of kept (paths as written,
-// any case of an existing name), hidden ones included, and each sub-folder this leaves empty; the
-// folder itself stays. Nothing that lies in one of the untouchable folders (the data folders) or
-// is one of them is removed or entered, compared as the system finds them: a link is removed as
-// a link, never followed. False when something cannot be removed; failure (when given) then
-// tells which file and why.
-bool keepOnly(dbf::FileSystem& fs, const std::string& folder, const std::vector<std::string>& kept,
-              const std::vector<std::string>& untouchable, std::string* failure = nullptr);
-// Removes the folder with everything below it, in the same way: nothing in an untouchable
-// folder. True when it is gone (or was not there).
+// The files the programs set aside below the folder (in a folder's .tarvik-beiseitegelegt or
+// .tarvik-restore-beiseitegelegt, at any depth, everything below it), as paths relative to the
+// folder, sorted. No link is followed or listed, and no other hidden folder is entered.
+std::vector<std::string> setAsideFilesBelow(const std::string& folder);
+// Removes the folder with everything below it, through the folders' descriptors: a link is
+// removed as a link, never followed, and nothing that is one of the untouchable folders (the data
+// folders, compared as the system knows them) is entered or removed. True when it is gone (or
+// was not there); failure (when given) otherwise tells which folder and why.
 bool removeTree(dbf::FileSystem& fs, const std::string& folder,
                 const std::vector<std::string>& untouchable, std::string* failure = nullptr);
 // Whether the path is the folder or lies below it, both taken as the system finds them (links
@@ -68,15 +71,18 @@ std::vector<std::string> registeredDocuments(const std::string& folder);
 std::string keptDocument(const std::string& weekday, const std::string& document);
 
 // The live folders a restore had to make for the files it puts back (a texts sub-folder
-// deleted since the backup): a restore that fails removes those it left empty.
+// deleted since the backup): a restore that fails removes those it left empty. Each is made
+// below its data folder without following a link (fw::OfficeRoots).
 class MadeFolders {
 public:
+    explicit MadeFolders(const fw::OfficeRoots& roots) : roots_(roots) {}
     // Makes the folder with the folders above it that are missing; false when it cannot.
     bool make(const std::string& folder);
     // Removes the folders made, deepest first, where they are empty.
     void removeEmpty();
 
 private:
+    const fw::OfficeRoots& roots_;
     std::vector<std::string> made_;
 };
 
@@ -97,15 +103,18 @@ struct ProgressScale {
 };
 ProgressScale progressScale(std::uint64_t totalKilobytes);
 
-// Copies from onto to through a temporary file beside the target that is renamed over it only
-// when complete; an existing target of the same name in any case is the one replaced. The
-// temporary file has a short name of its own (kCopyScratchName), so that a target whose name
-// has the longest length a folder allows can be copied too; one copy at a time per folder. False,
-// with the old target untouched, when anything fails; failure (when given) then tells which
-// file and why (failureText).
+// Copies the file `from` (read through the table engine, which reads no link, FIFO or device)
+// into the folder `into` as `name`: written under a scratch name of that folder
+// (kCopyScratchName, made fresh, one copy at a time per folder), synced, then renamed to `name`
+// through the folder's descriptor. The target is the entry of exactly that name: with replace
+// the entry there is replaced itself (a link there included, never what it leads to); without,
+// a name that stands already is refused, *taken then set (the same name twice, or a disk that
+// does not tell upper and lower case apart). False, with the old target untouched, when anything
+// fails; failure (when given) then tells which file and why (failureText).
 inline constexpr const char* kCopyScratchName = ".tarvik-copy.tmp";
-bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const std::string& to,
-                 std::string* failure = nullptr);
+bool copyQuietly(dbf::FileSystem& fs, const std::string& from, const os::Folder& into,
+                 const std::string& name, bool replace, std::string* failure = nullptr,
+                 bool* taken = nullptr);
 
 // What the user is told of a failed file step: the file (control characters of its name shown
 // as words, visibleName) and the reason in German, two lines joined by CR LF ("Datei: …",

@@ -25,12 +25,14 @@ std::uint32_t beginLogEntry(dbf::DbServer& log, bool restore) {
 }
 
 void endLogEntry(dbf::DbServer& log, std::uint32_t recno, bool restore, bool ok,
-                 std::uint64_t neededKilobytes, bool indexesLeft) {
+                 std::uint64_t neededKilobytes, bool indexesLeft, bool incomplete) {
     if (recno == 0 || !log.goTo(recno)) return;
-    const std::string_view message = restore ? (!ok           ? fw::kRestoreLogFailed
-                                                : indexesLeft ? fw::kRestoreLogIndexesLeft
-                                                              : fw::kRestoreLogDone)
-                                             : (ok ? kBackupLogDone : kBackupLogFailed);
+    const std::string_view message = restore      ? (!ok           ? fw::kRestoreLogFailed
+                                                     : indexesLeft ? fw::kRestoreLogIndexesLeft
+                                                                   : fw::kRestoreLogDone)
+                                     : !ok        ? kBackupLogFailed
+                                     : incomplete ? kBackupLogIncomplete
+                                                  : kBackupLogDone;
     log.fieldPut("Meldung", rt::Value(std::string(message)));
     log.fieldPut("Groesse", rt::Value(ok ? KBGROESSE(neededKilobytes) : std::string()));
     log.commit();

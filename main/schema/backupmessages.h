@@ -63,8 +63,12 @@ inline constexpr std::string_view kControlCharacterBackupText =
 inline constexpr std::string_view kBackupNotRestorableText =
     "Die Sicherung ließe sich nicht zurückschreiben; die bisherige Sicherung dieses Wochentags "
     "bleibt erhalten:";
-// Before the documents a successful backup did not carry.
-inline constexpr std::string_view kBackupLeftOutText = "Diese Dokumente wurden nicht gesichert:";
+// Before the files a backup in place did not carry.
+inline constexpr std::string_view kBackupLeftOutText = "Diese Dateien wurden nicht gesichert:";
+// The outcome of such a backup, its files in the box's list.
+inline constexpr std::string_view kBackupIncompleteText =
+    "Die Datensicherung wurde durchgeführt, ist aber nicht vollständig: die Dateien der Liste "
+    "wurden nicht gesichert. Die Sicherung dieses Wochentags enthält alle übrigen Daten.";
 // The question before documents are written outside the data folders where the office's own
 // registers do not place them; the paths follow the first part, the second ends the text.
 inline constexpr std::string_view kOutsideQuestionText =

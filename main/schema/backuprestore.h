@@ -29,14 +29,25 @@
 //                                           program folder has a Steuer.dbf of its own, so they
 //                                           are kept apart)
 //
+//                   <weekday>/Beiseitegelegt/
+//                                           the files the programs set aside in the office's
+//                                           folders (a table engine's .tarvik-beiseitegelegt, a
+//                                           start's .tarvik-restore-beiseitegelegt), each below
+//                                           its path in the program folder (the address folder's
+//                                           below "Adressdaten"); a restore never writes them
+//                                           back, they are there to be found
+//
 //   <backup folder>/.1Montag.neu/ …         a backup while it is written, swapped in whole
 //                                           (backupswap.h)
 //
 // Index files are not copied: a restore rebuilds every index. Names are carried as they are on
-// disk (a backslash or a colon is part of a name, backuppaths.h) and restored so; a name with a
-// control character fails the backup, named. A backup is called successful only when the
-// restore's own checks take what it wrote. Sizes are kilobytes of 1024 bytes in 64 bits; the space
-// a backup needs is the sum of exactly the files it copies.
+// disk (a backslash or a colon is part of a name, backuppaths.h) and restored so; two names that
+// differ only in case are two files, carried and restored as two. A name the backup's disk cannot
+// keep apart from another (it does not tell case apart) is not carried: it is named, and the
+// backup is not called successful. A name with a control character fails the backup, named. A
+// backup is called successful only when the restore's own checks take what it wrote. Sizes are
+// kilobytes of 1024 bytes in 64 bits; the space a backup needs is the sum of exactly the files it
+// copies.
 //
 // A restore is all or nothing: the backup's files are named and its tables checked first, then
 // copied into staging folders beside their targets, and only when every copy is complete are
@@ -61,6 +72,9 @@
 
 namespace dbf {
 class DbServer;
+}
+namespace os {
+class Folder;
 }
 namespace gui {
 class Window;
@@ -91,6 +105,7 @@ inline constexpr std::string_view kCommissionSubfolder = fw::kCommissionFolderNa
 inline constexpr std::string_view kAddressSubfolder = "Adressdaten";
 inline constexpr std::string_view kTextsSubfolder = fw::kTextsFolderName;
 inline constexpr std::string_view kDocumentsSubfolder = "Ablage";
+inline constexpr std::string_view kSetAsideSubfolder = "Beiseitegelegt";
 // "1Montag" … "6Samstag", "7Sonntag" for the day-of-week numbers 2 … 7, 1 (1 = Sunday); empty
 // for any other number.
 std::string weekdayFolderName(int dayOfWeek);
@@ -131,16 +146,22 @@ std::uint64_t SPEICHERPLATZ(const BackupContext& ctx, std::string_view folder);
 
 enum class CopyMode { BACKUP, RESTORE };
 
-// Copies the files in list order (replacing a file of the same name in any case, making the
-// folders a file goes into below target) behind a progress dialog owned by owner; in a backup
-// every other file below target (the files that never travel) is then removed, nothing of a data
-// folder among them, so that the folder holds exactly what this run wrote. 1 when every file
-// was copied, 0 when the target folder cannot be written, the list holds no table or memo file,
-// or a copy failed (the run stops there); failure (when given) then tells which file or folder
-// and why.
+// Where a copy run writes: the folder that is to hold a file (its path), held open and made
+// where missing, reached without following a link; nothing (why says why) when it cannot be had.
+using CopyFolder =
+    std::function<std::optional<os::Folder>(const std::string& folder, std::string* why)>;
+
+// Copies the files in list order behind a progress dialog owned by owner, each into the folder
+// folderOf gives for its target's folder, under exactly its own name: no entry whose name differs
+// in case is looked up or replaced, and none that stands is replaced. 1 when every file was
+// copied, 0 when the target folder cannot be written, the list holds no table or memo file, or a
+// copy failed (the run stops there); failure (when given) then tells which file or folder and
+// why. In a backup a name that stands already in its folder (a disk that does not tell upper and
+// lower case apart) is not copied: what is told of it goes to notCarried, and the run goes on.
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
                  const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
-                 std::string* failure = nullptr);
+                 const CopyFolder& folderOf, std::string* failure = nullptr,
+                 std::vector<std::string>* notCarried = nullptr);
 
 // One backup into today's weekday folder below folder; log: Backup.dbf with Backup.ntx. True
 // on success. Refused with the message "Sicherungsverzeichnis" when the folder lies inside a
@@ -151,11 +172,13 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
 // swapped in only when complete and restorable (backupswap.h): a backup that fails, or that the
 // restore would refuse, leaves the weekday's previous backup as it was; told (when given) then
 // tells which file and why (a name with a control character among them). After a success told
-// names each document the backup did not carry and why (empty when it carried all). Logs the
-// run, keeps the log to the last seven days (packed), and sends REFRESHBACKUPDATEN to the owner
-// when its class has that method.
+// names the files the backup did not carry and why (the first twenty; notCarried, when given,
+// gets each), empty when it carried all; a backup that left a file out is logged as incomplete,
+// never as successful. Logs the run, keeps the log to the last seven days (packed), and sends
+// REFRESHBACKUPDATEN to the owner when its class has that method.
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder, std::string* told = nullptr);
+                 std::string_view folder, std::string* told = nullptr,
+                 std::vector<std::string>* notCarried = nullptr);
 
 // Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
 // and builds every index of every table it put back anew. False without a word for the empty

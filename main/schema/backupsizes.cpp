@@ -89,14 +89,14 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
     folderFiles(ctx.commissionFolder(), os::joinOnDisk(weekday, kCommissionSubfolder));
     const std::string address = ctx.separateAddressFolder();
     if (!address.empty()) {
+        // Each name of the table in any case: two that differ in case are two files.
         for (std::string_view table : kAddressTables) {
             for (const char* extension : {".dbf", ".dbt"}) {
-                const std::string source =
-                    ctx.data.files().resolve(os::joinPath(address, std::string(table) + extension));
-                if (!os::fileExists(source)) continue;
-                copies.push_back(detail::fileCopy(
-                    source, os::joinOnDisk(os::joinOnDisk(weekday, kAddressSubfolder),
-                                           os::fileName(source))));
+                const std::string mask = std::string(table) + extension;
+                for (const std::string& name : detail::namesOnDisk(address, {mask}))
+                    copies.push_back(detail::fileCopy(
+                        os::joinOnDisk(address, name),
+                        os::joinOnDisk(os::joinOnDisk(weekday, kAddressSubfolder), name)));
             }
         }
     }
@@ -119,6 +119,26 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
             os::joinOnDisk(texts, link),
             "Das ist eine symbolische Verknüpfung; sie und was sie erreicht wurden nicht "
             "gesichert."));
+    // What the programs set aside in the office's folders, so that it stays in reach.
+    const auto setAside = [&](const std::string& root, const std::string& below) {
+        for (const std::string& file : detail::setAsideFilesBelow(root)) {
+            const std::string from = os::joinOnDisk(root, file);
+            if (detail::holdsControlCharacter(file)) {
+                notes.push_back(detail::failureText(
+                    from,
+                    "Der Name enthält ein Steuerzeichen; die beiseitegelegte Datei wurde "
+                    "nicht gesichert."));
+                continue;
+            }
+            copies.push_back(detail::fileCopy(
+                from,
+                os::joinOnDisk(os::joinOnDisk(os::joinOnDisk(weekday, kSetAsideSubfolder), below),
+                               file)));
+        }
+    };
+    setAside(program, {});
+    if (!address.empty() && !detail::insideFolder(address, program))
+        setAside(address, std::string(kAddressSubfolder));
     // The documents the registers file elsewhere, as far as they are the office's.
     detail::CarriedDocuments documents =
         detail::documentsToCarry(ctx, weekday.empty() ? std::string() : os::parentFolder(weekday));

@@ -1,12 +1,16 @@
 // The weekday folder replaced whole by a complete new backup, and what a killed swap left.
 #include "main/schema/backupswap.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/paths.h"
 
 namespace schema::detail {
@@ -37,6 +41,19 @@ void syncTree(dbf::FileSystem& fs, const std::string& folder) {
     fs.syncFolder(folder);
 }
 
+// Renames the entry `from` of the backup folder to `to`, through the folder held open; what
+// stands at `to` and is no folder (a link put there) is moved out of its way first.
+void renameWeekday(dbf::FileSystem& fs, const os::Folder& held, const std::string& from,
+                   const std::string& to) {
+    try {
+        fs.renameIn(held, from, held, to);
+    } catch (const dbf::IoError&) {
+        const std::optional<struct stat> there = held.entry(to);
+        if (!there || S_ISDIR(there->st_mode) || held.setAside(to).empty()) throw;
+        fs.renameIn(held, from, held, to);
+    }
+}
+
 }  // namespace
 
 std::string newWeekdayFolder(const std::string& weekday) {
@@ -61,14 +78,19 @@ BackupFolderLock::~BackupFolderLock() = default;
 
 void settleWeekdayFolders(dbf::FileSystem& fs, const std::string& backupFolder,
                           const std::vector<std::string>& untouchable) {
+    const std::optional<os::Folder> held = os::Folder::openFollowing(backupFolder);
+    if (!held) return;
     for (std::string_view name : weekdayFolderNames()) {
         const std::string weekday = os::joinOnDisk(backupFolder, name);
         const std::string fresh = newWeekdayFolder(weekday);
         const std::string old = oldWeekdayFolder(weekday);
-        if (folderOnDisk(old) && !folderOnDisk(weekday)) {
+        const std::optional<struct stat> oldThere = held->entry(os::fileName(old));
+        const std::optional<struct stat> weekdayThere = held->entry(name);
+        if (oldThere && (S_ISDIR(oldThere->st_mode) || S_ISLNK(oldThere->st_mode)) &&
+            (!weekdayThere || !S_ISDIR(weekdayThere->st_mode))) {
             try {
-                fs.rename(old, weekday);
-                fs.syncFolder(backupFolder);
+                renameWeekday(fs, *held, os::fileName(old), std::string(name));
+                fs.syncFolderIn(*held);
             } catch (const dbf::IoError&) {
                 continue;  // tried again next time; the work folder must not take its place
             }
@@ -92,19 +114,31 @@ bool swapWeekdayFolder(dbf::FileSystem& fs, const std::string& weekday,
     } catch (const dbf::IoError& error) {
         return fail(fresh, error);
     }
+    // The renames act on the entries of the backup folder held open.
+    std::string why;
+    const std::optional<os::Folder> held = os::Folder::openFollowing(backupFolder, &why);
+    if (!held) {
+        if (failure != nullptr) *failure = failureText(backupFolder, why);
+        return false;
+    }
+    const std::string weekdayName = os::fileName(withoutClosingSlash(weekday));
+    const std::string freshName = os::fileName(fresh);
+    const std::string oldName = os::fileName(old);
     bool setAside = false;
     try {
-        if (folderOnDisk(weekday)) {
-            fs.rename(weekday, old);
+        if (const std::optional<struct stat> there = held->entry(weekdayName);
+            there && (S_ISDIR(there->st_mode) || S_ISLNK(there->st_mode))) {
+            renameWeekday(fs, *held, weekdayName, oldName);
             setAside = true;
-            fs.syncFolder(backupFolder);
+            fs.syncFolderIn(*held);
         }
-        fs.rename(fresh, weekday);
+        renameWeekday(fs, *held, freshName, weekdayName);
     } catch (const dbf::IoError& error) {
-        if (setAside && !folderOnDisk(weekday)) {
+        const std::optional<struct stat> there = held->entry(weekdayName);
+        if (setAside && (!there || !S_ISDIR(there->st_mode))) {
             try {
-                fs.rename(old, weekday);
-                fs.syncFolder(backupFolder);
+                renameWeekday(fs, *held, oldName, weekdayName);
+                fs.syncFolderIn(*held);
             } catch (const dbf::IoError&) {
                 // The next backup puts it back (settleWeekdayFolders).
             }
@@ -112,7 +146,7 @@ bool swapWeekdayFolder(dbf::FileSystem& fs, const std::string& weekday,
         return fail(setAside ? fresh : weekday, error);
     }
     try {
-        fs.syncFolder(backupFolder);
+        fs.syncFolderIn(*held);
     } catch (const dbf::IoError&) {
         // The new backup is in place. Should the system lose the rename, the next backup finds
         // ".alt" without the weekday folder and puts the previous one back, whole.

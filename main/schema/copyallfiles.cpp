@@ -1,12 +1,14 @@
 // COPYALLFILES: the files of a backup or a restore, behind a progress dialog.
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/dlgprogress2.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
@@ -16,7 +18,8 @@ namespace schema {
 
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
                  const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
-                 std::string* failure) {
+                 const CopyFolder& folderOf, std::string* failure,
+                 std::vector<std::string>* notCarried) {
     const std::string to(target);
     if (!IsDriveWriteable(to.c_str())) {
         if (failure != nullptr)
@@ -46,29 +49,37 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
 
     bool copiedAll = holdsTables;
     std::uint64_t copied = 0;
+    // The files come folder by folder: the last folder stays open for the next file.
+    std::string heldPath;
+    std::optional<os::Folder> held;
     for (std::size_t i = 0; copiedAll && i < files.size(); ++i) {
         const detail::FileCopy& file = files[i];
         copied += file.kilobytes;
         const std::string folder = os::parentFolder(file.to);
-        if (!detail::makeFoldersOnDisk(folder)) {
-            if (failure != nullptr)
-                *failure =
-                    detail::failureText(folder, "Das Verzeichnis kann nicht angelegt werden.");
-            copiedAll = false;
-        } else if (!detail::copyQuietly(ctx.data.files(), file.from, file.to, failure)) {
-            copiedAll = false;
-        } else {
+        if (!held || heldPath != folder) {
+            std::string why;
+            held = folderOf(folder, &why);
+            heldPath = folder;
+            if (!held) {
+                if (failure != nullptr)
+                    *failure = detail::failureText(
+                        folder, why.empty() ? "Das Verzeichnis kann nicht angelegt werden." : why);
+                copiedAll = false;
+                continue;
+            }
+        }
+        bool taken = false;
+        std::string why;
+        if (detail::copyQuietly(ctx.data.files(), file.from, *held, os::fileName(file.to),
+                                /*replace=*/false, &why, &taken)) {
             progress.UPDATE(scale.position(copied),
                             KBGROESSE(copied) + " von " + KBGROESSE(total) + ending);
+        } else if (taken && backup && notCarried != nullptr) {
+            notCarried->push_back(why + "\r\nDie Datei wurde nicht gesichert.");
+        } else {
+            if (failure != nullptr) *failure = why;
+            copiedAll = false;
         }
-    }
-    if (backup && copiedAll) {
-        // The folder holds exactly what this backup wrote: the user counter, the log and the
-        // backup's settings put there by other means would come back with a restore.
-        std::vector<std::string> written;
-        written.reserve(files.size());
-        for (const detail::FileCopy& file : files) written.push_back(file.to);
-        copiedAll = detail::keepOnly(ctx.data.files(), to, written, ctx.dataFolders(), failure);
     }
     progress.ENDDIALOG();
     return copiedAll ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/restore/folder.h"
 #include "framework/restore/journal.h"
 #include "framework/restore/undo.h"
 #include "main/schema/backupfiles.h"
@@ -15,6 +16,7 @@
 #include "main/schema/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/window.h"
@@ -51,8 +53,8 @@ std::string namedAsLive(std::string text, const std::vector<detail::FileCopy>& c
 }
 
 // The backup into the work folder beside the weekday folder, checked as a restore checks a
-// backup and swapped in when complete and restorable. leftOut gets what is told of the documents
-// it does not carry.
+// backup and swapped in when complete and restorable. leftOut gets what is told of the files it
+// does not carry.
 bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string& weekday,
                 std::string& why, std::vector<std::string>& leftOut) {
     dbf::FileSystem& files = ctx.data.files();
@@ -80,11 +82,22 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
         }
     }
     if (!detail::removeTree(files, work, data, &why)) return false;
-    if (!detail::makeFoldersOnDisk(os::joinOnDisk(work, kCommissionSubfolder))) {
+    // The work folder is made afresh and written only through itself: no folder below it is
+    // looked up by its path again, and a link put there is never followed.
+    std::optional<os::Folder> written;
+    if (std::optional<os::Folder> parent = os::Folder::openFollowing(backupFolder, &why))
+        written = parent->childMade(os::fileName(work));
+    if (!written || !fw::folderBelow(*written, kCommissionSubfolder, true)) {
         why = detail::failureText(work, "Das Verzeichnis kann nicht angelegt werden.");
         return false;
     }
-    bool ok = COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, &why) == 1;
+    const auto folderOf = [&](const std::string& folder, std::string* whyNot) {
+        if (folder == work) return written->again();
+        return fw::folderBelow(*written, std::string_view(folder).substr(work.size() + 1), true,
+                               whyNot);
+    };
+    bool ok =
+        COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, folderOf, &why, &leftOut) == 1;
     if (ok) {
         // Only a backup the restore would take replaces the weekday's previous one: the restore's
         // own checks run over what was written, writing nothing.
@@ -104,7 +117,7 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
 }  // namespace
 
 bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
-                 std::string_view folder, std::string* told) {
+                 std::string_view folder, std::string* told, std::vector<std::string>* notCarried) {
     RT_ACTIVATION("DATENBACKUP");
     // A backup inside the data would carry every earlier backup into the next one; data inside
     // the backup would be replaced and cleaned up by it.
@@ -138,7 +151,9 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
             *told = std::string(backuptext::kBackupLeftOutText) + "\r\n" +
                     detail::listedFailures(leftOut);
     }
-    detail::endLogEntry(log, entry, false, ok, needed);
+    if (notCarried != nullptr) *notCarried = ok ? leftOut : std::vector<std::string>{};
+    // A backup that left a file out is no successful one, in the log as in the box.
+    detail::endLogEntry(log, entry, false, ok, needed, false, ok && !leftOut.empty());
     detail::purgeLog(log, true);
     finishRun(owner, log);
     return ok;
@@ -204,6 +219,7 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // Every file of the backup is named and every table checked before anything is made in
     // the live folders: a backup that is refused leaves them as they were.
     detail::RestoreList list = detail::restoreList(ctx, weekday);
+    std::vector<std::string> notes;
     why = detail::listedFailures(detail::restoreRefusals(ctx, weekday, list));
     bool ok = why.empty();
     // Documents outside the office are written where the clerk has not confirmed their places
@@ -211,9 +227,12 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     const std::string declined =
         ok ? detail::confirmOutsideDocuments(ctx, owner, list) : std::string();
     const std::vector<fw::RestoredIndex> plan = detail::restoreIndexPlan(ctx, list);
-    detail::MadeFolders made;
+    // Every folder the restore writes is reached from the data folders the clerk confirmed,
+    // without following a link below them.
+    const fw::OfficeRoots roots(office, /*followLinkedData=*/true);
+    detail::MadeFolders made(roots);
     {
-        detail::StagedRestore staged(files, office, journal.get());
+        detail::StagedRestore staged(files, office, roots, journal.get());
         // Each file of the backup goes to the staging folder of its live folder.
         std::vector<detail::FileCopy> copies;
         std::string target;
@@ -232,7 +251,13 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             if (target.empty()) target = area;
             copies.push_back(detail::fileCopy(file.from, os::joinOnDisk(area, file.name)));
         }
-        ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, &why) == 1;
+        const auto folderOf = [&staged](const std::string& path, std::string* whyNot) {
+            std::optional<os::Folder> held = staged.folder(path);
+            if (!held && whyNot != nullptr)
+                *whyNot = "Das Verzeichnis kann nicht beschrieben werden.";
+            return held;
+        };
+        ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, folderOf, &why) == 1;
         // The restored registers forget the places the clerk refused.
         for (std::size_t i = 0; ok && i < copies.size(); ++i) {
             if (!detail::isDocumentRegister(list.files[i].name) ||
@@ -249,12 +274,17 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             ok = false;
             why = staged.failure();
         }
+        notes = staged.notes();
     }
     if (!ok) made.removeEmpty();
     // Outside the office last: the journal names only the office's folders, and a restore that
     // did not put the office's files in place writes nothing outside.
     if (ok) detail::writeOutsideDocuments(files, list);
-    if (told != nullptr) *told = ok ? detail::leftOutNote(declined, list) : why;
+    if (told != nullptr) {
+        *told = ok ? detail::leftOutNote(declined, list) : why;
+        if (ok && !notes.empty())
+            *told += std::string(told->empty() ? "" : "\r\n\r\n") + detail::listedFailures(notes);
+    }
 
     // The restored tables do not fit the indexes of the replaced ones: every index of every
     // table put back is built anew, without a cancel button, under the guard that was passed

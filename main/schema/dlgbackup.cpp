@@ -210,10 +210,11 @@ std::string widestLogMessage(const QAbstractItemView& view) {
     std::string widest;
     int pixels = 0;
     for (std::string_view message :
-         {detail::kBackupLogDone, detail::kBackupLogFailed, fw::kRestoreLogRunning,
-          fw::kRestoreLogDone, fw::kRestoreLogFailed, fw::kRestoreLogIndexesLeft,
-          fw::kRestoreLogFinishedAtStart, fw::kRestoreLogIndexesFailedAtStart,
-          fw::kRestoreLogUndoneAtStart, fw::kRestoreLogNotFinished}) {
+         {detail::kBackupLogDone, detail::kBackupLogFailed, detail::kBackupLogIncomplete,
+          fw::kRestoreLogRunning, fw::kRestoreLogDone, fw::kRestoreLogFailed,
+          fw::kRestoreLogIndexesLeft, fw::kRestoreLogFinishedAtStart,
+          fw::kRestoreLogIndexesFailedAtStart, fw::kRestoreLogUndoneAtStart,
+          fw::kRestoreLogNotFinished}) {
         const int width =
             gui::cellWidth(view, QString::fromUtf8(message.data(), qsizetype(message.size())));
         if (width > pixels) {
@@ -427,15 +428,27 @@ void DLGBACKUP::PSHBACKUP() {
     prepareWeekdayFolders();
     bool ok = false;
     std::string why;
+    std::vector<std::string> notCarried;
     if (log_) {
         const gui::ScopedWaitCursor wait;
-        ok = DATENBACKUP(ctx_, this, *log_, folder_, &why);
+        ok = DATENBACKUP(ctx_, this, *log_, folder_, &why, &notCarried);
+    }
+    if (ok && notCarried.empty()) {
+        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kBackupDoneText);
+        return;
     }
     if (ok) {
-        // The documents it left out follow the outcome.
-        std::string text(backuptext::kBackupDoneText);
-        if (!why.empty()) text += "\r\n\r\n" + why;
-        gui::infoBox(this, backuptext::kOutcomeTitle, text);
+        // In place, but not whole: what it left out, each file in the box's list.
+        gui::MessageBoxRequest box;
+        box.kind = gui::BoxKind::Warning;
+        box.title = std::string(backuptext::kOutcomeTitle);
+        box.text = std::string(backuptext::kBackupIncompleteText);
+        box.items = notCarried;
+        for (std::string& item : box.items)
+            for (std::size_t at = item.find("\r\n"); at != std::string::npos;
+                 at = item.find("\r\n"))
+                item.replace(at, 2, " ");
+        gui::modalDriver().messageBox(this, box);
         return;
     }
     // Which file stood in the way and why; the weekday's previous backup is still there.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <map>
 
 #include "framework/commissiontables.h"
 #include "main/schema/backupcheck.h"
@@ -119,13 +121,9 @@ public:
         addressTables();
         // The texts folder file by file: a letter written since the backup stays.
         const std::string fromTexts = os::joinOnDisk(weekday_, kTextsSubfolder);
-        for (const std::string& file : filesOfTheBackup(fromTexts)) {
-            const std::size_t slash = file.rfind('/');
-            add(fromTexts, file, program_,
-                slash == std::string::npos
-                    ? std::string(kTextsSubfolder)
-                    : os::joinOnDisk(kTextsSubfolder, file.substr(0, slash)));
-        }
+        const std::string texts = foundBelow(program_, kTextsSubfolder);
+        for (const std::string& file : filesOfTheBackup(fromTexts))
+            add(fromTexts, file, texts, true);
         documents();
         return std::move(list_);
     }
@@ -144,10 +142,43 @@ private:
         return files;
     }
 
+    // The names the backup holds in one of its folders, read once.
+    const std::vector<std::string>& namesIn(const std::string& folder) {
+        auto found = listed_.find(folder);
+        if (found != listed_.end()) return found->second;
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            names.push_back(it->path().filename().string());
+        return listed_.emplace(folder, std::move(names)).first->second;
+    }
+
+    // The live entry a name of the backup's folder `from` goes to in the live folder `live`:
+    // names are compared as the disk compares them. The entry of exactly that name; else, where
+    // the backup holds no other name that differs from it only in case, the one live entry that
+    // does (the table engine finds a table so); else the name itself.
+    std::string liveName(const std::string& from, const std::string& live,
+                         const std::string& name) {
+        std::error_code ec;
+        if (std::filesystem::exists(
+                std::filesystem::symlink_status(os::joinOnDisk(live, name), ec)))
+            return name;
+        for (const std::string& other : namesIn(from))
+            if (other != name && os::sameNameIgnoringCase(other, name)) return name;
+        std::string found;
+        for (const std::string& other : namesIn(live)) {
+            if (!os::sameNameIgnoringCase(other, name)) continue;
+            if (!found.empty()) return name;  // several: none of them is it
+            found = other;
+        }
+        return found.empty() ? name : found;
+    }
+
     // A file of the backup, by its path relative to the part of the backup it lies in (part),
-    // into the data folder base (or the folder below it that `below` names).
+    // into the data folder base, or below it by the same relative folders (below).
     void add(const std::string& part, const std::string& relative, const std::string& base,
-             const std::string& below) {
+             bool below) {
         const std::string from = os::joinOnDisk(part, relative);
         if (holdsControlCharacter(relative)) {
             list_.refusals.push_back(controlCharacterIn(from));
@@ -157,9 +188,17 @@ private:
             list_.refusals.push_back(outOfFolder(from));
             return;
         }
-        const std::string folder = foundBelow(base, below);
-        const std::string name = os::fileName(relative);
-        if (const auto link = linkBelow(base, foundBelow(folder, name))) {
+        std::string folder = base;
+        std::string backupFolder = part;
+        if (below) {
+            const std::vector<std::string> parts = pathParts(relative);
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                folder = os::joinOnDisk(folder, liveName(backupFolder, folder, parts[i]));
+                backupFolder = os::joinOnDisk(backupFolder, parts[i]);
+            }
+        }
+        const std::string name = liveName(backupFolder, folder, os::fileName(relative));
+        if (const auto link = linkBelow(base, os::joinOnDisk(folder, name))) {
             list_.refusals.push_back(
                 failureText(from, viaLink(*link) + "; über sie wird nichts zurückgeschrieben" +
                                       std::string(kNotRestored)));
@@ -169,7 +208,7 @@ private:
     }
 
     void folderFiles(const std::string& from, const std::string& live) {
-        for (const std::string& name : backupFilesOf(from)) add(from, name, live, {});
+        for (const std::string& name : backupFilesOf(from)) add(from, name, live, false);
     }
 
     // The address folder's tables, when it is a folder of its own. Backups made before the
@@ -183,11 +222,9 @@ private:
         const std::string from = oldLayout ? weekday_ : own;
         for (std::string_view table : kAddressTables) {
             if (oldLayout && table != "Adressen") continue;
-            for (const char* extension : {".dbf", ".dbt"}) {
-                const std::string source =
-                    ctx_.data.files().resolve(os::joinOnDisk(from, std::string(table) + extension));
-                if (fileOnDisk(source)) add(from, os::fileName(source), address, {});
-            }
+            for (const char* extension : {".dbf", ".dbt"})
+                for (const std::string& name : namesOnDisk(from, {std::string(table) + extension}))
+                    add(from, name, address, false);
         }
     }
 
@@ -258,6 +295,7 @@ private:
     std::string weekday_;
     std::string program_;
     RestoreList list_;
+    std::map<std::string, std::vector<std::string>> listed_;
 };
 
 }  // namespace
@@ -342,6 +380,14 @@ std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const 
         if (!isTableFile(file.name)) continue;
         const TableDecl* table = declaredIn(ctx, file.folder, file.name);
         if (table == nullptr) continue;
+        // Of two tables whose names differ only in case, the indexes are the one's the table
+        // engine opens by the declared name: the one of exactly that name.
+        const bool declaredOneThere =
+            file.name != table->fileName &&
+            std::any_of(list.files.begin(), list.files.end(), [&](const RestoredFile& other) {
+                return other.folder == file.folder && other.name == table->fileName;
+            });
+        if (declaredOneThere) continue;
         const std::string live = os::joinOnDisk(file.folder, file.name);
         for (const IndexDecl& index : table->indexes)
             plan.push_back(

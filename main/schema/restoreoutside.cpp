@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
@@ -13,6 +14,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/folder/folder.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -111,8 +113,11 @@ bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister
 }
 
 void writeOutsideDocuments(dbf::FileSystem& fs, RestoreList& list) {
+    const std::optional<os::Folder> root = os::Folder::open("/");
     for (const OutsideDocument& document : list.outside) {
-        // The place may have changed since the list was made.
+        // The place may have changed since the list was made: the folders are made and entered
+        // from the root without following a link, and the document is written through the
+        // folder that holds it.
         if (const auto link = linkOnTheWay(document.path)) {
             list.leftOut.push_back(failureText(
                 document.path, "Der Weg dorthin führt über die symbolische Verknüpfung " +
@@ -120,13 +125,18 @@ void writeOutsideDocuments(dbf::FileSystem& fs, RestoreList& list) {
             continue;
         }
         const std::string folder = os::parentFolder(document.path);
-        if (!makeFoldersOnDisk(folder)) {
-            list.leftOut.push_back(
-                failureText(folder, "Das Verzeichnis kann nicht angelegt werden."));
+        std::string why;
+        const std::optional<os::Folder> into =
+            root ? fw::folderBelow(*root, std::string_view(folder).substr(1), true, &why)
+                 : std::nullopt;
+        if (!into) {
+            list.leftOut.push_back(failureText(
+                folder, why.empty() ? "Das Verzeichnis kann nicht angelegt werden." : why));
             continue;
         }
-        std::string why;
-        if (!copyQuietly(fs, document.from, document.path, &why)) list.leftOut.push_back(why);
+        if (!copyQuietly(fs, document.from, *into, os::fileName(document.path), /*replace=*/true,
+                         &why))
+            list.leftOut.push_back(why);
     }
 }
 

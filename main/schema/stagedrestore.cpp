@@ -1,11 +1,15 @@
 // Puts restored files into several folders all or nothing, moving the old files back on failure.
 #include "main/schema/stagedrestore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "framework/restore/check.h"
 #include "framework/restore/journal.h"
 #include "framework/restore/lines.h"
 #include "framework/restore/undo.h"
@@ -24,23 +28,72 @@ namespace schema::detail {
 
 namespace {
 
-void removeFolder(const std::string& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+// The entry of the folder whose name is `name` ignoring case (the exact one first, else the
+// first in sorted order), "" when there is none: how the table engine finds a table's memo file.
+std::string foundIgnoringCase(const fw::RestoreFolder& folder, const std::string& name) {
+    if (folder.entry(name)) return name;
+    for (const std::string& entry : folder.list())
+        if (os::sameNameIgnoringCase(entry, name)) return entry;
+    return {};
+}
+
+bool regularEntry(const fw::RestoreFolder& folder, const std::string& name) {
+    const std::optional<struct stat> entry = folder.entry(name);
+    return entry && S_ISREG(entry->st_mode);
 }
 
 }  // namespace
 
 StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office,
-                             fw::RestoreJournal* journal)
-    : fs_(fs), office_(std::move(office)), journal_(journal) {}
+                             const fw::OfficeRoots& roots, fw::RestoreJournal* journal)
+    : fs_(fs), office_(std::move(office)), roots_(roots), journal_(journal) {}
 
 StagedRestore::~StagedRestore() {
     for (const Area& area : areas_) {
-        removeFolder(area.staging);
-        // A live file that could not be put back is only there: it stays for the user.
-        if (!undoFailed_) removeFolder(area.setAside);
+        const std::optional<fw::RestoreFolder> target = folder(area.target);
+        if (!target) continue;
+        fw::removeRestoreTree(*target, fw::kRestoreStagingFolder);
+        if (!undoFailed_) {
+            fw::removeRestoreTree(*target, fw::kRestoreSetAsideFolder);
+            continue;
+        }
+        // A live file that could not be put back is only there: it goes where no restore
+        // empties it, and stays for the user.
+        fw::keepSetAsideFolder(*target);
     }
+}
+
+fw::RestoreFolder StagedRestore::folderAt(const std::string& path, const char* operation) const {
+    // Once reached, a folder is held while the restore works in it: what it does there, and its
+    // undo, act on that folder even when its path leads elsewhere meanwhile.
+    const auto heldFolder = held_.find(path);
+    if (heldFolder != held_.end()) {
+        if (std::optional<fw::RestoreFolder> again = heldFolder->second.again())
+            return std::move(*again);
+    }
+    std::string why;
+    std::optional<fw::RestoreFolder> folder = roots_.open(path, &why);
+    if (!folder) throw dbf::IoError(errno != 0 ? errno : EIO, operation, path, why);
+    if (held_.size() < kMostHeldFolders) {
+        if (std::optional<fw::RestoreFolder> kept = folder->again())
+            held_.emplace(path, std::move(*kept));
+    }
+    return std::move(*folder);
+}
+
+std::optional<fw::RestoreFolder> StagedRestore::folder(const std::string& path) const {
+    try {
+        return folderAt(path, "open");
+    } catch (const dbf::IoError&) {
+        return std::nullopt;
+    }
+}
+
+void StagedRestore::renameThrough(const std::string& fromFolder, const std::string& from,
+                                  const std::string& toFolder, const std::string& to) {
+    const fw::RestoreFolder source = folderAt(fromFolder, "rename");
+    const fw::RestoreFolder target = folderAt(toFolder, "rename");
+    fs_.renameIn(source, from, target, to);
 }
 
 std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
@@ -48,18 +101,25 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
         if (area.target == targetFolder) return area.staging;
     Area area{targetFolder, os::joinOnDisk(targetFolder, fw::kRestoreStagingFolder),
               os::joinOnDisk(targetFolder, fw::kRestoreSetAsideFolder)};
+    const std::optional<fw::RestoreFolder> target = roots_.open(targetFolder);
+    if (!target) return {};
     // A run killed while it put its files in place is undone first; what else it left is no
-    // backup of anything. A list there that fails its checks goes aside, and the restore says so.
+    // backup of anything. A list there that fails its checks goes aside, and the restore says so;
+    // one that cannot be carried out for good goes aside too, named, and blocks nothing.
     std::vector<fw::RefusedRestoreFile> refused;
-    std::vector<fw::MovedRestoreFile> moved;
-    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, targetFolder, &refused, &moved);
+    fw::LeftRestoreNotice notice;
+    const fw::RestoreUndo left = fw::undoRestoreThrough(fs_, *target, &refused, &notice);
     // What that list took out of the folder lies where no restore empties it; the user is told.
-    fw::tellMovedRestoreFiles(nullptr, moved);
-    if (left == fw::RestoreUndo::Failed) return {};
+    fw::tellLeftRestore(nullptr, notice);
+    if (left == fw::RestoreUndo::Failed) {
+        failure_ = fw::restoreNotUndoneText();
+        return {};
+    }
     if (left == fw::RestoreUndo::Refused) {
         failure_ = fw::refusedRestoreText(refused);
         return {};
     }
+    if (left == fw::RestoreUndo::Abandoned) fw::tellRefusedRestoreFiles(nullptr, refused);
     if (journal_ != nullptr) {
         try {
             journal_->area(targetFolder);
@@ -67,9 +127,15 @@ std::string StagedRestore::stagingFolder(const std::string& targetFolder) {
             return {};
         }
     }
-    removeFolder(area.staging);
-    removeFolder(area.setAside);
-    if (!makeFoldersOnDisk(area.staging) || !makeFoldersOnDisk(area.setAside)) return {};
+    // Made afresh: whatever the folders held goes, through the folder, a link as itself.
+    if (!fw::removeRestoreTree(*target, fw::kRestoreStagingFolder) ||
+        !fw::removeRestoreTree(*target, fw::kRestoreSetAsideFolder))
+        return {};
+    if (!target->childMade(fw::kRestoreStagingFolder) ||
+        !target->childMade(fw::kRestoreSetAsideFolder))
+        return {};
+    // Held from now on, the target with them.
+    if (!folder(area.target) || !folder(area.staging) || !folder(area.setAside)) return {};
     areas_.push_back(area);
     return area.staging;
 }
@@ -90,7 +156,7 @@ std::vector<std::string> StagedRestore::undoTargets() const {
 void StagedRestore::undo(const std::vector<Move>& done) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         try {
-            fs_.rename(it->to, it->from);
+            renameThrough(it->toFolder, it->to, it->fromFolder, it->from);
         } catch (const dbf::IoError&) {
             // Keep putting the rest back; the set-aside folder is kept (see the destructor).
             undoFailed_ = true;
@@ -112,16 +178,12 @@ bool replacedAsTable(const std::string& name) {
     return isTableName(name) && name.size() + kWorkEnding <= kLongestName;
 }
 
-// The names in the staging folder (hidden ones and sub-folders left out), as they are on disk.
-std::vector<std::string> stagedNames(const std::string& staging) {
+// The names in the staging folder (hidden ones and anything but regular files left out), as
+// they are on disk.
+std::vector<std::string> stagedNames(const fw::RestoreFolder& staging) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(staging, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name.front() != '.' && it->is_regular_file(ec)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    for (std::string& name : staging.list())
+        if (name.front() != '.' && regularEntry(staging, name)) names.push_back(std::move(name));
     return names;
 }
 
@@ -129,16 +191,22 @@ std::string memoNameOf(const std::string& tableName) {
     return tableName.substr(0, tableName.size() - 4) + ".dbt";
 }
 
-// Keeps the file at live also under aside without taking it from its place: a second name of
-// the same file where the file system offers it, else a copy.
-void keepBeside(const std::string& live, const std::string& aside) {
-    std::error_code error;
-    std::filesystem::create_hard_link(live, aside, error);
-    if (!error) return;
-    std::filesystem::copy_file(live, aside, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error)
-        throw dbf::IoError(error.value(), "copy", live, "copy " + live + ": " + error.message());
+// Keeps the live file `name` of the folder also under `kept` in the set-aside folder without
+// taking it from its place: a second name of the same file where the file system offers it,
+// else a copy written beside it and renamed in place. Nothing already there is replaced or
+// written through: a name that is taken fails.
+void keepBeside(const fw::RestoreFolder& folder, const std::string& name,
+                const fw::RestoreFolder& aside, const std::string& kept) {
+    const std::string path = folder.pathOf(name);
+    if (aside.entry(kept)) throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
+    const std::string linked = folder.moveInto(name, aside, /*keepHere=*/true, kept);
+    if (linked == kept) return;
+    if (!linked.empty()) {
+        aside.remove(linked);
+        throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
+    }
+    std::string why;
+    if (!folder.copy(name, aside, kept, &why)) throw dbf::IoError(EIO, "copy", path, why);
 }
 
 }  // namespace
@@ -146,33 +214,11 @@ void keepBeside(const std::string& live, const std::string& aside) {
 bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     struct Placement {
         const Area* area;
-        std::string staged;
-        std::string live;  // the live file's name when one exists, else the staged name
+        std::string name;  // the staged name, and the live name it takes
         bool replaces = false;
+        bool asTable = false;
     };
     std::vector<Placement> placements;
-    for (const Area& area : areas_) {
-        for (const std::string& name : stagedNames(area.staging)) {
-            const std::string live = fs_.resolve(os::joinOnDisk(area.target, name));
-            placements.push_back(
-                {&area, os::joinOnDisk(area.staging, name), live, fileOnDisk(live)});
-        }
-    }
-
-    // The tables (each with the memo file of its name) are put in place as the table engine
-    // replaces a table, all together under their gates: an opener meets the old table or the new
-    // one, never a missing one, and a program killed half-way leaves each table old or new, its
-    // work files removed at the table's next open. The live files they replace are kept beside
-    // until all are in place.
-    struct Table {
-        std::unique_ptr<dbf::TableReplacement> replacement;
-        std::string live;
-        std::string liveMemo;
-        std::string keptTable;  // "" when there was no live table (or memo)
-        std::string keptMemo;
-    };
-    std::vector<Table> tables;
-    std::vector<std::string> takenByTables;
     fw::RestoreUndoList undoList;
     auto fail = [&](const std::string& file, const dbf::IoError& error) {
         if (!undoFailed_ && undoList.written()) {
@@ -187,54 +233,107 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             failure_ +=
                 "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
                 "Ordner " +
-                std::string(fw::kRestoreSetAsideFolder) + " des Datenverzeichnisses.";
+                std::string(fw::kRestoreKeptFolder) + " des Datenverzeichnisses.";
         } else {
             failure_ += backuptext::kDataKeptText;
         }
         return false;
     };
+    try {
+        for (const Area& area : areas_) {
+            const fw::RestoreFolder target = folderAt(area.target, "restore");
+            const fw::RestoreFolder staging = folderAt(area.staging, "restore");
+            for (const std::string& name : stagedNames(staging)) {
+                // What stands at the live name and is no file (a link, a FIFO) is set aside
+                // first, named: the restored file takes its place, nothing is written through it.
+                const std::optional<struct stat> live = target.entry(name);
+                if (live && !S_ISREG(live->st_mode)) {
+                    const std::string movedTo = target.setAside(name);
+                    if (movedTo.empty())
+                        throw dbf::IoError(EEXIST, "restore", target.pathOf(name),
+                                           "cannot set aside");
+                    notes_.push_back(failureText(target.pathOf(name),
+                                                 "Das war keine gewöhnliche Datei; es wurde "
+                                                 "beiseitegelegt nach " +
+                                                     visibleName(movedTo) + "."));
+                }
+                const bool replaces = regularEntry(target, name);
+                // A table goes in as the table engine replaces one, unless a table of its name in
+                // another case stands there: that is another table, which the engine's lookup
+                // would take for it.
+                const bool otherCase = !replaces && !foundIgnoringCase(target, name).empty();
+                placements.push_back({&area, name, replaces, replacedAsTable(name) && !otherCase});
+            }
+        }
+    } catch (const dbf::IoError& error) {
+        return fail(error.path(), error);
+    }
+
+    // The tables (each with the memo file of its name) are put in place as the table engine
+    // replaces a table, all together under their gates: an opener meets the old table or the new
+    // one, never a missing one, and a program killed half-way leaves each table old or new, its
+    // work files removed at the table's next open. The live files they replace are kept beside
+    // until all are in place.
+    struct Table {
+        std::unique_ptr<dbf::TableReplacement> replacement;
+        const Area* area = nullptr;
+        std::string live;       // the live table's name
+        std::string liveMemo;   // the live memo file's name ("" when there is none)
+        std::string keptTable;  // "" when there was no live table (or memo)
+        std::string keptMemo;
+    };
+    std::vector<Table> tables;
+    std::vector<std::pair<const Area*, std::string>> takenByTables;
+    const auto taken = [&](const Placement& p) {
+        return std::find(takenByTables.begin(), takenByTables.end(),
+                         std::make_pair(p.area, p.name)) != takenByTables.end();
+    };
     for (const Placement& p : placements) {
-        if (!replacedAsTable(os::fileName(p.staged))) continue;
+        if (!p.asTable || taken(p)) continue;
+        const std::string livePath = os::joinOnDisk(p.area->target, p.name);
         Table t;
-        t.live = p.live;
+        t.area = p.area;
+        t.live = p.name;
         // The change marker a missing table gets from its replacement is named before it is
         // made, as are the work files below.
         if (journal_ != nullptr && !p.replaces) {
             try {
-                journal_->workFile(dbf::detail::companionPath(p.live, ".dbj"));
+                journal_->workFile(dbf::detail::companionPath(livePath, ".dbj"));
             } catch (const dbf::IoError& error) {
-                return fail(p.live, error);
+                return fail(livePath, error);
             }
         }
         t.replacement = std::make_unique<dbf::TableReplacement>(
-            p.live, std::vector<std::string>{}, &fs_,
+            livePath, std::vector<std::string>{}, &fs_,
             dbf::ReplaceOptions{.anyTarget = true, .quiet = true});
         if (t.replacement->begin() != dbf::ReplaceResult::Replaced) {
             const int code = t.replacement->osCode() != 0 ? t.replacement->osCode() : EIO;
-            return fail(p.live, dbf::IoError(code, "restore", p.live, t.replacement->reason()));
+            return fail(livePath, dbf::IoError(code, "restore", livePath, t.replacement->reason()));
         }
-        const std::string stagedMemo =
-            fs_.resolve(os::joinOnDisk(p.area->staging, memoNameOf(os::fileName(p.staged))));
-        t.liveMemo = fs_.resolve(os::joinOnDisk(p.area->target, memoNameOf(os::fileName(p.live))));
         try {
+            const fw::RestoreFolder target = folderAt(p.area->target, "restore");
+            const fw::RestoreFolder staging = folderAt(p.area->staging, "restore");
+            const std::string stagedMemo = foundIgnoringCase(staging, memoNameOf(p.name));
+            const std::string liveMemo = foundIgnoringCase(target, memoNameOf(p.name));
+            t.liveMemo = liveMemo.empty() ? memoNameOf(p.name) : liveMemo;
+            const std::string work = t.replacement->tableWork();
             if (journal_ != nullptr) {
                 // Named before they are made: a kill before the undo list is written leaves
                 // nothing beside the live table that the next start does not know of.
-                const std::string work = t.replacement->tableWork();
                 journal_->workFile(work);
                 journal_->workFile(dbf::detail::companionPath(work, ".dbt"));
                 journal_->workFile(dbf::detail::companionPath(work, ".dbj"));
             }
-            fs_.rename(p.staged, t.replacement->tableWork());
-            if (fileOnDisk(stagedMemo)) {
-                fs_.rename(stagedMemo,
-                           dbf::detail::companionPath(t.replacement->tableWork(), ".dbt"));
-                takenByTables.push_back(stagedMemo);
+            fs_.renameIn(staging, p.name, target, os::fileName(work));
+            if (!stagedMemo.empty() && regularEntry(staging, stagedMemo)) {
+                fs_.renameIn(staging, stagedMemo, target,
+                             os::fileName(dbf::detail::companionPath(work, ".dbt")));
+                takenByTables.emplace_back(p.area, stagedMemo);
             }
         } catch (const dbf::IoError& error) {
-            return fail(p.live, error);
+            return fail(livePath, error);
         }
-        takenByTables.push_back(p.staged);
+        takenByTables.emplace_back(p.area, p.name);
         tables.push_back(std::move(t));
     }
 
@@ -244,62 +343,62 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
     auto putOthersInPlace = [&] {
         try {
             for (Table& t : tables) {
-                const std::string base = os::joinOnDisk(
-                    os::joinOnDisk(os::parentFolder(t.live), fw::kRestoreSetAsideFolder),
-                    os::fileName(t.live));
-                if (fileOnDisk(t.live)) {
-                    t.keptTable = base;
-                    keepBeside(t.live, t.keptTable);
+                const fw::RestoreFolder target = folderAt(t.area->target, "restore");
+                const fw::RestoreFolder aside = folderAt(t.area->setAside, "restore");
+                const std::string livePath = target.pathOf(t.live);
+                if (regularEntry(target, t.live)) {
+                    t.keptTable = t.live;
+                    keepBeside(target, t.live, aside, t.keptTable);
                 }
-                if (fileOnDisk(t.liveMemo)) {
-                    t.keptMemo = base + ".dbt";
-                    keepBeside(t.liveMemo, t.keptMemo);
+                if (regularEntry(target, t.liveMemo)) {
+                    t.keptMemo = t.live + ".dbt";
+                    keepBeside(target, t.liveMemo, aside, t.keptMemo);
                 }
                 const std::string work = t.replacement->tableWork();
                 undoList.work(dbf::detail::companionPath(work, ".dbt"));
                 undoList.work(work);
                 if (t.keptTable.empty()) {
-                    undoList.added(t.live, work);
-                    undoList.work(dbf::detail::companionPath(t.live, ".dbj"));
+                    undoList.added(livePath, work);
+                    undoList.work(dbf::detail::companionPath(livePath, ".dbj"));
                 } else {
-                    undoList.kept(t.keptTable, t.live);
+                    undoList.kept(aside.pathOf(t.keptTable), livePath);
                 }
                 if (t.keptMemo.empty()) {
-                    undoList.added(t.liveMemo, dbf::detail::companionPath(work, ".dbt"));
+                    undoList.added(target.pathOf(t.liveMemo),
+                                   dbf::detail::companionPath(work, ".dbt"));
                 } else {
-                    undoList.kept(t.keptMemo, t.liveMemo);
+                    undoList.kept(aside.pathOf(t.keptMemo), target.pathOf(t.liveMemo));
                 }
             }
             for (const Placement& p : placements) {
-                if (!p.replaces) continue;
-                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
-                    takenByTables.end())
-                    continue;
+                if (!p.replaces || taken(p)) continue;
                 // Kept beside, not moved away: the name never goes missing, a kill included.
-                const std::string aside = os::joinOnDisk(p.area->setAside, os::fileName(p.live));
-                refused = p.live;
-                keepBeside(p.live, aside);
-                done.push_back({p.live, aside});
+                const fw::RestoreFolder target = folderAt(p.area->target, "restore");
+                const fw::RestoreFolder aside = folderAt(p.area->setAside, "restore");
+                refused = target.pathOf(p.name);
+                keepBeside(target, p.name, aside, p.name);
             }
             for (const Placement& p : placements) {
-                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
-                    takenByTables.end())
-                    continue;
+                if (taken(p)) continue;
+                const std::string live = os::joinOnDisk(p.area->target, p.name);
                 if (p.replaces) {
-                    undoList.kept(os::joinOnDisk(p.area->setAside, os::fileName(p.live)), p.live);
+                    undoList.kept(os::joinOnDisk(p.area->setAside, p.name), live);
                 } else {
-                    undoList.added(p.live, p.staged);
+                    undoList.added(live, os::joinOnDisk(p.area->staging, p.name));
                 }
             }
             refused = areas_.front().setAside;
-            undoList.write(fs_, undoTargets());
+            undoList.write(fs_, roots_, undoTargets());
             for (const Placement& p : placements) {
-                if (std::find(takenByTables.begin(), takenByTables.end(), p.staged) !=
-                    takenByTables.end())
-                    continue;
-                refused = p.live;
-                fs_.rename(p.staged, p.live);
-                done.push_back({p.staged, p.live});
+                if (taken(p)) continue;
+                refused = os::joinOnDisk(p.area->target, p.name);
+                renameThrough(p.area->staging, p.name, p.area->target, p.name);
+                if (p.replaces) {
+                    // Undone, the kept file goes back over the restored one.
+                    done.push_back({p.area->target, p.name, p.area->setAside, p.name});
+                } else {
+                    done.push_back({p.area->staging, p.name, p.area->target, p.name});
+                }
             }
             return true;
         } catch (const dbf::IoError& error) {
@@ -313,15 +412,16 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
         for (std::size_t i = 0; i < inPlace; ++i) {
             const Table& t = tables[i];
             try {
+                const fw::RestoreFolder target = folderAt(t.area->target, "restore");
                 if (!t.keptTable.empty()) {
-                    fs_.rename(t.keptTable, t.live);
-                } else {
-                    fs_.remove(t.live);
+                    renameThrough(t.area->setAside, t.keptTable, t.area->target, t.live);
+                } else if (!target.remove(t.live)) {
+                    throw dbf::IoError(errno, "remove", target.pathOf(t.live), "remove");
                 }
                 if (!t.keptMemo.empty()) {
-                    fs_.rename(t.keptMemo, t.liveMemo);
-                } else if (fileOnDisk(t.liveMemo)) {
-                    fs_.remove(t.liveMemo);
+                    renameThrough(t.area->setAside, t.keptMemo, t.area->target, t.liveMemo);
+                } else if (regularEntry(target, t.liveMemo) && !target.remove(t.liveMemo)) {
+                    throw dbf::IoError(errno, "remove", target.pathOf(t.liveMemo), "remove");
                 }
             } catch (const dbf::IoError&) {
                 undoFailed_ = true;
@@ -343,12 +443,15 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             // program folder's last, so that a folder that could not be put back leaves that
             // list for the next start, which undoes the restore again.
             const std::vector<std::string> targets = undoTargets();
-            for (std::size_t i = 1; i < targets.size(); ++i)
-                if (fw::undoRestoreThrough(fs_, targets[i]) == fw::RestoreUndo::Failed)
+            const auto undoIn = [&](const std::string& target) {
+                const std::optional<fw::RestoreFolder> folder = roots_.open(target);
+                const fw::RestoreUndo undone =
+                    folder ? fw::undoRestoreThrough(fs_, *folder) : fw::RestoreUndo::Failed;
+                if (undone == fw::RestoreUndo::Failed || undone == fw::RestoreUndo::Abandoned)
                     undoFailed_ = true;
-            if (!undoFailed_ &&
-                fw::undoRestoreThrough(fs_, targets.front()) == fw::RestoreUndo::Failed)
-                undoFailed_ = true;
+            };
+            for (std::size_t i = 1; i < targets.size(); ++i) undoIn(targets[i]);
+            if (!undoFailed_) undoIn(targets.front());
             return fail(areas_.front().setAside, error);
         }
     }

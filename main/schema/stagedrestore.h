@@ -17,9 +17,16 @@
 //      between is undone whole by the next restore or either program's next start
 //      (fw::undoRestoreThrough, framework/restore/undo.h), so that the data are the old ones or
 //      the restored ones, never a mix of both;
-//   3. the object's end removes the staging and set-aside folders, whatever happened, except
-//      a set-aside folder that still holds a live file a failed put-back could not return.
-// A file of the live folder that the backup does not hold is left alone.
+//   3. the object's end removes the staging and set-aside folders, whatever happened; a
+//      set-aside folder that still holds a live file a failed put-back could not return goes
+//      into the kept folder of its folder (kRestoreKeptFolder), where no restore empties it.
+// A file of the live folder that the backup does not hold is left alone. Every folder is reached
+// from the office's data folders without following a link (fw::OfficeRoots), and every file is
+// made, kept, renamed and removed through the folder that holds it: a link put at a live, kept or
+// staged name is replaced or set aside as itself, never written through. An entry at a live name
+// that is no regular file (a link, a FIFO) is set aside before the restore's file takes its
+// place, and named (notes()). Names are taken exactly: a live file whose name differs in case is
+// another file.
 //
 // With a journal (framework/restore/journal.h), each target folder is written into it before its
 // staging and set-aside folders are made, and each work file beside a live table before it is
@@ -28,11 +35,14 @@
 // rename and before the undo list goes.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <vector>
 
 #include "framework/officefolders.h"
+#include "framework/restore/folder.h"
 
 namespace dbf {
 class FileSystem;
@@ -49,8 +59,9 @@ namespace schema::detail {
 class StagedRestore {
 public:
     // office: the folders of the office restored into; its program folder's undo list is
-    // written first and goes first (framework/restore/undo.h).
-    StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office,
+    // written first and goes first (framework/restore/undo.h). roots: its data folders, held
+    // open while the object lives.
+    StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office, const fw::OfficeRoots& roots,
                   fw::RestoreJournal* journal = nullptr);
     ~StagedRestore();
     StagedRestore(const StagedRestore&) = delete;
@@ -66,6 +77,11 @@ public:
     // the undo list goes; a dbf::IoError it throws undoes the restore and fails the commit.
     bool commit(const std::function<void()>& atCommitPoint = {});
     const std::string& failure() const { return failure_; }
+    // A folder of the office the restore works in (a staging folder to copy into), held open from
+    // the first time it was reached; nothing when it cannot be reached.
+    std::optional<fw::RestoreFolder> folder(const std::string& path) const;
+    // What the restore set aside to make room (named, one a line); empty when nothing.
+    const std::vector<std::string>& notes() const { return notes_; }
 
 private:
     struct Area {
@@ -73,20 +89,34 @@ private:
         std::string staging;
         std::string setAside;
     };
+    // A rename the restore made: back from `to` to `from` when it is undone.
     struct Move {
+        std::string fromFolder;
         std::string from;
+        std::string toFolder;
         std::string to;
     };
     void undo(const std::vector<Move>& done);
+    // Renames the entry `from` of the folder fromFolder to `to` of toFolder (folders by path,
+    // each reached through the roots). Throws dbf::IoError.
+    void renameThrough(const std::string& fromFolder, const std::string& from,
+                       const std::string& toFolder, const std::string& to);
+    fw::RestoreFolder folderAt(const std::string& path, const char* operation) const;
     // The folders whose undo lists the restore writes, the program folder's first.
     std::vector<std::string> undoTargets() const;
 
     dbf::FileSystem& fs_;
     fw::OfficeFolders office_;
+    const fw::OfficeRoots& roots_;
     fw::RestoreJournal* journal_;
     std::vector<Area> areas_;
+    // The folders reached so far, held open (at most kMostHeldFolders, so that a restore into
+    // thousands of folders does not run out of descriptors).
+    static constexpr std::size_t kMostHeldFolders = 300;
+    mutable std::map<std::string, fw::RestoreFolder> held_;
     bool undoFailed_ = false;
     std::string failure_;
+    std::vector<std::string> notes_;
 };
 
 // A data folder of the office that is a symbolic link leads the restore's writes into another

@@ -16,7 +16,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace os {
+class Folder;
+}
 
 namespace dbf {
 
@@ -109,6 +114,16 @@ public:
     // Keeps a copy of the regular file at path in its folder's set-aside folder, under a free
     // name; returns where, "" when it could not. The default acts on the real folders.
     virtual std::string keepCopyAside(const std::string& path);
+
+    // The same as open, rename and syncFolder, for entries of folders held open: the real file
+    // system acts through the held folders' descriptors, whatever their paths lead to now. The
+    // defaults call the calls by path (folder.pathOf(name)), so that a test's file system sees
+    // and may fail them as the others.
+    virtual std::unique_ptr<File> openIn(const os::Folder& folder, std::string_view name,
+                                         OpenMode mode);
+    virtual void renameIn(const os::Folder& fromFolder, std::string_view from,
+                          const os::Folder& toFolder, std::string_view to);
+    virtual void syncFolderIn(const os::Folder& folder);
 };
 
 inline void FileSystem::renameOverHeld(const std::string& from, const std::string& to, File&) {

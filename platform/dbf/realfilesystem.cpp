@@ -360,6 +360,15 @@ Place placeOf(const std::string& path, const std::string& operation) {
     return {std::move(*folder), std::move(name), path};
 }
 
+// The entry `name` of a folder held open: the same folder under a descriptor of its own.
+Place heldPlace(const os::Folder& folder, std::string_view name, const std::string& operation) {
+    const std::string path = folder.pathOf(name);
+    if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
+    std::optional<os::Folder> again = folder.again();
+    if (!again) throwOs(errno, operation, path);
+    return {std::move(*again), std::string(name), path};
+}
+
 // The entry as it stands (a link not followed); false when there is none.
 bool statEntry(const Place& place, struct stat& st) {
     return ::fstatat(place.folder.fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -616,7 +625,16 @@ public:
     // new indexes and memo file it opens next. Once the shared lock holds, a rename over the
     // file is refused (InUseProbe).
     std::unique_ptr<File> open(const std::string& path, OpenMode mode) override {
-        const Place place = placeOf(path, "open");
+        return openPlace(placeOf(path, "open"), mode);
+    }
+
+    std::unique_ptr<File> openIn(const os::Folder& folder, std::string_view name,
+                                 OpenMode mode) override {
+        return openPlace(heldPlace(folder, name, "open"), mode);
+    }
+
+    std::unique_ptr<File> openPlace(const Place& place, OpenMode mode) {
+        const std::string& path = place.path;
         for (int tries = 1;; ++tries) {
             if (std::unique_ptr<File> file =
                     openOnce(place, mode, tries < kOpenTriesPastRenames, opened_))
@@ -645,8 +663,17 @@ public:
     // long as it still does, and otherwise probes the file made there meanwhile. Both names are
     // entries of their folders: a link at either is moved or replaced as itself.
     void rename(const std::string& from, const std::string& to) override {
-        const Place source = placeOf(from, "rename");
-        const Place target = placeOf(to, "rename");
+        renamePlaces(placeOf(from, "rename"), placeOf(to, "rename"));
+    }
+
+    void renameIn(const os::Folder& fromFolder, std::string_view from, const os::Folder& toFolder,
+                  std::string_view to) override {
+        renamePlaces(heldPlace(fromFolder, from, "rename"), heldPlace(toFolder, to, "rename"));
+    }
+
+    void renamePlaces(const Place& source, const Place& target) {
+        const std::string& from = source.path;
+        const std::string& to = target.path;
         struct stat a {
         }, b{};
         if (!statEntry(source, a)) throwOs(errno, "rename", from);
@@ -697,6 +724,10 @@ public:
         InUseProbe probeFrom(source, "rename");
         if (!source.folder.renameTo(source.name, target.folder, target.name))
             throwOs(errno, "rename", from);
+    }
+
+    void syncFolderIn(const os::Folder& folder) override {
+        if (!folder.sync()) throwOs(errno, "sync folder", folder.path());
     }
 
     void syncFolder(const std::string& folder) override {
@@ -756,6 +787,20 @@ std::string FileSystem::keepCopyAside(const std::string& path) {
     } catch (const IoError&) {
         return {};
     }
+}
+
+std::unique_ptr<File> FileSystem::openIn(const os::Folder& folder, std::string_view name,
+                                         OpenMode mode) {
+    return open(folder.pathOf(name), mode);
+}
+
+void FileSystem::renameIn(const os::Folder& fromFolder, std::string_view from,
+                          const os::Folder& toFolder, std::string_view to) {
+    rename(fromFolder.pathOf(from), toFolder.pathOf(to));
+}
+
+void FileSystem::syncFolderIn(const os::Folder& folder) {
+    syncFolder(folder.path());
 }
 
 FileSystem& realFileSystem() {

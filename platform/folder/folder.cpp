@@ -471,6 +471,14 @@ bool Folder::removeOwn(std::string_view name, std::uint64_t inode) const {
     return ::unlinkat(fd_, std::string(name).c_str(), 0) == 0;
 }
 
+bool Folder::removeEmptyFolder(std::string_view name) const {
+    if (!isPlainName(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::unlinkat(fd_, std::string(name).c_str(), AT_REMOVEDIR) == 0;
+}
+
 bool Folder::copy(std::string_view from, const Folder& into, std::string_view to,
                   std::string* why) const {
     auto fail = [&](const std::string& text) {

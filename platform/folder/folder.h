@@ -154,6 +154,9 @@ public:
     // Removes the entry only when it is still the regular file of that inode number; false
     // otherwise.
     bool removeOwn(std::string_view name, std::uint64_t inode) const;
+    // Removes the entry when it is an empty folder (a link there is never followed); false
+    // otherwise.
+    bool removeEmptyFolder(std::string_view name) const;
     // Copies the regular file `from` of this folder to `to` of the folder `into`: written under
     // a fresh scratch name there, synced, then renamed over `to` (replacing the entry itself,
     // never writing through it), with the source's permission bits and modification time. A

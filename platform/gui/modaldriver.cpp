@@ -3,14 +3,22 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/qtconvert.h"
@@ -34,6 +42,39 @@ std::optional<std::string> runFileDialog(Window* owner, const FileRequest& reque
     std::string file = detail::chosenFile(*dialog);
     if (file.empty()) return std::nullopt;
     return file;
+}
+
+// The items of a box in a read-only list between its text and its buttons, as wide as its
+// longest line and as high as its lines, but never wider than 880 pixels nor higher than a third
+// of the screen: beyond that it scrolls, and the buttons stay in reach.
+void addItemList(QMessageBox& box, const std::vector<std::string>& items) {
+    auto* list = new QPlainTextEdit(&box);
+    list->setObjectName(QStringLiteral("items"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    lines.reserve(qsizetype(items.size()));
+    for (const std::string& item : items) lines << detail::qs(item);
+    list->setPlainText(lines.join(QLatin1Char('\n')));
+    const QFontMetrics metrics(list->font());
+    int longest = 0;
+    for (const QString& line : lines) longest = std::max(longest, metrics.horizontalAdvance(line));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen != nullptr ? screen->availableGeometry().height() : 768;
+    const int frame = 2 * list->frameWidth() + 2 * int(list->document()->documentMargin()) + 4;
+    const int scrollBar = metrics.height() + 4;
+    const int width = std::clamp(longest + frame + scrollBar, 320, 880);
+    const int height =
+        std::min(int(lines.size()) * metrics.lineSpacing() + frame + scrollBar, screenHeight / 3);
+    list->setMinimumSize(width, height);
+    list->setMaximumHeight(height);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (buttons != nullptr) grid->removeWidget(buttons);
+    const int row = grid->rowCount();
+    grid->addWidget(list, row, 0, 1, grid->columnCount());
+    if (buttons != nullptr) grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
 }
 
 // The desktop's driver: the real dialogs.
@@ -226,6 +267,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxReq
             box->setDefaultButton(b);
         if (a == escape) box->setEscapeButton(b);
     }
+    if (!request.items.empty()) addItemList(*box, request.items);
     return box;
 }
 

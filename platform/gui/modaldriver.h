@@ -43,6 +43,9 @@ struct MessageBoxRequest {
     BoxButtons buttons = BoxButtons::Ok;
     // The button Return presses; none: the box's first button.
     std::optional<BoxAnswer> defaultButton;
+    // Lines shown below the text in a list of their own (files a box names, one a line),
+    // scrolled where they do not fit: the box fits the screen however many there are.
+    std::vector<std::string> items;
 };
 
 struct FileFilter {
@@ -124,7 +127,8 @@ std::string buttonText(BoxAnswer answer);
 BoxAnswer escapeAnswer(BoxButtons buttons);
 
 namespace detail {
-// The box the desktop driver shows for a request, built but not shown.
+// The box the desktop driver shows for a request, built but not shown; its items (when it has
+// any) in a read-only list named "items" between the text and the buttons.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const MessageBoxRequest& request);
 // The answer of a button of such a box.
 BoxAnswer answerOfButton(const QMessageBox& box);

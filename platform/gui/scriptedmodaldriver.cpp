@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/gui/dialogwindow.h"
 #include "platform/runtime/strings.h"
 
@@ -133,10 +135,13 @@ std::optional<ScriptedModalDriver::Expectation> ScriptedModalDriver::take(const 
         return std::nullopt;
     }
     if (!e.match.empty()) {
-        const bool matches = s.kind == ModalKind::Dialog
-                                 ? rt::upper(e.match) == rt::upper(s.dialogClass) ||
-                                       rt::upper(e.match) == rt::upper(s.title)
-                                 : contains(s.title, e.match) || contains(s.text, e.match);
+        const bool matches =
+            s.kind == ModalKind::Dialog
+                ? rt::upper(e.match) == rt::upper(s.dialogClass) ||
+                      rt::upper(e.match) == rt::upper(s.title)
+                : contains(s.title, e.match) || contains(s.text, e.match) ||
+                      std::any_of(s.items.begin(), s.items.end(),
+                                  [&](const std::string& item) { return contains(item, e.match); });
         if (!matches) {
             report_("unexpected " + describe(s) + " (the script expects \"" + e.match + "\")");
             return std::nullopt;
@@ -150,6 +155,7 @@ BoxAnswer ScriptedModalDriver::messageBox(Window*, const MessageBoxRequest& requ
     s.kind = ModalKind::MessageBox;
     s.title = request.title;
     s.text = request.text;
+    s.items = request.items;
     s.boxKind = request.kind;
     s.buttons = request.buttons;
     s.onReturn = request.defaultButton.value_or(answersOf(request.buttons).front());

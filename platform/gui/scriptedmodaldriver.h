@@ -27,8 +27,9 @@ enum class ModalKind { MessageBox, OpenFile, SaveFile, Folder, PrinterSetup, Col
 // What the driver was asked to show.
 struct ShownModal {
     ModalKind kind = ModalKind::MessageBox;
-    std::string title;  // box title, dialog caption, file dialog caption
-    std::string text;   // box text, folder instruction
+    std::string title;               // box title, dialog caption, file dialog caption
+    std::string text;                // box text, folder instruction
+    std::vector<std::string> items;  // the lines a box lists below its text
     BoxKind boxKind = BoxKind::Information;
     BoxButtons buttons = BoxButtons::Ok;
     BoxAnswer onReturn = BoxAnswer::Ok;  // the button a box's Return presses
@@ -47,9 +48,9 @@ public:
     ~ScriptedModalDriver() override;
 
     // --- the script ------------------------------------------------------------------------------
-    // The next box, answered with `answer`; textContains: a part of its title or text that it
-    // must show (empty: any box). whileShown runs while the box is up, before it is answered
-    // (what a real box does to the window behind it, such as taking the focus).
+    // The next box, answered with `answer`; textContains: a part of its title, its text or one
+    // of its items that it must show (empty: any box). whileShown runs while the box is up, before
+    // it is answered (what a real box does to the window behind it, such as taking the focus).
     ScriptedModalDriver& expectBox(BoxAnswer answer, std::string textContains = {},
                                    std::function<void()> whileShown = {});
     // The next open-file / save-file / folder dialog chooses this (nothing: cancel).

@@ -72,10 +72,9 @@ TEST(RestoreJournal, AStartLeavesARunningRestoreAloneAndClearsADeadOne) {
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 
     EXPECT_TRUE(fw::finishInterruptedRestoreAtStart(fw::officeFoldersWith(folder.string(), "")));
+    // The dead restore's own folders go with its journal: nothing of it stays behind.
     EXPECT_FALSE(fs::exists(staging));
-    // Nothing removed on a list's word: its staging folder lies in the set-aside folder.
-    EXPECT_TRUE(
-        fs::is_directory(folder.path() / fw::kRestoreSetAsideFolder / fw::kRestoreStagingFolder));
+    EXPECT_FALSE(fs::exists(folder.path() / fw::kRestoreSetAsideFolder));
     EXPECT_FALSE(fs::exists(folder.path() / fw::kRestoreJournalName));
 }
 
@@ -148,7 +147,9 @@ TEST(RestoreJournal, NamesWithLineEndsAndTabsNeitherEndALineNorAreFollowed) {
         fw::RestoreUndoList undo;
         undo.kept((aside / live.filename()).string(), live.string());
         undo.added(added.string(), (program / fw::kRestoreStagingFolder / "staged.txt").string());
-        undo.write(dbf::realFileSystem(), {program.string()});
+        undo.write(dbf::realFileSystem(),
+                   fw::OfficeRoots(fw::officeFoldersWith(program.string(), ""), true),
+                   {program.string()});
         fs::rename(program / fw::kRestoreStagingFolder / "staged.txt", added);
         // Killed here: the journal and the undo list stay.
         const std::string lines = journalBytes(program / fw::kRestoreJournalName);
@@ -239,7 +240,8 @@ struct KilledRestore {
             writeJournalText(folder / name, "gesichert");
             undo.added((folder / name).string(), (folder / name).string());
         }
-        undo.write(dbf::realFileSystem(), {office.program, folder.string()});
+        undo.write(dbf::realFileSystem(), fw::OfficeRoots(office, true),
+                   {office.program, folder.string()});
         // Killed here: the journal and the undo lists stay.
     }
 };

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,15 @@ void writeDeclared(const fs::path& path, const schema::TableDecl& declared) {
                 table.fieldPut(f.name, rt::Value("live " + std::to_string(i)));
     }
     ASSERT_TRUE(table.close());
+}
+
+// A name of the longest length a folder entry may have: no ".1" fits behind it.
+const std::string kLongName = std::string(251, 'L') + ".txt";
+
+fs::path fifoAt(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    return file;
 }
 
 fs::path sparseOf200Gigabytes(const fs::path& file) {
@@ -121,8 +131,10 @@ std::map<std::string, std::string> Office::untouchable() const {
             files[path.string()] = "<folder>";
         }
     }
-    for (const char* table : {"Adressen.dbf", "Adressen.dbt", "Prov/ProvGB.dbf",
-                              "Texte/Kunden/Brief.rtf", ".tarvik-restore/keep.txt"}) {
+    for (const std::string& table :
+         {std::string("Adressen.dbf"), std::string("Adressen.dbt"), std::string("Prov/ProvGB.dbf"),
+          std::string("Texte/Kunden/Brief.rtf"), std::string(".tarvik-restore/keep.txt"),
+          kLongName}) {
         if (fs::exists(program_ / table))
             files[(program_ / table).string()] = plantedBytes(program_ / table);
     }
@@ -353,6 +365,57 @@ const std::vector<PlantedCase>& plantedCases() {
              return o.journal();
          },
          "die Tabellenvereinbarungen so nicht vorsehen"},
+        {"a FIFO at the journal's name", [](const Office& o) { return fifoAt(o.journal()); },
+         "keine gewöhnliche Datei"},
+        {"a FIFO at the undo list's name",
+         [](const Office& o) { return fifoAt(o.undoList(o.program())); },
+         "keine gewöhnliche Datei"},
+        {"a FIFO at the commission folder's journal",
+         [](const Office& o) {
+             plantText(o.journal(), o.journalHeader());
+             return fifoAt(o.program() / "Prov" / fw::kRestoreJournalName);
+         },
+         "keine gewöhnliche Datei"},
+        {"a FIFO at the commission folder's undo list",
+         [](const Office& o) { return fifoAt(o.undoList(o.program() / "Prov")); },
+         "keine gewöhnliche Datei"},
+        {"a name from the list appears quoted and cut",
+         [](const Office& o) {
+             plantText(o.journal(),
+                       o.journalHeader() + lineOf({"W", std::string(300, 'x') + "/Adressen.dbf"}));
+             return o.journal();
+         },
+         "xxxx…“"},
+        {"the kept folder is a plain file",
+         [](const Office& o) {
+             plantText(o.program() / fw::kRestoreKeptFolder, "steht im Weg");
+             fs::path list = o.undoList(o.program());
+             plantText(list,
+                       o.undoHeader(o.program()) +
+                           lineOf({"N", "Adressen.dbf", inodeOf(o.program() / "Adressen.dbf")}));
+             return list;
+         },
+         "", "Adressen.dbf wurde beiseitegelegt als"},
+        {"the kept folder is a link to a folder outside",
+         [](const Office& o) {
+             fs::create_directory_symlink(o.outside(), o.program() / fw::kRestoreKeptFolder);
+             fs::path list = o.undoList(o.program());
+             plantText(list,
+                       o.undoHeader(o.program()) +
+                           lineOf({"N", "Adressen.dbf", inodeOf(o.program() / "Adressen.dbf")}));
+             return list;
+         },
+         "", "Adressen.dbf wurde beiseitegelegt als"},
+        {"the longest name is taken in the kept folder already",
+         [](const Office& o) {
+             const fs::path live = o.program() / kLongName;
+             plantText(live, "lang");
+             plantText(o.program() / fw::kRestoreKeptFolder / kLongName, "schon da");
+             fs::path list = o.undoList(o.program());
+             plantText(list, o.undoHeader(o.program()) + lineOf({"N", kLongName, inodeOf(live)}));
+             return list;
+         },
+         "", "wurde beiseitegelegt als"},
         {"an undo list without a journal naming a file outside",
          [](const Office& o) {
              const fs::path prov = o.program() / "Prov";
@@ -417,8 +480,15 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
             if ((refused || moved) && !script.shown().empty()) {
                 EXPECT_EQ(script.shown()[0].title, fw::kRefusedRestoreTitle);
                 box = script.shown()[0].text;
+                for (const std::string& item : script.shown()[0].items) box += "\n" + item;
                 if (refused) {
                     EXPECT_NE(box.find(file.string()), std::string::npos) << box;
+                }
+                // What the start did on a list's word is told as such, never as the data of
+                // before the restore.
+                if (moved) {
+                    EXPECT_NE(box.find("Auf ihr Wort"), std::string::npos) << box;
+                    EXPECT_EQ(box.find("Die Daten sind wieder"), std::string::npos) << box;
                 }
             }
         }

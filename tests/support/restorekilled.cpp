@@ -9,6 +9,15 @@
 // ("ja" or "nein"), when given, answers the restore's question about documents outside the data
 // folders. Exit code: 9 killed, 0 restored, 1 the restore failed, 2 wrong arguments, 3 another
 // message box or an error of the table layer came up (nobody is there to answer it).
+//
+//   restore_killed start PROGRAMFOLDER KILOBYTES
+//
+// runs a start's finishing of a restore (fw::finishInterruptedRestoreAtStart) over the office of
+// PROGRAMFOLDER with its address space limited to KILOBYTES, every box answered and written to
+// the standard output (its title, text and items, one a line). Exit code 0 when the start went
+// on, 1 when it said a restore could not be undone; a start that dies ends otherwise.
+
+#include <sys/resource.h>
 
 #include <QApplication>
 
@@ -16,6 +25,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/restore/finish.h"
 #include "main/schema/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/scriptedmodaldriver.h"
@@ -26,7 +36,50 @@
 #include "tests/support/restoreoffice.h"
 #include "tests/support/unattended.h"
 
+namespace {
+
+// Answers every box with its first button and writes it to the standard output.
+class Writing final : public gui::ModalDriver {
+public:
+    gui::BoxAnswer messageBox(gui::Window*, const gui::MessageBoxRequest& request) override {
+        std::printf("%s\n%s\n", request.title.c_str(), request.text.c_str());
+        for (const std::string& item : request.items) std::printf("%s\n", item.c_str());
+        std::fflush(stdout);
+        return gui::answersOf(request.buttons).front();
+    }
+    std::optional<std::string> openFile(gui::Window*, const gui::FileRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFile(gui::Window*, const gui::FileRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseFolder(gui::Window*, const os::FolderRequest&) override {
+        return std::nullopt;
+    }
+    bool printerSetup(gui::Window*, QPrinter&, const std::string&) override { return false; }
+    std::optional<gui::Color> chooseColor(gui::Window*, gui::Color) override {
+        return std::nullopt;
+    }
+    int runDialog(gui::DialogWindow&) override { return 0; }
+};
+
+int startWithin(const std::string& program, const std::string& kilobytes) {
+    const rlim_t bytes = static_cast<rlim_t>(std::strtoull(kilobytes.c_str(), nullptr, 10)) * 1024;
+    const struct rlimit limit { bytes, bytes };
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+    Writing writing;
+    gui::ScopedModalDriver driver(writing);
+    return fw::finishInterruptedRestoreAtStart(fw::officeFolders(program)) ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "start") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return startWithin(argv[2], argv[3]);
+    }
     if (argc != 5 && argc != 6) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

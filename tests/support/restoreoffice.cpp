@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -209,6 +210,35 @@ int Office::restoreAndDie(int renameToDieAt, int folderSyncToDieAt) const {
     return WEXITSTATUS(status);
 }
 
+int startWithinMemory(const fs::path& program, std::uint64_t kilobytes, std::string* shown) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    const std::string folder = program.string();
+    const std::string limit = std::to_string(kilobytes);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(TARVIK_RESTORE_KILLED, TARVIK_RESTORE_KILLED, "start", folder.c_str(),
+                limit.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char piece[4096];
+    for (ssize_t got; (got = ::read(out[0], piece, sizeof piece)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(piece, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    if (shown != nullptr) *shown = text;
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 bool Office::diedAfterItsCommitPoint() const {
     const std::string journal = officeBytes(program_ / fw::kRestoreJournalName);
     const bool planned = journal.find("\nP\n") != std::string::npos;
@@ -266,9 +296,9 @@ std::string Office::problems() const {
          it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
-        // The set-aside and kept folders hold what a start moved out of the folder: no file a
-        // start removes on a list's word.
-        if (name == fw::kRestoreSetAsideFolder || name == fw::kRestoreKeptFolder) {
+        // The kept folder holds what a start moved out of the folder: no file a start removes
+        // on a list's word. The restore's staging and set-aside folders go with it.
+        if (name == fw::kRestoreKeptFolder) {
             it.disable_recursion_pending();
             continue;
         }
@@ -337,7 +367,10 @@ void killAtEveryStep(const Office& office, const std::function<void()>& start) {
             // else is told.
             for (const auto& box : boxes) {
                 EXPECT_EQ(side, "live") << box.text;
-                EXPECT_NE(box.text.find("beiseitegelegt als"), std::string::npos) << box.text;
+                ASSERT_FALSE(box.items.empty()) << box.text;
+                EXPECT_NE(box.items.front().find("beiseitegelegt als"), std::string::npos)
+                    << box.items.front();
+                EXPECT_NE(box.text.find("Auf ihr Wort"), std::string::npos) << box.text;
             }
             if (pending) {
                 EXPECT_EQ(side, "gesichert");

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -103,6 +105,13 @@ private:
 // successful only when it ran to its end, and after the start says what became of a killed one.
 // Adds a test failure for each fault.
 void killAtEveryStep(const Office& office, const std::function<void()>& start);
+
+// A start's finishing of a restore (fw::finishInterruptedRestoreAtStart) over the office of
+// the program folder, in a process of its own whose address space is limited to `kilobytes`
+// (restore_killed start). Its exit code (0: it went on, 1: it said a restore was not undone, -1:
+// it died); shown gets every box it showed, title, text and items one a line.
+int startWithinMemory(const std::filesystem::path& program, std::uint64_t kilobytes,
+                      std::string* shown);
 
 // The day whose backup is restored: Monday, 11 March 2024 ("1Montag").
 inline constexpr int kRestoreYear = 2024;

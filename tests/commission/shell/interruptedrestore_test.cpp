@@ -124,8 +124,9 @@ protected:
             killing.folderSyncToDieAt = folderSyncToDieAt;
             bool ok = true;
             {
-                schema::detail::StagedRestore staged(killing,
-                                                     fw::officeFoldersWith(folder().string(), ""));
+                const fw::OfficeFolders office = fw::officeFoldersWith(folder().string(), "");
+                const fw::OfficeRoots roots(office, true);
+                schema::detail::StagedRestore staged(killing, office, roots);
                 for (const std::string_view sub : {"", "Prov"}) {
                     const std::string live = sub.empty() ? folder().string() : dataPath("");
                     const std::string area = staged.stagingFolder(live);
@@ -241,8 +242,9 @@ TEST_F(InterruptedRestoreTest, ATableThatCannotBePutBackIsToldAndPutBackAtTheNex
             .expectBox(gui::BoxAnswer::Ok, fw::restoreNotUndoneText());
         EXPECT_DOUBLE_EQ(startAndEnd(), 1.25);
         ASSERT_EQ(script.shown().size(), 2u);
-        EXPECT_EQ(script.shown()[0].text.find("ProvAbr.dbf wurde"), std::string::npos)
-            << "the held table is named as moved";
+        for (const std::string& item : script.shown()[0].items)
+            EXPECT_EQ(item.find("ProvAbr.dbf wurde"), std::string::npos)
+                << "the held table is named as moved";
         EXPECT_EQ(script.shown()[1].title, "Rücksicherung");
         EXPECT_EQ(sides(), held);
         EXPECT_TRUE(undoListLeftIn(""));

@@ -16,6 +16,7 @@
 
 #include "backuptest_support.h"
 #include "main/schema/backupfiles.h"
+#include "main/schema/backuplog.h"
 #include "main/schema/backuprestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/gui/modalscript.h"
@@ -107,7 +108,10 @@ TEST_F(BackupCarries, OnlyTheOfficesDocumentsAndEachOneLeftOutNamed) {
 
     std::string told;
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder(), &told)) << told;
-    EXPECT_EQ(told.rfind("Diese Dokumente wurden nicht gesichert:\r\n", 0), 0u) << told;
+    EXPECT_EQ(told.rfind("Diese Dateien wurden nicht gesichert:\r\n", 0), 0u) << told;
+    // The status list says so too: a backup that left a document out is no successful one.
+    EXPECT_THAT(logRecords().back(),
+                testing::HasSubstr(std::string(schema::detail::kBackupLogIncomplete)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string document = fs::path(c.document).lexically_normal().string();

@@ -123,18 +123,16 @@ TEST(BackupWeekdayData, TheCleanUpNeverRemovesAnythingOfADataFolder) {
     fs::create_symlink(elsewhere + "/Adressen.dbf", weekday + "/Adressen.dbf");
     const std::vector<std::string> data = {inside, elsewhere};
 
-    EXPECT_TRUE(schema::detail::keepOnly(dbf::realFileSystem(), weekday, {}, data));
+    std::string why;
+    EXPECT_FALSE(schema::detail::removeTree(dbf::realFileSystem(), inside, data, &why));
+    EXPECT_THAT(why, testing::HasSubstr("Grund: "));
+    EXPECT_FALSE(schema::detail::removeTree(dbf::realFileSystem(), weekday, data, &why));
+    // Everything else went, the links as links.
     EXPECT_EQ(buildtest::listing(weekday), "Tarvik");
     EXPECT_EQ(treeOf(inside),
               (std::map<std::string, std::string>{
                   {"Prov/", ""}, {"Prov/ProvGB.dbf", "live"}, {"Vertrag.dbf", "live"}}));
     EXPECT_EQ(backuptest::rawBytes(elsewhere + "/Adressen.dbf"), "live");
-
-    std::string why;
-    EXPECT_FALSE(schema::detail::removeTree(dbf::realFileSystem(), inside, data, &why));
-    EXPECT_FALSE(schema::detail::removeTree(dbf::realFileSystem(), weekday, data, &why));
-    EXPECT_EQ(treeOf(inside).size(), 3u);
-    EXPECT_THAT(why, testing::HasSubstr("Grund: "));
 }
 
 // A backup that fails at any rename (a copy's or the swap's) or on a full disk leaves the

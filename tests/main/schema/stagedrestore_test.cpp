@@ -67,8 +67,9 @@ int restoreAndDie(const RestoreFolders& f, int renameToDieAt, int folderSyncToDi
         killing.folderSyncToDieAt = folderSyncToDieAt;
         bool ok = false;
         {
-            schema::detail::StagedRestore staged(killing,
-                                                 fw::officeFoldersWith(f.live.string(), ""));
+            const fw::OfficeFolders office = fw::officeFoldersWith(f.live.string(), "");
+            const fw::OfficeRoots roots(office, true);
+            schema::detail::StagedRestore staged(killing, office, roots);
             const std::string area = staged.stagingFolder(f.live.string());
             std::error_code error;
             for (const char* name : {"Adressen.dbf", "Adressen.dbt", "Vertrag.dbf", "Notiz.txt"})
@@ -140,7 +141,8 @@ TEST(StagedRestore, AKilledRestoreLeavesTheOldDataOrTheRestoredOnesWhole) {
                                        std::string(what) == "sync" ? at : 0);
         ASSERT_TRUE(exit == 9 || exit == 0) << exit;
         // The next start.
-        ASSERT_NE(fw::undoRestoreThrough(dbf::realFileSystem(), f.live.string()),
+        ASSERT_NE(fw::undoRestoreThrough(dbf::realFileSystem(),
+                                         *fw::RestoreFolder::open(f.live.string())),
                   fw::RestoreUndo::Failed);
         const std::vector<std::string> after = restoredFilesOf(f, false);
         if (after == before) {
@@ -172,12 +174,13 @@ TEST(StagedRestore, WhatAListFoundInTheFolderTookOutOutlivesTheRestore) {
     fsys::create_directories(f.live.path() / fw::kRestoreSetAsideFolder);
     fw::RestoreUndoList planted;
     planted.added(f.liveFile("Notiz.txt"), f.liveFile("Notiz.txt"));
-    planted.write(dbf::realFileSystem(), {f.live.string()});
+    const fw::OfficeFolders office = fw::officeFoldersWith(f.live.string(), "");
+    const fw::OfficeRoots roots(office, true);
+    planted.write(dbf::realFileSystem(), roots, {f.live.string()});
     {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok, "Notiz.txt wurde beiseitegelegt als");
-        schema::detail::StagedRestore staged(dbf::realFileSystem(),
-                                             fw::officeFoldersWith(f.live.string(), ""));
+        schema::detail::StagedRestore staged(dbf::realFileSystem(), office, roots);
         const std::string area = staged.stagingFolder(f.live.string());
         ASSERT_FALSE(area.empty());
         fsys::copy_file(f.backupFile("Vertrag.dbf"), area + "/Vertrag.dbf");

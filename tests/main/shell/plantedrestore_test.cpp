@@ -4,11 +4,17 @@
 // file outside and every live table as it was, sets the file aside, says once which file it
 // ignored and why, and goes on.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "framework/restore/names.h"
 #include "main/shell/app.h"
 #include "shelltest.h"
 #include "tests/support/plantedrestore.h"
+#include "tests/support/restoreoffice.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -29,6 +35,33 @@ TEST_F(PlantedRestore, TheStartFollowsNoPlantedFileAndSaysWhichItIgnored) {
             }
             processEvents();
         });
+}
+
+// A journal of 128 MB, within the size a restore may write beside the 20,000 files its folders
+// hold, read by a start limited to a gigabyte of memory: the start goes on, names the list and
+// sets it aside, reading no more of it than a restore writes.
+TEST_F(PlantedRestore, ALargeListBesideManyFilesIsNamedWithinAGigabyte) {
+    namespace fs = std::filesystem;
+    testsupport::ScratchFolder outside("planted-outside");
+    const plantedrestore::Office office(folder(), outside.path());
+    office.write();
+    for (const fs::path& where : {folder(), folder() / fw::kRestoreStagingFolder}) {
+        fs::create_directories(where);
+        for (int i = 0; i < 10000; ++i) std::ofstream(where / ("leer" + std::to_string(i)));
+    }
+    {
+        std::ofstream journal(office.journal(), std::ios::binary);
+        journal << office.journalHeader();
+        const std::string line = "W\tAdressen.dbf.1.tmp\n";
+        std::string block;
+        while (block.size() < (1u << 20)) block += line;
+        for (int mb = 0; mb < 128; ++mb) journal << block;
+    }
+    std::string shown;
+    EXPECT_EQ(restoreoffice::startWithinMemory(folder(), 1000000, &shown), 0) << shown;
+    EXPECT_THAT(shown, testing::HasSubstr(office.journal().string()));
+    EXPECT_THAT(shown, testing::HasSubstr("mehr Zeilen"));
+    EXPECT_TRUE(fs::exists(folder() / fw::kIgnoredJournalName));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -189,6 +192,41 @@ TEST(MessageBoxes, HaveGermanButtonsWithDefaultAndEscape) {
         EXPECT_EQ(box->windowTitle().toStdString(), "Titel");
         EXPECT_EQ(box->icon(), QMessageBox::Question);
     }
+}
+
+// A box that names thousands of files keeps its text short and the files in a list of its own
+// that scrolls: shown, it fits the screen with its button in reach, and the script records the
+// files.
+TEST(MessageBoxes, ManyItemsScrollInAListAndTheBoxFitsTheScreen) {
+    gui::MessageBoxRequest r;
+    r.title = "Datenwiederherstellung";
+    r.text = "Diese Dateien wurden beiseitegelegt.";
+    for (int i = 0; i < 5788; ++i)
+        r.items.push_back(
+            "/home/buero/Tarvik/Akten/T" + std::to_string(i) +
+            "/Brief.rtf wurde beiseitegelegt als .tarvik-restore-beiseitegelegt/Brief.rtf");
+    const std::unique_ptr<QMessageBox> box = gui::detail::makeMessageBox(nullptr, r);
+    const auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("items"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isReadOnly());
+    EXPECT_EQ(list->document()->blockCount(), 5788);
+    box->show();
+    QApplication::processEvents();
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_LE(box->frameGeometry().height(), screen.height());
+    EXPECT_LE(box->frameGeometry().width(), screen.width());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list does not scroll";
+    ASSERT_EQ(box->buttons().size(), 1);
+    const QRect button(box->buttons().front()->mapTo(box.get(), QPoint(0, 0)),
+                       box->buttons().front()->size());
+    EXPECT_TRUE(box->rect().contains(button)) << "the button is out of reach";
+    box->hide();
+
+    gui::test::ModalScript script;
+    script.expectBox(BoxAnswer::Ok, "T5787/Brief.rtf");
+    EXPECT_EQ(gui::modalDriver().messageBox(nullptr, r), BoxAnswer::Ok);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].items.size(), 5788u);
 }
 
 // The desktop driver: real loops, answered by a click that arrives while they run.
