@@ -4,6 +4,7 @@
 #include "commission/shell/app.h"
 
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "framework/gridbrush.h"
 #include "framework/serviceregistry.h"
 #include "framework/commissiontables.h"
+#include "framework/maintables.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tablecheck.h"
@@ -228,6 +230,32 @@ TEST_F(ProgramStartTest, ToleranceAndColoursComeFromTheSettingsFile) {
 
 // Scheme and broker saves killed before their end leave their private files in the data
 // folder; the next start removes those of processes that no longer run, and nothing else.
+// A FIFO at the name of every table's backup copy, in Prov and in the main program's folder, is
+// no table to read: the start never opens it and reaches its window. (An alarm ends a start
+// that waits on one.)
+TEST_F(ProgramStartTest, AFifoAtEveryCopyNameKeepsNoStartFromItsWindow) {
+    startOnceOnAFreshFolder();
+    std::vector<fs::path> fifos;
+    for (const schema::TableDecl& table : schema::commissionTables())
+        if (!table.backupName.empty()) fifos.push_back(dataPath(table.backupName));
+    for (const schema::TableDecl& table : schema::allTables())
+        if (!table.backupName.empty() && table.folder != schema::Folder::MailTemplate)
+            fifos.push_back(programPath(table.backupName));
+    ASSERT_GT(fifos.size(), 10u);
+    for (const fs::path& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << fifo;
+
+    ::alarm(120);
+    {
+        gui::test::ModalScript quiet;
+        prov::APP app(folder().string());
+        EXPECT_TRUE(app.startUp().isVisible());
+        app.shutDown();
+    }
+    ::alarm(0);
+    processEvents();
+    for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << fifo;
+}
+
 TEST_F(ProgramStartTest, TheStartRemovesTheWorkFilesOfKilledSaves) {
     std::ofstream(programPath("Brimsel.Exe")) << "";
     shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});

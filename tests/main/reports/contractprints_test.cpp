@@ -92,18 +92,18 @@ TEST_F(ContractPrints, EveryChoicePreviewsItsReportAndTheListStaysOnTheContract)
         bool child;  // the preview is a child window of the main window
     };
     const std::vector<Case> cases{
-        {{"CHKVERTRAG"}, "Report Verträge", 1, false, false},
-        {{"CHKVERTRAGALLE"}, "Report Verträge", 30, false, false},
-        {{"CHKSCHADEN"}, "Report Schäden", 0, false, true},
-        {{"CHKSCHADENALLE"}, "Report Schäden", 0, false, true},
-        {{"CHKPOLICENVERSAND"}, "Report Policenversand", 1, false, true},
-        {{"CHKSCHADENMELDUNG"}, "Report Schadenanzeige", 1, true, true},
-        {{"CHKKUENDVN"}, "Report Kündigung", 1, false, true},
-        {{"CHKKUENDMAKLER"}, "Report Kündigung", 1, false, true},
+        {{"CHKVERTRAG"}, "Verträge", 1, false, false},
+        {{"CHKVERTRAGALLE"}, "Verträge", 30, false, false},
+        {{"CHKSCHADEN"}, "Schäden", 0, false, true},
+        {{"CHKSCHADENALLE"}, "Schäden", 0, false, true},
+        {{"CHKPOLICENVERSAND"}, "Policenversand", 1, false, true},
+        {{"CHKSCHADENMELDUNG"}, "Schadenanzeige", 1, true, true},
+        {{"CHKKUENDVN"}, "Kündigung", 1, false, true},
+        {{"CHKKUENDMAKLER"}, "Kündigung", 1, false, true},
         // Both ticked: one letter.
-        {{"CHKKUENDVN", "CHKKUENDMAKLER"}, "Report Kündigung", 1, false, true},
-        {{"CHKDECK"}, "Report Deckungsbestätigung", 1, false, true},
-        {{"CHKBESTUBER"}, "Report Bestandsübertragung", 1, false, true},
+        {{"CHKKUENDVN", "CHKKUENDMAKLER"}, "Kündigung", 1, false, true},
+        {{"CHKDECK"}, "Deckungsbestätigung", 1, false, true},
+        {{"CHKBESTUBER"}, "Bestandsübertragung", 1, false, true},
     };
     int allClaims = 0;
     for (const testdata::Contract& c : testdata::contractsOf(0, spec_)) allClaims += c.claims;

@@ -212,8 +212,9 @@ TEST_F(PrintCommandTest, ListsPrintedIntoPdfsInARowAreOfferedNewNamesInTheDocume
     }
 }
 
-// Without a documents folder the PDF is offered in the data folder, the working folder.
-TEST_F(PrintCommandTest, WithoutADocumentsFolderThePdfIsOfferedInTheDataFolder) {
+// Without a documents folder the PDF is offered at home, never in the data folder among the tables
+// even when that is the working folder.
+TEST_F(PrintCommandTest, WithoutADocumentsFolderThePdfIsOfferedAtHomeNotAmongTheTables) {
     DTAADRESS& w = customerWindow();
     const testsupport::ScratchFolder home("home");
     const ScopedHome scopedHome(home.path());
@@ -230,8 +231,7 @@ TEST_F(PrintCommandTest, WithoutADocumentsFolderThePdfIsOfferedInTheDataFolder) 
     w.DATENSATZDRUCKEN();
     std::filesystem::current_path(before);
     ASSERT_FALSE(script.shown().empty());
-    EXPECT_EQ(std::filesystem::path(script.shown().back().file),
-              std::filesystem::path(folder_) / "Adressen.pdf");
+    EXPECT_EQ(std::filesystem::path(script.shown().back().file), home.path() / "Adressen.pdf");
 }
 
 }  // namespace

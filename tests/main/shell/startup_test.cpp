@@ -11,7 +11,12 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "framework/commissiontables.h"
 #include "framework/inifile.h"
+#include "framework/maintables.h"
 #include "main/shell/app.h"
 #include "main/shell/brush.h"
 #include "main/shell/copycounter.h"
@@ -323,6 +328,35 @@ TEST_F(StartUpTest, AnAllocationIndexOnAnotherKeyIsHeldToTheCommissionProgramsKe
     EXPECT_EQ(script.shown()[0].title, "Index neu aufgebaut");
     EXPECT_EQ(testsupport::storedIndexKey(index), "VRecord");
     EXPECT_EQ(dbf::validateTable(table, {index}), std::vector<std::string>{});
+}
+
+// A FIFO at the name of every table's backup copy, in the program folder and in Prov, is no
+// table to read: the start never opens it and reaches its window. (An alarm ends a start that
+// waits on one.)
+TEST_F(StartUpTest, AFifoAtEveryCopyNameKeepsNoStartFromItsWindow) {
+    startOnceOnAFreshFolder();
+    fs::create_directories(folder() / "Prov");
+    std::vector<fs::path> fifos;
+    for (const schema::TableDecl& table : schema::allTables())
+        if (!table.backupName.empty() && table.folder != schema::Folder::MailTemplate)
+            fifos.push_back(folder() / table.backupName);
+    for (const schema::TableDecl& table : schema::commissionTables())
+        if (!table.backupName.empty()) fifos.push_back(folder() / "Prov" / table.backupName);
+    ASSERT_GT(fifos.size(), 10u);
+    for (const fs::path& fifo : fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << fifo;
+
+    shell::resetGlobalStores();
+    ::alarm(120);
+    {
+        gui::test::ModalScript quiet;
+        APP app(folder().string());
+        ASSERT_TRUE(app.startUp());
+        EXPECT_TRUE(app.openMainWindow().isVisible());
+        app.shutDown();
+    }
+    ::alarm(0);
+    processEvents();
+    for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << fifo;
 }
 
 TEST(NetworkPath, OnlyNetworkPathNamesCount) {
