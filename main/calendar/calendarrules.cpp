@@ -205,8 +205,12 @@ std::optional<rt::Date> updateCustomerWv(const fw::TableFolders& folders,
     dbf::DbServer customers;
     if (!seekCustomer(customers, folders, number)) return std::nullopt;
     const auto entry = earliestOpen(resubmissions, {LinkKind::Customer, std::string(number)});
-    customers.fieldPut("WV", dateValue(entry));
-    customers.commit();
+    // A customer window that shows the record holds its lock and takes the date from the caller
+    // (it is written when the record is left); another workstation's gets it at the next look.
+    if (customers.rlock()) {
+        customers.fieldPut("WV", dateValue(entry));
+        customers.commit();
+    }
     return entry ? entry->day : rt::Date{};
 }
 
@@ -215,24 +219,29 @@ std::optional<rt::Date> updateBrokerWv(const fw::TableFolders& folders,
     dbf::DbServer brokers;
     if (!seekBroker(brokers, folders, number)) return std::nullopt;
     const auto entry = earliestOpen(resubmissions, {LinkKind::Broker, std::string(number)});
-    brokers.fieldPut("WV", dateValue(entry));
-    brokers.fieldPut("WVGRUND", rt::Value(entry ? entry->reason : std::string(" ")));
-    brokers.commit();
+    if (brokers.rlock()) {
+        brokers.fieldPut("WV", dateValue(entry));
+        brokers.fieldPut("WVGRUND", rt::Value(entry ? entry->reason : std::string(" ")));
+        brokers.commit();
+    }
     return entry ? entry->day : rt::Date{};
 }
 
-bool bringForwardWv(const fw::TableFolders& folders, const AddressLink& link, rt::Date day) {
+std::optional<rt::Date> bringForwardWv(const fw::TableFolders& folders, const AddressLink& link,
+                                       rt::Date day) {
     dbf::DbServer master;
     bool found = false;
     if (link.kind == LinkKind::Customer) found = seekCustomer(master, folders, link.key);
     if (link.kind == LinkKind::Broker) found = seekBroker(master, folders, link.key);
-    if (!found) return false;
+    if (!found) return std::nullopt;
     const rt::Value wv = master.fieldGet("WV");
-    if (!wv.isDate() || wv.asDate().isEmpty() || wv.asDate() > day) {
+    const bool earlier = !wv.isDate() || wv.asDate().isEmpty() || wv.asDate() > day;
+    // As above: a record a window of ours holds takes the date through that window.
+    if (earlier && master.rlock()) {
         master.fieldPut("WV", rt::Value(day));
         master.commit();
     }
-    return true;
+    return earlier ? day : wv.asDate();
 }
 
 bool customerExists(const fw::TableFolders& folders, std::string_view number) {

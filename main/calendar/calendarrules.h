@@ -83,7 +83,8 @@ struct OpenEntry {
 std::optional<OpenEntry> earliestOpen(dbf::DbServer& resubmissions, const AddressLink& link);
 
 // Writes the customer's WV (Adressen.dbf of the address-data folder, all indexes open) from the
-// open resubmissions. Returns the date written, nothing when the customer is not there.
+// open resubmissions. Returns that date (a customer window holding the record takes it from
+// there), nothing when the customer is not there.
 std::optional<rt::Date> updateCustomerWv(const fw::TableFolders& folders,
                                          dbf::DbServer& resubmissions, std::string_view number);
 // The same for a broker (Vermitt.dbf of the address-data folder): WV and WVGRUND (a blank when
@@ -91,8 +92,10 @@ std::optional<rt::Date> updateCustomerWv(const fw::TableFolders& folders,
 std::optional<rt::Date> updateBrokerWv(const fw::TableFolders& folders,
                                        dbf::DbServer& resubmissions, std::string_view number);
 // A new entry dated `day` for the master record: its WV moves forward to the day when it is
-// empty or later; an earlier date stays. False when the master record is not there.
-bool bringForwardWv(const fw::TableFolders& folders, const AddressLink& link, rt::Date day);
+// empty or later; an earlier date stays. Returns the record's WV as it is now (for a window
+// that holds the record and writes it itself); nothing when the master record is not there.
+std::optional<rt::Date> bringForwardWv(const fw::TableFolders& folders, const AddressLink& link,
+                                       rt::Date day);
 // Whether a customer with the number exists.
 bool customerExists(const fw::TableFolders& folders, std::string_view number);
 

@@ -564,9 +564,9 @@ void TABWV::RIGHTCLICKENTRY() {
     const std::uint32_t added = resubmissions_.recNo();
 
     const calendar::AddressLink link = calendar::parseAddressLink(address);
-    if (calendar::bringForwardWv(shell::programFolders(), link, d)) {
+    if (const auto wv = calendar::bringForwardWv(shell::programFolders(), link, d)) {
         if (link.kind == calendar::LinkKind::Customer)
-            calendar::refreshCustomerWindows(*this, std::nullopt, link.key);
+            calendar::refreshCustomerWindows(*this, wv, link.key);
         if (link.kind == calendar::LinkKind::Broker) calendar::refreshBrokerWindows(*this);
     }
     // The new entry's line when the filter lists it, else the last line.

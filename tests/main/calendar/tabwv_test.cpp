@@ -231,6 +231,31 @@ TEST_F(ResubmissionPage, RightClickEntersTheAddressLastShown) {
     EXPECT_EQ(p.lists().text(1, 0), "18.03.2026");
 }
 
+// The customer's record held by a window that shows it (here a server that holds its lock): the
+// right click and the choice of the line raise no error; the date reaches the record with the
+// next entry once the hold is gone.
+TEST_F(ResubmissionPage, ACustomerHeldElsewhereTakesTheDateLaterWithoutAnError) {
+    TABWV& p = page();
+    auto* column = p.control<calendar::LSTRIGHTWV>("LSTWV");
+    auto holder = std::make_unique<dbf::DbServer>();
+    ASSERT_TRUE(holder->open(folder_ + "/Adressen.dbf"));
+    for (holder->goTop(); !holder->eof() && rt::trim(holder->fieldText("ADRESSNR")) != "200002";)
+        holder->skip();
+    ASSERT_FALSE(holder->eof());
+    ASSERT_TRUE(holder->rlock());
+    GETSETGLOBAL("TERMINADRESSE", rt::Value("K 200002 Eva Berg"));
+    {
+        gui::test::ModalScript quiet;
+        tabwvRightClick(*column);
+        ASSERT_EQ(p.lists().count(), 1);
+        select(p, 1);
+    }
+    EXPECT_EQ(customerField("200002", "WV"), "");
+    holder.reset();
+    tabwvRightClick(*column);
+    EXPECT_EQ(customerField("200002", "WV"), "17.03.2026");
+}
+
 // A right click over a line of the list enters the address as a new line and shows that line,
 // not the one the mouse was over.
 TEST_F(ResubmissionPage, RightClickOverALineShowsTheNewEntry) {
