@@ -2,6 +2,7 @@
 #include "platform/gui/modaldriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -81,9 +83,16 @@ void addItemList(QMessageBox& box, const std::vector<std::string>& items) {
 class DesktopModalDriver : public ModalDriver {
 public:
     BoxAnswer messageBox(Window* owner, const MessageBoxRequest& request) override {
+        const QPointer<QWidget> active = QApplication::activeWindow();
         std::unique_ptr<QMessageBox> box = detail::makeMessageBox(parentOf(owner), request);
         box->exec();
-        return detail::answerOfButton(*box);
+        const BoxAnswer answer = detail::answerOfButton(*box);
+        box.reset();
+        // Without a window manager to hand it back, the activation would stay with the closed
+        // box, and what the clerk types next would reach no window at all.
+        if (QApplication::activeWindow() == nullptr && active != nullptr && active->isVisible())
+            active->activateWindow();
+        return answer;
     }
 
     std::optional<std::string> openFile(Window* owner, const FileRequest& r) override {
