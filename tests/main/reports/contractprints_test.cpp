@@ -62,8 +62,8 @@ protected:
     }
 
     // Ticks the boxes in the print choice and presses the button.
-    static gui::ScriptedModalDriver::DialogScript choose(std::vector<std::string> boxes,
-                                                         std::string button) {
+    static gui::ScriptedModalDriver::DialogScript choose(const std::vector<std::string>& boxes,
+                                                         const std::string& button) {
         return [boxes, button](gui::DialogWindow& d) {
             for (const std::string& box : boxes) d.control<gui::CheckBox>(box)->click();
             d.control<gui::PushButton>(button)->click();
@@ -342,7 +342,7 @@ TEST_F(ContractPrints, ALetterPrintedWithoutTheRegisterSaysSoInGerman) {
     const std::string& text = script.shown()[2].text;
     EXPECT_NE(text.find("Die Datei „DokVW.dbf“ kann nicht geöffnet werden"), std::string::npos)
         << text;
-    EXPECT_EQ(text.find("/"), std::string::npos) << "no path of the system: " << text;
+    EXPECT_EQ(text.find('/'), std::string::npos) << "no path of the system: " << text;
     EXPECT_NE(reporttest::pdfText(pdf).find(several_->policy), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file("DokVW.dbf")));
 }
