@@ -1,6 +1,8 @@
 // The clerk's message about an entry the table engine moved out of the way.
 #include "framework/setasidenotice.h"
 
+#include <utility>
+
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 
@@ -24,6 +26,43 @@ void tellSetAsideEntries() {
 
 void stopTellingSetAsideEntries() {
     dbf::dbSettings().setAsideNotice = nullptr;
+}
+
+SetAsideGathering::SetAsideGathering() : saved_(dbf::dbSettings().setAsideNotice) {
+    if (!saved_) return;
+    dbf::dbSettings().setAsideNotice = [this](const dbf::SetAsideNotice& notice) {
+        gathered_.push_back(notice);
+    };
+}
+
+SetAsideGathering::~SetAsideGathering() {
+    dbf::dbSettings().setAsideNotice = saved_;
+    if (!saved_) return;
+    // Not told at the run's end (it was cut short): each as it came, so that none goes unsaid.
+    for (const dbf::SetAsideNotice& notice : std::exchange(gathered_, {})) saved_(notice);
+}
+
+void SetAsideGathering::told() {
+    std::vector<dbf::SetAsideNotice> gathered = std::exchange(gathered_, {});
+    if (!saved_ || gathered.empty()) return;
+    if (gathered.size() == 1) {
+        saved_(gathered.front());
+        return;
+    }
+    gui::MessageBoxRequest box;
+    box.kind = gui::BoxKind::Warning;
+    box.title = kSetAsideTitle;
+    box.text = "An " + std::to_string(gathered.size()) +
+               " Stellen fand sich etwas, das nicht vom Programm stammt. Das Programm hat nichts "
+               "dadurch geschrieben, sondern es beiseitegelegt; es bleibt dort liegen, bis Sie "
+               "es selbst entfernen:";
+    for (const dbf::SetAsideNotice& notice : gathered) {
+        box.items.push_back(notice.copyKept ? "„" + notice.path + "“ (" + notice.why +
+                                                  "): eine Kopie liegt in „" + notice.movedTo + "“"
+                                            : "„" + notice.path + "“ (" + notice.why +
+                                                  ") liegt jetzt in „" + notice.movedTo + "“");
+    }
+    gui::modalDriver().messageBox(nullptr, box);
 }
 
 }  // namespace fw

@@ -5,7 +5,9 @@
 // (platform/dbf/dbsettings.h, SetAsideNotice): each told once, naming the file and where it lies
 // now.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace dbf {
 struct SetAsideNotice;
@@ -22,5 +24,23 @@ std::string setAsideText(const dbf::SetAsideNotice& notice);
 void tellSetAsideEntries();
 // Nothing is told any more (the program ends).
 void stopTellingSetAsideEntries();
+
+// While it lives (a reorganisation run, which may find something at many of the names it
+// writes), what the table engine sets aside is gathered; told() then names all of it in one
+// box, with the entries in a list. Where nothing is told (no box installed), nothing is
+// gathered either. An end without told() tells them as they would have been told.
+class SetAsideGathering {
+public:
+    SetAsideGathering();
+    ~SetAsideGathering();
+    SetAsideGathering(const SetAsideGathering&) = delete;
+    SetAsideGathering& operator=(const SetAsideGathering&) = delete;
+
+    void told();
+
+private:
+    std::function<void(const dbf::SetAsideNotice&)> saved_;
+    std::vector<dbf::SetAsideNotice> gathered_;
+};
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 #include "framework/globalstore.h"
 #include "framework/buildcontext.h"
 #include "framework/hiddenrecordsnotice.h"
+#include "framework/setasidenotice.h"
 #include "framework/hiddenrecordsoffer.h"
 #include "framework/tableinuse.h"
 #include "framework/tablebuilder.h"
@@ -228,6 +229,8 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
         schema::offerToTakeInHiddenRecords(runContext(dataFolder_), owner, everyCommissionTable())
             .kept;
     const schema::BuildContext keeping = runContext(dataFolder_, kept);
+    // What the run finds at the names it writes and sets aside is named in one box at its end.
+    fw::SetAsideGathering setAside;
     DLGLAUFZEITBALKEN progress(owner, 1, kSteps, "Dateien Reorganisieren/Indizieren...");
     progress.show();
     const EndsProgress ends{progress};
@@ -247,6 +250,7 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
         }
         progress.UPDATE(step, "");
     }
+    setAside.told();
     outcome_ = failed_.empty() ? Outcome::Completed : Outcome::Incomplete;
     const std::string keptNotice = schema::keptRecordsNotice(keeping, kept);
     if (failed_.empty() && !keptNotice.empty()) {

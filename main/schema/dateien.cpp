@@ -8,6 +8,7 @@
 #include "framework/dlgprogress.h"
 #include "framework/progressevents.h"
 #include "framework/hiddenrecordsnotice.h"
+#include "framework/setasidenotice.h"
 #include "framework/hiddenrecordsoffer.h"
 #include "framework/tableinuse.h"
 #include "main/schema/reorgguard.h"
@@ -69,6 +70,8 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
         outcome_ = Outcome::Refused;
         return;
     }
+    // What the run finds at the names it writes and sets aside is named in one box at its end.
+    fw::SetAsideGathering setAside;
     const std::vector<std::string> files = tablesOfRun(ctx_, readRunGates(ctx_));
     std::vector<const TableDecl*> tables;
     for (const TableDecl& table : allTables()) {
@@ -98,6 +101,7 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
         forget();
         throw;
     }
+    setAside.told();
     keptNotice_ = schema::keptRecordsNotice(ctx_, ctx_.recordsKept);
     forget();
     if (outcome_ == Outcome::Completed && !notBuilt_.empty()) outcome_ = Outcome::Incomplete;

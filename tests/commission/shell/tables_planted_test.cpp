@@ -13,7 +13,9 @@
 #include "commission/shell/dateien.h"
 #include "commission/shell/tablesdecl.h"
 #include "framework/globalstore.h"
+#include "framework/setasidenotice.h"
 #include "framework/serviceregistry.h"
+#include "platform/gui/modalscript.h"
 #include "tables_support.h"
 #include "tests/support/commissiondata.h"
 #include "tests/support/scratchfolder.h"
@@ -63,7 +65,21 @@ TEST_F(CommissionReorganisationPlanted, LinksAtTheRebuildsNamesLeadNothingOutsid
 
     for (const char* mode : {"Voll", "Index"}) {
         SCOPED_TRACE(mode);
-        prov::DATEIEN(nullptr, dir.data()).ANLEGEN(nullptr, false, mode);
+        if (std::string_view(mode) == "Voll") {
+            // Everything the run set aside is named in one box at its end, each entry a line.
+            fw::tellSetAsideEntries();
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "Stellen fand sich etwas");
+            prov::DATEIEN(nullptr, dir.data()).ANLEGEN(nullptr, false, mode);
+            fw::stopTellingSetAsideEntries();
+            ASSERT_EQ(script.shown().size(), 1u);
+            const std::vector<std::string>& items = script.shown()[0].items;
+            EXPECT_GT(items.size(), 2u);
+            for (const std::string& item : items)
+                EXPECT_NE(item.find("liegt jetzt in „" + dir.data()), std::string::npos) << item;
+        } else {
+            prov::DATEIEN(nullptr, dir.data()).ANLEGEN(nullptr, false, mode);
+        }
         for (const auto& [path, text] : victims_) {
             std::ifstream in(path, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << path;

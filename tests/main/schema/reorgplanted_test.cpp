@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "buildtest_support.h"
+#include "framework/setasidenotice.h"
 #include "main/schema/dateien.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modalscript.h"
 #include "reorgtest_support.h"
 #include "tests/support/scratchfolder.h"
 
@@ -146,7 +148,22 @@ TEST_F(ReorganisationPlanted, LinksAtTheRebuildsNamesAndAForgedMarkerLeadNothing
     const std::uint32_t before = customers();
     for (const char* mode : {"Voll", "Index"}) {
         SCOPED_TRACE(mode);
-        run(mode);
+        if (std::string_view(mode) == "Voll") {
+            // Everything the run set aside is named in one box at its end, each entry a line.
+            fw::tellSetAsideEntries();
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "Stellen fand sich etwas");
+            run(mode);
+            fw::stopTellingSetAsideEntries();
+            ASSERT_EQ(script.shown().size(), 1u);
+            const std::vector<std::string>& items = script.shown()[0].items;
+            EXPECT_GT(items.size(), 2u);
+            for (const std::string& item : items)
+                EXPECT_NE(item.find("liegt jetzt in „" + office().string()), std::string::npos)
+                    << item;
+        } else {
+            run(mode);
+        }
         expectNothingOutsideTouched();
         EXPECT_EQ(customers(), before);
     }
