@@ -61,7 +61,6 @@ WINSHELL& APP::startUp() {
         return *shell_;
     }
     prepareDataFolder();
-    removeLeftWorkFiles();
     // A table replacement a killed program left half done (a reorganisation, a copy) is
     // settled in every table of the office before anything opens them.
     fw::settlePendingReplacements(office);

@@ -18,7 +18,6 @@
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/sharedtables.h"
 #include "framework/commission/fwctlstartup.h"
-#include "framework/commission/tablerewrite.h"
 #include "framework/firmname.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
@@ -80,17 +79,6 @@ bool prepareDataFolder() {
     const std::string folder = dataFolder();
     if (os::folderExists(folder)) return true;
     return os::makeFolder(folder);
-}
-
-int removeLeftWorkFiles() {
-    const std::string folder = dataFolder();
-    std::vector<std::string> files;
-    for (const schema::TableDecl& table : commissionTables()) {
-        files.push_back(os::joinPath(folder, table.fileName));
-        for (const schema::IndexDecl& index : table.indexes)
-            files.push_back(os::joinPath(folder, index.fileName));
-    }
-    return fwc::removeStaleWorkFiles(files);
 }
 
 bool mainProgramPresent() {

@@ -38,11 +38,6 @@ inline constexpr const char* kLinkedDataFolderTitle = "Provisionsordner";
 // would be written somewhere else; "" when it is a folder of its own or missing.
 std::string linkedDataFolder();
 
-// Removes from the data folder the private work files that saves of the scheme and the broker
-// agreements killed before their end left behind ("<table or index>.<pid>.*" of a process that
-// no longer runs), for every commission table and index file. Returns how many were removed.
-int removeLeftWorkFiles();
-
 // Whether the main program lies in the program folder (the name in any case).
 bool mainProgramPresent();
 // The information box "Hinweis" without owner when the main program is missing.

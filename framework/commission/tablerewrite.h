@@ -41,17 +41,4 @@ RewriteResult rewriteTable(const std::string& tablePath, const std::vector<Rewri
 bool openWithIndexes(dbf::DbServer& server, const std::string& tablePath,
                      const std::vector<RewriteIndex>& indexes, bool shared);
 
-// Whether a process of that number runs on this machine, whoever it belongs to. A number that
-// cannot be a process (0, negative, too large) counts as running: nothing is known of it.
-bool processRunning(long pid);
-
-// Removes the work files that rewrites of earlier versions, killed in the middle, left beside the
-// given files: for each path, the files of its folder named "<stem>.<pid>" or "<stem>.<pid>.<ext>"
-// (stem: the path's name without its extension; compared without regard to case) whose pid
-// does not run (a killed save leaves them for ever). The files of a running process stay,
-// whoever runs it, and so does a file that some program holds open (on another workstation
-// the number says nothing, but its rewrite has the file open). Files of any other name are not
-// touched. Returns how many were removed.
-int removeStaleWorkFiles(const std::vector<std::string>& paths);
-
 }  // namespace fwc

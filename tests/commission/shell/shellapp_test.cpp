@@ -3,7 +3,6 @@
 
 #include "commission/shell/app.h"
 
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,27 +255,23 @@ TEST_F(ProgramStartTest, AFifoAtEveryCopyNameKeepsNoStartFromItsWindow) {
     for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << fifo;
 }
 
-TEST_F(ProgramStartTest, TheStartRemovesTheWorkFilesOfKilledSaves) {
+// Files in the data folder whose names only look like the work files of a save (a clerk's copy
+// of a year, a number that once was a process's) are nobody's work of this program: the start
+// leaves each as it was.
+TEST_F(ProgramStartTest, TheStartLeavesFilesThatOnlyLookLikeWorkFiles) {
     std::ofstream(programPath("Brimsel.Exe")) << "";
     shelltest::makeTable(programPath("SteuP.dbf"), {{"START", 1}}, {{"START", 'N', 1, 0}});
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string dead = std::to_string(child);
-    const std::string alive = std::to_string(::getpid());
-    const std::vector<std::string> killed{"TabSchem." + dead + ".dbf", "TabSchem." + dead + ".dbj",
-                                          "TabSch2." + dead + ".ntx", "ProvSV." + dead + ".dbf",
-                                          "PROVSV_1." + dead + ".NTX"};
-    const std::vector<std::string> kept{"TabSchem." + alive + ".dbf", "Notizen." + dead + ".txt",
-                                        "TabSchem.dbf.alt"};
-    for (const std::string& name : killed) std::ofstream(dataPath(name)) << "x";
-    for (const std::string& name : kept) std::ofstream(dataPath(name)) << "x";
+    const std::vector<std::string> names{"ProvSV.2023.dbf", "ProvSV.2023.dbt", "TabSchem.4711.dbf",
+                                         "TabSch2.4711.ntx", "PROVSV_1.2023.NTX"};
+    for (const std::string& name : names) std::ofstream(dataPath(name)) << "Kopie " << name;
 
     gui::test::ModalScript quiet;
     prov::APP app(folder().string());
     app.startUp();
-    for (const std::string& name : killed) EXPECT_FALSE(fs::exists(dataPath(name))) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dataPath(name))) << name;
+    for (const std::string& name : names) {
+        std::ifstream in(dataPath(name), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Kopie " + name) << name;
+    }
 }
 
 // The tests that run several reorganisations keep their program folder on a RAM disk where there

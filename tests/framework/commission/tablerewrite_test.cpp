@@ -4,11 +4,8 @@
 
 #include "framework/commission/tablerewrite.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <iterator>
 
 #include <filesystem>
 #include <stdexcept>
@@ -158,86 +155,24 @@ TEST_F(TableRewrite, AnInterruptionAtAnyWriteLeavesTheOldTableOrTheNewOne) {
     EXPECT_GT(sawNew, 0);
 }
 
-// A child process: one that ended at once (its number no longer runs) or one that sleeps
-// until the test ends it.
-class ChildProcess {
-public:
-    explicit ChildProcess(bool keepRunning) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (keepRunning) ::pause();
-            ::_exit(0);
-        }
-        if (!keepRunning) {
-            ::waitpid(pid_, nullptr, 0);
-            ended_ = true;
-        }
-    }
-    ~ChildProcess() {
-        if (ended_) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    std::string pid() const { return std::to_string(pid_); }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-};
-
-// A killed save leaves its private files; the next rewrite of the table removes those of
-// processes that no longer run, and only those.
-TEST_F(TableRewrite, TheNextRewriteRemovesTheWorkFilesOfEndedProcesses) {
-    const ChildProcess ended(false);
-    const ChildProcess running(true);
-    const std::string dead = ended.pid();
-    const std::string alive = running.pid();
-    const std::vector<std::string> left{
-        // an ended process: the table, its change marker, an index, in any case
-        "Liste." + dead + ".dbf", "Liste." + dead + ".dbj", "LISTE1." + dead + ".NTX",
-        // a running process of this user, this process, and init, which runs under another
-        "Liste." + alive + ".dbf", "Liste2." + alive + ".ntx",
-        "Liste." + std::to_string(::getpid()) + ".tmp", "Liste.1.dbf",
-        // other names
-        "Andere." + dead + ".dbf", "Liste." + dead + ".alt.dbf", "Liste.x" + dead + ".dbf",
-        "Liste.dbf.bak", "Liste..dbf", "Liste.0.dbf"};
-    for (const std::string& name : left) std::ofstream(folder_ / name) << "x";
+// Files beside the table whose names only look like work files of a save (a clerk's copy of
+// a year, names with a number that once was a process's) are nobody's work of this program: a
+// rewrite leaves each as it was.
+TEST_F(TableRewrite, ARewriteLeavesFilesThatOnlyLookLikeWorkFiles) {
+    const std::vector<std::string> left{"Liste.2023.dbf", "Liste.2023.dbt", "LISTE1.4711.NTX",
+                                        "Liste.1.dbf",    "Liste.0.dbf",    "Liste.dbf.bak"};
+    for (const std::string& name : left) std::ofstream(folder_ / name) << "Kopie " << name;
     const std::vector<std::string> before = files();
 
     ASSERT_EQ(fwc::rewriteTable(table(), indexes(),
                                 [](dbf::DbServer& t) { return appendNames(t, {"Q"}); }),
               fwc::RewriteResult::Written);
-    std::vector<std::string> expected;
-    for (const std::string& name : before)
-        if (name.find("." + dead + ".") == std::string::npos || name.starts_with("Andere") ||
-            name.find(".alt.") != std::string::npos)
-            expected.push_back(name);
-    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(files(), before);
+    for (const std::string& name : left) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Kopie " + name);
+    }
     EXPECT_EQ(namesByIndex(), (std::vector<std::string>{"Q"}));
-}
-
-// The sweep the program's start runs over its tables: only the given stems, and never a file
-// that some server holds open.
-TEST_F(TableRewrite, TheSweepKeepsFilesHeldOpenAndOtherTables) {
-    const ChildProcess ended(false);
-    const std::string held = (folder_ / ("Liste." + ended.pid() + ".dbf")).string();
-    ASSERT_TRUE(dbf::DbServer::create(held, {{"Name", 'C', 10, 0}}));
-    std::ofstream(folder_ / ("Liste1." + ended.pid() + ".ntx")) << "x";
-    std::ofstream(folder_ / ("Fremd." + ended.pid() + ".dbf")) << "x";
-    dbf::DbServer holder;
-    ASSERT_TRUE(holder.open(held, true));
-    EXPECT_EQ(fwc::removeStaleWorkFiles({table(), indexes()[0].path}), 1);
-    EXPECT_TRUE(fs::exists(held));
-    EXPECT_FALSE(fs::exists(folder_ / ("Liste1." + ended.pid() + ".ntx")));
-    EXPECT_TRUE(fs::exists(folder_ / ("Fremd." + ended.pid() + ".dbf")));
-    holder.close();
-    EXPECT_EQ(fwc::removeStaleWorkFiles({table()}), 1);
-    EXPECT_FALSE(fs::exists(held));
-    EXPECT_FALSE(fwc::processRunning(std::stol(ended.pid())));
-    EXPECT_TRUE(fwc::processRunning(1));
-    EXPECT_TRUE(fwc::processRunning(::getpid()));
 }
 
 }  // namespace
