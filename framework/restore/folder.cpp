@@ -23,18 +23,6 @@ bool below(const std::string& path, const std::string& folder) {
            path[folder.size()] == '/';
 }
 
-std::vector<std::string> stepsOf(std::string_view relative) {
-    std::vector<std::string> steps;
-    std::size_t from = 0;
-    while (from <= relative.size()) {
-        std::size_t slash = relative.find('/', from);
-        if (slash == std::string_view::npos) slash = relative.size();
-        if (slash > from) steps.emplace_back(relative.substr(from, slash - from));
-        from = slash + 1;
-    }
-    return steps;
-}
-
 // Walks the tree below the entry `name`, deepest entries first: `leaf` for every entry that is
 // no folder (a link included), `emptied` for every folder once its entries were walked (with
 // whether all of them went), `tooDeep` for a folder below the deepest step, which is not entered.
@@ -109,7 +97,7 @@ bool walkTree(const RestoreFolder& folder, std::string_view name, const TreeWalk
 std::optional<RestoreFolder> folderBelow(const RestoreFolder& root, std::string_view relative,
                                          bool make, std::string* why) {
     std::optional<RestoreFolder> at = root.again();
-    for (const std::string& step : stepsOf(relative)) {
+    for (const std::string& step : os::pathParts(relative)) {
         if (!at) break;
         if (make) {
             const std::string path = at->pathOf(step);

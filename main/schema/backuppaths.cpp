@@ -28,18 +28,6 @@ std::optional<std::string> firstLink(std::string at, std::string_view relative) 
 
 }  // namespace
 
-std::vector<std::string> pathParts(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        std::size_t slash = path.find('/', from);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > from) parts.emplace_back(path.substr(from, slash - from));
-        from = slash + 1;
-    }
-    return parts;
-}
-
 std::string collapsedPath(std::string_view absolute) {
     std::string path;
     for (const std::string& part : pathParts(absolute)) path += "/" + part;

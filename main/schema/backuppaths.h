@@ -18,8 +18,7 @@
 
 namespace schema::detail {
 
-// The parts of a path between its "/" (empty parts left out).
-std::vector<std::string> pathParts(std::string_view path);
+using os::pathParts;
 // The absolute path with its parts joined by single "/" ("//a//b/" gives "/a/b").
 std::string collapsedPath(std::string_view absolute);
 // Whether an ordinary file / a folder is there (following a link at the last step).

@@ -26,4 +26,16 @@ std::string joinOnDisk(std::string_view folder, std::string_view name) {
     return path;
 }
 
+std::vector<std::string> pathParts(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t slash = path.find('/', from);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > from) parts.emplace_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return parts;
+}
+
 }  // namespace os

@@ -5,12 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
 // The folder and the name (or relative path) joined by exactly one "/"; nothing else changes.
 // An empty folder gives the name, an empty name the folder.
 std::string joinOnDisk(std::string_view folder, std::string_view name);
+// The parts of a path between its "/" (empty parts left out).
+std::vector<std::string> pathParts(std::string_view path);
 
 // A control character: below 32, and 127. No name the program writes or carries holds one.
 constexpr bool isControlCharacter(char c) {

@@ -347,64 +347,6 @@ OpenedEntry Folder::create(std::string_view name, mode_t mode) const {
     return out;
 }
 
-Folder::List Folder::readList(std::string_view name, std::uint64_t bound) const {
-    List list;
-    OpenedEntry opened = openForReading(name);
-    if (opened.problem == EntryProblem::Missing) return list;
-    list.exists = true;
-    switch (opened.problem) {
-        case EntryProblem::None:
-            break;
-        case EntryProblem::Link:
-            list.refusal = "Sie ist eine symbolische Verknüpfung.";
-            return list;
-        case EntryProblem::NotRegular:
-            list.refusal = "Sie ist keine gewöhnliche Datei.";
-            return list;
-        case EntryProblem::SeveralNames:
-            list.refusal =
-                "Sie hat mehr als einen Namen (sie ist mit einer anderen Datei verknüpft).";
-            return list;
-        default:
-            list.refusal =
-                "Sie kann nicht gelesen werden (" + std::string(std::strerror(opened.error)) + ").";
-            return list;
-    }
-    struct stat info {};
-    if (::fstat(opened.file.get(), &info) != 0) {
-        list.refusal = "Sie kann nicht gelesen werden (" + std::string(std::strerror(errno)) + ").";
-        return list;
-    }
-    list.inode = static_cast<std::uint64_t>(info.st_ino);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > bound) {
-        list.refusal =
-            "Sie ist mit " + std::to_string(size) +
-            " Bytes größer, als eine Datenwiederherstellung dieses Ordners sie schreibt.";
-        return list;
-    }
-    list.text.reserve(static_cast<std::size_t>(size));
-    std::string piece(std::min<std::uint64_t>(kReadPiece, bound + 1), '\0');
-    for (;;) {
-        const ssize_t got = ::read(opened.file.get(), piece.data(), piece.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            list.refusal = "Sie kann nicht gelesen werden.";
-            return list;
-        }
-        if (got == 0) break;
-        if (list.text.size() + static_cast<std::size_t>(got) > bound) {
-            list.text.clear();
-            list.refusal =
-                "Sie ist größer, als eine Datenwiederherstellung dieses Ordners sie "
-                "schreibt.";
-            return list;
-        }
-        list.text.append(piece, 0, static_cast<std::size_t>(got));
-    }
-    return list;
-}
-
 bool Folder::renameTo(std::string_view from, const Folder& into, std::string_view to) const {
     if (!isPlainName(from) || !isPlainName(to)) {
         errno = EINVAL;

@@ -120,17 +120,6 @@ public:
     // A new file under a name that is free (Exists otherwise), to read and write.
     OpenedEntry create(std::string_view name, mode_t mode = 0666) const;
 
-    // A file read whole: only a plain file with one link, of at most `bound` bytes, checked
-    // before a byte is read. exists is false when there is no entry of that name; refusal says
-    // why it was not read.
-    struct List {
-        bool exists = false;
-        std::uint64_t inode = 0;
-        std::string text;
-        std::string refusal;
-    };
-    List readList(std::string_view name, std::uint64_t bound) const;
-
     // Renames the entry `from` of this folder to `to` of the other folder (or this one),
     // replacing the entry there (a link there is replaced itself); false when it could not.
     bool renameTo(std::string_view from, const Folder& into, std::string_view to) const;

@@ -1,5 +1,6 @@
 // Stored paths with backslashes and drive letters made native and found ignoring case.
 #include "platform/os/paths.h"
+#include "platform/folder/diskpath.h"
 
 #include "platform/runtime/codepage.h"
 
@@ -127,18 +128,9 @@ std::string resolvePath(std::string_view path) {
     std::string native = nativePath(path);
     if (native.empty() || exists(native)) return native;
 
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= native.size()) {
-        std::size_t slash = native.find('/', pos);
-        if (slash == std::string::npos) slash = native.size();
-        if (slash > pos) parts.push_back(native.substr(pos, slash - pos));
-        pos = slash + 1;
-    }
-
     std::string done = isAbsolute(native) ? "/" : "";
     bool searching = true;
-    for (const std::string& part : parts) {
+    for (const std::string& part : pathParts(native)) {
         std::string next = done.empty() ? part : joinPath(done, part);
         if (searching && part != "." && part != ".." && !exists(next)) {
             std::string match = findIgnoringCase(done, part);

@@ -153,17 +153,4 @@ TEST_F(FolderTest, AMoveNeverReplacesAnEntryAndTakesTheNextFreeName) {
     EXPECT_EQ(read(outsideFile()), "outside");
 }
 
-TEST_F(FolderTest, AListIsReadOnlyWithinItsBoundAndTheBoundIsLookedAtFirst) {
-    write(in("list"), std::string(1000, 'x'));
-    const os::Folder folder = office();
-    EXPECT_EQ(folder.readList("list", 1000).text.size(), 1000U);
-    const os::Folder::List tooLong = folder.readList("list", 999);
-    EXPECT_TRUE(tooLong.exists);
-    EXPECT_TRUE(tooLong.text.empty());
-    EXPECT_FALSE(tooLong.refusal.empty());
-    ASSERT_EQ(::mkfifo(in("fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(folder.readList("fifo", 1000).refusal.empty());  // and it did not wait
-    EXPECT_FALSE(folder.readList("missing", 1000).exists);
-}
-
 }  // namespace
