@@ -116,10 +116,82 @@ bool SLENUMERIC::SETLEN(unsigned total, unsigned decimals) {
         integerDigits_ = total > decimals ? total - decimals - 1 : 0;
     if (type_ == "N") {
         const bool changed = valueChanged();
-        setText(text());
+        setText(plainText());
         setValueChanged(changed);
     }
     return true;
+}
+
+void SLENUMERIC::GROUPED(bool grouped) {
+    if (grouped_ == grouped) return;
+    const std::string plain = plainText();
+    grouped_ = grouped;
+    if (type_ != "N") return;
+    const bool changed = valueChanged();
+    {
+        const gui::Window::QuietEvents quiet(owner());
+        gui::SingleLineEdit::setText(shownForm(plain));
+    }
+    setValueChanged(changed);
+}
+
+std::string SLENUMERIC::plainText() const {
+    std::string shown = text();
+    // The field's own form marks its decimals with the comma: a point in it groups thousands.
+    if (grouped_ && type_ == "N") std::erase(shown, '.');
+    return shown;
+}
+
+std::string SLENUMERIC::withThousandsPoints(const std::string& plain) {
+    const std::size_t first = !plain.empty() && plain.front() == '-' ? 1 : 0;
+    const std::size_t end = std::min(plain.find(','), plain.size());
+    if (end <= first) return plain;
+    for (std::size_t i = first; i < end; ++i)
+        if (plain[i] < '0' || plain[i] > '9') return plain;  // "########" and the like
+    std::string out = plain.substr(0, first);
+    for (std::size_t i = first; i < end; ++i) {
+        if (i > first && (end - i) % 3 == 0) out += '.';
+        out += plain[i];
+    }
+    return out + plain.substr(end);
+}
+
+std::string SLENUMERIC::shownForm(const std::string& plain) const {
+    return grouped_ && !editing_ ? withThousandsPoints(plain) : plain;
+}
+
+void SLENUMERIC::showForm(bool plain) {
+    if (type_ != "N" || !grouped_) return;
+    const std::string now = text();
+    const std::string wanted = plain ? plainText() : withThousandsPoints(plainText());
+    if (wanted == now) return;
+    // Positions are counted in the digits and marks without the points, so that the caret and a
+    // selection stay on the characters they were on.
+    const auto withoutPoints = [&now](int position) {
+        int counted = 0;
+        for (int i = 0; i < position && i < int(now.size()); ++i)
+            if (now[std::size_t(i)] != '.') ++counted;
+        return counted;
+    };
+    const auto inWanted = [&wanted](int counted) {
+        int seen = 0;
+        for (int i = 0; i < int(wanted.size()); ++i) {
+            if (seen == counted) return i;
+            if (wanted[std::size_t(i)] != '.') ++seen;
+        }
+        return int(wanted.size());
+    };
+    const int length = selectionLength();
+    const int start = length > 0 ? selectionStart() : caretPosition();
+    const int from = inWanted(withoutPoints(start));
+    const int to = inWanted(withoutPoints(start + length));
+    const bool changed = valueChanged();
+    {
+        const gui::Window::QuietEvents quiet(owner());
+        gui::SingleLineEdit::setText(wanted);
+    }
+    setValueChanged(changed);
+    setSelection(from, to - from);
 }
 
 std::string SLENUMERIC::PICTURE(std::string_view number) const {
@@ -148,13 +220,13 @@ std::string SLENUMERIC::PICTURE(std::string_view number) const {
 
 double SLENUMERIC::VALUE() const {
     // + 0.0: "-0.00" is the number 0, not minus zero.
-    return rt::germanVal(text()) + 0.0;
+    return rt::germanVal(plainText()) + 0.0;
 }
 
 double SLENUMERIC::VALUE(double number) {
     entry_.reset();
     if (type_ == "N") {
-        gui::SingleLineEdit::setText(PICTURE(rt::ltrim(rt::ntrim(number))));
+        gui::SingleLineEdit::setText(shownForm(PICTURE(rt::ltrim(rt::ntrim(number)))));
         setSelection(0, 0);
     } else {
         gui::SingleLineEdit::setValue(rt::Value(number));
@@ -164,7 +236,7 @@ double SLENUMERIC::VALUE(double number) {
 
 void SLENUMERIC::setText(std::string_view text) {
     entry_.reset();
-    gui::SingleLineEdit::setText(type_ == "N" ? PICTURE(text) : std::string(text));
+    gui::SingleLineEdit::setText(type_ == "N" ? shownForm(PICTURE(text)) : std::string(text));
     if (type_ == "N") setSelection(0, 0);
 }
 
@@ -235,9 +307,22 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         typing_.reset();
         entry_.reset();
     }
+    // Edited in the plain form; a box over the window leaves the field being edited.
+    if (event.message == wm::SETFOCUS) {
+        editing_ = true;
+        showForm(true);
+    } else if (event.message == wm::KILLFOCUS && event.lParam != kWindowFocus) {
+        editing_ = false;
+        showForm(false);
+    }
     if (!isChar && !isDelete) return 0;
     // A read-only field shows its number: the line edit lets the user select and copy it.
     if (isReadOnly()) return 0;
+    // A key that reaches a field shown grouped works on the plain form.
+    if (grouped_ && !editing_) {
+        editing_ = true;
+        showForm(true);
+    }
     const char32_t key = isChar ? char32_t(event.wParam) : 0;
     const char32_t c = key == kSlenumericMinusSign ? U'-' : key;
     const bool backspace = isChar && c == 8;
@@ -503,6 +588,10 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
     if (type_ != "N") return false;
     // Pasting nothing changes nothing, as in any edit.
     if (isReadOnly() || rt::alltrim(pasted).empty()) return true;
+    if (grouped_ && !editing_) {
+        editing_ = true;
+        showForm(true);
+    }
     const gui::AmountReading reading = gui::readAmount(pasted, decimals_);
     if (!reading.plain) {
         gui::infoBox(&owner(), "Hinweis", reading.notice);

@@ -35,6 +35,11 @@
 // creating it (the table field's length and decimals); the windows read and write the number
 // through VALUE.
 //
+// A field the window asks to (GROUPED) shows German thousands points ("1.425,00") while it is
+// not being edited, as every amount shown elsewhere does; once the focus is in it, it shows the
+// plain form above, on which the keys, a paste and the caret work, and it keeps that form while a
+// box about a figure is up. VALUE reads either form.
+//
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
 
@@ -74,6 +79,12 @@ public:
     // Whether the user may type a negative number ("-"); off unless the window allows it.
     void NEGATIVE(bool allowed) { negative_ = allowed; }
     bool negativeAllowed() const { return negative_; }
+    // Whether the field shows thousands points while it is not being edited; off unless the
+    // window asks for it. The text takes the form at once.
+    void GROUPED(bool grouped);
+    bool grouped() const { return grouped_; }
+    // The text in the plain form, without thousands points, whichever form it shows.
+    std::string plainText() const;
 
     // The number the text denotes (an empty text is 0).
     double VALUE() const;
@@ -123,12 +134,22 @@ private:
     // Shows a formed text typed by the user, the caret at q; false when the window put another
     // number back at once.
     bool showTyped(const std::u32string& t, std::size_t q);
+    // The number's text with a point before every third integer digit; another text as it is.
+    static std::string withThousandsPoints(const std::string& plain);
+    // The plain form as shown text: grouped while the field is not being edited.
+    std::string shownForm(const std::string& plain) const;
+    // Shows the plain (or the grouped) form of the text, the caret and selection on the same
+    // digits, the value's changed flag as it was, and the window not told of it.
+    void showForm(bool plain);
     // After a refused key: the number the field held when the user began typing into it
     // shown again and selected, so that half a figure is never left to be stored; a field the
     // user has not changed yet stays as it is.
     void backToEntry();
 
     bool negative_ = false;
+    bool grouped_ = false;
+    // The focus is in the field (or a box over its window took it for a while).
+    bool editing_ = false;
     unsigned decimals_ = 0;
     unsigned integerDigits_ = 0;
     std::string buffer_;

@@ -125,6 +125,8 @@ long SLESTANDARD::DISPATCH(WinEvent& e) {
             if ((e.wParam >> 16) == 0 && e.lParam == 0) pasteCaption(int(e.wParam & 0xFFFF));
             return 0;
         case wm::SETFOCUS:
+            windowReturn_ = e.lParam == kWindowFocus && entered_;
+            entered_ = true;
             if (whenBlock_) whenBlock_(*this);
             return 0;
         case wm::KILLFOCUS: {
@@ -208,7 +210,7 @@ void SLESTANDARD::FOCUSCHANGE(const gui::FocusChangeEvent& event) {
     } else {
         setBackground(look().BRUSHNOTFOCUS);
     }
-    if (event.gotFocus && type != 'N') {
+    if (event.gotFocus && type != 'N' && !std::exchange(windowReturn_, false)) {
         // After the edit's own focus handling, which may select the whole text.
         QMetaObject::invokeMethod(
             context(), [this] { setSelection(0, 0); }, Qt::QueuedConnection);

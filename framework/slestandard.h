@@ -84,7 +84,9 @@ public:
     void KEYUP(gui::KeyEvent& event) override;
     void MOUSEBUTTONDOWN(const gui::MouseEvent& event) override;
     // Background and overwrite mode by focus and field type; the caret goes to the start on
-    // gaining the focus unless the field is numeric.
+    // entering the field unless the field is numeric. The focus coming back with the window (a
+    // box about what was typed closed, another window left) is no entering: the caret stays
+    // where the user left it, so that Backspace takes the last character typed.
     void FOCUSCHANGE(const gui::FocusChangeEvent& event) override;
 
     // Table to field: a field bound to its window's server shows the field's value, a text
@@ -116,6 +118,9 @@ private:
     Block whenBlock_;
     Block validBlock_;
     std::optional<dbf::FieldSpec> fieldSpec_;
+    // The field was entered once, and the focus it got last came back with the window.
+    bool entered_ = false;
+    bool windowReturn_ = false;
     MessageHook hook_;
 };
 

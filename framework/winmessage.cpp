@@ -135,9 +135,11 @@ private:
             case QEvent::FocusIn:
             case QEvent::FocusOut: {
                 // A pop-up menu takes the focus for a moment; the field keeps it.
-                if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-                    return false;
-                return send({event->type() == QEvent::FocusIn ? wm::SETFOCUS : wm::KILLFOCUS});
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::PopupFocusReason) return false;
+                WinEvent focus{event->type() == QEvent::FocusIn ? wm::SETFOCUS : wm::KILLFOCUS};
+                if (reason == Qt::ActiveWindowFocusReason) focus.lParam = kWindowFocus;
+                return send(focus);
             }
             case QEvent::MouseButtonDblClick: {
                 const auto& m = *static_cast<QMouseEvent*>(event);

@@ -43,6 +43,12 @@ inline constexpr unsigned RBUTTONDOWN = 0x0204;
 // The answer to GETDLGCODE of a control that wants every key, Tab, Return and Escape included.
 inline constexpr long DLGC_WANTALLKEYS = 4;
 
+// The lParam of SETFOCUS and KILLFOCUS when the focus comes or goes with the window's
+// activation (a message box over it and back, another window, the window shown) rather than by
+// a move within the window: the control stays the one being edited, and its caret stays where
+// the user left it.
+inline constexpr std::intptr_t kWindowFocus = 1;
+
 // Virtual keys beyond gui::key.
 namespace vk {
 inline constexpr int Add = 107;       // + on the numeric keypad

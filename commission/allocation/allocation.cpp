@@ -506,10 +506,17 @@ ALLOCATION::RowAmounts ALLOCATION::countLoaded(const std::vector<rt::Value>& row
     values.vProvP = number(kVProvP);
     values.agProvW = number(kAGProvW);
     values.vProvW = number(kVProvW);
+    values.agProvWTyped = false;
+    values.vProvWTyped = false;
     return rowAmounts;
 }
 
 const ALLOCATION::LoadedRow* ALLOCATION::loadedRow(const grid::ArrayServer& row) const {
+    const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
+    return id >= 1 && id <= loaded_.size() ? &loaded_[id - 1] : nullptr;
+}
+
+ALLOCATION::LoadedRow* ALLOCATION::loadedRowOf(const grid::ArrayServer& row) {
     const auto id = std::size_t(std::llround(row.fieldGet(kZeileID).asNumber()));
     return id >= 1 && id <= loaded_.size() ? &loaded_[id - 1] : nullptr;
 }
@@ -584,16 +591,14 @@ void VERSCHIEBEDS(grid::ArrayServer& source, grid::ArrayServer& target) {
 // --- edits -------------------------------------------------------------------------------------
 
 bool ALLOCATION::beyondVoucher(std::int64_t allocatedCents) const {
-    // A charge-back is exceeded below its amount as an ordinary voucher above it; a voucher of
-    // 0,00 sets no bound.
-    return (payoutCents_ > 0 && allocatedCents > payoutCents_) ||
-           (payoutCents_ < 0 && allocatedCents < payoutCents_);
+    return allocatedBeyond(payoutCents_, allocatedCents);
 }
 
 EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
     if (isOpenTable(table) && value) {
         const std::int64_t row = toCents(table.fieldGet(kAGProvW).asNumber());
         if (beyondVoucher(allocatedTotals_.agProvW + row)) {
+            refusedAllocationCents_ = allocatedTotals_.agProvW + row;
             table.fieldPut(kZuOrdErl, rt::Value(false));
             return EditOutcome::RefusedLimit;
         }
@@ -643,18 +648,30 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
             return refuseAbsurd(table, percent, rt::round(v, 3));
         table.fieldPut(percent, rt::Value(rt::round(v, 3)));
         table.fieldPut(percent + 1, rt::Value(amount(percent)));
+        // The rate is the figure now; the amount follows it.
+        if (LoadedRow* row = loadedRowOf(table))
+            (percent == kAGProvP ? row->agProvWTyped : row->vProvWTyped) = false;
     } else if (name == "AGPROVW" || name == "VPROVW") {
         const int amountColumn = name == "AGPROVW" ? kAGProvW : kVProvW;
+        // The rate the row shows, then the one it was read with: an amount typed again as a
+        // rate gives it keeps that rate, and nothing is offered for the scheme.
+        const LoadedRow* was = loadedRow(table);
+        const double kept[] = {table.fieldGet(amountColumn - 1).asNumber(),
+                               was == nullptr
+                                   ? table.fieldGet(amountColumn - 1).asNumber()
+                                   : (amountColumn == kAGProvW ? was->agProvP : was->vProvP)};
         const DerivedRate rate =
             rateForAmount(commissionBase(line, table.fieldGet(kBewSumme).asNumber(),
                                          table.fieldGet(kNetto).asNumber()),
-                          v);
+                          v, kept);
         if (std::abs(rate.percentage) > kMostSchemePercent)
             return refuseAbsurd(table, amountColumn, rate.percentage);
         // The amount is the figure, to the cent; the rate follows it with the three decimals the
         // field holds, whether or not it gives the amount back on this base.
         table.fieldPut(amountColumn, rt::Value(rate.amount));
         table.fieldPut(amountColumn - 1, rt::Value(rate.percentage));
+        if (LoadedRow* row = loadedRowOf(table))
+            (amountColumn == kAGProvW ? row->agProvWTyped : row->vProvWTyped) = true;
     } else if (name == "NETTO" || name == "BEWSUMME") {
         const int column = name == "NETTO" ? kNetto : kBewSumme;
         // The same figure typed again changes nothing: an amount typed on the base stays.
@@ -666,6 +683,7 @@ EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view fiel
         table.fieldPut(column, rt::Value(rt::round(v, 2)));
         table.fieldPut(kAGProvW, rt::Value(amount(kAGProvP)));
         table.fieldPut(kVProvW, rt::Value(amount(kVProvP)));
+        if (LoadedRow* row = loadedRowOf(table)) row->agProvWTyped = row->vProvWTyped = false;
     } else if (name != "VERTRAG" && name != "ZAHLWEISE") {
         return EditOutcome::Nothing;
     }
@@ -729,6 +747,16 @@ bool ALLOCATION::ratesChanged(const grid::ArrayServer& row, bool agency) const {
     if (loaded == nullptr) return true;
     const double was = agency ? loaded->agProvP : loaded->vProvP;
     return std::llround(was * 1000) != std::llround(now * 1000);
+}
+
+bool ALLOCATION::amountTyped(const grid::ArrayServer& row, bool agency) const {
+    const LoadedRow* loaded = loadedRow(row);
+    if (loaded != nullptr && (agency ? loaded->agProvWTyped : loaded->vProvWTyped)) return true;
+    const double base =
+        commissionBase(row.fieldGet(kVerssparte).asString(), row.fieldGet(kBewSumme).asNumber(),
+                       row.fieldGet(kNetto).asNumber());
+    return !rateGivesAmount(base, row.fieldGet(agency ? kAGProvP : kVProvP).asNumber(),
+                            row.fieldGet(agency ? kAGProvW : kVProvW).asNumber());
 }
 
 std::vector<SchemeUpdate> ALLOCATION::schemeUpdates() const {
@@ -928,6 +956,10 @@ void ALLOCATION::notePremiumChange(dbf::DbServer& contracts, const ContractPremi
     change.bewSummeNow = bewSumme;
     change.nettoTyped = toCents(nettoRow) != toCents(was.netto);
     change.bewSummeTyped = toCents(bewSummeRow) != toCents(was.bewSumme);
+    change.agencyTyped = amountTyped(row, true);
+    change.agencyAmount = row.fieldGet(kAGProvW).asNumber();
+    change.brokerTyped = amountTyped(row, false);
+    change.brokerAmount = row.fieldGet(kVProvW).asNumber();
     change.rowId = id;
 }
 
@@ -1080,6 +1112,8 @@ bool ALLOCATION::RELOADKEEPINGCHANGES(const std::string& programFolder,
                 now.contractJahrNetto = was.contractJahrNetto;
                 now.contractBeitrag = was.contractBeitrag;
                 now.contractBewSumme = was.contractBewSumme;
+                now.agProvWTyped = was.agProvWTyped;
+                now.vProvWTyped = was.vProvWTyped;
             }
         }
         // What the bookkeeper answered about the contract stays with the values typed.

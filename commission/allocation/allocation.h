@@ -147,11 +147,17 @@ struct PremiumChange {
     double bewSummeNow = 0;
     bool nettoTyped = false;     // the row's net was typed in the window
     bool bewSummeTyped = false;  // the row's valuation sum was typed in the window
-    std::size_t rowId = 0;       // the row's ZeileID
+    // Commission amounts typed in the window (or stored with a rate that does not give them):
+    // taking the new premium keeps them, and their rates follow on the new base.
+    bool agencyTyped = false;
+    double agencyAmount = 0;  // AGProvW
+    bool brokerTyped = false;
+    double brokerAmount = 0;  // VProvW
+    std::size_t rowId = 0;    // the row's ZeileID
 };
 
-// The question before such a save: which contracts, their premiums, and what "Ja" and "Nein"
-// keep.
+// The question before such a save: which contracts, their premiums, the typed commission
+// amounts that stay, and what "Ja" and "Nein" keep.
 std::string premiumQuestion(const std::vector<PremiumChange>& changes);
 
 // What the bookkeeper chose for the premiums changed meanwhile.
@@ -159,7 +165,7 @@ enum class PremiumChoice {
     KeepAllocated,  // the rows keep their premiums, valuation sums and amounts; the contracts
                     // keep theirs
     TakeNew,        // the rows take the contracts' premiums and valuation sums, the amounts
-                    // follow their rates
+                    // follow their rates; a typed amount stays, and its rate follows it
 };
 // Whether any of the changes is one of a valuation sum.
 bool valuationSumChanged(const std::vector<PremiumChange>& changes);
@@ -205,6 +211,7 @@ struct SchemeUpdate {
     double agency = 0, agencyBefore = 0;  // AGProvP
     bool brokerChanged = false;
     double broker = 0, brokerBefore = 0;  // VProvP
+    friend bool operator==(const SchemeUpdate&, const SchemeUpdate&) = default;
 };
 
 // The question before such a save: which contracts and which rates, and what "Nein" means.
@@ -309,6 +316,8 @@ public:
     void setSchemeWriteBack(bool write) { schemeWriteBack_ = write; }
     // The settlement id of the row of the last RefusedBooked.
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
+    // The allocated agency amounts the last RefusedLimit would have made.
+    double refusedAllocation() const { return double(refusedAllocationCents_) / 100; }
     // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).
     double refusedPercent() const { return refusedPercent_; }
     // The value of the column (Netto, BewSumme, Zahlweise, Vertrag) of the current row of the
@@ -407,6 +416,10 @@ private:
         double vProvP = 0;
         double agProvW = 0;
         double vProvW = 0;
+        // The commission amount was typed in the window since (its rate derived from it), and no
+        // rate or base typed after it.
+        bool agProvWTyped = false;
+        bool vProvWTyped = false;
     };
 
     // The values typed into a row that the bookkeeper confirmed for its contract (contractEdit,
@@ -436,8 +449,12 @@ private:
     void move(grid::ArrayServer& from, grid::ArrayServer& to);
     EditOutcome tick(grid::ArrayServer& table, bool value);
     const LoadedRow* loadedRow(const grid::ArrayServer& row) const;
+    LoadedRow* loadedRowOf(const grid::ArrayServer& row);
     // Whether the window changed the row's typed percentages since it was read.
     bool ratesChanged(const grid::ArrayServer& row, bool agency) const;
+    // Whether the row's agency (or broker) amount is a typed figure: typed in the window, or
+    // stored with a rate that does not give it on the row's base (only a typed amount has one).
+    bool amountTyped(const grid::ArrayServer& row, bool agency) const;
     // The row as the save wrote it: a second save after a partial failure updates the same line
     // and writes only what changed since.
     void noteSaved(const grid::ArrayServer& row, std::uint32_t line, bool contract, bool rates);
@@ -489,6 +506,7 @@ private:
     // thousands of rows costs a reload more than keeping them until the window goes.
     std::vector<std::vector<rt::Value>> spareRows_;
     std::int64_t refusedSettlement_ = 0;
+    std::int64_t refusedAllocationCents_ = 0;
     double refusedPercent_ = 0;
     std::uint32_t linesNotSaved_ = 0;
     std::vector<std::string> notWritten_;

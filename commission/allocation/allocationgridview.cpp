@@ -54,11 +54,16 @@ private:
 // The cells of a percentage column: the grid's editor, the text as rateText gives it.
 class RateCells : public grid::CellEditor {
 public:
-    RateCells(QObject* parent, grid::Browser& browser, std::string percent, std::string amount)
+    RateCells(QObject* parent, grid::Browser& browser, std::string percent, std::string amount,
+              int column)
         : grid::CellEditor(parent),
           browser_(browser),
           percent_(std::move(percent)),
-          amount_(std::move(amount)) {}
+          amount_(std::move(amount)),
+          column_(column) {}
+
+    // The column of the view it shows.
+    int column() const { return column_; }
 
     // The text of the row (0-based) as the cell shows it; none when the row has no values.
     std::optional<std::string> textOf(int row) const {
@@ -85,6 +90,7 @@ private:
     grid::Browser& browser_;
     std::string percent_;
     std::string amount_;
+    int column_;
 };
 
 int openColumnOf(grid::Browser& browser, const std::string& field) {
@@ -117,7 +123,19 @@ void setRateDisplay(grid::Browser& browser, const std::string& percent, const st
     const int column = openColumnOf(browser, percent);
     if (view == nullptr || column < 0) return;
     if (QAbstractItemDelegate* old = view->itemDelegateForColumn(column)) old->deleteLater();
-    view->setItemDelegateForColumn(column, new RateCells(view, browser, percent, amount));
+    view->setItemDelegateForColumn(column, new RateCells(view, browser, percent, amount, column));
+}
+
+void clearRateDisplay(grid::Browser& browser) {
+    QTableView* view = browser.view();
+    if (view == nullptr) return;
+    for (QObject* child : view->children()) {
+        auto* cells = dynamic_cast<RateCells*>(child);
+        if (cells == nullptr) continue;
+        if (view->itemDelegateForColumn(cells->column()) == cells)
+            view->setItemDelegateForColumn(cells->column(), nullptr);
+        cells->deleteLater();
+    }
 }
 
 std::string shownCellText(grid::Browser& browser, int row, const std::string& field) {

@@ -8,7 +8,7 @@
 //   kit's caption height 0 means "as high as the captions need";
 // - the percentage columns, shown as rateText gives them: "≈ 3,281" where the row's base times
 //   the rate does not give the amount beside it (a typed amount is the figure). Typing into such
-//   a cell stays as the grid's own.
+//   a cell stays as the grid's own. The settlement window's lines show their rates so too.
 
 #include <string>
 #include <vector>
@@ -31,6 +31,9 @@ void hideCaptionRow(grid::Browser& browser);
 // row's base (commissionBase of Verssparte, BewSumme, Netto) times the rate does not give the
 // row's `amount`; nothing when the grid has no such column.
 void setRateDisplay(grid::Browser& browser, const std::string& percent, const std::string& amount);
+// Takes every rate display off the grid, for a grid that shows other columns next (the
+// settlement window's views share one grid).
+void clearRateDisplay(grid::Browser& browser);
 
 // What the cell of the row (1-based) in the column of the field shows: the rate display's text
 // in a percentage column, else the grid's cell text.

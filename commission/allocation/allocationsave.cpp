@@ -43,6 +43,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
+#include "framework/premiumblock.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -444,18 +445,32 @@ void ALLOCATION::settlePremiums(PremiumChoice choice) {
         const auto row = recordOf.find(change.rowId);
         if (row == recordOf.end()) continue;
         rows.goTo(row->second);
+        // Which amounts are typed figures, told on the base the row had.
+        const bool typed[] = {amountTyped(rows, true), amountTyped(rows, false)};
         // The contract's premium and valuation sum, as read; the amounts follow the row's rates
         // on its base.
         rows.fieldPut("Netto", rt::Value(change.nettoNow));
         rows.fieldPut("JahrNetto", rt::Value(change.jahrNettoNow));
         rows.fieldPut("Beitrag", rt::Value(change.beitragNow));
         rows.fieldPut("BewSumme", rt::Value(change.bewSummeNow));
-        const std::string line = rows.fieldGet("Verssparte").asString();
+        const double base = commissionBase(rows.fieldGet("Verssparte").asString(),
+                                           change.bewSummeNow, change.nettoNow);
         constexpr std::pair<const char*, const char*> kCommissions[] = {{"AGProvP", "AGProvW"},
                                                                         {"VProvP", "VProvW"}};
-        for (const auto& [percent, amount] : kCommissions) {
-            rows.fieldPut(amount, rt::Value(HOLESCHEMAWERT(line, rows.fieldGet(percent).asNumber(),
-                                                           change.bewSummeNow, change.nettoNow)));
+        for (std::size_t c = 0; c < std::size(kCommissions); ++c) {
+            const auto& [percent, amount] = kCommissions[c];
+            const double rate = rows.fieldGet(percent).asNumber();
+            if (!typed[c]) {
+                rows.fieldPut(amount, rt::Value(amountOnBase(base, rate)));
+                continue;
+            }
+            // A typed amount is what the insurer paid or the broker is owed, whatever the
+            // premium: it stays, and its rate follows it on the new base. Beyond any plausible
+            // rate the row keeps its own, and the save names it as one to type anew.
+            const double kept[] = {rate};
+            const DerivedRate derived = rateForAmount(base, rows.fieldGet(amount).asNumber(), kept);
+            if (std::abs(derived.percentage) <= kMostSchemePercent)
+                rows.fieldPut(percent, rt::Value(derived.percentage));
         }
         was.netto = change.nettoNow;
         was.jahrNetto = change.jahrNettoNow;
@@ -495,18 +510,31 @@ std::string premiumQuestion(const std::vector<PremiumChange>& changes) {
         part("Jahresnettobeitrag", c.jahrNettoNow, c.jahrNettoRead, false);
         part("Bruttobeitrag", c.beitragNow, c.beitragRead, false);
         part("Bewertungssumme", c.bewSummeNow, c.bewSummeRead, c.bewSummeTyped);
+        if (c.agencyTyped)
+            parts.push_back("eingegebene Agenturprovision " + rt::germanAmount(c.agencyAmount) +
+                            " bleibt");
+        if (c.brokerTyped)
+            parts.push_back("eingegebene Vermittlerprovision " + rt::germanAmount(c.brokerAmount) +
+                            " bleibt");
         std::string said;
         for (const std::string& p : parts) said += (said.empty() ? "" : "; ") + p;
         return said;
     });
+    const bool typed = std::any_of(changes.begin(), changes.end(), [](const PremiumChange& c) {
+        return c.agencyTyped || c.brokerTyped;
+    });
     text += valuation ? "\r\n\r\nSollen die neuen Beiträge und Bewertungssummen übernommen und "
                         "die Provisionsbeträge aus den Provisionssätzen neu berechnet "
-                        "werden?\r\n\r\n"
-                        "Nein: Beiträge, Bewertungssummen und Provisionsbeträge der Zuordnung "
-                        "behalten."
+                        "werden?"
                       : "\r\n\r\nSollen die neuen Beiträge übernommen und die Provisionsbeträge "
-                        "aus den Provisionssätzen neu berechnet werden?\r\n\r\n"
-                        "Nein: Beiträge und Provisionsbeträge der Zuordnung behalten.";
+                        "aus den Provisionssätzen neu berechnet werden?";
+    if (typed)
+        text +=
+            " Eingegebene Provisionsbeträge bleiben, wie sie sind; ihr Provisionssatz wird "
+            "aus der neuen Berechnungsbasis abgeleitet.";
+    text += valuation ? "\r\n\r\nNein: Beiträge, Bewertungssummen und Provisionsbeträge der "
+                        "Zuordnung behalten."
+                      : "\r\n\r\nNein: Beiträge und Provisionsbeträge der Zuordnung behalten.";
     return text;
 }
 
@@ -560,14 +588,33 @@ bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
     const bool vertragChanged = writes.vertrag && rt::rtrim(was.vertrag) != rt::rtrim(vertrag);
     if (!nettoChanged && !zahlweiseChanged && !bewSummeChanged && !vertragChanged) return true;
     contracts.goTo(record);
-    if (nettoChanged) contracts.fieldPut("Netto", rt::Value(netto));
     if (zahlweiseChanged) contracts.fieldPut("Zahlweise", rt::Value(zahlweise));
+    // The net and the payment frequency decide the rest of the premium block: the yearly net,
+    // the discounts, the tax and the gross follow as the main program's premium dialog works
+    // them out, so that the contract never shows a new net beside the old gross. A block that
+    // cannot be worked out (a rate another program left unreadable) or does not fit its fields
+    // leaves the contract as it was.
+    std::optional<fw::PremiumBlock> block;
+    if (nettoChanged || zahlweiseChanged) {
+        const std::optional<fw::PremiumRates> rates = fw::storedPremiumRates(contracts);
+        const double net = nettoChanged ? netto : contracts.fieldGet("Netto").asNumber();
+        if (rates && (nettoChanged || contracts.fieldReadable("Netto")))
+            block = fw::premiumFromNet(net, *rates);
+        if (!block || !fw::putPremiumBlock(contracts, *block)) {
+            contracts.discardChanges();
+            return false;
+        }
+    }
     if (bewSummeChanged) contracts.fieldPut("BewSumme", rt::Value(bewSumme));
     if (vertragChanged) contracts.fieldPut("Vertrag", rt::Value(vertrag));
     if (!contracts.commit()) return false;
     // What went into the contract is the contract's now: a later save asks only about a change
     // the main program makes after this one.
-    if (nettoChanged) was.contractNetto = netto;
+    if (block) {
+        was.contractNetto = block->net;
+        was.contractJahrNetto = block->yearlyNet;
+        was.contractBeitrag = block->gross;
+    }
     if (zahlweiseChanged) was.zahlweise = zahlweise;
     if (bewSummeChanged) was.contractBewSumme = bewSumme;
     if (vertragChanged) was.vertrag = vertrag;

@@ -82,13 +82,22 @@ bool rateGivesAmount(double base, double percentage, double amount) {
     return rt::toCents(amountOnBase(base, percentage)) == rt::toCents(amount);
 }
 
-DerivedRate rateForAmount(double base, double amount) {
+DerivedRate rateForAmount(double base, double amount, std::span<const double> kept) {
     DerivedRate rate;
     rate.base = base;
     rate.amount = rt::round(amount, 2);
     if (base == 0) {
         rate.exact = rt::toCents(rate.amount) == 0;
         return rate;
+    }
+    // A rate the row already has stays while it gives the amount: on a base of a few hundred
+    // several rates of three decimals give the same cent, and taking another would change a
+    // rate nobody changed.
+    for (const double p : kept) {
+        if (rateGivesAmount(base, p, rate.amount)) {
+            rate.percentage = rt::round(p, 3);
+            return rate;
+        }
     }
     rate.percentage = rt::round(rate.amount * 100 / base, 3);
     // The rounded quotient, or one of its neighbours where the rounding of the quotient went the

@@ -13,6 +13,7 @@
 // percentage.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,17 +94,19 @@ bool rateGivesAmount(double base, double percentage, double amount);
 
 // The percentage stored for a commission amount typed on a base: amount x 100 / base, kept with
 // the three decimals of the percentage fields (N 9.3), which other programs read as they are.
-// Where a percentage of three decimals gives the typed amount back to the cent, that one (the
-// quotient's rounding or its neighbour); otherwise the quotient rounded, and `exact` is false:
-// the amount stays the figure, and the rate is shown marked as an approximation (rateText). A
-// base of 0 gives a percentage of 0.
+// Where a percentage of three decimals gives the typed amount back to the cent, that one: first
+// a rate of `kept` (the row's own rate, the rate it was read with), so that an amount typed
+// again as the row shows it keeps its rate (237,45 x 10 % is 23,75, and so is 237,45 x
+// 10,002 %), then the quotient's rounding or its neighbour; otherwise the quotient rounded, and
+// `exact` is false: the amount stays the figure, and the rate is shown marked as an
+// approximation (rateText). A base of 0 gives a percentage of 0.
 struct DerivedRate {
     double base = 0;
     double amount = 0;  // as typed, two decimals
     double percentage = 0;
     bool exact = true;  // base x percentage gives the amount to the cent
 };
-DerivedRate rateForAmount(double base, double amount);
+DerivedRate rateForAmount(double base, double amount, std::span<const double> kept = {});
 
 // Whether a line's amount and percentage belong together on its base: the amount is what the
 // percentage gives (a percentage typed or proposed), or the percentage is the one derived from

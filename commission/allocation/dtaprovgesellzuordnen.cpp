@@ -247,6 +247,7 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
         if (auto* amount = control<fw::SLENUMERIC>(name)) {
             amount->SETLEN(12, 2);
             amount->NEGATIVE(true);  // a voucher may take commission back
+            amount->GROUPED(true);   // as the footers and every other amount show it
         }
     }
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
@@ -479,8 +480,9 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
         told = askContractWrite(table, field);
     } else if (outcome == EditOutcome::RefusedLimit) {
         gui::infoBox(this, "Hinweis",
-                     "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\nals " +
-                         allocatedAgainst() + "!");
+                     "Mit diesem Vertrag wären die zugeordneten Provisionsbeträge " +
+                         beyondWords(allocation_->refusedAllocation()) +
+                         ".\r\nDer Vertrag bleibt offen." + tickFirstHint());
     } else if (outcome == EditOutcome::RefusedAbsurd) {
         gui::infoBox(this, "Hinweis",
                      "Ein Provisionssatz von " +
@@ -569,9 +571,13 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     // Typed rates become the scheme's proposal for every later contract of their key: the user
-    // decides, and "Nein", on Return too, saves the allocation as a one-off correction.
-    bool writeScheme = true;
-    if (const std::vector<SchemeUpdate> updates = allocation_->schemeUpdates(); !updates.empty()) {
+    // decides, and "Nein", on Return too, saves the allocation as a one-off correction. Asked
+    // again when the rates changed since the answer (a typed amount's rate on a premium taken
+    // over); false when the user cancelled.
+    std::vector<SchemeUpdate> asked;
+    const auto askScheme = [this, &asked] {
+        std::vector<SchemeUpdate> updates = allocation_->schemeUpdates();
+        if (updates.empty() || updates == asked) return true;
         gui::MessageBoxRequest question;
         question.kind = gui::BoxKind::Question;
         question.title = "Provisionsschema";
@@ -579,10 +585,13 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         question.buttons = gui::BoxButtons::YesNoCancel;
         question.defaultButton = gui::BoxAnswer::No;
         const gui::BoxAnswer answer = gui::modalDriver().messageBox(this, question);
-        if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return;
-        writeScheme = answer == gui::BoxAnswer::Yes;
-    }
-    allocation_->setSchemeWriteBack(writeScheme);
+        if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return false;
+        allocation_->setSchemeWriteBack(answer == gui::BoxAnswer::Yes);
+        asked = std::move(updates);
+        return true;
+    };
+    allocation_->setSchemeWriteBack(true);
+    if (!askScheme()) return;
     const auto save = [this] {
         const auto total = std::max<std::int64_t>(1, allocation_->allocatedTotals().count);
         auto progress = std::make_unique<fwc::DLGPROGRESS2>(
@@ -603,8 +612,10 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         const bool valuation = valuationSumChanged(allocation_->premiumsChanged());
         const std::optional<PremiumChoice> choice = settleChangedPremiums();
         if (!choice) return;
-        if (*choice == PremiumChoice::TakeNew)
+        if (*choice == PremiumChoice::TakeNew) {
             tookOver = valuation ? "Beiträgen und Bewertungssummen" : "Beiträgen";
+            if (!askScheme()) return;
+        }
         outcome = save();
     }
     if (outcome == SaveOutcome::FiguresDisagree) {
@@ -617,12 +628,10 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         const ALLOCATION& a = *allocation_;
         gui::infoBox(this, "Hinweis",
                      (tookOver != nullptr ? "Mit den neuen " + std::string(tookOver) +
-                                                " sind die zugeordneten Provisionsbeträge ("
-                                          : std::string("Die zugeordneten Provisionsbeträge (")) +
-                         rt::germanAmount(a.NZUGEORDNET()) + ") " +
-                         (tookOver != nullptr ? "höher als " : "sind höher als ") +
-                         allocatedAgainst() + " (" + rt::germanAmount(a.NAUSZAHLUNG()) +
-                         ").\r\nDie Zuordnung wurde nicht gespeichert. Bitte nehmen Sie Verträge "
+                                                " sind die zugeordneten Provisionsbeträge "
+                                          : std::string("Die zugeordneten Provisionsbeträge ")) +
+                         beyondWords(a.NZUGEORDNET(), tookOver != nullptr ? "" : "sind ") +
+                         ".\r\nDie Zuordnung wurde nicht gespeichert. Bitte nehmen Sie Verträge "
                          "aus der Zuordnung, bis die zugeordneten Provisionsbeträge " +
                          allocatedAgainst(true) + " nicht mehr übersteigen.");
         return;
@@ -706,6 +715,26 @@ std::optional<PremiumChoice> DTAPROVGESELLZUORDNEN::settleChangedPremiums() {
         REFRESHBETRAEGE();
     }
     return choice;
+}
+
+std::string DTAPROVGESELLZUORDNEN::beyondWords(double allocated, std::string_view verb) const {
+    // Beyond a charge-back lies below it: -1.250,00 allocated is less than -1.200,00.
+    const double payout = allocation_->NAUSZAHLUNG();
+    return "(" + rt::germanAmount(allocated) + ") " + std::string(verb) +
+           (payout < 0 ? "niedriger" : "höher") + " als " + allocatedAgainst() + " (" +
+           rt::germanAmount(payout) + ")";
+}
+
+std::string DTAPROVGESELLZUORDNEN::tickFirstHint() const {
+    // A mixed voucher fits when the rows of the other sign are ticked first: they take the
+    // allocated sum back towards zero and make room for the rest.
+    return allocation_->NAUSZAHLUNG() < 0
+               ? "\r\nGehören zu diesem Storno auch positive Provisionsbeträge, setzen Sie bei "
+                 "ihnen zuerst den Haken „Zuordnung erledigt“: sie verringern den zugeordneten "
+                 "Storno."
+               : "\r\nGehören zu diesem Beleg auch Stornos (negative Provisionsbeträge), setzen "
+                 "Sie bei ihnen zuerst den Haken „Zuordnung erledigt“: sie verringern die "
+                 "zugeordnete Summe.";
 }
 
 std::string DTAPROVGESELLZUORDNEN::allocatedAgainst(bool accusative) const {

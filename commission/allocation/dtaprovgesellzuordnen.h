@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/commission/dtawindow.h"
@@ -121,6 +122,12 @@ private:
     // der Gesellschaft", or its payout where the voucher has no commission sum ("der
     // Auszahlungsbetrag …", "den …" as an object).
     std::string allocatedAgainst(bool accusative = false) const;
+    // "(1.250,00) sind höher als die Provisionssumme der Gesellschaft (1.200,00)" (verb
+    // "sind "): an allocated sum beyond the amount to allocate, in the words of its sign
+    // ("niedriger" below a charge-back).
+    std::string beyondWords(double allocated, std::string_view verb = {}) const;
+    // The way a mixed voucher goes through a refused tick: the rows of the other sign first.
+    std::string tickFirstHint() const;
 
     std::unique_ptr<dbf::DbServer> vouchers_;
     std::unique_ptr<ALLOCATION> allocation_;

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "commission/allocation/allocationgridview.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/rptabrechnunganschreiben.h"
 #include "commission/settlement/settlementforms.h"
@@ -57,6 +58,20 @@ constexpr SortKey kSortKeys[] = {
     {"NETTO", "Server:Netto"},           {"BEWSUMME", "Server:BewSumme"},
     {"VPROVW", "Server:VProvW"},         {"VSTORES", "Server:VStoRes"},
     {"PROVEIN", "Server:ProvEin"},       {"AUSZAHL", "Server:Auszahl"},
+};
+
+// Holds a line table's notifications for a scope, given back however the scope ends.
+class SettlementLinesQuiet {
+public:
+    explicit SettlementLinesQuiet(grid::ArrayServer& lines) : lines_(lines) {
+        lines_.suspendNotification();
+    }
+    ~SettlementLinesQuiet() { lines_.resetNotification(); }
+    SettlementLinesQuiet(const SettlementLinesQuiet&) = delete;
+    SettlementLinesQuiet& operator=(const SettlementLinesQuiet&) = delete;
+
+private:
+    grid::ArrayServer& lines_;
 };
 
 }  // namespace
@@ -424,6 +439,12 @@ void DTAPROVVERMITTLERPA::buildView(View view, const std::vector<GridColumn>& co
     }
     if (view == View::OFFENEBELEGE) REFRESHFOOTEROFFENEBELEGE();
     if (view == View::ABGERECHNETEBELEGE) REFRESHFOOTERABGERECHNETEBELEGE();
+    // The lines show each rate as the allocation does: marked "≈" where base times rate does
+    // not give the amount beside it, which was typed (the printout marks it so too). The views
+    // share the grid: a column of another view takes no rate display along.
+    clearRateDisplay(*browser);
+    if (view == View::OFFENEBELEGE || view == View::ABGERECHNETEBELEGE)
+        setRateDisplay(*browser, "VProvP", "VProvW");
     browser->Recalculate();
     browser->GoTop();
     browser->ResetNotification();
@@ -814,19 +835,21 @@ bool DTAPROVVERMITTLERPA::printSettlement() {
     job.withLetter = letter != nullptr && letter->isChecked();
     if (job.withLetter && !letterMayGo(job, broker)) return false;
 
-    grid::Browser* browser = BBBELEGE();
-    if (browser != nullptr) browser->SuspendNotification();
     const bool shown = view_ == View::ABGERECHNETEBELEGE;
     ABRECHNUNGERZEUGEN();
+    // The settled lines were made afresh: a grid that showed them shows the new table before
+    // the previews come up. The grid stays drawn while they are shown, since the window can be
+    // brought back over the letter's preview before it is closed.
+    if (shown) ABGERECHNETEBELEGEANZEIGEN();
     {
         const gui::ScopedWaitCursor wait;
+        // The printouts walk the lines: a grid that shows them does not follow each row, and
+        // hears of the table again however the printing ends.
+        const SettlementLinesQuiet quiet(*settledLines_);
         job.header = settlements_.get();
         job.items = settledLines_.get();
         if (printer_) printer_(*this, job);
     }
-    if (browser != nullptr) browser->ResetNotification();
-    // The settled lines were made afresh: a grid that showed them shows the new table.
-    if (shown) ABGERECHNETEBELEGEANZEIGEN();
     return true;
 }
 

@@ -10,6 +10,8 @@
 //          │  ABRECHNUNGEN ──"Einzelbelege"──▶ ABGERECHNETEBELEGE (lines of one booked settlement)
 //          └── status "Abrechnung offen"   ◀──"Übersicht"──┘ (back to ABRECHNUNGEN)
 //
+// The lines show each rate marked "≈" where base times rate does not give the amount beside it
+// (the amount was typed), as the allocation and the printout show it.
 // The overviews show each broker's name from the main program beside his number; the open
 // settlements show, beside the commission of all open lines, the part of it that the insurer has
 // not paid yet (the payout counts only paid lines) and why (no payment booked, or booked for a

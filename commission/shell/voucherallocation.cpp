@@ -18,6 +18,11 @@ double amountToAllocate(dbf::DbServer& vouchers) {
                             vouchers.fieldGet("ProvBetrag").asNumber());
 }
 
+bool allocatedBeyond(std::int64_t toAllocateCents, std::int64_t allocatedCents) {
+    return (toAllocateCents > 0 && allocatedCents > toAllocateCents) ||
+           (toAllocateCents < 0 && allocatedCents < toAllocateCents);
+}
+
 bool allocationComplete(double rest, double tolerance) {
     return std::llabs(rt::toCents(rest)) <= std::llabs(rt::toCents(tolerance));
 }

@@ -10,6 +10,9 @@
 //   ZuOrdF := amount to allocate - ZuOrdW, negative when more was allocated.
 // - The allocation is complete (ZuOrdnung) while the rest lies within plus or minus the
 //   tolerance Differenz of Selvane.ini, both taken in whole cents.
+// - No more is allocated than the amount to allocate, away from zero in its sign: above a
+//   positive amount, below a charge-back. The allocation refuses a tick beyond it and the
+//   voucher dialog an amount that the allocated sum would then exceed.
 
 #include <cstdint>
 
@@ -23,6 +26,10 @@ namespace prov {
 double amountToAllocate(double provSumme, double provBetrag);
 // The same of the server's current voucher row.
 double amountToAllocate(dbf::DbServer& vouchers);
+
+// Whether the allocated amount (in cents) lies beyond the amount to allocate (in cents) in its
+// sign; an amount of 0,00 sets no bound.
+bool allocatedBeyond(std::int64_t toAllocateCents, std::int64_t allocatedCents);
 
 // Whether a rest counts as fully allocated: |rest| <= tolerance, in whole cents.
 bool allocationComplete(double rest, double tolerance);

@@ -169,6 +169,7 @@ void DLGPROVGESELL::BELEGEINLESEN() {
         if (auto* edit = control<fw::SLENUMERIC>(name)) {
             edit->SETLEN(12, 2);
             edit->NEGATIVE(true);
+            edit->GROUPED(true);
         }
     }
     if (vouchers_ == nullptr) return;
@@ -213,7 +214,7 @@ void DLGPROVGESELL::BELEGEINLESEN() {
     }
     shownAmounts_.clear();
     for (const char* name : kAmountControls)
-        shownAmounts_.emplace_back(name, control(name)->text());
+        shownAmounts_.emplace_back(name, control<fw::SLENUMERIC>(name)->plainText());
     const bool booking = mode_ == Mode::BUCHEN;
     for (const char* name : kVoucherControls) control(name)->setEnabled(!booking);
     for (const char* name : kReceiptControls) control(name)->setEnabled(booking);
@@ -357,8 +358,12 @@ bool DLGPROVGESELL::checksPass() {
            gui::acceptDerivedValues(
                *this, std::span(&rest, 1),
                [this](const gui::Control& c) {
+                   // Compared in the plain form: the field shows thousands points only while
+                   // it is not being edited.
+                   const auto* amount = dynamic_cast<const fw::SLENUMERIC*>(&c);
                    for (const auto& [name, text] : shownAmounts_)
-                       if (c.name() == name) return c.text() != text;
+                       if (c.name() == name)
+                           return (amount != nullptr ? amount->plainText() : c.text()) != text;
                    return false;
                },
                [](const gui::Control& c) { return gui::showsUnreadable(c); });

@@ -147,6 +147,25 @@ std::optional<VoucherRefusal> amountRefusal(const dbf::DbServer& vouchers, std::
                               " Stellen vor dem Komma möglich, ein Minuszeichen mitgezählt."};
 }
 
+// An amount to allocate that the voucher's lines already exceed (1.100,00 with 1.120,00
+// allocated; -1.100,00 with -1.120,00 for a charge-back) would be stored with a negative rest,
+// the voucher counted as begun: refused in words naming both sums and the way out.
+std::optional<VoucherRefusal> allocatedBeyondRefusal(const VoucherEntry& entry, double allocated) {
+    const double sum = rt::round(entry.provSumme, 2);
+    const double toAllocate = amountToAllocate(sum, rt::round(entry.provBetrag, 2));
+    if (!allocatedBeyond(rt::toCents(toAllocate), rt::toCents(allocated))) return std::nullopt;
+    const bool bySum = rt::toCents(sum) != 0;
+    const bool chargeBack = toAllocate < 0;
+    return VoucherRefusal{
+        bySum ? "ProvSumme" : "ProvBetrag",
+        "Die diesem Beleg bereits zugeordneten Provisionsbeträge (" + rt::germanAmount(allocated) +
+            ") sind " + (chargeBack ? "niedriger" : "höher") + " als " +
+            (bySum ? "die Provisionssumme" : "der Auszahlungsbetrag") + " (" +
+            rt::germanAmount(toAllocate) + ").\r\nBitte geben Sie " +
+            (chargeBack ? "höchstens " : "mindestens ") + rt::germanAmount(allocated) +
+            " ein, oder nehmen Sie zuerst Verträge aus der Zuordnung des Belegs."};
+}
+
 // The scrambled text fields of the entry as they are stored, with their labels.
 struct StoredText {
     const char* field;
@@ -462,7 +481,8 @@ std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
                 amountRefusal(vouchers, amount.field, amount.label, amount.value))
             return refusal;
     }
-    return std::nullopt;
+    if (anyAmountUnreadable(entry)) return std::nullopt;
+    return allocatedBeyondRefusal(entry, allocated);
 }
 
 std::string voucherNotWrittenText(const dbf::DbServer& vouchers, const std::string& said) {

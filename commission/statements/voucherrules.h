@@ -128,8 +128,9 @@ struct VoucherRefusal {
 // The first value of the entry that its field cannot hold as the entry would store it: an
 // amount too wide for its column (the rest to allocate that follows from the commission sum and
 // the allocated amount included), a text longer than its column, a character the scrambled
-// text cannot carry. Nothing when every value fits. allocated: the voucher's ZuOrdW (0 for a
-// new voucher).
+// text cannot carry, an amount to allocate that the allocated sum already exceeds in its sign
+// (allocatedBeyond: the words name both sums). Nothing when every value fits. allocated: the
+// voucher's ZuOrdW (0 for a new voucher).
 std::optional<VoucherRefusal> voucherEntryRefusal(const dbf::DbServer& vouchers,
                                                   const VoucherEntry& entry, double allocated);
 

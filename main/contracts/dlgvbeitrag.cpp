@@ -12,7 +12,7 @@
 #include "main/contracts/dlginfovsteuer.h"
 #include "main/contracts/dlglistebeitrag.h"
 #include "main/contracts/insurercategory.h"
-#include "main/contracts/premium.h"
+#include "framework/premiumblock.h"
 #include "main/contracts/savedpremiums.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
@@ -680,8 +680,8 @@ void DLGVBEITRAG::BEITRAGBERECHNEN() {
     recompute();
 }
 
-PremiumBlock DLGVBEITRAG::computedBlock() const {
-    PremiumRates rates;
+fw::PremiumBlock DLGVBEITRAG::computedBlock() const {
+    fw::PremiumRates rates;
     rates.discountRates = {number("SLENACHPRO1").VALUE(), number("SLENACHPRO2").VALUE(),
                            number("SLENACHPRO3").VALUE()};
     rates.surchargeRate = number("SLEZUPRO1").VALUE();
@@ -689,13 +689,13 @@ PremiumBlock DLGVBEITRAG::computedBlock() const {
     rates.fee = number("SLEGEBUEHR").VALUE();
     rates.instalmentRate = rate("CMBRATENPRO", storedInstalmentRate_);
     rates.taxRate = rate("CMBVSTEUER", storedTaxRate_);
-    rates.paymentsPerYear = paymentsPerYear(chosenText(list("CMBZAHLWEISE")));
-    return netEntry_ ? premiumFromNet(number("SLENETTO").VALUE(), rates)
-                     : premiumFromGross(number("SLEBEITRAG").VALUE(), rates);
+    rates.paymentsPerYear = fw::paymentsPerYear(chosenText(list("CMBZAHLWEISE")));
+    return netEntry_ ? fw::premiumFromNet(number("SLENETTO").VALUE(), rates)
+                     : fw::premiumFromGross(number("SLEBEITRAG").VALUE(), rates);
 }
 
 std::vector<std::pair<const char*, double>> DLGVBEITRAG::computedAmounts(
-    const PremiumBlock& b) const {
+    const fw::PremiumBlock& b) const {
     return {{"SLENACHLASS1", b.discounts[0]},
             {"SLENACHLASS2", b.discounts[1]},
             {"SLENACHLASS3", b.discounts[2]},
@@ -729,7 +729,7 @@ std::optional<DLGVBEITRAG::Unfit> DLGVBEITRAG::unfitAmount(
     return std::nullopt;
 }
 
-void DLGVBEITRAG::showBlock(const PremiumBlock& b) {
+void DLGVBEITRAG::showBlock(const fw::PremiumBlock& b) {
     for (const auto& [edit, value] : computedAmounts(b)) number(edit).VALUE(value);
 }
 
@@ -758,7 +758,7 @@ bool DLGVBEITRAG::recompute() {
     // stay as read until the clerk types it anew.
     if (!ready_ || computing_ || inputUnreadable()) return true;
     computing_ = true;
-    const PremiumBlock b = computedBlock();
+    const fw::PremiumBlock b = computedBlock();
     const std::optional<Unfit> unfit = unfitAmount(computedAmounts(b), true);
     if (!unfit) {
         showBlock(b);
@@ -768,7 +768,7 @@ bool DLGVBEITRAG::recompute() {
     }
     // Nothing of it is shown: the inputs go back to the last ones whose results fit.
     restoreInputs();
-    const PremiumBlock back = computedBlock();
+    const fw::PremiumBlock back = computedBlock();
     if (!unfitAmount(computedAmounts(back), true)) showBlock(back);
     computing_ = false;
     gui::infoBox(this, "Hinweis", unfit->text + "\r\nDie Eingabe wird nicht übernommen.");

@@ -3,11 +3,11 @@
 // discounts, surcharges, tax, due dates, payment and collection kind, commission data), opened
 // from the general contract page.
 //
-// The dialog recomputes the dependent amounts after every relevant input (premium.h), forward
-// from the net premium (net entry, CHKNETTO) or back from the gross premium (gross entry,
-// CHKBRUTTO). "&Schliessen" writes every field into the contract row through the caller's
-// server (the contract dialog holds the row's lock and commits); any other way of closing
-// writes nothing.
+// The dialog recomputes the dependent amounts after every relevant input
+// (framework/premiumblock.h, which the commission program's allocation shares), forward from the
+// net premium (net entry, CHKNETTO) or back from the gross premium (gross entry, CHKBRUTTO).
+// "&Schliessen" writes every field into the contract row through the caller's server (the
+// contract dialog holds the row's lock and commits); any other way of closing writes nothing.
 //
 // A stored value that is no number or date (another program's "**********") shows as "########"
 // and is named once; while an input of the block shows so, nothing is computed, and it is saved
@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/contracts/premium.h"
+#include "framework/premiumblock.h"
 
 #include "platform/gui/derivedvalues.h"
 #include "platform/gui/dialogwindow.h"
@@ -95,12 +95,12 @@ private:
         const char* edit;
         std::string text;
     };
-    PremiumBlock computedBlock() const;
+    fw::PremiumBlock computedBlock() const;
     // The computed amounts with the edit that shows each.
-    std::vector<std::pair<const char*, double>> computedAmounts(const PremiumBlock& b) const;
+    std::vector<std::pair<const char*, double>> computedAmounts(const fw::PremiumBlock& b) const;
     std::optional<Unfit> unfitAmount(const std::vector<std::pair<const char*, double>>& amounts,
                                      bool computed) const;
-    void showBlock(const PremiumBlock& b);
+    void showBlock(const fw::PremiumBlock& b);
     void rememberInputs();
     void restoreInputs();
     // The recomputation; false when a computed amount did not fit its field: the dialog said so

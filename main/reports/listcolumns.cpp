@@ -6,7 +6,7 @@
 
 #include "framework/columncaptions.h"
 #include "main/schema/tabledecl.h"
-#include "main/contracts/premium.h"
+#include "framework/premiumblock.h"
 #include "main/reports/listframe.h"
 #include "main/schema/columnset.h"
 #include "platform/dbf/dbserver.h"
@@ -147,7 +147,7 @@ void ListPainter::addToSums(dbf::DbServer& data) {
     if (hasPerPeriod()) {
         const std::string period = rt::trim(data.fieldGet("ZAHLWEISE").asString());
         single = rt::equalsPrefix(period, "Einmal");
-        payments = single ? 1 : contracts::paymentsPerYear(period);
+        payments = single ? 1 : fw::paymentsPerYear(period);
     }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (!columns_[i].amount) continue;

@@ -116,11 +116,13 @@ TEST(AllocationScheme, AnAmountBelongsToTheRateThatGivesItOrThatItGives) {
 }
 
 // A typed amount gives the rate of three decimals that gives it back to the cent where there is
-// one (the quotient rounded or its neighbour), else the quotient rounded, which is then marked.
+// one (a rate the row keeps first, then the quotient rounded or its neighbour), else the
+// quotient rounded, which is then marked.
 TEST(AllocationScheme, ATypedAmountGivesTheRateThatGivesItBackOrItsQuotientRounded) {
     struct Case {
         double base, amount, percentage;
         bool exact;
+        std::vector<double> kept = {};
     };
     const Case cases[] = {
         {200, 30, 15, true},
@@ -135,10 +137,19 @@ TEST(AllocationScheme, ATypedAmountGivesTheRateThatGivesItBackOrItsQuotientRound
         {-5000, -33.33, 0.667, false},  // a negative base
         {123456.78, 1523.46, 1.234, true},
         {300, 10.00, 3.333, true},  // 3,3333... rounded gives 9,999 and so 10,00
+        // The amount a row's rate gave, typed again: the row keeps its rate, which the
+        // quotient's rounding (10,002; 3,999) would have replaced.
+        {237.45, 23.75, 10.002, true},
+        {237.45, 23.75, 10, true, {10}},
+        {812.37, 32.49, 3.999, true},
+        {812.37, 32.49, 4, true, {4}},
+        {812.37, 32.49, 4, true, {4.5, 4}},  // the rate read with, behind one typed since
+        {812.37, 32.50, 4.001, true, {4}},   // a rate that no longer gives it is not kept
+        {32000, 1050, 3.281, false, {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.base) + " " + std::to_string(c.amount));
-        const prov::DerivedRate rate = prov::rateForAmount(c.base, c.amount);
+        const prov::DerivedRate rate = prov::rateForAmount(c.base, c.amount, c.kept);
         EXPECT_DOUBLE_EQ(rate.amount, c.amount);
         EXPECT_DOUBLE_EQ(rate.percentage, c.percentage);
         EXPECT_EQ(rate.exact, c.exact);

@@ -196,7 +196,10 @@ TEST_F(AllocationSave, OnlyContractValuesConfirmedForTheContractGoBackIntoIt) {
     EXPECT_DOUBLE_EQ(field(path, recs[0], "Netto").asNumber(), 123.45);
     EXPECT_EQ(rt::alltrim(field(path, recs[0], "Vertrag").asString()), "Eigen");
     EXPECT_EQ(rt::alltrim(field(path, recs[0], "Zahlweise").asString()), "1/2");
-    EXPECT_DOUBLE_EQ(field(path, recs[0], "JahrNetto").asNumber(), 100.0);
+    // The net brings its premium block along, as the main program's premium dialog works it
+    // out: two payments a year, no discounts, surcharges or tax on this contract.
+    EXPECT_DOUBLE_EQ(field(path, recs[0], "JahrNetto").asNumber(), 246.90);
+    EXPECT_DOUBLE_EQ(field(path, recs[0], "Beitrag").asNumber(), 123.45);
     EXPECT_DOUBLE_EQ(field(path, recs[1], "Netto").asNumber(), 75.0);
     EXPECT_DOUBLE_EQ(field(path, recs[2], "BewSumme").asNumber(), 32000.0);
     std::map<int, std::uint32_t> lineOf;
@@ -215,8 +218,8 @@ TEST_F(AllocationSave, OnlyContractValuesConfirmedForTheContractGoBackIntoIt) {
 // writes nothing and names both (the one with a net typed here as typed), not the unchanged
 // one. The bookkeeper keeps the allocation's premiums or takes the new ones, whose amounts then
 // follow the rates; either way every line's amounts are what its rates give on its base, the
-// contracts keep the main program's premium (a net typed here goes in, as typed nets do), and
-// the next save asks nothing.
+// contracts keep the main program's premium (a net typed here goes in with its gross, as typed
+// nets do), and the next save asks nothing.
 TEST_F(AllocationSave, APremiumChangedMeanwhileIsAskedAboutBeforeAnythingIsSaved) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Hausrat", "", 20, {10});
@@ -224,12 +227,13 @@ TEST_F(AllocationSave, APremiumChangedMeanwhileIsAskedAboutBeforeAnythingIsSaved
         contracts({{.vnr = 1, .netto = 240}, {.vnr = 2, .netto = 200}, {.vnr = 3, .netto = 300}});
     struct Case {
         prov::PremiumChoice choice;
-        // Contract 1 and 2 as saved: net, agency and broker amount; contract 2's net in Vertrag.
-        double netto1, agency1, broker1, netto2, agency2, broker2, contract2;
+        // Contract 1 and 2 as saved: net, agency and broker amount; contract 2's net and gross
+        // in Vertrag.
+        double netto1, agency1, broker1, netto2, agency2, broker2, contract2, gross2;
     };
     const Case cases[] = {
-        {prov::PremiumChoice::KeepAllocated, 240, 48, 24, 250, 50, 25, 250},
-        {prov::PremiumChoice::TakeNew, 300, 60, 30, 330, 66, 33, 330},
+        {prov::PremiumChoice::KeepAllocated, 240, 48, 24, 250, 50, 25, 250, 250},
+        {prov::PremiumChoice::TakeNew, 300, 60, 30, 330, 66, 33, 330, 392.70},
     };
     int belegId = 7;
     for (const Case& c : cases) {
@@ -300,7 +304,7 @@ TEST_F(AllocationSave, APremiumChangedMeanwhileIsAskedAboutBeforeAnythingIsSaved
         EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], "Netto").asNumber(), 300);
         EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Netto").asNumber(),
                          c.contract2);
-        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Beitrag").asNumber(), 392.70);
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[1], "Beitrag").asNumber(), c.gross2);
 
         // Saved once, nothing is asked again.
         ASSERT_TRUE(save());

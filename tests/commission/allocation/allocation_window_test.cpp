@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -313,7 +314,7 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     grid::Browser& upper = *w.BBVERTRAEGE();
     grid::Browser& lower = *w.BBVERTRAEGEERL();
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Provisionssumme der Gesellschaft!")
+    script.expectBox(gui::BoxAnswer::Ok, "Provisionssumme der Gesellschaft (100,00)")
         .expectBox(gui::BoxAnswer::Ok, "Abrechnungs-ID 17 ausbezahlt!");
     tick(upper, 1, true);
     processEvents();
@@ -321,9 +322,11 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     processEvents();
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[0].title, "Hinweis");
-    EXPECT_EQ(script.shown()[0].text,
-              "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
-              "als die Provisionssumme der Gesellschaft!");
+    EXPECT_EQ(script.shown()[0].text.find("Mit diesem Vertrag wären die zugeordneten "
+                                          "Provisionsbeträge (205,00) höher als die "
+                                          "Provisionssumme der Gesellschaft (100,00)."),
+              0u)
+        << script.shown()[0].text;
     EXPECT_EQ(script.shown()[1].text,
               "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
               "mit Abrechnungs-ID 17 ausbezahlt!\r\n"
@@ -453,6 +456,10 @@ TEST_F(AllocationWindow, TheSumRowShowsLargeSumsTheGermanWay) {
     EXPECT_EQ(footer(*w.BBVERTRAEGEERL(), "AGProvW"), "1.999.999,98");
     EXPECT_EQ(footer(upper, "Netto"), "0,00");
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 1999999.98);
+    // The header's amounts read as the footers do while nobody edits them.
+    EXPECT_EQ(text("SLEPROVBETRAGZUGEORDNET"), "1.999.999,98");
+    EXPECT_EQ(text("SLEPROVBETRAGNICHTZUGEORDNET"), "-1.999.999,98");
+    EXPECT_EQ(text("SLEPROVBETRAG"), "0,00");
 }
 
 TEST_F(AllocationWindow, TheFilterDialogNarrowsOrWidensTheCandidatesAndCancelKeepsEdits) {
@@ -871,34 +878,66 @@ TEST_F(AllocationWindow, ABaseTypedInTheAllocationReachesTheContractOnlyAfterJa)
     }
 }
 
-// A charge-back of -100,00 takes no more than -100,00: ticking a row of -315,00 is refused in
-// the words of a positive voucher and the row stays open; the row of -100,00 allocates it.
-TEST_F(AllocationWindow, AChargeBackIsRefusedBeyondItsAmountInTheWordsOfAPositiveOne) {
+// A tick beyond the voucher is refused in the words of its sign, naming the sum it would make
+// and the voucher's amount, and saying how a mixed voucher goes through: a positive voucher
+// takes its charge-backs first, a charge-back its positive rows. Ticked in that order, the
+// same rows are allocated and saved.
+TEST_F(AllocationWindow, ATickBeyondTheVoucherIsRefusedInItsSignsWordsAndTheOtherSignFirstFits) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 100, {});
-    contracts({{.vnr = 1, .netto = -315}, {.vnr = 2, .netto = -100}});
-    const std::uint32_t voucherRec = voucher(7, "Alpha", -100, 0);
-    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
-    grid::Browser& upper = *w.BBVERTRAEGE();
-    {
-        gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok,
-                         "Die zugeordneten Provisionsbeträge dürfen nicht höher sein, \r\n"
-                         "als die Provisionssumme der Gesellschaft!");
-        tick(upper, rowShowing(upper, "VersNr", "P-1"), true);
+    const struct {
+        const char* name;
+        double voucher, first, second;  // the voucher, the row ticked first, the other row
+        const char* refusal;
+    } cases[] = {
+        {"positive voucher", 100, 150, -60,
+         "Mit diesem Vertrag wären die zugeordneten Provisionsbeträge (150,00) höher als die "
+         "Provisionssumme der Gesellschaft (100,00).\r\nDer Vertrag bleibt offen.\r\n"
+         "Gehören zu diesem Beleg auch Stornos (negative Provisionsbeträge), setzen Sie bei "
+         "ihnen zuerst den Haken „Zuordnung erledigt“: sie verringern die zugeordnete Summe."},
+        {"charge-back", -100, -150, 60,
+         "Mit diesem Vertrag wären die zugeordneten Provisionsbeträge (-150,00) niedriger als "
+         "die Provisionssumme der Gesellschaft (-100,00).\r\nDer Vertrag bleibt offen.\r\n"
+         "Gehören zu diesem Storno auch positive Provisionsbeträge, setzen Sie bei ihnen "
+         "zuerst den Haken „Zuordnung erledigt“: sie verringern den zugeordneten Storno."},
+    };
+    int id = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = id * 10;
+        const int second = first + 1;
+        contracts({{.vnr = first, .netto = c.first}, {.vnr = second, .netto = c.second}});
+        if (vouchers_.used()) vouchers_.close();
+        const std::uint32_t voucherRec = voucher(id, "Alpha", c.voucher, 0);
+        prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+        grid::Browser& upper = *w.BBVERTRAEGE();
+        const auto rowOf = [&](int vnr) {
+            return rowShowing(upper, "VersNr", "P-" + std::to_string(vnr));
+        };
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "Mit diesem Vertrag");
+            tick(upper, rowOf(first), true);
+            processEvents();
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].text, c.refusal);
+        }
+        EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 0);
+        EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 0);
+        // The row of the other sign first: then both fit.
+        ASSERT_TRUE(tick(upper, rowOf(second), true));
         processEvents();
-        EXPECT_EQ(script.pending(), 0u);
+        ASSERT_TRUE(tick(upper, rowOf(first), true));
+        processEvents();
+        EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 2);
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        window_ = nullptr;
+        EXPECT_EQ(linesOf(id).size(), 2u);
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(),
+                         c.first + c.second);
+        ++id;
     }
-    EXPECT_EQ(w.BBVERTRAEGEERL()->rowCount(), 0);
-    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 0);
-    ASSERT_TRUE(tick(upper, rowShowing(upper, "VersNr", "P-2"), true));
-    processEvents();
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    window_ = nullptr;
-    EXPECT_EQ(linesOf(7).size(), 1u);
-    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), -100);
-    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdF").asNumber(), 0);
 }
 
 // A box about a typed figure comes up while the cell's editor hands the figure over: on the
@@ -1441,8 +1480,8 @@ TEST_F(AllocationWindow, TheHeaderNamesTheAmountItAllocatesAgainst) {
         const char* label;
         const char* refusal;
     } cases[] = {
-        {7, 150, 120, "Provisionssumme:", "als die Provisionssumme der Gesellschaft!"},
-        {8, 0, 120, "Auszahlungsbetrag:", "als der Auszahlungsbetrag der Gesellschaft!"},
+        {7, 150, 120, "Provisionssumme:", "als die Provisionssumme der Gesellschaft (150,00)."},
+        {8, 0, 120, "Auszahlungsbetrag:", "als der Auszahlungsbetrag der Gesellschaft (120,00)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -1463,6 +1502,135 @@ TEST_F(AllocationWindow, TheHeaderNamesTheAmountItAllocatesAgainst) {
         window_ = nullptr;
         vouchers_.close();
     }
+}
+
+// The amount a row's rate gives, typed again as the bookkeeper reads it off the insurer's
+// sheet, keeps the row's rate: 237,45 x 10 % and 812,37 x 4 % stay 10,000 and 4,000 (not the
+// 10,002 and 3,999 that give the same cent), also typed back after another amount, and the
+// save asks nothing about the scheme, which stays as it was.
+TEST_F(AllocationWindow, ReTypedProposalAmountsKeepTheirRatesAndOfferNothingForTheScheme) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    schemeRow("Alpha", "Glas", "", 4, {});
+    contracts({{.vnr = 1, .netto = 237.45}, {.vnr = 2, .line = "Glas", .netto = 812.37}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 100, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    const int first = rowShowing(upper, "VersNr", "P-1");
+    const int second = rowShowing(upper, "VersNr", "P-2");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    {
+        gui::test::ModalScript noBox;
+        ASSERT_TRUE(type(upper, first, "AGProvW", QString("23,75")));
+        ASSERT_TRUE(type(upper, second, "AGProvW", QString("40,00")));
+        ASSERT_TRUE(type(upper, second, "AGProvW", QString("32,49")));
+        processEvents();
+    }
+    EXPECT_EQ(column(upper, "AGProvP")[std::size_t(first - 1)], "10,000");
+    EXPECT_EQ(column(upper, "AGProvP")[std::size_t(second - 1)], "4,000");
+    ASSERT_TRUE(tick(upper, second, true));
+    processEvents();
+    ASSERT_TRUE(tick(upper, rowShowing(upper, "VersNr", "P-1"), true));
+    processEvents();
+    EXPECT_TRUE(w.allocation().schemeUpdates().empty());
+    {
+        gui::test::ModalScript noBox;
+        w.control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+    }
+    EXPECT_TRUE(w.isDestroyed()) << "saved without a question";
+    window_ = nullptr;
+    std::map<double, double> rateOf;
+    for (const std::uint32_t recno : linesOf(7))
+        rateOf[field(data() + "TabProZ.dbf", recno, "AGProvW").asNumber()] =
+            field(data() + "TabProZ.dbf", recno, "AGProvP").asNumber();
+    EXPECT_EQ(rateOf, (std::map<double, double>{{23.75, 10}, {32.49, 4}}));
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 10);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 2, "AGProvP").asNumber(), 4);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 56.24);
+}
+
+// The main program lowers a valuation sum while the bookkeeper allocates the insurer's typed
+// 1.050,00 on it. "Beitragsänderung" names the typed amount as one that stays, and "Ja" takes
+// the new sum without replacing it by 984,30 (the new base times the old rate): the amount stays
+// the figure, its rate follows on the new base (3,500 %), the broker's amount, which was not
+// typed, follows its rate; the scheme question comes again for the new rate.
+TEST_F(AllocationWindow, JaToNewPremiumsKeepsATypedAmountAndSaysSo) {
+    agreement("V100", true, "Schema 1");
+    schemeRow("Alpha", "Leben", "", 3, {1.5});
+    const auto recs = contracts({{.vnr = 1, .line = "Leben", .netto = 80, .bewSumme = 32000}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 5000, 0);
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucherRec);
+    grid::Browser& upper = *w.BBVERTRAEGE();
+    ASSERT_TRUE(type(upper, 1, "AGProvW", QString("1.050,00")));
+    processEvents();
+    ASSERT_TRUE(tick(upper, 1, true));
+    processEvents();
+    mainProgramSaves(recs[0], {{"BewSumme", 30000}});
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, "Agentursatz 3,281 % statt 3,000 %")
+        .expectBox(gui::BoxAnswer::Yes, "eingegebene Agenturprovision 1.050,00 bleibt")
+        .expectBox(gui::BoxAnswer::No, "Agentursatz 3,500 % statt 3,000 %");
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_EQ(script.pending(), 0u);
+    ASSERT_EQ(script.shown().size(), 3u);
+    const std::string& question = script.shown()[1].text;
+    EXPECT_EQ(script.shown()[1].title, "Beitragsänderung");
+    EXPECT_NE(question.find("Bewertungssumme jetzt 30.000,00, in der Zuordnung 32.000,00; "
+                            "eingegebene Agenturprovision 1.050,00 bleibt"),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(question.find("Vermittlerprovision"), std::string::npos) << question;
+    EXPECT_NE(question.find("Eingegebene Provisionsbeträge bleiben, wie sie sind"),
+              std::string::npos)
+        << question;
+    EXPECT_TRUE(w.isDestroyed());
+    window_ = nullptr;
+    expectOneLine(7, {{"BewSumme", 30000},
+                      {"AGProvW", 1050},
+                      {"AGProvP", 3.5},
+                      {"VProvP", 1.5},
+                      {"VProvW", 450}});
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 1050);
+    EXPECT_DOUBLE_EQ(field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber(), 3);
+}
+
+// A net typed in the allocation and let into the contract with "Ja" brings the whole premium
+// block along as the main program's premium dialog works it out from the contract's own rates:
+// the yearly net of four payments, the discount, the surcharges, the instalment surcharge, the
+// tax and the gross, never the new net beside the old gross.
+TEST_F(AllocationWindow, JaToATypedNetWritesThePremiumBlockAsThePremiumDialogWorksItOut) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 500, .zahlweise = "1/4"}});
+    {
+        dbf::DbServer contract;
+        ASSERT_TRUE(contract.open(program() + "Vertrag.dbf", true));
+        ASSERT_TRUE(contract.goTo(recs[0]));
+        for (const auto& [name, value] :
+             std::vector<std::pair<const char*, double>>{{"NACHPRO1", 10},
+                                                         {"ZUPRO1", 5},
+                                                         {"ZUSCHLAG2", 2.5},
+                                                         {"GEBUEHR", 1},
+                                                         {"RATENPRO", 3},
+                                                         {"VSTEUER", 19}})
+            contract.fieldPut(name, rt::Value(value));
+        ASSERT_TRUE(contract.commit());
+    }
+    prov::DTAPROVGESELLZUORDNEN& w = openTypedAndTicked(voucher(7, "Alpha", 100, 0));
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    EXPECT_TRUE(w.isDestroyed());
+    window_ = nullptr;
+    const std::pair<const char*, double> expected[] = {
+        {"NETTO", 600},        {"NACHLASS1", -60},   {"NACHLASSSU", -60}, {"ZUSCHLAG1", 30},
+        {"ZUSCHLAG2", 2.5},    {"ZUSCHLAGSU", 32.5}, {"GEBUEHR", 1},      {"RATENZU", 17.21},
+        {"VSTEUERDM", 112.23}, {"BEITRAG", 702.94},  {"JAHRNETTO", 2400},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], name).asNumber(), value) << name;
 }
 
 }  // namespace

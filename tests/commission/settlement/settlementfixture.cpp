@@ -113,6 +113,8 @@ std::uint32_t SettlementTest::addLines(const std::vector<Line>& lines) const {
         t.fieldPut("Vermittler", rt::Value(l.broker));
         t.fieldPut("VProvP", rt::Value(l.percent));
         t.fieldPut("VProvW", rt::Value(l.commission));
+        t.fieldPut("BewSumme", rt::Value(l.bewSumme));
+        t.fieldPut("Netto", rt::Value(l.netto));
         t.fieldPut("Zahlung", rt::Value(l.zahlung));
         t.fieldPut("Beginn", rt::Value(rt::Date::fromYmd(2025, 1, 1)));
         require(t.commit(), "line");

@@ -38,6 +38,8 @@ struct Line {
     int abrechId = 0;
     std::string name = "Kunde";  // Nname
     double percent = 0;          // VProvP
+    double bewSumme = 0;         // BewSumme, the base of a valuation line
+    double netto = 0;            // Netto, the base of any other line
 };
 
 class SettlementTest : public ::testing::Test {

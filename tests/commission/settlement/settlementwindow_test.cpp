@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commission/allocation/allocationgridview.h"
 #include "commission/settlement/settlementforms.h"
 #include "commission/settlement/settlementregister.h"
 #include "commission/settlement/dtaprovvermittlerpa.h"
@@ -20,6 +21,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
+#include "platform/grid/celleditor.h"
 #include "platform/grid/column.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
@@ -231,6 +233,44 @@ TEST_F(SettlementWindow, EinzelbelegeShowsTheBrokersOpenLinesWithTheirSumsAndRet
     EXPECT_EQ(w.chosenBroker(), "<alle>");
 }
 
+// The lines show each rate as the allocation and the printout do: marked "≈" where the base
+// times the rate does not give the amount beside it (the insurer's typed 250,00 on 32.000,00),
+// in the open lines and in a booked settlement's; the overviews, which share the grid, keep
+// no rate display in their columns.
+TEST_F(SettlementWindow, EinzelbelegeMarkTheRateOfATypedAmount) {
+    addAgreement("V100", true, 0, 0, 0);
+    addVoucher(1, today());
+    Line exact{"V100", "Leben", 500.16, 1, false, 0, "Adam", 1.563, 32000};
+    Line typed{"V100", "Leben", 250, 1, false, 0, "Becker", 0.781, 32000};
+    Line premium{"V100", "Hausrat", 24, 1, false, 0, "Christ", 10};
+    premium.netto = 240;
+    addLines({exact, typed, premium});
+    Window w(nullptr, data(), folder());
+    grid::Browser& grid = *w.BBBELEGE();
+    const auto rates = [&grid] {
+        std::vector<std::string> shown;
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            shown.push_back(prov::shownCellText(grid, row, "VProvP"));
+        return shown;
+    };
+    select(w, 1);
+    w.PSHEINZELBELEGE();
+    ASSERT_EQ(w.view(), View::OFFENEBELEGE);
+    EXPECT_EQ(rates(), (std::vector<std::string>{"1,563", "≈ 0,781", "10,000"}));
+    w.PSHEINZELBELEGE();
+    ASSERT_EQ(w.view(), View::OFFENEABRECHNUNGEN);
+    for (int column = 0; column < grid.view()->model()->columnCount(); ++column)
+        EXPECT_EQ(dynamic_cast<grid::CellEditor*>(grid.view()->itemDelegateForColumn(column)),
+                  nullptr)
+            << column;
+    book(w);
+    choose(w, "Abrechnung gebucht");
+    select(w, 1);
+    w.PSHEINZELBELEGE();
+    ASSERT_EQ(w.view(), View::ABGERECHNETEBELEGE);
+    EXPECT_EQ(rates(), (std::vector<std::string>{"10,000", "1,563", "≈ 0,781"}));
+}
+
 TEST_F(SettlementWindow, WithoutOpenLinesBothListsAreEmpty) {
     addAgreement("V100", true, 10, 500, 0);
     addLines({{"", "Leben", 100, 1}});  // a line without broker makes no settlement
@@ -390,6 +430,44 @@ TEST_F(SettlementWindow, DruckenPrintsTheSettlementOfTheSelectedOpenRow) {
     w.PSHDRUCKEN();
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_EQ(printed[2].broker, "V401");
+}
+
+// The previews of the settlement and its letter run one after the other over the window, which
+// the bookkeeper can bring back in between: its grid is drawn with its rows the whole time, in
+// the overview and in the settlement's lines (made afresh for the print), and afterwards.
+TEST_F(SettlementWindow, WhileThePrintoutsAreShownTheGridIsDrawnWithItsRows) {
+    addAgreement("V401", true, 0, 0, 0);
+    addVoucher(1, today());
+    addLines({{"V401", "Hausrat", 70, 1, false, 0, "Zeller"},
+              {"V401", "Glas", 30, 1, false, 0, "Adam"}});
+    addBroker(withAddressAndBank({{"VermittNr", "V401"}, {"Nname", "Erster"}}));
+    Window w(nullptr, data(), folder());
+    grid::Browser& grid = *w.BBBELEGE();
+    struct Seen {
+        bool drawn;
+        int rows;
+    };
+    std::vector<Seen> seen;
+    w.setPrinter([&](gui::Window&, const Window::PrintJob& job) {
+        EXPECT_TRUE(job.withLetter);
+        seen.push_back({grid.view()->updatesEnabled() && grid.view()->viewport()->updatesEnabled(),
+                        grid.rowCount()});
+    });
+    select(w, 1);
+    book(w);
+    w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    choose(w, "Abrechnung gebucht");
+    select(w, 1);
+    w.PSHEINZELBELEGE();
+    ASSERT_EQ(w.view(), View::ABGERECHNETEBELEGE);
+    w.control<gui::PushButton>("PSHDRUCKEN")->click();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].drawn);
+    EXPECT_EQ(seen[0].rows, 1) << "the open settlement";
+    EXPECT_TRUE(seen[1].drawn);
+    EXPECT_EQ(seen[1].rows, 2) << "the settlement's lines";
+    EXPECT_TRUE(grid.view()->updatesEnabled());
+    EXPECT_EQ(grid.rowCount(), 2);
 }
 
 TEST_F(SettlementWindow, PrintingHandsOverTheSettlementItsLinesAndTheBrokersAddress) {

@@ -2,6 +2,7 @@
 // booking, the checks of "&OK", the duplicate-number notice, and the lists it is given.
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QClipboard>
 #include <QTest>
 
@@ -484,7 +485,7 @@ TEST_F(VoucherDialog, AStoredValueThatIsNoNumberOrDateShowsAsUnreadableAndStays)
                           QApplication::processEvents();
                           EXPECT_EQ(d.control("SLEGESDATUM")->text(), "########");
                           EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "########");
-                          EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1000,00");
+                          EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1.000,00");
                           testsupport::typeInto(d, "SLEBEMERKUNG", "geprüft");
                           click(d, "PSHOK");
                           EXPECT_TRUE(d.isEnded());
@@ -532,7 +533,7 @@ TEST_F(VoucherDialog, AnAmountChangedBesideAnUnreadableCommissionSumIsRefusedUnt
                           EXPECT_FALSE(d.isEnded());
                           // The stored rest stays whole while the dialog is open.
                           EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 1000);
-                          testsupport::typeInto(d, "SLEPROVSUMME", "^A990,00");
+                          testsupport::typeInto(d, "SLEPROVSUMME", "^A1050,00");
                           click(d, "PSHOK");
                           EXPECT_TRUE(d.isEnded());
                       })
@@ -547,7 +548,7 @@ TEST_F(VoucherDialog, AnAmountChangedBesideAnUnreadableCommissionSumIsRefusedUnt
         dialog.show();
     }
     vouchers.unlock(record);
-    EXPECT_EQ(voucherField(record, "ProvSumme").asNumber(), 990);
+    EXPECT_EQ(voucherField(record, "ProvSumme").asNumber(), 1050);
     EXPECT_EQ(voucherField(record, "ProvBetrag").asNumber(), 900);
     EXPECT_NE(voucherField(record, "ZuOrdF").asNumber(), rest) << "follows the typed amounts";
 }
@@ -891,6 +892,123 @@ TEST_F(VoucherDialog, AClickOnOkSaysAWrongDateOnceAndCancelLeavesWithoutAWord) {
     EXPECT_EQ(script.shown().size(), 2u) << "the dialog and one notice";
     EXPECT_EQ(dialog.result(), 2);
     EXPECT_EQ(voucherRows(), 0u);
+}
+
+// A commission sum or payout lowered below what the voucher's lines already hold, in either
+// sign, is refused in words naming both sums, and nothing is stored: the voucher keeps its sum
+// and rest (no ZuOrdF of -20,00, no "begun" state). The sum the lines hold is taken.
+TEST_F(VoucherDialog, AnAmountBelowWhatIsAllocatedIsRefusedNamingBothSums) {
+    const struct {
+        const char* name;
+        double provSumme, provBetrag, zuOrdW;
+        const char* edit;     // the amount typed over
+        const char* typed;    // as the clerk types it
+        const char* refusal;  // nullptr: stored
+    } cases[] = {
+        {"commission sum", 1200, 1000, 1120, "SLEPROVSUMME", "1100",
+         "Die diesem Beleg bereits zugeordneten Provisionsbeträge (1.120,00) sind höher als "
+         "die Provisionssumme (1.100,00).\r\nBitte geben Sie mindestens 1.120,00 ein, oder "
+         "nehmen Sie zuerst Verträge aus der Zuordnung des Belegs."},
+        {"charge-back", -1200, -1000, -1120, "SLEPROVSUMME", "1100-",
+         "Die diesem Beleg bereits zugeordneten Provisionsbeträge (-1.120,00) sind niedriger "
+         "als die Provisionssumme (-1.100,00).\r\nBitte geben Sie höchstens -1.120,00 ein, "
+         "oder nehmen Sie zuerst Verträge aus der Zuordnung des Belegs."},
+        {"down to what is allocated", 1200, 1000, 1120, "SLEPROVSUMME", "1120", nullptr},
+    };
+    std::uint32_t id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t record = addVoucher({.id = ++id,
+                                                 .gesell = "Alsenia",
+                                                 .gesDatum = rt::makeDate(2026, 3, 1),
+                                                 .provBetrag = c.provBetrag,
+                                                 .provSumme = c.provSumme,
+                                                 .zuOrdW = c.zuOrdW});
+        const double restBefore = voucherField(record, "ZuOrdF").asNumber();
+        vouchers.goTo(record);
+        ASSERT_TRUE(vouchers.rlock());
+        gui::test::ModalScript script;
+        script.expectDialog("DLGPROVGESELL", [&c](gui::DialogWindow& d) {
+            testsupport::typeInto(d, c.edit, std::string("^A") + c.typed + "^T");
+            click(d, "PSHOK");
+            if (c.refusal == nullptr) return;
+            EXPECT_FALSE(d.isEnded());
+            EXPECT_TRUE(d.control(c.edit)->widget()->hasFocus()) << "back in the amount";
+            click(d, "PSHABBRECHEN");
+        });
+        if (c.refusal != nullptr) script.expectBox(BoxAnswer::Ok, c.refusal);
+        prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::BEARBEITEN,
+                                   data());
+        dialog.show();
+        vouchers.unlock(record);
+        EXPECT_EQ(script.pending(), 0u);
+        if (c.refusal != nullptr) {
+            EXPECT_DOUBLE_EQ(voucherField(record, "ProvSumme").asNumber(), c.provSumme);
+            EXPECT_DOUBLE_EQ(voucherField(record, "ProvBetrag").asNumber(), c.provBetrag);
+            EXPECT_DOUBLE_EQ(voucherField(record, "ZuOrdF").asNumber(), restBefore);
+        } else {
+            EXPECT_DOUBLE_EQ(voucherField(record, "ProvSumme").asNumber(), 1120);
+            EXPECT_DOUBLE_EQ(voucherField(record, "ZuOrdF").asNumber(), 0);
+            EXPECT_TRUE(voucherField(record, "ZuOrdnung").asLogic());
+        }
+    }
+}
+
+// The amounts read as every amount of the program does, with thousands points, while the clerk
+// is not in them; in a field being typed into it is the plain figure the keys work on, and what
+// is typed is stored exactly.
+TEST_F(VoucherDialog, AmountsShowThousandsPointsWhileNotBeingEdited) {
+    const std::uint32_t record = addVoucher({.id = 5,
+                                             .gesell = "Alsenia",
+                                             .gesDatum = rt::makeDate(2026, 3, 1),
+                                             .provBetrag = 1425,
+                                             .provSumme = 19008.51});
+    vouchers.goTo(record);
+    ASSERT_TRUE(vouchers.rlock());
+    run(Mode::BEARBEITEN, [](gui::DialogWindow& d) {
+        EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "19.008,51");
+        EXPECT_EQ(d.control("SLEPROVBETRAG")->text(), "1.425,00");
+        EXPECT_EQ(d.control("SLEPROVSTORES")->text(), "0,00");
+        testsupport::typeInto(d, "SLEPROVSUMME", "");
+        EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "19008,51") << "being edited";
+        testsupport::typeKeys(d.control("SLEPROVSUMME")->widget(), "^A1234567,5^T");
+        EXPECT_EQ(d.control("SLEPROVSUMME")->text(), "1.234.567,50");
+        EXPECT_DOUBLE_EQ(d.control<fw::SLENUMERIC>("SLEPROVSUMME")->VALUE(), 1234567.5);
+        click(d, "PSHOK");
+    });
+    vouchers.unlock(record);
+    EXPECT_DOUBLE_EQ(voucherField(record, "ProvSumme").asNumber(), 1234567.5);
+    EXPECT_DOUBLE_EQ(voucherField(record, "ProvBetrag").asNumber(), 1425);
+}
+
+// A box about a text typed past its width takes the focus for a while, as on the desktop; when
+// it closes, the caret is where the clerk left it: Backspace takes the last character typed,
+// not nothing at the field's start.
+TEST_F(VoucherDialog, AfterTheWidthBoxTheCaretStaysBehindTheLastCharacterTyped) {
+    const std::string note(100, 'x');
+    gui::test::ModalScript script;
+    script.expectDialog("DLGPROVGESELL", [&](gui::DialogWindow& d) {
+        QWidget* edit = d.control("SLEBEMERKUNG")->widget();
+        testsupport::typeInto(d, "SLEBEMERKUNG", note.substr(0, 99) + "y");
+        testsupport::typeKeys(edit, "z");
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(edit, &back);
+        fwtest::settle();
+        testsupport::typeKeys(edit, "^B");
+        EXPECT_EQ(d.control("SLEBEMERKUNG")->text(), note.substr(0, 99));
+        testsupport::typeKeys(edit, "w");
+        EXPECT_EQ(d.control("SLEBEMERKUNG")->text(), note.substr(0, 99) + "w");
+        click(d, "PSHABBRECHEN");
+    });
+    script.expectBox(BoxAnswer::Ok, "höchstens 100 Zeichen", [] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) return;
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(focused, &away);
+    });
+    prov::DLGPROVGESELL dialog(&owner, vouchers, insurers, rt::Value(), Mode::NEU, data());
+    dialog.show();
+    EXPECT_EQ(script.pending(), 0u);
 }
 
 }  // namespace

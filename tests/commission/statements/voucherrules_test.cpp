@@ -127,4 +127,49 @@ TEST(StatementForms, EveryFormFitsItsCaptionsAndTexts) {
     }
 }
 
+// A voucher without a commission sum is allocated against its payout: the payout lowered below
+// what is allocated is refused naming it; an amount of 0,00 sets no bound, and unreadable
+// amounts stay as stored and are not weighed.
+TEST_F(VoucherRules, TheAmountToAllocateMayNotFallBelowTheAllocatedSumInItsSign) {
+    const std::uint32_t record = addVoucher({.id = 3, .gesell = "Alsenia", .provBetrag = 1200});
+    dbf::DbServer vouchers;
+    ASSERT_TRUE(prov::openVoucherTable(vouchers, data(), prov::kOrderBelegId));
+    ASSERT_TRUE(vouchers.goTo(record));
+    struct Case {
+        double provSumme, provBetrag, allocated;
+        const char* field;  // nullptr: taken
+        bool unreadable = false;
+    };
+    const Case cases[] = {
+        {0, 1100, 1120, "ProvBetrag"},
+        {0, -1100, -1120, "ProvBetrag"},
+        {0, 1120, 1120, nullptr},
+        {1100, 2000, 1120, "ProvSumme"},  // the sum decides, not the payout
+        {1200, 1000, 1120, nullptr},
+        {0, 0, 1120, nullptr},
+        {-1200, -1000, 1120, nullptr},  // a charge-back is exceeded only below it
+        {1100, 1000, 1120, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.provSumme) + " " + std::to_string(c.provBetrag));
+        prov::VoucherEntry entry = prov::readVoucher(vouchers);
+        entry.provSumme = c.provSumme;
+        entry.provBetrag = c.provBetrag;
+        if (c.unreadable) entry.unreadable = {"ProvSumme"};
+        const std::optional<prov::VoucherRefusal> refusal =
+            prov::voucherEntryRefusal(vouchers, entry, c.allocated);
+        if (c.field == nullptr) {
+            EXPECT_FALSE(refusal.has_value()) << refusal->text;
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->field, c.field);
+        EXPECT_NE(refusal->text.find(std::string(c.field) == "ProvBetrag" ? "der Auszahlungsbetrag"
+                                                                          : "die Provisionssumme"),
+                  std::string::npos)
+            << refusal->text;
+    }
+    vouchers.close();
+}
+
 }  // namespace

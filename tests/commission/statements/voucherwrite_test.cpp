@@ -132,11 +132,18 @@ TEST_F(VoucherWrite, AValueItsFieldCannotHoldIsRefusedByNameAndNothingIsWritten)
                                   typeAmount(d, c.control, c.typed);
                               else
                                   d.control(c.control)->setText(c.typed);
-                              const std::string shown = d.control(c.control)->text();
+                              // An amount shows thousands points only while it is not being
+                              // edited: its figure is compared.
+                              const auto figure = [&d, &c] {
+                                  auto* amount = d.control<fw::SLENUMERIC>(c.control);
+                                  return amount != nullptr ? amount->plainText()
+                                                           : d.control(c.control)->text();
+                              };
+                              const std::string shown = figure();
                               d.control<gui::PushButton>("PSHOK")->click();
                               EXPECT_FALSE(d.isEnded()) << c.message;
                               // What was typed stays for the user to correct, where it was typed.
-                              EXPECT_EQ(d.control(c.control)->text(), shown) << c.message;
+                              EXPECT_EQ(figure(), shown) << c.message;
                               QApplication::processEvents();
                               EXPECT_TRUE(d.control(c.control)->widget()->hasFocus()) << c.message;
                               d.control<gui::PushButton>("PSHABBRECHEN")->click();

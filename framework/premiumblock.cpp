@@ -1,16 +1,19 @@
 // The premium block in whole cents: net to gross, and from the gross the tax it contains and the
 // net whose amount before tax is the rest.
-#include "main/contracts/premium.h"
+#include "framework/premiumblock.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
-namespace contracts {
+namespace fw {
 
 namespace {
 
@@ -195,4 +198,50 @@ PremiumBlock premiumFromGross(double gross, const PremiumRates& rates) {
     return toBlock(block, r);
 }
 
-}  // namespace contracts
+std::optional<PremiumRates> storedPremiumRates(dbf::DbServer& contracts) {
+    constexpr const char* kRateFields[] = {"NACHPRO1",  "NACHPRO2", "NACHPRO3", "ZUPRO1",
+                                           "ZUSCHLAG2", "GEBUEHR",  "RATENPRO", "VSTEUER"};
+    for (const char* field : kRateFields)
+        if (!contracts.fieldReadable(field)) return std::nullopt;
+    const auto number = [&contracts](const char* field) {
+        return contracts.fieldGet(field).asNumber();
+    };
+    PremiumRates rates;
+    rates.discountRates = {number("NACHPRO1"), number("NACHPRO2"), number("NACHPRO3")};
+    rates.surchargeRate = number("ZUPRO1");
+    rates.surcharge2 = number("ZUSCHLAG2");
+    rates.fee = number("GEBUEHR");
+    rates.instalmentRate = number("RATENPRO");
+    rates.taxRate = number("VSTEUER");
+    const rt::Value period = contracts.fieldGet("ZAHLWEISE");
+    rates.paymentsPerYear = paymentsPerYear(period.isString() ? period.asString() : "");
+    return rates;
+}
+
+bool putPremiumBlock(dbf::DbServer& contracts, const PremiumBlock& block) {
+    const std::pair<const char*, double> amounts[] = {
+        {"NETTO", block.net},
+        {"NACHLASS1", block.discounts[0]},
+        {"NACHLASS2", block.discounts[1]},
+        {"NACHLASS3", block.discounts[2]},
+        {"NACHLASSSU", block.discountSum},
+        {"ZUSCHLAG1", block.surcharge1},
+        {"ZUSCHLAGSU", block.surchargeSum},
+        {"RATENZU", block.instalment},
+        {"VSTEUERDM", block.tax},
+        {"BEITRAG", block.gross},
+        {"JAHRNETTO", block.yearlyNet},
+    };
+    // All or nothing: a gross too wide for its field must not leave the net changed beside the
+    // old gross.
+    for (const auto& [field, amount] : amounts) {
+        const std::optional<dbf::FieldSpec> spec = contracts.fieldInfo(contracts.fieldPos(field));
+        if (spec && spec->type == 'N' && !rt::fitsWidth(amount, spec->length, spec->decimals))
+            return false;
+    }
+    for (const auto& [field, amount] : amounts)
+        if (contracts.fieldPos(field) != 0) contracts.fieldPut(field, rt::Value(amount));
+    return true;
+}
+
+}  // namespace fw

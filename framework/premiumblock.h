@@ -22,11 +22,21 @@
 //
 // All arithmetic is on whole cents and hundredths of a percent, so no binary fraction creeps
 // into an amount.
+//
+// Both programs work the block out by these functions: the main program's premium dialog, and
+// the commission program's allocation when the bookkeeper lets a typed net premium or payment
+// frequency into the contract (storedPremiumRates, putPremiumBlock), so that a contract's net,
+// yearly net and gross never disagree whichever program changed it.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
-namespace contracts {
+namespace dbf {
+class DbServer;
+}
+
+namespace fw {
 
 // The inputs besides the net or the gross: percentages and amounts as the dialog shows them.
 struct PremiumRates {
@@ -62,4 +72,15 @@ int paymentsPerYear(std::string_view period);
 PremiumBlock premiumFromNet(double net, const PremiumRates& rates);
 PremiumBlock premiumFromGross(double gross, const PremiumRates& rates);
 
-}  // namespace contracts
+// The rates of the contract the server stands on, as Vertrag.dbf keeps them (NACHPRO1..3,
+// ZUPRO1, ZUSCHLAG2, GEBUEHR, RATENPRO, VSTEUER, ZAHLWEISE); nothing when one of the numbers
+// cannot be read (another program's "**********"), as nothing is worked out from such a value.
+std::optional<PremiumRates> storedPremiumRates(dbf::DbServer& contracts);
+
+// Puts every amount of the block into the contract the server stands on (NETTO, NACHLASS1..3,
+// NACHLASSSU, ZUSCHLAG1, ZUSCHLAGSU, RATENZU, VSTEUERDM, BEITRAG, JAHRNETTO; the inputs
+// ZUSCHLAG2 and GEBUEHR stay), nothing committed. False, nothing put, when an amount does not
+// fit its field.
+bool putPremiumBlock(dbf::DbServer& contracts, const PremiumBlock& block);
+
+}  // namespace fw

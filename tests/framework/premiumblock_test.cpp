@@ -7,13 +7,13 @@
 #include <cmath>
 #include <string>
 
-#include "main/contracts/premium.h"
+#include "framework/premiumblock.h"
 #include "platform/runtime/number.h"
 
 namespace {
 
-using contracts::PremiumBlock;
-using contracts::PremiumRates;
+using fw::PremiumBlock;
+using fw::PremiumRates;
 
 std::int64_t cents(double amount) {
     return rt::toCents(amount);
@@ -29,8 +29,7 @@ TEST(PaymentsPerYear, PeriodTexts) {
         {"1/4           ", 4}, {"1/12", 12},          {"1/12          ", 12},
         {"Einmalbeitrag", 1},  {"beitragsfrei", 1},   {"", 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(contracts::paymentsPerYear(c.period), c.payments) << c.period;
+    for (const Case& c : cases) EXPECT_EQ(fw::paymentsPerYear(c.period), c.payments) << c.period;
 }
 
 struct Example {
@@ -98,21 +97,20 @@ void expectBlock(const PremiumBlock& got, const PremiumBlock& want, const std::s
 
 TEST(PremiumFromNet, WorkedExamples) {
     for (const Example& e : kExamples)
-        expectBlock(contracts::premiumFromNet(e.net, e.rates), e.expected, e.name);
+        expectBlock(fw::premiumFromNet(e.net, e.rates), e.expected, e.name);
 }
 
 // The gross entry of each example's gross gives the whole block of the net entry back; the
 // old back-computation gave net 83,40 for the gross 119,48 of the third example.
 TEST(PremiumFromGross, GivesTheNetEntryBlockBack) {
     for (const Example& e : kExamples)
-        expectBlock(contracts::premiumFromGross(e.expected.gross, e.rates), e.expected, e.name);
+        expectBlock(fw::premiumFromGross(e.expected.gross, e.rates), e.expected, e.name);
 }
 
 TEST(PremiumFromGross, PeriodsWithoutInstalmentsTakeTheNetOnce) {
     for (const char* period : {"Einmalbeitrag", "beitragsfrei", ""}) {
-        const PremiumRates rates{.taxRate = 0,
-                                 .paymentsPerYear = contracts::paymentsPerYear(period)};
-        const PremiumBlock b = contracts::premiumFromGross(87.65, rates);
+        const PremiumRates rates{.taxRate = 0, .paymentsPerYear = fw::paymentsPerYear(period)};
+        const PremiumBlock b = fw::premiumFromGross(87.65, rates);
         EXPECT_EQ(cents(b.net), 8765) << period;
         EXPECT_EQ(cents(b.tax), 0) << period;
         EXPECT_EQ(cents(b.yearlyNet), 8765) << period;
@@ -146,7 +144,7 @@ TEST(PremiumFromGross, TakesTheContainedTaxFirstAndTheNetAsTheRest) {
         {0.06, 19, 5, 1},
     };
     for (const Case& c : cases) {
-        const PremiumBlock b = contracts::premiumFromGross(c.gross, {.taxRate = c.taxRate});
+        const PremiumBlock b = fw::premiumFromGross(c.gross, {.taxRate = c.taxRate});
         const std::string what = std::to_string(c.gross) + " at " + std::to_string(c.taxRate);
         EXPECT_EQ(cents(b.tax), c.tax) << what;
         EXPECT_EQ(cents(b.net), c.net) << what;
@@ -160,7 +158,7 @@ TEST(PremiumFromGross, TakesTheContainedTaxFirstAndTheNetAsTheRest) {
 // adds up to the gross entered, the net taking the rest.
 TEST(PremiumFromGross, DiscountsOfAHundredPercentStillAddUp) {
     const PremiumRates rates{.discountRates = {60, 40, 0}, .fee = 5, .taxRate = 16};
-    const PremiumBlock b = contracts::premiumFromGross(10.00, rates);
+    const PremiumBlock b = fw::premiumFromGross(10.00, rates);
     EXPECT_EQ(cents(b.gross), 1000);
     EXPECT_EQ(cents(b.tax), 138);
     EXPECT_EQ(cents(b.net), 362);
@@ -185,7 +183,7 @@ const PremiumRates kRateSets[] = {
 };
 
 std::int64_t grossOf(std::int64_t net, const PremiumRates& rates) {
-    return cents(contracts::premiumFromNet(rt::fromCents(net), rates).gross);
+    return cents(fw::premiumFromNet(rt::fromCents(net), rates).gross);
 }
 
 // Net entry, then gross entry of its gross: the same gross again, and the same net wherever no
@@ -195,7 +193,7 @@ TEST(PremiumRoundTrip, NetThenGrossAgreesToTheCent) {
     for (const PremiumRates& rates : kRateSets) {
         for (std::int64_t c = 0; c <= 250000; c += 997) {
             const std::int64_t gross = grossOf(c, rates);
-            const PremiumBlock back = contracts::premiumFromGross(rt::fromCents(gross), rates);
+            const PremiumBlock back = fw::premiumFromGross(rt::fromCents(gross), rates);
             ASSERT_EQ(grossOf(cents(back.net), rates), gross)
                 << "net " << c << " tax " << rates.taxRate;
             bool alone = true;
@@ -216,7 +214,7 @@ TEST(PremiumRoundTrip, AnyGrossAddsUp) {
     for (const PremiumRates& rates : kRateSets) {
         const std::int64_t taxRate = cents(rates.taxRate);
         for (std::int64_t g = -40000; g <= 400000; g += 1013) {
-            const PremiumBlock back = contracts::premiumFromGross(rt::fromCents(g), rates);
+            const PremiumBlock back = fw::premiumFromGross(rt::fromCents(g), rates);
             EXPECT_EQ(cents(back.gross), g);
             EXPECT_EQ(partsOf(back), g) << "gross " << g << " tax " << rates.taxRate;
             const double contained = static_cast<double>(g) * static_cast<double>(taxRate) /
@@ -228,7 +226,7 @@ TEST(PremiumRoundTrip, AnyGrossAddsUp) {
                 bool near = false;
                 for (std::int64_t d = -1; d <= 1 && !near; ++d) {
                     const PremiumBlock entry =
-                        contracts::premiumFromNet(rt::fromCents(cents(back.net) + d), rates);
+                        fw::premiumFromNet(rt::fromCents(cents(back.net) + d), rates);
                     near = cents(entry.discountSum) == cents(back.discountSum) &&
                            cents(entry.surchargeSum) == cents(back.surchargeSum) &&
                            cents(entry.instalment) == cents(back.instalment);
@@ -241,17 +239,17 @@ TEST(PremiumRoundTrip, AnyGrossAddsUp) {
 
 TEST(PremiumRoundTrip, NegativeAmountsRoundSymmetrically) {
     const PremiumRates rates{.discountRates = {10, 0, 0}, .taxRate = 16};
-    const PremiumBlock b = contracts::premiumFromNet(-100.05, rates);
+    const PremiumBlock b = fw::premiumFromNet(-100.05, rates);
     EXPECT_EQ(cents(b.discounts[0]), 1001);  // -(-10.005) rounds away from zero
     // The gross entry of a negative gross is the positive one's block negated (-100,05 and
     // -100,04 both give that gross; the nearer to the exact inverse is taken on either side).
-    const PremiumBlock down = contracts::premiumFromGross(b.gross, rates);
-    const PremiumBlock up = contracts::premiumFromGross(-b.gross, rates);
+    const PremiumBlock down = fw::premiumFromGross(b.gross, rates);
+    const PremiumBlock up = fw::premiumFromGross(-b.gross, rates);
     EXPECT_EQ(cents(down.net), -cents(up.net));
     EXPECT_EQ(cents(down.discountSum), -cents(up.discountSum));
     EXPECT_EQ(cents(down.tax), -cents(up.tax));
     EXPECT_EQ(cents(down.gross), cents(b.gross));
-    EXPECT_EQ(cents(contracts::premiumFromNet(down.net, rates).gross), cents(b.gross));
+    EXPECT_EQ(cents(fw::premiumFromNet(down.net, rates).gross), cents(b.gross));
 }
 
 }  // namespace
