@@ -92,11 +92,11 @@ public:
     // Table to field: a field bound to its window's server shows the field's value, a text
     // without its trailing blanks, and counts as unchanged; an unbound field without a value
     // but with a field spec gets the empty value of that field spec's type.
-    void __SCATTER();
+    void __SCATTER();  // NOLINT(bugprone-reserved-identifier): the program's own name
     // Field to table: a changed field bound to its window's server writes its value into the
     // record buffer and answers whether the server took it; an unchanged or unbound field
     // writes nothing and answers true.
-    bool __GATHER();
+    bool __GATHER();  // NOLINT(bugprone-reserved-identifier): the program's own name
 
     // Shows the context menu (when one is set) with its top-left corner at a screen position.
     void showContextMenu(gui::Point screenPosition);

@@ -618,6 +618,19 @@ EditOutcome ALLOCATION::tick(grid::ArrayServer& table, bool value) {
     return EditOutcome::Nothing;
 }
 
+bool ALLOCATION::noteBookedSince(dbf::DbServer& lines, grid::ArrayServer& table) {
+    if (!allocated_ || &table != allocated_.get() || table.eof() || table.deleted()) return false;
+    if (table.fieldGet(kAbrechID).asNumber() > 0) return false;
+    const LoadedRow* was = loadedRow(table);
+    if (was == nullptr || was->line == 0 || !lines.goTo(was->line) || lines.eof() ||
+        lines.deleted() || std::llround(lines.fieldGet("BelegID").asNumber()) != belegId_)
+        return false;
+    const std::int64_t settlement = std::llround(lines.fieldGet("AbrechID").asNumber());
+    if (settlement <= 0) return false;
+    table.fieldPut(kAbrechID, rt::Value(double(settlement)));
+    return true;
+}
+
 EditOutcome ALLOCATION::takeOver(grid::ArrayServer& table, std::string_view field,
                                  const rt::Value& value) {
     if (busy_ || !open_ || (&table != open_.get() && &table != allocated_.get()))

@@ -316,6 +316,11 @@ public:
     void setSchemeWriteBack(bool write) { schemeWriteBack_ = write; }
     // The settlement id of the row of the last RefusedBooked.
     std::int64_t refusedSettlement() const { return refusedSettlement_; }
+    // Before an allocated row is taken back: whether a settlement booked its line in `lines`
+    // (TabProZ.dbf) since it was read, on another workstation. The row then carries that
+    // settlement's id, and taking it back is refused as for a line booked before (RefusedBooked)
+    // instead of seeming to work while the save keeps the line.
+    bool noteBookedSince(dbf::DbServer& lines, grid::ArrayServer& table);
     // The allocated agency amounts the last RefusedLimit would have made.
     double refusedAllocation() const { return double(refusedAllocationCents_) / 100; }
     // The percentage the last RefusedAbsurd refused (typed, or derived from a typed amount).

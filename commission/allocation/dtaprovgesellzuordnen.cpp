@@ -472,6 +472,11 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
     // The rules' own writes come back through the same notification.
     if (editing_ || !allocation_) return;
     editing_ = true;
+    // A line taken back may have been booked by a settlement on another workstation since it
+    // was read: that is refused as for a line booked before, not seemingly taken back.
+    if (rt::upper(field) == "ZUORDERL" && &table == allocation_->OSRVERL() && lines_ &&
+        lines_->used())
+        allocation_->noteBookedSince(*lines_, table);
     const EditOutcome outcome = allocation_->takeOver(table, field, table.fieldGet(field));
     editing_ = false;
     bool told = outcome != EditOutcome::Changed && outcome != EditOutcome::Moved &&

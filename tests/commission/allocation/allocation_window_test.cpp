@@ -338,6 +338,41 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 5.0);
 }
 
+// A settlement on another workstation books a line while the window shows it allocated: taking
+// it back is refused in the words of a line booked before, the row stays ticked, and the save
+// keeps the line as the settlement booked it.
+TEST_F(AllocationWindow, ALineBookedElsewhereSinceItWasReadIsRefusedWhenTakenBack) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    const auto recs = contracts({{.vnr = 1, .netto = 50}});
+    const std::uint32_t booked = line(7, recs[0], 1, {{"AGProvW", rt::Value(5.0)}});
+    prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
+    grid::Browser& lower = *w.BBVERTRAEGEERL();
+    ASSERT_EQ(lower.rowCount(), 1);
+    const std::string lines = data() + "TabProZ.dbf";
+    testsupport::runSideBySide({[&] {
+        dbf::DbServer settlement;
+        if (!settlement.open(lines, true) || !settlement.goTo(booked)) return 1;
+        settlement.fieldPut("AbrechID", rt::Value(23));
+        return settlement.commit() ? 0 : 2;
+    }});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "mit Abrechnungs-ID 23 ausbezahlt!");
+        tick(lower, 1, false);
+        processEvents();
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    EXPECT_EQ(lower.rowCount(), 1);
+    EXPECT_EQ(lower.cellCheck(1, columnOf(lower, "ZuOrdErl") + 1), true);
+    EXPECT_DOUBLE_EQ(amount("SLEPROVBETRAGZUGEORDNET"), 5.0);
+    w.control<gui::PushButton>("PSHOK")->click();
+    processEvents();
+    window_ = nullptr;
+    EXPECT_EQ(linesOf(7), (std::vector<std::uint32_t>{booked}));
+    EXPECT_DOUBLE_EQ(field(lines, booked, "AbrechID").asNumber(), 23);
+}
+
 TEST_F(AllocationWindow, TypedValuesUpdateTheRowAndTheFooters) {
     agreement("V100", true, "");
     schemeRow("Alpha", "Hausrat", "", 10, {});
