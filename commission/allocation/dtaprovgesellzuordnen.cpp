@@ -3,7 +3,6 @@
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,7 @@
 #include "platform/grid/column.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
@@ -512,8 +512,8 @@ void DTAPROVGESELLZUORDNEN::keepActivation(grid::ArrayServer& table) {
     // from the editor, which is closed behind it: on the desktop the activation then returns to
     // a control the window picks or to another window, and the next figures typed land there.
     // Once the editor is gone, the window is the active one again and the grid has the focus.
-    // The view is the timer's context: a window closed meanwhile takes the call with it.
-    QTimer::singleShot(0, view, [this, view] {
+    // The view is the call's context: a window closed meanwhile takes the call with it.
+    gui::later(view, [this, view] {
         if (isDestroyed()) return;
         toTop();
         view->setFocus(Qt::OtherFocusReason);
