@@ -28,6 +28,7 @@
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
+#include "framework/progressjob.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbclient.h"
@@ -559,6 +560,12 @@ void DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER() {
 void DTAPROVGESELLZUORDNEN::PSHOK() {
     if (!allocation_) {
         close();
+        return;
+    }
+    // One save at a time: an OK that reaches the window while a save runs starts nothing.
+    const fw::ProgressJob job("Provisionszuordnung wird gespeichert...");
+    if (!job.started()) {
+        gui::infoBox(this, "Hinweis", job.refusal());
         return;
     }
     if (!lines_ || !lines_->used() || !vouchers_ || !vouchers_->used()) {
