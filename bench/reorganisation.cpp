@@ -7,12 +7,14 @@
 //   ADRESSENREPLACE      the transfer of the marks Eigen and Fremd into the customers
 //   ADRESSENREPLACE2     the transfer of the status Kennz into the customers
 //   slowest_other        the slowest of the other rows (named on stderr)
-//   max_event_gap        the longest time the event loop was not served during the run
+//   max_event_gap        the longest time the progress window was not served during the run
 // Target: run under 15000 ms for 20000 customers and 60000 contracts, the window responsive.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "bench/benchline.h"
 #include "framework/buildcontext.h"
+#include "framework/dlgprogress.h"
 #include "framework/inifile.h"
 #include "main/schema/dateien.h"
 #include "main/schema/reorgsteps.h"
@@ -83,35 +86,39 @@ int main(int argc, char** argv) {
             slowestName = current;
         }
     };
-    run.setStepObserver([&](const schema::ReorgStep& row, fw::DLGPROGRESS&) {
+    // The progress window is served whenever this timer of its own gets to fire (while the run
+    // goes on, the timers of every other window wait for its end).
+    QElapsedTimer sinceServed;
+    qint64 maxGap = 0;
+    std::string gapRow;
+    QPointer<QTimer> beat;
+    run.setStepObserver([&](const schema::ReorgStep& row, fw::DLGPROGRESS& dialog) {
         endRow();
         current = std::string(row.builder);
         rowStart = bench::Clock::now();
+        if (beat != nullptr) return;
+        beat = new QTimer(dialog.frameWidget());
+        beat->setTimerType(Qt::PreciseTimer);
+        beat->setInterval(1);
+        QObject::connect(beat, &QTimer::timeout, [&] {
+            if (sinceServed.nsecsElapsed() > maxGap) {
+                maxGap = sinceServed.nsecsElapsed();
+                gapRow = current;
+            }
+            sinceServed.restart();
+        });
+        beat->start();
+        sinceServed.start();
     });
-
-    // The event loop is served whenever this timer gets to fire.
-    QElapsedTimer sinceServed;
-    qint64 maxGap = 0;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(1);
-    std::string gapRow;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        if (sinceServed.nsecsElapsed() > maxGap) {
-            maxGap = sinceServed.nsecsElapsed();
-            gapRow = current;
-        }
-        sinceServed.restart();
-    });
-    beat.start();
-    sinceServed.start();
 
     start = bench::Clock::now();
     run.ANLEGEN(nullptr, 0, "Voll");
     const double total = bench::since(start);
     endRow();
-    maxGap = std::max(maxGap, sinceServed.nsecsElapsed());
-    beat.stop();
+    if (beat) {
+        beat->stop();
+        maxGap = std::max(maxGap, sinceServed.nsecsElapsed());
+    }
 
     bench::line("run", total);
     bench::line("ADRESSENREPLACE", replace1);

@@ -1,10 +1,10 @@
 // The wait box with message and bar that a window shows while it builds itself in slow steps.
 #include "framework/dlgladezeit.h"
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QWidget>
 
+#include "framework/progressevents.h"
 #include "platform/gui/bitmaps.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
@@ -87,7 +87,7 @@ DLGLADEZEIT::DLGLADEZEIT(gui::Window* owner, int minimum, int maximum, std::stri
 
 void DLGLADEZEIT::UPDATE(int position) {
     bar_->setPosition(position);
-    QCoreApplication::processEvents();
+    processProgressEvents(frameWidget());
 }
 
 void DLGLADEZEIT::ENDDIALOG() {

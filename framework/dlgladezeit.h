@@ -39,8 +39,8 @@ public:
     // any other kind shows a general message.
     DLGLADEZEIT(gui::Window* owner, int minimum, int maximum, std::string_view kind);
 
-    // Moves the bar (a position beyond the range shows as its end), then handles the events
-    // waiting at that moment, so that the box and its owner are painted while the work goes on.
+    // Moves the bar (a position beyond the range shows as its end), then lets the box handle its
+    // events; every other window's wait until the box is gone (fw::processProgressEvents).
     void UPDATE(int position);
     void ENDDIALOG();
 };

@@ -4,8 +4,9 @@
 // animation of pages flying from folder to folder.
 //
 // The job runs in the program's one message loop, so the dialog reacts only while the job
-// reports progress: UPDATE sets bar and status line and then lets the application handle every
-// pending event — a click on "Abbruch" among them, which sets the cancel flag. The job reads
+// reports progress: UPDATE sets bar and status line and then lets the dialog handle its events
+// — a click on "Abbruch" among them, which sets the cancel flag — while every other window's
+// wait (fw::processProgressEvents). The job reads
 // CANCEL where it can stop, and ends the dialog itself with ENDDIALOG.
 //
 //   fw::DLGPROGRESS progress(owner, 0, int(tables.size()), "Reorganisation");
@@ -53,7 +54,7 @@ public:
     ~DLGPROGRESS() override;
 
     // Sets the bar (a position outside the range shows as the nearest end) and the status line,
-    // then handles the application's pending events. Returns the dialog.
+    // then lets the dialog handle its events (fw::processProgressEvents). Returns the dialog.
     DLGPROGRESS& UPDATE(int position, std::string_view text);
     // The user asked to stop: set by the first click on "Abbruch" (or by closing the dialog),
     // never reset.

@@ -4,7 +4,8 @@
 // and a status line.
 //
 // As with DLGPROGRESS, the job runs in the program's one message loop and the dialog reacts
-// only inside UPDATE, which handles the application's pending events. The job owns the dialog
+// only inside UPDATE, which lets it handle its events while every other window's wait
+// (fw::processProgressEvents). The job owns the dialog
 // and ends it with ENDDIALOG; a user who closes it through its close box only hides it, and the
 // job's further UPDATE calls are harmless.
 
@@ -38,7 +39,7 @@ public:
     DLGPROGRESS2(gui::Window* owner, int minimum, int maximum, std::string_view caption);
 
     // Sets the bar (a position outside the range shows as the nearest end) and the status line,
-    // then handles the application's pending events. Returns the dialog.
+    // then lets the dialog handle its events (fw::processProgressEvents). Returns the dialog.
     DLGPROGRESS2& UPDATE(int position, std::string_view text);
     void ENDDIALOG();
 };

@@ -46,7 +46,8 @@ QImage drawFrame(int frame) {
 
 }  // namespace
 
-FileCopyAnimation::FileCopyAnimation() {
+// The timer is the widget's child: a job's progress hold lets the ticks of its own window run.
+FileCopyAnimation::FileCopyAnimation() : timer_(this) {
     setAttribute(Qt::WA_TranslucentBackground);
     timer_.setInterval(kFrameMilliseconds);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {

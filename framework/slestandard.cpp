@@ -8,6 +8,7 @@
 #include "framework/fieldowner.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
+#include "platform/gui/later.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/typedtext.h"
@@ -212,8 +213,7 @@ void SLESTANDARD::FOCUSCHANGE(const gui::FocusChangeEvent& event) {
     }
     if (event.gotFocus && type != 'N' && !std::exchange(windowReturn_, false)) {
         // After the edit's own focus handling, which may select the whole text.
-        QMetaObject::invokeMethod(
-            context(), [this] { setSelection(0, 0); }, Qt::QueuedConnection);
+        gui::later(context(), [this] { setSelection(0, 0); });
     }
 }
 
@@ -272,9 +272,7 @@ void SLESTANDARD::pasteCaption(int itemId) {
 
 void SLESTANDARD::postNextField(bool forward) {
     QPointer<QWidget> surface = owner().surface();
-    QMetaObject::invokeMethod(
-        surface.data(), [surface, forward] { moveFieldFocus(surface, forward); },
-        Qt::QueuedConnection);
+    gui::later(surface.data(), [surface, forward] { moveFieldFocus(surface, forward); });
 }
 
 }  // namespace fw

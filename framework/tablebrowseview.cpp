@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/later.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
@@ -218,8 +218,8 @@ void TableBrowseView::showEvent(QShowEvent* event) {
 void TableBrowseView::scheduleRefresh() {
     if (refreshPending_) return;
     refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (refreshPending_) rt::runFromLoop([this] { refresh(); });
+    gui::later(this, [this] {
+        if (refreshPending_) refresh();
     });
 }
 

@@ -3,7 +3,6 @@
 #include "commission/allocation/dtaprovgesellzuordnen.h"
 
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
+#include "framework/progressjob.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbclient.h"
@@ -37,6 +37,7 @@
 #include "platform/grid/column.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/form.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/number.h"
@@ -519,8 +520,8 @@ void DTAPROVGESELLZUORDNEN::keepActivation(grid::ArrayServer& table) {
     // from the editor, which is closed behind it: on the desktop the activation then returns to
     // a control the window picks or to another window, and the next figures typed land there.
     // Once the editor is gone, the window is the active one again and the grid has the focus.
-    // The view is the timer's context: a window closed meanwhile takes the call with it.
-    QTimer::singleShot(0, view, [this, view] {
+    // The view is the call's context: a window closed meanwhile takes the call with it.
+    gui::later(view, [this, view] {
         if (isDestroyed()) return;
         toTop();
         view->setFocus(Qt::OtherFocusReason);
@@ -566,6 +567,12 @@ void DTAPROVGESELLZUORDNEN::PSHVERTRAGSFILTER() {
 void DTAPROVGESELLZUORDNEN::PSHOK() {
     if (!allocation_) {
         close();
+        return;
+    }
+    // One save at a time: an OK that reaches the window while a save runs starts nothing.
+    const fw::ProgressJob job("Provisionszuordnung wird gespeichert...");
+    if (!job.started()) {
+        gui::infoBox(this, "Hinweis", job.refusal());
         return;
     }
     if (!lines_ || !lines_->used() || !vouchers_ || !vouchers_->used()) {

@@ -5,12 +5,12 @@
 //
 //   prov::DLGLAUFZEITBALKEN bar(owner, 1, 11, "Dateien Reorganisieren/Indizieren...");
 //   bar.show();
-//   for (...) bar.UPDATE(step, "");   // lets pending events run
+//   for (...) bar.UPDATE(step, "");   // lets the window handle its events
 //   bar.ENDDIALOG();
 //
-// No button or key of the dialog ends or cancels the job; while UPDATE lets events run, input
-// meant for other windows is dropped, so no window whose tables the job writes can be changed
-// or closed meanwhile.
+// No button or key of the dialog ends or cancels the job; while UPDATE lets its events run,
+// input meant for other windows is dropped and their other events wait (fw::processProgressEvents),
+// so no window whose tables the job writes can be changed or closed meanwhile.
 
 #include <memory>
 #include <string_view>

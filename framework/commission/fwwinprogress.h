@@ -13,9 +13,10 @@
 // button, Escape, the close box) only sets a flag that the next update answers with false; the
 // job decides whether it stops and ends the dialog itself with ENDDIALOG.
 //
-// Both let pending events run at every update so that the dialog repaints, and drop the user's
-// input meant for any other window meanwhile (fw::processProgressEvents): no command can run in
-// the middle of the job.
+// Both let the dialog handle its events at every update so that it repaints, drop the user's
+// input meant for any other window and hold back that window's other events meanwhile
+// (fw::processProgressEvents): no command or handler of another window runs in the middle of
+// the job.
 
 #include <cstdint>
 #include <optional>

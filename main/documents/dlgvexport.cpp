@@ -1,10 +1,9 @@
 // The dialog that picks an account manager and a folder and runs his data export with progress.
 #include "main/documents/dlgvexport.h"
 
-#include <QCoreApplication>
-
 #include "framework/dateiordner.h"
 #include "framework/mltitel.h"
+#include "framework/progressevents.h"
 #include "main/documents/betreuerexport.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/iconclasses.h"
@@ -193,7 +192,7 @@ void DLGVEXPORT::PSHEXPORT() {
                 bar->setPosition(percent);
                 if (percent != shown) {
                     shown = percent;
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    fw::processProgressEvents(frameWidget(), fw::ProgressInput::Dropped);
                 }
             });
     }

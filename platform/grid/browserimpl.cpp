@@ -15,6 +15,7 @@
 #include "platform/gui/columnfit.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/unreadablefield.h"
 #include "platform/gui/typingnotice.h"
@@ -454,8 +455,7 @@ void Browser::Impl::scheduleSync(bool force) {
     syncForced = syncForced || force;
     if (syncPosted) return;
     syncPosted = true;
-    QMetaObject::invokeMethod(
-        context.get(), [this] { rt::runFromLoop([this] { syncNow(); }); }, Qt::QueuedConnection);
+    gui::later(context.get(), [this] { syncNow(); });
 }
 
 void Browser::Impl::syncNow() {

@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
-#include <QTimer>
 
 #include "platform/grid/browsermodel.h"
+#include "platform/gui/later.h"
 
 namespace grid {
 
@@ -125,7 +125,7 @@ void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model,
     const QPointer<QAbstractItemView> guard(view);
     const QPersistentModelIndex cell(index);
     const QString text = line->text();
-    QTimer::singleShot(0, view, [guard, cell, text] {
+    gui::later(view, [guard, cell, text] {
         if (!guard || !cell.isValid()) return;
         guard->setCurrentIndex(cell);
         guard->edit(cell);

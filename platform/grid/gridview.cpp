@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -264,7 +265,6 @@ void GridView::setFooter(int height, FooterProvider provider) {
         connect(horizontalHeader(), &QHeaderView::sectionResized, footerBar_.data(),
                 [this] { footerBar_->update(); });
     }
-    setViewportMargins(0, 0, 0, footerHeight_);
     footerBar_->setVisible(footerHeight_ > 0);
     updateGeometries();
     footerBar_->update();
@@ -293,21 +293,88 @@ void GridView::resizeEvent(QResizeEvent* event) {
     layoutFrozen();
 }
 
+GridView::BarsFor GridView::barsNeeded() const {
+    // The room of the rows: the frame's inside less the headers and the footer row.
+    const QHeaderView* top = horizontalHeader();
+    const QHeaderView* left = verticalHeader();
+    const int captionHeight =
+        top->isHidden()
+            ? 0
+            : std::clamp(top->sizeHint().height(), top->minimumHeight(), top->maximumHeight());
+    const int headerWidth =
+        left->isHidden()
+            ? 0
+            : std::clamp(left->sizeHint().width(), left->minimumWidth(), left->maximumWidth());
+    BarsFor bars;
+    bars.size = size();
+    bars.rowsLength = left->length();
+    bars.columnsLength = top->length();
+    bars.captionHeight = captionHeight;
+    bars.headerWidth = headerWidth;
+    bars.footerHeight = footerHeight_;
+
+    // What a bar takes from the rows' room, as the scroll area lays it out.
+    QStyleOption option;
+    option.initFrom(this);
+    const bool overlaid =
+        style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, &option, this) != 0;
+    const int spacing =
+        frameStyle() != QFrame::NoFrame &&
+                style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option, this)
+            ? style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option, this)
+            : 0;
+    const int verticalBar = overlaid ? 0 : verticalScrollBar()->sizeHint().width() + spacing;
+    const int horizontalBar = overlaid ? 0 : horizontalScrollBar()->sizeHint().height() + spacing;
+
+    const int height = bars.size.height() - 2 * frameWidth() - captionHeight - footerHeight_;
+    const int width = bars.size.width() - 2 * frameWidth() - headerWidth;
+    bars.vertical = bars.rowsLength > height;
+    bars.horizontal = bars.columnsLength > width - (bars.vertical ? verticalBar : 0);
+    if (bars.horizontal && !bars.vertical) bars.vertical = bars.rowsLength > height - horizontalBar;
+    return bars;
+}
+
+void GridView::pinScrollBars() {
+    // Inputs as the last pass found them: the bars stay as they are, and nothing is laid out
+    // again for them.
+    const BarsFor bars = barsNeeded();
+    if (pinnedFor_ && *pinnedFor_ == bars) return;
+    pinnedFor_ = bars;
+    const Qt::ScrollBarPolicy vertical =
+        bars.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy horizontal =
+        bars.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != vertical) setVerticalScrollBarPolicy(vertical);
+    if (horizontalScrollBarPolicy() != horizontal) setHorizontalScrollBarPolicy(horizontal);
+}
+
 void GridView::updateGeometries() {
-    // The table view sets the viewport's margins for its headers every time; the footer row
-    // takes its room below the viewport afterwards. A nested call while the margins change
-    // would undo that and is left out.
+    // The table view lays the headers out and sets the viewport's margins and the scroll ranges
+    // for a viewport without the footer row; the footer then takes its room below. Left to the
+    // scroll area, a bar shown "as needed" would be hidden for the moment the viewport is the
+    // footer's height taller and shown again after, each turn posting the next relayout, for
+    // ever where the rows fit without the footer but not with it. So each bar is decided once
+    // from the final sizes (footer included) and pinned on or off before the table view lays
+    // out, and the ranges are set from the final viewport. A nested call while the margins
+    // change is left out.
     if (placingFooter_) return;
     placingFooter_ = true;
+    pinScrollBars();
+    const int top = verticalScrollBar()->value();
+    const int side = horizontalScrollBar()->value();
     QTableView::updateGeometries();
     const QMargins m = viewportMargins();
-    if (m.bottom() != footerHeight_) {
+    if (m.bottom() != footerHeight_)
         setViewportMargins(m.left(), m.top(), m.right(), footerHeight_);
-        // The ranges were computed for the taller viewport.
-        if (footerHeight_ > 0)
-            verticalScrollBar()->setRange(
-                0, std::max(0, verticalHeader()->length() - viewport()->height()));
-    }
+    // The ranges from the final viewport; a position the table view cut back for the taller one
+    // is put back where the final range holds it.
+    const QSize room = viewport()->size();
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - room.height()));
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setRange(0, std::max(0, horizontalHeader()->length() - room.width()));
+    horizontalScrollBar()->setValue(side);
     layoutFrozen();
     if (footerBar_ && footerHeight_ > 0) {
         const QRect v = viewport()->geometry();

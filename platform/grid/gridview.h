@@ -79,7 +79,25 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // The sizes a layout decides the scroll bars from, and what it decided.
+    struct BarsFor {
+        QSize size;
+        int rowsLength = 0;
+        int columnsLength = 0;
+        int captionHeight = 0;
+        int headerWidth = 0;
+        int footerHeight = 0;
+        bool vertical = false;
+        bool horizontal = false;
+        bool operator==(const BarsFor&) const = default;
+    };
+
     int frozenWidth() const;
+    // Which bars the final sizes need: the rows' room is the frame's inside less the caption
+    // row and the footer row, and a bar shown takes its breadth from the other side's room.
+    BarsFor barsNeeded() const;
+    // Shows or hides each bar for good as the final sizes need it, once for each set of sizes.
+    void pinScrollBars();
 
     ViewEvents* events_;
     QPointer<FrozenView> frozenView_;
@@ -87,6 +105,7 @@ private:
     FooterProvider footer_;
     int footerHeight_ = 0;
     bool placingFooter_ = false;
+    std::optional<BarsFor> pinnedFor_;
     int frozen_ = 0;
     bool gridInEmptyArea_ = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/fieldput.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
 #include "platform/gui/singlelineedit.h"
@@ -268,9 +269,7 @@ void DataWindow::refuse(Control& control, const std::string& text) {
         datawindowRefusalTold = true;
         infoBox(this, "Hinweis", text);
         // The user's next action is a new one: its refusal is told again.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { datawindowRefusalTold = false; },
-            Qt::QueuedConnection);
+        later(QCoreApplication::instance(), [] { datawindowRefusalTold = false; });
     }
     control.setFocus();
 }

@@ -20,6 +20,7 @@
 
 #include "platform/gui/datepaste.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/typedtext.h"
 #include "platform/gui/window.h"
@@ -623,12 +624,9 @@ bool SingleLineEdit::acceptLeaving() {
         // button stays a whole click: OK then says it itself (and this one is dropped), Cancel
         // closes the window without a word.
         const int before = singlelineeditDateNotices;
-        QMetaObject::invokeMethod(
-            context(),
-            [this, before] {
-                if (singlelineeditDateNotices == before && widget()->isVisible()) refuseWrongDate();
-            },
-            Qt::QueuedConnection);
+        later(context(), [this, before] {
+            if (singlelineeditDateNotices == before && widget()->isVisible()) refuseWrongDate();
+        });
         return false;
     }
     const std::string typed = text();

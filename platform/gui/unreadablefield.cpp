@@ -2,7 +2,6 @@
 #include "platform/gui/unreadablefield.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
 #include "platform/gui/controllabel.h"
+#include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
@@ -76,8 +76,7 @@ void UnreadableFieldsNotice::tell(Window& owner, const dbf::DbServer& server,
     // A window that reads its record before it shows tells once it is up, over it.
     QWidget* frame = owner.frameWidget();
     if (frame != nullptr && !frame->window()->isVisible()) {
-        QMetaObject::invokeMethod(
-            frame, [&owner, notice] { infoBox(&owner, "Hinweis", notice); }, Qt::QueuedConnection);
+        later(frame, [&owner, notice] { infoBox(&owner, "Hinweis", notice); });
         return;
     }
     infoBox(&owner, "Hinweis", notice);

@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "platform/gui/childfit.h"
 #include "platform/gui/control.h"
 #include "platform/gui/formscroll.h"
+#include "platform/gui/later.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/screen.h"
@@ -308,7 +308,7 @@ void Window::destroy() {
     }
     if (deleteWhenDestroyed_) {
         std::weak_ptr<int> alive = parts_->alive;
-        QTimer::singleShot(0, qApp, [alive, this] {
+        later(qApp, [alive, this] {
             if (!alive.expired()) delete this;
         });
     }

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QProgressBar>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -141,22 +140,6 @@ TEST(DLGPROGRESS, InputForOtherWindowsIsDroppedWhileTheJobRuns) {
     postClick(button);
     QCoreApplication::processEvents();
     EXPECT_EQ(clicked, 1);
-}
-
-TEST(DLGPROGRESS, UpdateLetsOtherPendingEventsRun) {
-    fw::DLGPROGRESS dlg(nullptr, 0, 2, "a");
-    fw::DLGPROGRESS2 dlg2(nullptr, 0, 2, "b");
-    dlg.show();
-    dlg2.show();
-    int ran = 0;
-    QTimer::singleShot(0, [&ran] { ++ran; });
-    dlg.UPDATE(1, "");
-    EXPECT_EQ(ran, 1);
-    QTimer::singleShot(0, [&ran] { ++ran; });
-    dlg2.UPDATE(1, "");
-    EXPECT_EQ(ran, 2);
-    dlg.ENDDIALOG();
-    dlg2.ENDDIALOG();
 }
 
 TEST(DLGPROGRESS, EndDialogReleasesTheAnimationAndCloses) {

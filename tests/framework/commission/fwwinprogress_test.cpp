@@ -8,13 +8,18 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/gui/customcontrol.h"
 #include "platform/gui/fixedtext.h"
 #include "platform/gui/progressbar.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/gui/later.h"
 #include "tests/framework/fwtest.h"
+#include "tests/support/settle.h"
 
 namespace {
 
@@ -188,6 +193,60 @@ TEST(fwwinDLGPROGRESS, AnInvalidDialogStaysOpenUntilValidAgain) {
     dlg.VALID(true);
     dlg.ENDDIALOG();
     EXPECT_TRUE(dlg.isEnded());
+}
+
+// While the commission program's jobs show progress, another window's relayout and deferred
+// calls wait until the progress window has gone, with either dialog.
+TEST(fwwinProgress, AnotherWindowWaitsWhileEitherDialogShowsProgress) {
+    QWidget other;
+    other.show();
+    testsupport::settleEvents();
+    int layouts = 0;
+    struct LayoutCounter final : QObject {
+        explicit LayoutCounter(int& n) : count(n) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest) ++count;
+            return false;
+        }
+        int& count;
+    } counter(layouts);
+    other.installEventFilter(&counter);
+    const std::function<void(const std::function<void()>&, const std::function<void()>&)> jobs[] = {
+        [](const std::function<void()>& during, const std::function<void()>& after) {
+            fwc::DLGPROGRESS2 dlg(nullptr, 1, 3, rt::Symbol("NOCHANGE"), "Zuordnung speichern");
+            dlg.show();
+            for (int step = 1; step <= 3; ++step) dlg.UPDATEBAR(step, "");
+            during();
+            dlg.ENDDIALOG();
+            after();
+        },
+        [](const std::function<void()>& during, const std::function<void()>& after) {
+            fwc::DLGPROGRESS dlg(nullptr);
+            dlg.COUNT(3);
+            dlg.show();
+            for (int step = 1; step <= 3; ++step) dlg.UPDATEBAR(step);
+            during();
+            dlg.ENDDIALOG();
+            after();
+        },
+    };
+    for (const auto& job : jobs) {
+        layouts = 0;
+        std::string calls;
+        QCoreApplication::postEvent(&other, new QEvent(QEvent::LayoutRequest));
+        gui::later(&other, [&calls] { calls += "A"; });
+        job(
+            [&] {
+                EXPECT_EQ(layouts, 0);
+                EXPECT_EQ(calls, "");
+            },
+            [&] {
+                EXPECT_TRUE(testsupport::eventsRunDry());
+                EXPECT_EQ(layouts, 1);
+                EXPECT_EQ(calls, "A");
+            });
+    }
+    other.removeEventFilter(&counter);
 }
 
 }  // namespace
