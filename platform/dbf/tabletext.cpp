@@ -83,7 +83,7 @@ bool fitsField(std::string_view text, std::size_t width) {
 }
 
 std::string shortenedToField(std::string_view text, std::size_t width) {
-    const std::string kept = rt::rtrim(text);
+    std::string kept = rt::rtrim(text);
     if (fitsField(kept, width)) return kept;
     constexpr std::size_t kMark = 3;
     if (width <= kMark) return rt::left(kept, long(width));

@@ -336,7 +336,8 @@ TEST(Forms, EveryControlThatStoresTextIsTiedAndStoresWhatItShows) {
                 testsupport::typeInto(*window, tie.control.c_str(), "^H" + text);
                 const std::string shown = control->text();
                 if (spec->type == 'C' && !dbf::fitsField(shown, spec->length)) {
-                    faults.push_back(place + ": shows " + shown + ", wider than its field");
+                    faults.push_back(
+                        std::string(place).append(": shows ").append(shown).append(", too wide"));
                     continue;
                 }
                 // Typed one longer than it holds: every key but the last taken, the last
@@ -352,7 +353,12 @@ TEST(Forms, EveryControlThatStoresTextIsTiedAndStoresWhatItShows) {
                 const auto* edit = dynamic_cast<const gui::SingleLineEdit*>(control);
                 const bool pictured = edit != nullptr && !edit->rules().picture().mask.empty();
                 if (!pictured && judged && rt::rtrim(shown) != rt::rtrim(expected))
-                    faults.push_back(place + ": typed \"" + text + "\", shows \"" + shown + "\"");
+                    faults.push_back(std::string(place)
+                                         .append(": typed \"")
+                                         .append(text)
+                                         .append("\", shows \"")
+                                         .append(shown)
+                                         .append("\""));
                 bool put = false;
                 if (tie.road == FieldwalkTie::Road::Bound) {
                     control->setValueChanged(true);
@@ -361,7 +367,8 @@ TEST(Forms, EveryControlThatStoresTextIsTiedAndStoresWhatItShows) {
                     put = gui::putControlText(*control, *server, tie.field);
                 }
                 if (!put || !server->commit()) {
-                    faults.push_back(place + ": \"" + shown + "\" was not stored");
+                    faults.push_back(std::string(place).append(": \"").append(shown).append(
+                        "\" was not stored"));
                     continue;
                 }
                 dbf::DbServer reader;
@@ -369,11 +376,16 @@ TEST(Forms, EveryControlThatStoresTextIsTiedAndStoresWhatItShows) {
                 reader.goTop();
                 const std::string stored = rt::rtrim(reader.fieldText(tie.field));
                 if (stored != rt::rtrim(shown))
-                    faults.push_back(place + ": shows \"" + shown + "\", stored \"" + stored +
-                                     "\"");
+                    faults.push_back(std::string(place)
+                                         .append(": shows \"")
+                                         .append(shown)
+                                         .append("\", stored \"")
+                                         .append(stored)
+                                         .append("\""));
             }
         }
-        for (const std::string& fault : driver.faults) faults.push_back(form + ": " + fault);
+        for (const std::string& fault : driver.faults)
+            faults.push_back(std::string(form).append(": ").append(fault));
         driver.faults.clear();
         window.reset();
     }

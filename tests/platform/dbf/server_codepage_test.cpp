@@ -87,6 +87,7 @@ TEST_F(ServerCodePage, CharacterOutsideTheCodePageIsRefusedAndNothingWritten) {
     }
     const std::vector<std::string> files = {path, dir_.file("Adressen.dbt"), index};
     std::vector<std::vector<std::uint8_t>> before;
+    before.reserve(files.size());
     for (const std::string& f : files) before.push_back(storetest::readBytes(f));
 
     struct Case {
