@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "framework/mendata.h"
+#include "framework/tableinuse.h"
 #include "framework/tabstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/bitmaps.h"
@@ -85,6 +86,9 @@ void holdReadOnly(gui::Window& window) {
 
 void MasterDataWindow::holdUnreadTable(const std::string& tablePath) {
     unreadTable_ = std::filesystem::path(tablePath).filename().string();
+    // A table a reorganisation holds is no unreadable table: the window says so when shown and
+    // goes, so that the clerk opens it afresh after the run.
+    if (schema::beingReorganised(tablePath)) reorganisedTable_ = tablePath;
     setCaption(caption() + " - nur Ansicht: " + unreadTable_ + " konnte nicht gelesen werden");
     for (const TabPageEntry& tab : TABCONTROL().PAGES())
         if (tab.page != nullptr && !TABSTANDARD::isPlaceholder(tab.page)) holdReadOnly(*tab.page);
@@ -95,6 +99,11 @@ void MasterDataWindow::show(gui::ShowState state) {
     DTAWINDOW::show(state);
     if (!tableUnread() || unreadTold_) return;
     unreadTold_ = true;
+    if (!reorganisedTable_.empty()) {
+        gui::infoBox(this, "Hinweis", schema::tableReorganisedText(reorganisedTable_));
+        destroy();
+        return;
+    }
     gui::infoBox(this, "Hinweis",
                  "Die Datei " + unreadTable_ +
                      " konnte nicht gelesen werden.\r\nDas Fenster zeigt deshalb keine Daten "

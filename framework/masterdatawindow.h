@@ -56,6 +56,9 @@ public:
     // then shows no record and takes no typing it could not save: every page, made already or
     // later, and its panels become read-only (a page's "OK - Schliessen", PSHOK, stays to close
     // the window); the caption names the file, and when the window is shown a box says so once.
+    // A table a reorganisation holds (schema::beingReorganised) is named so instead
+    // (schema::tableReorganisedText), and the window closes after the box: opened again after
+    // the run, it shows the table.
     void holdUnreadTable(const std::string& tablePath);
     bool tableUnread() const { return !unreadTable_.empty(); }
     // Shows the window, then tells once about a table it could not read.
@@ -73,7 +76,8 @@ protected:
 
 private:
     TABSTANDARD* tabControl_ = nullptr;
-    std::string unreadTable_;  // the file name of a table that could not be read
+    std::string unreadTable_;       // the file name of a table that could not be read
+    std::string reorganisedTable_;  // its path, when a reorganisation holds it
     bool unreadTold_ = false;
 };
 

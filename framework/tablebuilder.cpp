@@ -53,6 +53,8 @@ public:
 
     bool run(std::string_view mode) {
         if (path_.empty()) return false;  // the mail-template folder is not in use
+        // A colleague whose window cannot open the table while it is held learns why.
+        const ReorganisationMark mark(fs_, path_);
         // The clerk kept the records the file hides beyond its count: nothing that rewrites,
         // appends or marks records runs, whatever the mode.
         bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);

@@ -6,6 +6,8 @@
 
 #include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 
@@ -14,6 +16,69 @@ namespace schema {
 std::string tableInUseText(std::string_view tablePath) {
     return "Die Tabelle „" + os::fileName(os::nativePath(tablePath)) + "“ " +
            std::string(kTableInUseWords) + ".";
+}
+
+std::string tableReorganisedText(std::string_view tablePath) {
+    return "Die Datei " + os::fileName(os::nativePath(tablePath)) +
+           " wird gerade reorganisiert; bitte versuchen Sie es in einigen Minuten erneut.";
+}
+
+namespace {
+
+// The mark's file beside the table.
+std::string reorganisationMarkPath(const std::string& tablePath) {
+    const std::string native = os::nativePath(tablePath);
+    return os::joinPath(native.substr(0, native.size() - os::fileName(native).size()),
+                        "Reorganisation.lck");
+}
+
+}  // namespace
+
+ReorganisationMark::ReorganisationMark(dbf::FileSystem& fs, const std::string& tablePath)
+    : fs_(fs), path_(reorganisationMarkPath(tablePath)) {
+    try {
+        file_ = fs_.open(path_, dbf::OpenMode::OpenOrCreate);
+        // Shared: the run of the other program over the same folder marks it too.
+        held_ = file_->tryLock(0, 1, /*exclusive=*/false);
+    } catch (const dbf::IoError&) {
+        file_.reset();
+    }
+}
+
+ReorganisationMark::~ReorganisationMark() {
+    if (!file_) return;
+    try {
+        if (held_) file_->unlock(0, 1);
+    } catch (const dbf::IoError&) {
+        // Closing the file below lets go of the lock all the same.
+    }
+    file_.reset();
+    try {
+        // Refused while another workstation has the file open: it goes with the last one.
+        fs_.remove(path_);
+    } catch (const dbf::IoError&) {
+        // Left for the one that has it open; an unlocked mark says nothing.
+    }
+}
+
+bool beingReorganised(dbf::FileSystem& fs, const std::string& tablePath) {
+    const std::string path = reorganisationMarkPath(tablePath);
+    try {
+        if (!fs.exists(path)) return false;
+        const std::unique_ptr<dbf::File> file = fs.open(path, dbf::OpenMode::ReadWrite);
+        if (file->tryLock(0, 1, /*exclusive=*/true)) {
+            file->unlock(0, 1);
+            return false;
+        }
+        return true;
+    } catch (const dbf::IoError&) {
+        return false;
+    }
+}
+
+bool beingReorganised(const std::string& tablePath) {
+    dbf::FileSystem* fs = dbf::dbSettings().fileSystem;
+    return beingReorganised(fs != nullptr ? *fs : dbf::realFileSystem(), tablePath);
 }
 
 namespace {

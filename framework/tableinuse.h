@@ -6,13 +6,15 @@
 // needs the table to itself") go to the error log; what the clerk reads is said here.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dbf {
+class File;
 class FileSystem;
-}
+}  // namespace dbf
 
 namespace schema {
 
@@ -24,6 +26,36 @@ inline constexpr std::string_view kTableInUseWords =
 // "Die Tabelle „Adressen.dbf“ wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt."
 // for the table at that path (its file name only).
 std::string tableInUseText(std::string_view tablePath);
+
+// "Die Datei Adressen.dbf wird gerade reorganisiert; bitte versuchen Sie es in einigen Minuten
+// erneut." for the table at that path (its file name only): what a window that cannot open a
+// table a reorganisation holds tells the clerk, instead of calling the table unreadable.
+std::string tableReorganisedText(std::string_view tablePath);
+
+// The mark a reorganisation sets on the folder of a table it holds, for every other window,
+// workstation and program of the office: a lock on the file Reorganisation.lck in that folder,
+// kept for as long as the mark lives (the builder's hold on one table) and let go with it; the
+// file goes when nobody has it open any more. A folder where the file cannot be made (a
+// read-only share) gets no mark: the hold on the table still guards it, only its words are the
+// plainer ones.
+class ReorganisationMark {
+public:
+    ReorganisationMark(dbf::FileSystem& fs, const std::string& tablePath);
+    ~ReorganisationMark();
+    ReorganisationMark(const ReorganisationMark&) = delete;
+    ReorganisationMark& operator=(const ReorganisationMark&) = delete;
+
+private:
+    dbf::FileSystem& fs_;
+    std::string path_;
+    std::unique_ptr<dbf::File> file_;
+    bool held_ = false;
+};
+
+// Whether a reorganisation holds a table of the table's folder now (its mark is set). Without a
+// file system: the one the table engine uses (a test's, else the real one).
+bool beingReorganised(dbf::FileSystem& fs, const std::string& tablePath);
+bool beingReorganised(const std::string& tablePath);
 
 // Whether someone holds the table open (a window of this program, another workstation, or
 // another xBase program with its lock on the file): an exclusive open is refused. False when the

@@ -169,12 +169,22 @@ constexpr gui::ControlRow kDialogRows[] = {
     edit(114, "SLEKONTONR", 94, 76, 15),
 };
 
+// What the dialog stores into the account as typed.
+constexpr gui::FieldTie kAccountDialogTies[] = {
+    {"SLEBEZEICHNUNG", "ProvKto.dbf", "Bezeich"},
+    {"SLEINSTITUT", "ProvKto.dbf", "Institut"},
+    {"SLEORT", "ProvKto.dbf", "Ort"},
+    {"SLEBLZ", "ProvKto.dbf", "KontoBLZ"},
+    {"SLEKONTONR", "ProvKto.dbf", "KontoNr"},
+};
+
 constexpr gui::FormSpec kDialogForm{.name = "DLGSTAMMKONTO_VO",
                                     .caption = "Stammdaten [Konten]",
                                     .width = 254,
                                     .height = 149,
                                     .font = {"MS Sans Serif", 8},
-                                    .controls = kDialogRows};
+                                    .controls = kDialogRows,
+                                    .fields = kAccountDialogTies};
 
 constexpr GridColumnEntry kAccountwindowColumns[] = {
     {"HauptKonto", "Hauptkonto", 80, grid::ColumnAlignment::Auto},

@@ -87,12 +87,19 @@ constexpr gui::ControlRow kRemindertextsRows[] = {
      .className = "MLESTANDARD"},
 };
 
+// What the dialog stores into the reminder text as typed.
+constexpr gui::FieldTie kRemindertextsTies[] = {
+    {"SLEBEZEICHNUNG", "ProvMtxt.dbf", "Bezeich"},
+    {"MLEMAHNTEXT", "ProvMtxt.dbf", "Mahntext"},
+};
+
 constexpr gui::FormSpec kRemindertextsForm{.name = "dlgMahntexte_vo",
                                            .caption = "Stammdaten [Erinnerungstexte]",
                                            .width = 338,
                                            .height = 201,
                                            .font = {"MS Sans Serif", 8},
-                                           .controls = kRemindertextsRows};
+                                           .controls = kRemindertextsRows,
+                                           .fields = kRemindertextsTies};
 
 std::string trimmedEnd(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();

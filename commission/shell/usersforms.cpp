@@ -199,12 +199,21 @@ constexpr gui::ControlRow kDialogRows[] = {
      .height = 10},
 };
 
+// What the dialog stores into the user's row as typed (the password is stored in another form).
+constexpr gui::FieldTie kUsersDialogTies[] = {
+    {"SLEVNAME", "ProvUser.dbf", "VName"},     {"SLENNAME", "ProvUser.dbf", "NName"},
+    {"SLETELEFON", "ProvUser.dbf", "Telefon"}, {"SLETELEFAX", "ProvUser.dbf", "Telefax"},
+    {"SLEEMAIL", "ProvUser.dbf", "EMail"},     {"SLEUSERNAME", "ProvUser.dbf", "Username"},
+    {"CMBANREDE", "ProvUser.dbf", "Anrede"},
+};
+
 constexpr gui::FormSpec kDialogForm{.name = "DLGSTAMMANWENDER_VO",
                                     .caption = "Stammdaten [Anwender]",
                                     .width = 480,
                                     .height = 210,
                                     .font = {"MS Sans Serif", 8},
-                                    .controls = kDialogRows};
+                                    .controls = kDialogRows,
+                                    .fields = kUsersDialogTies};
 
 }  // namespace
 

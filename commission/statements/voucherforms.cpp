@@ -133,12 +133,22 @@ constexpr gui::ControlRow kVoucherRows[] = {
     buttonVoucherforms(137, "PSHOK", "&OK", 342, 216, gui::style::DefaultButton),
 };
 
+// The voucher's texts as typed, each held to its field (stored scrambled, a character for a
+// character).
+constexpr gui::FieldTie kVoucherTies[] = {
+    {"SLEGESBELEGNR", "ProvGB.dbf", "GesBelegNr"},
+    {"SLEKTOAUSNR", "ProvGB.dbf", "KtoAusNr"},
+    {"SLEKTOAUSSEIT", "ProvGB.dbf", "KtoAusSeit"},
+    {"SLEBEMERKUNG", "ProvGB.dbf", "Bemerkung"},
+};
+
 constexpr gui::FormSpec kVoucherForm{.name = "DLGPROVGESELL_VO",
                                      .caption = "Gesellschaft Provisionsbeleg",
                                      .width = 398,
                                      .height = 233,
                                      .font = {"MS Sans Serif", 8},
-                                     .controls = kVoucherRows};
+                                     .controls = kVoucherRows,
+                                     .fields = kVoucherTies};
 
 constexpr gui::ControlRow kSearchRows[] = {
     titleBar(1, 1, 225),

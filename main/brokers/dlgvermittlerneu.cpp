@@ -49,12 +49,18 @@ constexpr gui::ControlRow kDlgvermittlerneuRows[] = {
      .height = 12},
 };
 
+// The broker's number as the clerk typed it.
+constexpr gui::FieldTie kDlgvermittlerneuTies[] = {
+    {"SLEVERMITTNR", "Vermitt.dbf", "VERMITTNR"},
+};
+
 constexpr gui::FormSpec kDlgvermittlerneuForm{.name = "dlgVermittlerNeu_vo",
                                               .caption = "neuen Vermittler anlegen",
                                               .width = 262,
                                               .height = 132,
                                               .font = {"MS Sans Serif", 8},
-                                              .controls = kDlgvermittlerneuRows};
+                                              .controls = kDlgvermittlerneuRows,
+                                              .fields = kDlgvermittlerneuTies};
 
 constexpr const char* kBrokerText =
     "Bitte geben Sie eine neue Vermittlernummer ein. Diese kann 10 Zeichen Ihrer Wahl beinhalten "

@@ -2,6 +2,7 @@
 #include "main/brokers/dtavermittler.h"
 
 #include "framework/mendata.h"
+#include "framework/tableinuse.h"
 #include "main/brokers/tabvermittler1.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/passwordstore.h"
@@ -122,7 +123,9 @@ DTAVERMITTLER::~DTAVERMITTLER() = default;
 
 void DTAVERMITTLER::openTable() {
     const std::string folder = PROGRAMMPFAD;
-    if (!db_->open(os::joinPath(folder, "Vermitt.dbf"))) return;
+    // A table a reorganisation holds is not tried: the window says why when it is shown.
+    const std::string table = os::joinPath(folder, "Vermitt.dbf");
+    if (schema::beingReorganised(table) || !db_->open(table)) return;
     for (const char* index : kIndexes) db_->setIndex(os::joinPath(folder, index));
     db_->setOrder(1);
     if (restricted_) {

@@ -6,6 +6,7 @@
 #include "main/calendar/calendarrules.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/runtime/strings.h"
@@ -178,12 +179,16 @@ constexpr gui::ControlRow kTabtodoRows[] = {
      .className = "PEDATESLE"},
 };
 
+// What the page stores into the to-do as the clerk typed it.
+constexpr gui::FieldTie kTabtodoTies[] = {{"SLETODO", "Datodo.dbf", "TODO"}};
+
 constexpr gui::FormSpec kTabtodoForm{.name = "TABTODO_VO",
                                      .caption = "",
                                      .width = 415,
                                      .height = 198,
                                      .font = {"MS Sans Serif", 8},
-                                     .controls = kTabtodoRows};
+                                     .controls = kTabtodoRows,
+                                     .fields = kTabtodoTies};
 
 const std::vector<const char*> kTabtodoColumns = {"LSTTAG", "LSTTODO", "LSTPRIORIT", "LSTERLEDIGT"};
 
@@ -210,6 +215,7 @@ TARVIK_COMMAND_TABLE(TABTODO, TABTODO_VO, {"PSHNEU", &TABTODO::PSHNEU},
 TABTODO::TABTODO(gui::Window* owner, int id, dbf::DbServer& days, dbf::DbServer& todos)
     : TABTODO_VO(owner, id), days_(days), todos_(todos), lists_(*this, kTabtodoColumns) {
     setCaption("To do Liste  vom " + calendar::dateText(day()));
+    gui::tieToFields(*this, todos_);
     if (auto* r = control<gui::RadioButton>("RDBTODOVOMDATUM")) r->setChecked(true);
     PSHTODOVOMDATUM();
 }
@@ -370,10 +376,10 @@ void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         if (typed.isEmpty()) return;
         if (!(oldTag.isDate() && oldTag.asDate() == typed))
             todos_.fieldPut("TAG", rt::Value(typed));
-    } else {
-        const std::string value = rt::left(todoText, 50);
-        if (rt::trim(value) != rt::trim(todos_.fieldText("TODO")))
-            todos_.fieldPut("TODO", rt::Value(value));
+    } else if (!event.gotFocus && rt::trim(todoText) != rt::trim(todos_.fieldText("TODO")) &&
+               !gui::putControlText(*control("SLETODO"), todos_, "TODO")) {
+        // Refused in words when the clerk leaves the edit: the clerk stays in it with the text.
+        return;
     }
     todos_.commit();
     // Another workstation's changes the write kept, or an input of this one it could not, are

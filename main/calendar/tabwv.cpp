@@ -7,7 +7,9 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/storabletext.h"
@@ -221,11 +223,16 @@ constexpr gui::ControlRow kTabwvRows[] = {
      .height = 12},
 };
 
+// What the page stores into the resubmission as the clerk typed it.
+constexpr gui::FieldTie kTabwvTies[] = {{"SLEWV", "Datwv.dbf", "WV"},
+                                        {"SLEWVGRUND", "Datwv.dbf", "WVGRUND"}};
+
 constexpr gui::FormSpec kTabwvForm{.name = "TABWV_VO",
                                    .width = 415,
                                    .height = 198,
                                    .font = {"MS Sans Serif", 8},
-                                   .controls = kTabwvRows};
+                                   .controls = kTabwvRows,
+                                   .fields = kTabwvTies};
 
 const std::vector<const char*> kTabwvColumns = {"LSTTAG", "LSTDURSPRUNG", "LSTWV", "LSTWVGRUND",
                                                 "LSTERLEDIGT"};
@@ -255,6 +262,7 @@ TABWV::TABWV(gui::Window* owner, int id, dbf::DbServer& days, dbf::DbServer& res
       days_(days),
       resubmissions_(resubmissions),
       lists_(*this, kTabwvColumns) {
+    gui::tieToFields(*this, resubmissions_);
     if (auto* r = control<gui::RadioButton>("RDBWVVOMDATUM")) r->setChecked(true);
     PSHWVVOMDATUM();
 }
@@ -448,14 +456,14 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         if (typed.isEmpty()) return;  // no valid date: the entry stays as it was
         if (!(oldTag.isDate() && oldTag.asDate() == typed))
             resubmissions_.fieldPut("TAG", rt::Value(typed));
-    } else if (name == "SLEWV") {
-        const std::string value = rt::left(wvText, 40);
-        if (rt::trim(value) != rt::trim(resubmissions_.fieldText("WV")))
-            resubmissions_.fieldPut("WV", rt::Value(value));
-    } else {
-        const std::string value = rt::left(control("SLEWVGRUND")->text(), 30);
-        if (rt::trim(value) != rt::trim(resubmissions_.fieldText("WVGRUND")))
-            resubmissions_.fieldPut("WVGRUND", rt::Value(value));
+    } else if (!event.gotFocus) {
+        // Stored as typed or refused in words when the clerk leaves the edit, the clerk kept in
+        // it with the text.
+        const char* field = name == "SLEWV" ? "WV" : "WVGRUND";
+        gui::Control& edit = *control(name);
+        if (rt::trim(edit.text()) != rt::trim(resubmissions_.fieldText(field)) &&
+            !gui::putControlText(edit, resubmissions_, field))
+            return;
     }
     resubmissions_.commit();
     // Another workstation's changes the write kept, or an input of this one it could not, are
@@ -558,7 +566,8 @@ void TABWV::RIGHTCLICKENTRY() {
     const rt::Date d = day();
     if (!resubmissions_.append()) return;
     resubmissions_.fieldPut("TAG", rt::Value(d));
-    resubmissions_.fieldPut("WV", rt::Value(rt::left(address, 40)));
+    // The address text names the record first: a longer name is kept shortened, marked "...".
+    resubmissions_.fieldPut("WV", rt::Value(dbf::shortenedToField(resubmissions_, "WV", address)));
     resubmissions_.commit();
     resubmissions_.unlock();
     const std::uint32_t added = resubmissions_.recNo();

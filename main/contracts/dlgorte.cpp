@@ -6,7 +6,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/colorcondition.h"
-#include "platform/gui/storabletext.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 
@@ -70,12 +70,18 @@ constexpr gui::ControlRow kDlgorteRows[] = {
      .height = 14},
 };
 
+// What the dialog stores into the further places of the contract as typed.
+constexpr gui::FieldTie kDlgorteTies[] = {
+    {"SLEORTE", "Vertrago.dbf", "ORT_S_FZKZ"},
+};
+
 constexpr gui::FormSpec kDlgorteForm{.name = "dlgOrte_vo",
                                      .caption = "Orte / Sachen / KFZ-Kennzeichen",
                                      .width = 208,
                                      .height = 144,
                                      .font = {"MS Sans Serif", 8},
-                                     .controls = kDlgorteRows};
+                                     .controls = kDlgorteRows,
+                                     .fields = kDlgorteTies};
 
 std::string textOf(const rt::Value& v) {
     return v.isString() ? rt::rtrim(v.asString()) : std::string();
@@ -134,6 +140,7 @@ DLGORTE::DLGORTE(gui::Window* owner, dbf::DbServer& contracts, dbf::DbServer& pl
     }
     rows_->goTop();
 
+    gui::tieToFields(*this, places_);
     if (entries() == 0) {
         control("TXT1")->disable();
         control("SLEORTE")->disable();
@@ -176,7 +183,8 @@ void DLGORTE::PSHSPEICHERN() {
 
 bool DLGORTE::acceptShown() {
     if (shown_ == 0 || rows_->deletedAt(shown_)) return true;
-    return gui::acceptStorableText(*this, "SLEORTE", places_.path());
+    gui::Control& edit = *control("SLEORTE");
+    return gui::acceptControlText(edit, places_, "ORT_S_FZKZ", edit.text());
 }
 
 void DLGORTE::CELLSELECT(const grid::BrowserEvent&) {

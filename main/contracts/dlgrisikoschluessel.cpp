@@ -101,12 +101,21 @@ constexpr gui::ControlRow kDlgrisikoschluesselRows[] = {
      .height = 14},
 };
 
+// What the dialog stores into the risk keys (the program's or the firm's own) as typed.
+constexpr gui::FieldTie kDlgrisikoschluesselTies[] = {
+    {"SLERISIKONR", "Risiko.dbf", "RISIKONR"},
+    {"SLERISIKOBEZ", "Risiko.dbf", "RISIKOBEZ"},
+    {"SLERISIKONR", "Risiko2.dbf", "RISIKONR"},
+    {"SLERISIKOBEZ", "Risiko2.dbf", "RISIKOBEZ"},
+};
+
 constexpr gui::FormSpec kDlgrisikoschluesselForm{.name = "dlgRisikoschluessel_vo",
                                                  .caption = "Eingabe von Risikoschlüsseln",
                                                  .width = 302,
                                                  .height = 196,
                                                  .font = {"MS Sans Serif", 8},
-                                                 .controls = kDlgrisikoschluesselRows};
+                                                 .controls = kDlgrisikoschluesselRows,
+                                                 .fields = kDlgrisikoschluesselTies};
 
 // The rows of the line: VERSSPARTE begins with the line text.
 void restrictToLine(dbf::DbServer& t, const std::string& line) {
@@ -175,6 +184,7 @@ DLGRISIKOSCHLUESSEL::DLGRISIKOSCHLUESSEL(gui::Window* owner, const std::string& 
         control("SLERISIKONR")->setText(rt::rtrim(keys_->fieldText("RISIKONR")));
         control("SLERISIKOBEZ")->setText(rt::rtrim(keys_->fieldText("RISIKOBEZ")));
     }
+    if (keys_->used()) gui::tieToFields(*this, *keys_);
     REFRESH();
     control("PSHOK")->setFocus();
 }

@@ -57,12 +57,19 @@ constexpr gui::ControlRow kDlgschaden2Rows[] = {
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };
 
+// What the page stores into the claim as the clerk typed it.
+constexpr gui::FieldTie kDlgschaden2Ties[] = {
+    {"MLEHERGANG", "Schaden.dbf", "HERGANG"},
+    {"MLENOTIZEN", "Schaden.dbf", "NOTIZEN"},
+};
+
 constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
                                          .caption = "Hergang Notizen",
                                          .width = 420,
                                          .height = 204,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgschaden2Rows};
+                                         .controls = kDlgschaden2Rows,
+                                         .fields = kDlgschaden2Ties};
 
 // The memo edits with their fields.
 constexpr std::pair<const char*, const char*> kDlgschaden2Texts[] = {{"MLEHERGANG", "HERGANG"},
@@ -86,6 +93,7 @@ TARVIK_COMMAND_TABLE(DLGSCHADEN2, DLGSCHADEN2_VO, {"PSHEINLESEN", &DLGSCHADEN2::
 
 DLGSCHADEN2::DLGSCHADEN2(gui::Window* owner, dbf::DbServer& claims)
     : DLGSCHADEN2_VO(owner), claims_(claims) {
+    gui::tieToFields(*this, claims_);
     PSHEINLESEN();
 }
 

@@ -113,12 +113,29 @@ constexpr gui::ControlRow kDlgschaden3Rows[] = {
     expertLabel(158, "TXTAKTZEICH", "Aktenz.:", 176),
 };
 
+// What the page stores into the claim as the clerk typed it: the expert's and the other party's
+// details.
+constexpr gui::FieldTie kDlgschaden3Ties[] = {
+    {"SLESANREDE", "Schaden.dbf", "SANREDE"},     {"SLESZEILE1", "Schaden.dbf", "SZEILE1"},
+    {"SLESZEILE2", "Schaden.dbf", "SZEILE2"},     {"SLESSTRASSE", "Schaden.dbf", "SSTRASSE"},
+    {"SLESLAND", "Schaden.dbf", "SLAND"},         {"SLESPLZ", "Schaden.dbf", "SPLZ"},
+    {"SLESORT", "Schaden.dbf", "SORT"},           {"SLESTEL1", "Schaden.dbf", "STEL1"},
+    {"SLESTEL2", "Schaden.dbf", "STEL2"},         {"SLESFAX", "Schaden.dbf", "SFAX"},
+    {"SLESAKTZEICH", "Schaden.dbf", "SAKTZEICH"}, {"SLEPANREDE", "Schaden.dbf", "PANREDE"},
+    {"SLEPZEILE1", "Schaden.dbf", "PZEILE1"},     {"SLEPZEILE2", "Schaden.dbf", "PZEILE2"},
+    {"SLEPSTRASSE", "Schaden.dbf", "PSTRASSE"},   {"SLEPLAND", "Schaden.dbf", "PLAND"},
+    {"SLEPPLZ", "Schaden.dbf", "PPLZ"},           {"SLEPORT", "Schaden.dbf", "PORT"},
+    {"SLEPTEL1", "Schaden.dbf", "PTEL1"},         {"SLEPTEL2", "Schaden.dbf", "PTEL2"},
+    {"SLEPFAX", "Schaden.dbf", "PFAX"},           {"SLEPAKTZEICH", "Schaden.dbf", "PAKTZEICH"},
+};
+
 constexpr gui::FormSpec kDlgschaden3Form{.name = "dlgSchaden3_vo",
                                          .caption = nullptr,
                                          .width = 411,
                                          .height = 193,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgschaden3Rows};
+                                         .controls = kDlgschaden3Rows,
+                                         .fields = kDlgschaden3Ties};
 
 constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
 constexpr const char* kDlgschaden3Number = "XXXXXXXXXXXXXXX";
@@ -189,6 +206,7 @@ TARVIK_COMMAND_TABLE(DLGSCHADEN3, DLGSCHADEN3_VO, {"PSHEINLESEN", &DLGSCHADEN3::
 
 DLGSCHADEN3::DLGSCHADEN3(gui::Window* owner, dbf::DbServer& claims)
     : DLGSCHADEN3_VO(owner), claims_(claims) {
+    gui::tieToFields(*this, claims_);
     // The telephone pictures dial, grey or red; the fax pictures do nothing.
     links_.add("STEL1A", [this] { PSHSTEL1(); });
     links_.add("STEL2A", [this] { PSHSTEL2(); });

@@ -17,6 +17,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/derivedvalues.h"
@@ -282,12 +283,19 @@ constexpr gui::ControlRow kDlgvbeitragRows[] = {
      .style = style::DefaultButton},
 };
 
+// The texts the dialog stores into the contract as the clerk typed them.
+constexpr gui::FieldTie kDlgvbeitragTies[] = {
+    {"SLEZUTEXT1", "Vertrag.dbf", "ZUTEXT1"},
+    {"SLEZUTEXT2", "Vertrag.dbf", "ZUTEXT2"},
+};
+
 constexpr gui::FormSpec kDlgvbeitragForm{.name = "dlgVBeitrag_vo",
                                          .caption = "Beiträge",
                                          .width = 498,
                                          .height = 248,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgvbeitragRows};
+                                         .controls = kDlgvbeitragRows,
+                                         .fields = kDlgvbeitragTies};
 
 // Each number edit with its length and decimals.
 struct EditLength {
@@ -481,6 +489,7 @@ DLGVBEITRAG::DLGVBEITRAG(gui::Window* owner, dbf::DbServer& contracts, const std
     const std::string savedTable = os::joinPath(folder, "Vertragb.dbf");
     if (os::fileExists(savedTable) && saved_->open(savedTable)) noteSavedNet(findSavedRow());
 
+    gui::tieToFields(*this, contracts_);
     fill(list("CMBZAHLWEISE"), kPeriods);
     for (const char* name : {"CMBNACHTEXT1", "CMBNACHTEXT2", "CMBNACHTEXT3"})
         fill(list(name), kDiscountTexts);
@@ -802,9 +811,9 @@ void DLGVBEITRAG::PSHSPEICHERN() {
     }
     putNumber("NACHLASSSU", "SLENACHLASSSU");
     putNumber("ZUPRO1", "SLEZUPRO1");
-    put("ZUTEXT1", rt::Value(control("SLEZUTEXT1")->text()));
+    gui::putControlText(*control("SLEZUTEXT1"), c, "ZUTEXT1");
     putNumber("ZUSCHLAG1", "SLEZUSCHLAG1");
-    put("ZUTEXT2", rt::Value(control("SLEZUTEXT2")->text()));
+    gui::putControlText(*control("SLEZUTEXT2"), c, "ZUTEXT2");
     putNumber("ZUSCHLAG2", "SLEZUSCHLAG2");
     putNumber("ZUSCHLAGSU", "SLEZUSCHLAGSU");
     putNumber("GEBUEHR", "SLEGEBUEHR");
@@ -1021,6 +1030,8 @@ void DLGVBEITRAG::PSHOK() {
         control(netEntry_ ? "SLENETTO" : "SLEBEITRAG")->setFocus();
         return;
     }
+    // The texts typed are stored as shown or refused in words before anything is written.
+    if (!gui::acceptTiedTexts(*this, contracts_)) return;
     PSHSPEICHERN();
     saved_->close();
     endDialog(1);

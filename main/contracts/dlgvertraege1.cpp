@@ -20,6 +20,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
@@ -105,6 +106,19 @@ constexpr std::pair<const char*, const char*> kDlgvertraege1Values[] = {
     {"KUEFRIST", "SLEKUEFRIST"},
     {"KUENDZUM", "SLEKUENDZUM"},
     {"VRPRO", "SLEVRPRO"}};
+
+// A risk as the risk box offers it (fillRisks): the key's five characters, a blank, the
+// description. The box is a pick list, so its text is always one of its entries.
+struct Dlgvertraege1Risk {
+    std::string number;
+    std::string description;
+};
+Dlgvertraege1Risk riskOfEntry(const std::string& entry) {
+    constexpr long kNumberWidth = 5;
+    constexpr long kDescriptionWidth = 45;
+    return {rt::substr(entry, 1, kNumberWidth),
+            rt::substr(entry, kNumberWidth + 2, kDescriptionWidth)};
+}
 
 }  // namespace
 
@@ -280,7 +294,8 @@ void DLGVERTRAEGE1::PSHANLEGEN() {
     if (!readOnly_ && !contracts_->eof()) {
         const rt::Date today = rt::today();
         contracts_->fieldPut("ADRESSNR", rt::Value(addressNumber_));
-        contracts_->fieldPut("NNAME", rt::Value(name_));
+        // The customer's name as every contract keeps it for its index: its first characters.
+        contracts_->fieldPut("NNAME", rt::Value(dbf::keyCopy(*contracts_, "NNAME", name_)));
         if (birthDate_ != today) contracts_->fieldPut("GEBDAT", rt::Value(birthDate_));
         contracts_->fieldPut("VERSSPARTE", rt::Value(line_));
         if (contracts_->fieldGet("ANGELEGT").asDate().isEmpty())
@@ -369,6 +384,7 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(cancelled);
     setDate("SLEKUENDZUM", row.fieldGet("KUENDZUM").asDate());
     control("CMBKUEGRUND")->setText(rt::trim(row.fieldText("KUEGRUND")));
+    reasonWithoutTick_ = cancelled ? std::string() : rt::trim(row.fieldText("KUEGRUND"));
     for (const char* field : {"FELD1", "FELD2", "FELD3", "FELD4"})
         control(("SLE" + std::string(field)).c_str())->setText(rt::trim(row.fieldText(field)));
     control("MLENOTIZEN")->setText(row.fieldGet("NOTIZEN").asString());
@@ -441,7 +457,18 @@ bool DLGVERTRAEGE1::storePage() {
     dbf::DbServer& row = *contracts_;
     // The texts first, all or none: a text its field cannot take is refused in words and
     // nothing of the page is stored.
-    if (!gui::putTiedTexts(*this, row)) return false;
+    // A reason for a cancellation is stored only with its tick: one the program refused (its
+    // own untick when the notice was missed) or the clerk took back leaves no reason behind. A
+    // reason the row kept without its tick, shown as it was, stays as stored.
+    const bool cancelled = control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked();
+    if (!gui::putTiedTexts(*this, row, [cancelled](const gui::FieldTie& tie) {
+            return cancelled || std::string_view(tie.field) != "KUEGRUND";
+        }))
+        return false;
+    if (!cancelled) {
+        const bool asShown = rt::trim(control("CMBKUEGRUND")->text()) == reasonWithoutTick_;
+        row.fieldPut("KUEGRUND", rt::Value(asShown ? reasonWithoutTick_ : std::string()));
+    }
     auto date = [this](const char* name) { return rt::Value(dateOf(name)); };
     auto number = [this](const char* name) {
         return rt::Value(control<fw::SLENUMERIC>(name)->VALUE());
@@ -453,10 +480,10 @@ bool DLGVERTRAEGE1::storePage() {
                 return;
         row.fieldPut(field, value);
     };
-    const std::string risk = control("CMBRISIKO")->text();
+    const Dlgvertraege1Risk risk = riskOfEntry(control("CMBRISIKO")->text());
     row.fieldPut("VERSSPARTE", rt::Value(line_));
-    row.fieldPut("RISIKONR", rt::Value(rt::left(risk, 5)));
-    row.fieldPut("RISIKOBEZ", rt::Value(rt::substr(risk, 7, 45)));
+    row.fieldPut("RISIKONR", rt::Value(risk.number));
+    row.fieldPut("RISIKOBEZ", rt::Value(risk.description));
     put("BEGINN", date("SLEBEGINN"));
     put("ENDE", date("SLEENDE"));
     row.fieldPut("GEKUENDIGT", rt::Value(control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked()));
@@ -520,7 +547,16 @@ void DLGVERTRAEGE1::LISTBOXSELECT(const gui::ControlEvent& event) {
     const std::string name = event.control->name();
     const std::string text = event.control->text();
     if (name == "CMBVERSSPARTE") {
+        // What the clerk typed before choosing the line stays: the page goes into the row with
+        // the new line first, and the row, shown again with the line's lists, gives it back. A
+        // text the row refuses keeps the line open to choose again once it is corrected.
+        const std::string former = line_;
         line_ = text;
+        if (!readOnly_ && !storePage()) {
+            line_ = former;
+            control("CMBVERSSPARTE")->setText(line_);
+            return;
+        }
         PSHEINLESEN();
         control("CMBVERSSPARTE")->setText(line_);
         if (lineHasPages()) dialog_.INIT2(line_);
@@ -597,9 +633,10 @@ void DLGVERTRAEGE1::cancellationDateLeft() {
         gui::infoBox(this, "Quendor",
                      "Eine Kündigung zum eingegebenen Termin ist aufgrund\r\n"
                      "der überschrittenen Kündigungsfrist nicht möglich!");
+        // The tick taken away as the clerk would: the date and the reason go and their boxes
+        // take nothing more.
         control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(false);
-        setDate("SLEKUENDZUM", {});
-        control("CMBKUEGRUND")->setText("");
+        cancellationBoxChanged(false);
         control("SLEENDE")->setFocus();
     }
 }
@@ -685,9 +722,9 @@ void DLGVERTRAEGE1::PSHEUR2DEM() {
 
 void DLGVERTRAEGE1::PSHBEITRAG() {
     if (!hasRow_ || readOnly_ || !storePage()) return;
-    const std::string risk = control("CMBRISIKO")->text();
-    DLGVBEITRAG premium(this, *contracts_, line_, control("CMBGESELL")->text(), rt::left(risk, 5),
-                        rt::substr(risk, 7, 45));
+    const Dlgvertraege1Risk risk = riskOfEntry(control("CMBRISIKO")->text());
+    DLGVBEITRAG premium(this, *contracts_, line_, control("CMBGESELL")->text(), risk.number,
+                        risk.description);
     premium.show();
     control("SLEBEITRAG")
         ->setText(rt::ltrim(rt::germanStr(contracts_->fieldGet("BEITRAG").asNumber(), 13, 2)));

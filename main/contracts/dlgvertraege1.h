@@ -131,6 +131,8 @@ private:
     bool renewal_ = true;
     std::string brokerReadIn_;
     std::string brokerAllowed_;
+    // The reason the row kept without its cancellation tick when it was shown (else empty).
+    std::string reasonWithoutTick_;
     gui::UnreadableFieldsNotice unreadableTold_;
 };
 

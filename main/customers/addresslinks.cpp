@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/runtime/strings.h"
 
 namespace customers {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr long kNumberWidth = 6;
 constexpr long kNameTextWidth = 45;
-constexpr long kNameFieldWidth = 35;
 
 std::string number(std::string_view s) {
     return rt::trim(rt::left(s, kNumberWidth));
@@ -31,9 +31,12 @@ void eachRow(dbf::DbServer& links, const std::function<void(dbf::DbServer&)>& vi
 bool appendRow(dbf::DbServer& links, const LinkParty& first, const LinkParty& second) {
     if (!links.append()) return false;
     bool ok = links.fieldPut("ADRESSNR1", rt::Value(first.number));
-    ok = links.fieldPut("NAME1", rt::Value(rt::left(first.name, kNameFieldWidth))) && ok;
+    // The names the link list shows: a longer one is shown shortened, marked "...".
+    ok =
+        links.fieldPut("NAME1", rt::Value(dbf::shortenedToField(links, "NAME1", first.name))) && ok;
     ok = links.fieldPut("ADRESSNR2", rt::Value(second.number)) && ok;
-    ok = links.fieldPut("NAME2", rt::Value(rt::left(second.name, kNameFieldWidth))) && ok;
+    ok = links.fieldPut("NAME2", rt::Value(dbf::shortenedToField(links, "NAME2", second.name))) &&
+         ok;
     return links.commit() && ok;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/mendata.h"
+#include "framework/tableinuse.h"
 #include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/pagerules.h"
@@ -142,7 +143,8 @@ std::string DTAADRESS::tablePath() const {
 
 void DTAADRESS::openTable() {
     if (!selectionMode_) {
-        if (!db_->open(tablePath())) return;
+        // A table a reorganisation holds is not tried: the window says why when it is shown.
+        if (schema::beingReorganised(tablePath()) || !db_->open(tablePath())) return;
         for (const char* index : kAddressIndexes)
             db_->setIndex(os::joinPath(folders_.addressFolder, index));
     } else {

@@ -6,6 +6,7 @@
 #include "main/schema/confirmedplaces.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
@@ -384,6 +385,17 @@ void DLGDATEIINFO::tieToRegisters() {
 
 DLGDATEIINFO::~DLGDATEIINFO() = default;
 
+namespace {
+
+// The entry of the customer the table stands on, keyed by the number.
+gui::KeyedEntry customerEntry(dbf::DbServer& addresses) {
+    return {addresses.fieldText("ADRESSNR") + " " + addresses.fieldText("NNAME") + " " +
+                addresses.fieldText("VNAME"),
+            addresses.fieldText("ADRESSNR")};
+}
+
+}  // namespace
+
 void DLGDATEIINFO::fillCustomer(const std::string& key) {
     auto* box = control<gui::ComboBox>("CMBKUNDENNAME");
     box->addItem(" ");
@@ -392,9 +404,24 @@ void DLGDATEIINFO::fillCustomer(const std::string& key) {
         return;
     }
     dbf::DbServer addresses;
-    if (seekCustomer(addresses, folders_, key))
-        box->setText(addresses.fieldText("ADRESSNR") + " " + addresses.fieldText("NNAME") + " " +
-                     addresses.fieldText("VNAME"));
+    if (seekCustomer(addresses, folders_, key)) {
+        presetCustomer_ = customerEntry(addresses);
+        box->setText(presetCustomer_.entry);
+    }
+}
+
+std::vector<gui::KeyedEntry> DLGDATEIINFO::customerEntries() const {
+    std::vector<gui::KeyedEntry> entries;
+    if (!presetCustomer_.key.empty()) entries.push_back(presetCustomer_);
+    // The box offers no list of customers: a customer is named by the number the text begins
+    // with, alone or followed by the name as the box shows it.
+    const std::string text = rt::alltrim(boxText("CMBKUNDENNAME"));
+    const std::string number = text.substr(0, text.find(' '));
+    dbf::DbServer addresses;
+    if (!number.empty() && seekCustomer(addresses, folders_, number) &&
+        rt::alltrim(addresses.fieldText("ADRESSNR")) == number)
+        entries.push_back(customerEntry(addresses));
+    return entries;
 }
 
 void DLGDATEIINFO::fillInsurers(const std::string& key) {
@@ -408,7 +435,10 @@ void DLGDATEIINFO::fillInsurers(const std::string& key) {
         !insurers.setIndex(folders_.inAddress("GesellA.ntx")) ||
         !insurers.setIndex(folders_.inAddress("GesellA2.ntx")))
         return;
-    for (insurers.goTop(); !insurers.eof(); insurers.skip()) box->addItem(entry(insurers));
+    for (insurers.goTop(); !insurers.eof(); insurers.skip()) {
+        insurers_.push_back({entry(insurers), insurers.fieldText("GESELL")});
+        box->addItem(insurers_.back().entry);
+    }
     box->setCurrentItem(-1);
     if (key.empty()) return;
     insurers.setOrder(2);
@@ -422,7 +452,10 @@ void DLGDATEIINFO::fillBetreuer(const std::string& key) {
     };
     dbf::DbServer brokers;
     if (!openBetreuer(brokers, folders_)) return;
-    for (brokers.goTop(); !brokers.eof(); brokers.skip()) box->addItem(entry(brokers));
+    for (brokers.goTop(); !brokers.eof(); brokers.skip()) {
+        betreuer_.push_back({entry(brokers), brokers.fieldText("BETREUNR")});
+        box->addItem(betreuer_.back().entry);
+    }
     box->setCurrentItem(-1);
     if (!key.empty() && brokers.seek(rt::Value(key))) box->setText(entry(brokers));
 }
@@ -462,11 +495,7 @@ void DLGDATEIINFO::PSHABBRUCH() {
 
 std::optional<std::string> DLGDATEIINFO::storedPath() {
     std::optional<std::string> stored = storedDocumentPath(path_, folders_);
-    if (!stored)
-        gui::infoBox(this, "Dateiablage",
-                     "Der Pfad der Datei ist zu lang für die Ablage:\r\n" + path_ +
-                         "\r\nBitte speichern Sie das Dokument im Textordner oder unter einem "
-                         "kürzeren Pfad.");
+    if (!stored) gui::infoBox(this, "Dateiablage", unstorablePathNotice(path_, folders_));
     return stored;
 }
 
@@ -503,7 +532,9 @@ bool DLGDATEIINFO::fileTemplate() {
         numberRefused(why, "Vorlagenregister", "TextVor.dbf");
         return false;
     }
-    templates.fieldPut("VORTYP", rt::Value(rt::left(rt::trim(boxText("CMBVORLAGETYP")), 1)));
+    // The type is the first letter of the kind chosen: "K", "G", "B", or none.
+    const std::string kind = rt::trim(boxText("CMBVORLAGETYP"));
+    templates.fieldPut("VORTYP", rt::Value(kind.empty() ? kind : kind.substr(0, 1)));
     templates.fieldPut("TXTVLDATEI", rt::Value(fileName_));
     templates.fieldPut("TXTVLTITEL", rt::Value(title));
     templates.fieldPut("DATUM", rt::Value(created_));
@@ -521,20 +552,25 @@ bool DLGDATEIINFO::fileTemplate() {
 bool DLGDATEIINFO::fileDocument() {
     const std::optional<std::string> stored = storedPath();
     if (!stored) return false;
-    // The owners as typed or chosen, with their texts looked up.
-    const std::string customerText = rt::trim(boxText("CMBKUNDENNAME"));
-    const std::string customer = rt::left(customerText, 6);
+    // The owners as chosen: each box names an entry of its list, whose key is stored, or is
+    // refused in words; a name typed is never stored as its first characters.
+    const std::optional<std::string> customer =
+        gui::chosenKey(*control("CMBKUNDENNAME"), customerEntries());
+    if (!customer) return false;
+    const std::optional<std::string> insurer =
+        gui::chosenKey(*control("CMBGESELLSCHAFT"), insurers_);
+    if (!insurer) return false;
+    const std::optional<std::string> betreuer = gui::chosenKey(*control("CMBBETREUER"), betreuer_);
+    if (!betreuer) return false;
     std::string kunde;
-    if (!customerText.empty()) {
+    if (!customer->empty()) {
         dbf::DbServer addresses;
-        if (seekCustomer(addresses, folders_, customer)) kunde = personText(addresses);
+        if (seekCustomer(addresses, folders_, *customer)) kunde = personText(addresses);
     }
-    const std::string insurer = rt::left(rt::trim(boxText("CMBGESELLSCHAFT")), 15);
-    const std::string betreuer = rt::left(rt::trim(boxText("CMBBETREUER")), 12);
     std::string vermittler;
-    if (!betreuer.empty()) {
+    if (!rt::trim(*betreuer).empty()) {
         dbf::DbServer brokers;
-        if (seekBetreuer(brokers, folders_, betreuer)) vermittler = personText(brokers);
+        if (seekBetreuer(brokers, folders_, *betreuer)) vermittler = personText(brokers);
     }
     const bool resubmit = control<gui::CheckBox>("CHKWVJA")->isChecked();
     const rt::Date resubmitOn = rt::ctod(control("SLEWVDATUM")->text());
@@ -565,11 +601,13 @@ bool DLGDATEIINFO::fileDocument() {
         return false;
     }
     documents.fieldPut("DURSPRUNG", rt::Value(origin_));
-    documents.fieldPut("ADRESSNR", rt::Value(customer));
-    documents.fieldPut("KUNDE", rt::Value(kunde));
-    documents.fieldPut("GESELL", rt::Value(insurer));
-    documents.fieldPut("VERMITTNR", rt::Value(betreuer));
-    documents.fieldPut("VERMITTLER", rt::Value(vermittler));
+    documents.fieldPut("ADRESSNR", rt::Value(*customer));
+    // The names the register lists beside the owners: a longer one is listed shortened, marked.
+    documents.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(documents, "KUNDE", kunde)));
+    documents.fieldPut("GESELL", rt::Value(*insurer));
+    documents.fieldPut("VERMITTNR", rt::Value(*betreuer));
+    documents.fieldPut("VERMITTLER",
+                       rt::Value(dbf::shortenedToField(documents, "VERMITTLER", vermittler)));
     // Taken above: stored whole.
     gui::putControlText(*control("CMBVERSSPARTE"), documents, "VERSSPARTE");
     gui::putControlText(*control("CMBVERSANDART"), documents, "VERSANDART");
@@ -593,7 +631,10 @@ bool DLGDATEIINFO::fileDocument() {
     const bool appended = resubmissions.append();
     if (appended) {
         resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
-        resubmissions.fieldPut("WV", rt::Value(rt::trim(fileName_)));
+        // The resubmission is named after the file: a name longer than the list's column is
+        // shown by its first characters and "...", so that the clerk sees it goes on.
+        resubmissions.fieldPut("WV",
+                               rt::Value(dbf::shortenedToField(resubmissions, "WV", fileName_)));
         resubmissions.fieldPut("WVGRUND", rt::Value(reason));
         resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
         resubmissions.fieldPut("DABLAGE", rt::Value(*stored));

@@ -13,10 +13,13 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "framework/tablefolders.h"
-#include "platform/runtime/date.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
+#include "platform/gui/keyedchoice.h"
+#include "platform/runtime/date.h"
 
 namespace dbf {
 class DbServer;
@@ -43,8 +46,11 @@ public:
     ~DLGDATEIINFO() override;
 
     // "&Schließen": files the document and ends the dialog. A path that the register cannot
-    // hold, a register locked by another station for too long, or a row that cannot be written
-    // gives a message and keeps the dialog open; a row half written is taken back.
+    // hold (its file name is part of it), a customer, insurer or Betreuer typed that is none of the
+    // box's entries, a register locked by another station for too long, or a row that cannot be
+    // written gives a message and keeps the dialog open; a row half written is taken back. A
+    // resubmission named after a file name longer than its field is named by its first
+    // characters and "..." (dbf::shortenedToField), as the resubmission list then shows it.
     void PSHOK();
     // "&Abbrechen": ends the dialog; nothing is written.
     void PSHABBRUCH();
@@ -66,12 +72,18 @@ private:
     bool fileTemplate();
     std::string boxText(const char* name) const;
     std::optional<std::string> storedPath();
+    // The customers the customer box may name: the one the dialog opened with and the one whose
+    // number the box's text begins with.
+    std::vector<gui::KeyedEntry> customerEntries() const;
     // Tells why the register gave no number.
     void numberRefused(NumberingFailure why, const char* what, const char* file);
     // Tells that a row could not be written and the document is not filed.
     void notFiled(const char* file);
 
     fw::TableFolders folders_;
+    std::vector<gui::KeyedEntry> insurers_;
+    std::vector<gui::KeyedEntry> betreuer_;
+    gui::KeyedEntry presetCustomer_;
     std::string path_;
     std::string fileName_;
     std::string origin_;

@@ -13,6 +13,7 @@
 #include "main/documents/register.h"
 #include "framework/aatarvik.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
@@ -476,7 +477,8 @@ bool DLGMAIL::DOKVWEINTRAG() {
     }
     table.fieldPut("DURSPRUNG", rt::Value("K"));
     table.fieldPut("ADRESSNR", rt::Value(contract_.customerNumber));
-    table.fieldPut("KUNDE", rt::Value(nameLine_));
+    // The name the register lists: a longer one is listed shortened, marked "...".
+    table.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(table, "KUNDE", nameLine_)));
     table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
     table.fieldPut("VERSANDART", rt::Value("E-Mail"));
     table.fieldPut("DATUM", rt::Value(rt::today()));

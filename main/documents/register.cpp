@@ -114,16 +114,34 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
     return number;
 }
 
+std::string pathInTextsFolder(std::string_view path, const fw::TableFolders& folders) {
+    const std::string texts = textsFolder(folders);
+    const std::string full = os::nativePath(path);
+    if (full.size() > texts.size() && full.compare(0, texts.size(), texts) == 0)
+        return full.substr(texts.size());
+    return {};
+}
+
 std::optional<std::string> storedDocumentPath(std::string_view path,
                                               const fw::TableFolders& folders) {
     if (rt::length(path) <= kAblageWidth) return std::string(path);
-    const std::string texts = textsFolder(folders);
-    const std::string full = os::nativePath(path);
-    if (full.size() > texts.size() && full.compare(0, texts.size(), texts) == 0) {
-        std::string relative = full.substr(texts.size());
-        if (rt::length(relative) <= kAblageWidth) return relative;
-    }
+    std::string relative = pathInTextsFolder(path, folders);
+    if (!relative.empty() && rt::length(relative) <= kAblageWidth) return relative;
     return std::nullopt;
+}
+
+std::string unstorablePathNotice(std::string_view path, const fw::TableFolders& folders) {
+    const std::string width = std::to_string(kAblageWidth);
+    const std::string relative = pathInTextsFolder(path, folders);
+    if (!relative.empty())
+        return "Die Datei liegt im Textordner unter\r\n" + relative + "\r\nDieser Pfad ist " +
+               std::to_string(rt::length(relative)) + " Zeichen lang; die Ablage nimmt höchstens " +
+               width +
+               " Zeichen auf.\r\nBitte speichern Sie das Dokument unter einem kürzeren Namen.";
+    return "Der Pfad der Datei ist " + std::to_string(rt::length(path)) + " Zeichen lang:\r\n" +
+           std::string(path) + "\r\nDie Ablage nimmt höchstens " + width +
+           " Zeichen auf. Bitte speichern Sie das Dokument im Textordner oder unter einem "
+           "kürzeren Pfad.";
 }
 
 std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders) {

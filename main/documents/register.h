@@ -59,6 +59,12 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
 // The form of a document path stored in ABLAGE (see above); nothing when it cannot be stored.
 std::optional<std::string> storedDocumentPath(std::string_view path,
                                               const fw::TableFolders& folders);
+// The path relative to the texts folder when the file lies in it, else empty.
+std::string pathInTextsFolder(std::string_view path, const fw::TableFolders& folders);
+// Why storedDocumentPath cannot store the path, in German: a path inside the texts folder that
+// is still too long for the field names itself and asks for a shorter name; any other asks for
+// the texts folder or a shorter path.
+std::string unstorablePathNotice(std::string_view path, const fw::TableFolders& folders);
 // The file a stored ABLAGE names: a relative one inside the texts folder, trimmed; empty for
 // an empty field.
 std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders);

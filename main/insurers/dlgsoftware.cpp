@@ -59,11 +59,17 @@ constexpr gui::ControlRow kDlgsoftwareRows[] = {
      .height = 14},
 };
 
+// What the dialog stores into the insurer's agency record as the clerk typed it.
+constexpr gui::FieldTie kDlgsoftwareTies[] = {
+    {"SLEDOSPFAD", "GesellA.dbf", "DOSPFAD"},
+};
+
 constexpr gui::FormSpec kDlgsoftwareForm{.name = "dlgSoftware_vo",
                                          .width = 256,
                                          .height = 70,
                                          .font = {"MS Sans Serif", 8},
-                                         .controls = kDlgsoftwareRows};
+                                         .controls = kDlgsoftwareRows,
+                                         .fields = kDlgsoftwareTies};
 
 }  // namespace
 
@@ -97,6 +103,7 @@ TARVIK_COMMAND_TABLE(DLGSOFTWARE, DLGSOFTWARE_VO, {"PSHOK", &DLGSOFTWARE::PSHOK}
 
 DLGSOFTWARE::DLGSOFTWARE(gui::Window* owner, dbf::DbServer& agencies)
     : DLGSOFTWARE_VO(owner), agencies_(agencies) {
+    gui::tieToFields(*this, agencies_);
     control("SLEDOSPFAD")->setText(rt::rtrim(agencies_.fieldGet("DOSPFAD").asString()));
     control("TXT2")->setText("z.B.: C:\\Programme\\Tarif\\TARIF.EXE");
     setCaption("Anwendungs-Pfad der Gesellschaftssoftware für " +

@@ -4,6 +4,7 @@
 #include "framework/dbowner.h"
 #include "main/insurers/workinglist.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
@@ -48,27 +49,29 @@ void InsurerPage::GESELLAANLEGEN() {
     if (list() != nullptr && agencies() != nullptr) insurers::GESELLAANLEGEN(*list(), *agencies());
 }
 
-void InsurerPage::fillEdits(std::span<const EditField> edits) {
+void InsurerPage::fillEdits() {
     Filling guard(*this);
     dbf::DbServer* dba = agencies();
-    for (const EditField& e : edits) {
-        gui::Control* c = control(e.control);
-        if (c == nullptr) continue;
-        c->setText(dba != nullptr && !dba->eof() ? rt::rtrim(dba->fieldGet(e.field).asString())
+    // Held to the agency record's widths while the clerk types.
+    if (dba != nullptr) gui::tieToFields(*this, *dba);
+    for (const gui::FieldTie& tie : fieldTies()) {
+        gui::Control* c = control(tie.control);
+        if (c == nullptr || dynamic_cast<gui::ComboBox*>(c) != nullptr) continue;
+        c->setText(dba != nullptr && !dba->eof() ? rt::rtrim(dba->fieldGet(tie.field).asString())
                                                  : std::string());
         c->setValueChanged(false);
     }
 }
 
-bool InsurerPage::writeEdit(const gui::ControlEvent& event, std::span<const EditField> edits) {
+bool InsurerPage::writeEdit(const gui::ControlEvent& event) {
     const std::string name = event.name();
-    for (const EditField& e : edits) {
-        if (name != e.control) continue;
+    for (const gui::FieldTie& tie : fieldTies()) {
+        if (name != tie.control) continue;
         dbf::DbServer* dba = agencies();
         if (filling() || dba == nullptr || dba->eof() || list() == nullptr) return true;
         // Only ever into the record of the insurer in front.
         if (!agencyMatches(*list(), *dba)) return true;
-        gui::putControlText(*control(e.control), *dba, e.field);
+        gui::putControlText(*control(tie.control), *dba, tie.field);
         return true;
     }
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // What the pages of the insurer window share: the window's two servers (the working insurer
 // list DB, to which a shown page links, and the agency records DBA), the find-or-create of the
-// agency record of the row in front, the filling of unbound edits from a record, and the
-// writing of an edit into its agency field.
+// agency record of the row in front, the filling of the edits the forms tie to the agency record
+// (FormSpec::fields) from it, and the writing of such an edit into its field.
 //
 // Filling an edit reports a change like typing does. Pages fill under a guard (Filling) and
 // write only changes made by the user, so looking at an insurer never alters its stored data,
@@ -25,12 +25,6 @@ public:
     virtual dbf::DbServer* DBA() const = 0;
     virtual const std::string& CSPARTE() const = 0;
     virtual void CSPARTE(const std::string& code) = 0;
-};
-
-// An unbound edit and the agency field it shows.
-struct EditField {
-    const char* control;
-    const char* field;
 };
 
 // The edit rows of the insurer forms.
@@ -127,11 +121,13 @@ protected:
         ~Filling() { --page.filling_; }
         InsurerPage& page;
     };
-    // Fills each edit from its agency field (under the guard).
-    void fillEdits(std::span<const EditField> edits);
-    // Writes the edit of the event into its agency field when the user changed it; true when
-    // the event came from one of the edits.
-    bool writeEdit(const gui::ControlEvent& event, std::span<const EditField> edits);
+    // Fills each edit the form ties to a field of the agency record (FormSpec::fields) from
+    // that field, under the guard, and holds it to the field's width; a tied combo box is
+    // filled by its page.
+    void fillEdits();
+    // Writes the tied control of the event into its agency field when the user changed it;
+    // true when the event came from one of them.
+    bool writeEdit(const gui::ControlEvent& event);
     // "<SPARTE as stored>:" in TXTSPARTE.
     void showCategory(const std::string& text);
 

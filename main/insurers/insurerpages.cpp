@@ -94,19 +94,24 @@ constexpr gui::ControlRow kManagerRows[] = {
     bitmapRow(137, "VERWMAIL2", "VerwMail2", 282, 90, gui::style::Hidden),
 };
 
+// What the page stores into the insurer's agency record as the clerk typed it.
+constexpr gui::FieldTie kManagerTies[] = {
+    {"SLEBSTELLUNG", "GesellA.dbf", "BSTELLUNG"}, {"SLEBNAME1", "GesellA.dbf", "BNAME1"},
+    {"SLEBNAME2", "GesellA.dbf", "BNAME2"},       {"SLEBSTRASSE", "GesellA.dbf", "BSTRASSE"},
+    {"SLEBLKZ", "GesellA.dbf", "BLKZ"},           {"SLEBPLZ", "GesellA.dbf", "BPLZ"},
+    {"SLEBORT", "GesellA.dbf", "BORT"},           {"SLEBTEL1", "GesellA.dbf", "BTEL1"},
+    {"SLEBTEL2", "GesellA.dbf", "BTEL2"},         {"SLEBTELFUNK", "GesellA.dbf", "BTELFUNK"},
+    {"SLEBFAX", "GesellA.dbf", "BFAX"},           {"BEMAIL1", "GesellA.dbf", "BEMAIL1"},
+    {"CMBBANREDE", "GesellA.dbf", "BANREDE"},     {"CMBBTITEL", "GesellA.dbf", "BTITEL"},
+};
+
 constexpr gui::FormSpec kManagerForm{.name = "TABBETREUER_VO",
                                      .caption = " Betreuer ",
                                      .width = 492,
                                      .height = 254,
                                      .font = {"MS Sans Serif", 8},
-                                     .controls = kManagerRows};
-
-constexpr EditField kManagerEdits[] = {
-    {"SLEBSTELLUNG", "BSTELLUNG"}, {"SLEBNAME1", "BNAME1"}, {"SLEBNAME2", "BNAME2"},
-    {"SLEBSTRASSE", "BSTRASSE"},   {"SLEBLKZ", "BLKZ"},     {"SLEBPLZ", "BPLZ"},
-    {"SLEBORT", "BORT"},           {"SLEBTEL1", "BTEL1"},   {"SLEBTEL2", "BTEL2"},
-    {"SLEBTELFUNK", "BTELFUNK"},   {"SLEBFAX", "BFAX"},     {"BEMAIL1", "BEMAIL1"},
-};
+                                     .controls = kManagerRows,
+                                     .fields = kManagerTies};
 
 void showPairs(gui::Window& page,
                std::initializer_list<std::tuple<const char*, const char*, const char*>> pairs) {
@@ -186,20 +191,24 @@ constexpr gui::ControlRow kHeadRows[] = {
     textRow(161, "PLATZHALTER161", "", 410, 52, 72),
 };
 
+// What the page stores into the insurer's agency record as the clerk typed it.
+constexpr gui::FieldTie kHeadTies[] = {
+    {"SLEAGENTURNR1", "GesellA.dbf", "AGENTURNR1"}, {"SLEAGENTURNR2", "GesellA.dbf", "AGENTURNR2"},
+    {"SLEANNAME1", "GesellA.dbf", "ANNAME1"},       {"SLEANNAME2", "GesellA.dbf", "ANNAME2"},
+    {"SLEANTEL1", "GesellA.dbf", "ANTEL1"},         {"SLEANTEL2", "GesellA.dbf", "ANTEL2"},
+    {"SLEANREDEB", "GesellA.dbf", "ANREDEB"},       {"SLEANMAIL1", "GesellA.dbf", "EMAIL1"},
+    {"SLEANMAIL2", "GesellA.dbf", "EMAIL2"},        {"SLEANFAX1", "GesellA.dbf", "ANFAX1"},
+    {"SLEANFAX2", "GesellA.dbf", "ANFAX2"},         {"SLEHVEMAIL", "GesellA.dbf", "HVEMAIL"},
+    {"SLEHVURL", "GesellA.dbf", "HVURL"},
+};
+
 constexpr gui::FormSpec kHeadForm{.name = "TABHV_VO",
                                   .caption = " Hauptverwaltung ",
                                   .width = 492,
                                   .height = 254,
                                   .font = {"MS Sans Serif", 8},
-                                  .controls = kHeadRows};
-
-constexpr EditField kHeadEdits[] = {
-    {"SLEAGENTURNR1", "AGENTURNR1"}, {"SLEAGENTURNR2", "AGENTURNR2"}, {"SLEANNAME1", "ANNAME1"},
-    {"SLEANNAME2", "ANNAME2"},       {"SLEANTEL1", "ANTEL1"},         {"SLEANTEL2", "ANTEL2"},
-    {"SLEANREDEB", "ANREDEB"},       {"SLEANMAIL1", "EMAIL1"},        {"SLEANMAIL2", "EMAIL2"},
-    {"SLEANFAX1", "ANFAX1"},         {"SLEANFAX2", "ANFAX2"},         {"SLEHVEMAIL", "HVEMAIL"},
-    {"SLEHVURL", "HVURL"},
-};
+                                  .controls = kHeadRows,
+                                  .fields = kHeadTies};
 
 // --- TABNOTIZEN --------------------------------------------------------------------------------
 
@@ -223,12 +232,18 @@ constexpr gui::ControlRow kNotesRows[] = {
      .tooltip = "fügt in die Notizen das aktuelle Datum ein"},
 };
 
+// What the page stores into the insurer's agency record as the clerk typed it.
+constexpr gui::FieldTie kNotesTies[] = {
+    {"MLE1", "GesellA.dbf", "NOTIZEN"},
+};
+
 constexpr gui::FormSpec kNotesForm{.name = "TABNOTIZEN_VO",
                                    .caption = " Historie ",
                                    .width = 492,
                                    .height = 254,
                                    .font = {"MS Sans Serif", 8},
-                                   .controls = kNotesRows};
+                                   .controls = kNotesRows,
+                                   .fields = kNotesTies};
 
 }  // namespace
 
@@ -284,7 +299,7 @@ bool TABBETREUER::NOTIFY(dbf::Notification code, const rt::Value& description) {
                 ->setText(has ? rt::rtrim(dba->fieldGet("BANREDE").asString()) : "");
             control("CMBBTITEL")->setText(has ? rt::rtrim(dba->fieldGet("BTITEL").asString()) : "");
         }
-        fillEdits(kManagerEdits);
+        fillEdits();
         REFRESH();
     }
     return answer;
@@ -292,7 +307,7 @@ bool TABBETREUER::NOTIFY(dbf::Notification code, const rt::Value& description) {
 
 void TABBETREUER::EDITCHANGE(const gui::ControlEvent& event) {
     TABBETREUER_VO::EDITCHANGE(event);
-    writeEdit(event, kManagerEdits);
+    writeEdit(event);
     REFRESH();
 }
 
@@ -410,7 +425,7 @@ bool TABHV::NOTIFY(dbf::Notification code, const rt::Value& description) {
         setDocumentKeys(*db);
         showCategory(db->fieldGet("SPARTE").asString());
         GESELLAANLEGEN();
-        fillEdits(kHeadEdits);
+        fillEdits();
         REFRESH();
         refreshInfo();
     }
@@ -419,7 +434,7 @@ bool TABHV::NOTIFY(dbf::Notification code, const rt::Value& description) {
 
 void TABHV::EDITCHANGE(const gui::ControlEvent& event) {
     TABHV_VO::EDITCHANGE(event);
-    writeEdit(event, kHeadEdits);
+    writeEdit(event);
     REFRESH();
 }
 

@@ -92,20 +92,24 @@ constexpr gui::ControlRow kTabgesell1Rows[] = {
     textRow(142, nullptr, "Firma:", 10, 38, 40),
 };
 
+// What the page stores into the insurer's agency record as the clerk typed it.
+constexpr gui::FieldTie kTabgesell1Ties[] = {
+    {"SLEVSFIRMA1", "GesellA.dbf", "VSFIRMA1"},   {"SLEVSFIRMA2", "GesellA.dbf", "VSFIRMA2"},
+    {"SLEVSSTRASSE", "GesellA.dbf", "VSSTRASSE"}, {"SLEVSLKZ", "GesellA.dbf", "VSLKZ"},
+    {"SLEVSPLZ", "GesellA.dbf", "VSPLZ"},         {"SLEVSORT", "GesellA.dbf", "VSORT"},
+    {"SLEVSTEL1", "GesellA.dbf", "VSTEL1"},       {"SLEVSTEL2", "GesellA.dbf", "VSTEL2"},
+    {"SLEVSFAX", "GesellA.dbf", "VSFAX"},         {"SLEVSANREDEB", "GesellA.dbf", "VSANREDEB"},
+    {"SLEVEMAIL1", "GesellA.dbf", "VEMAIL1"},     {"SLEVSURL", "GesellA.dbf", "VSURL"},
+    {"SLEVSURLPW", "GesellA.dbf", "VSURLPW"},
+};
+
 constexpr gui::FormSpec kTabgesell1Form{.name = "tabGesell1_vo",
                                         .caption = " verwaltende Stelle ",
                                         .width = 492,
                                         .height = 254,
                                         .font = {"MS Shell Dlg", 8},
-                                        .controls = kTabgesell1Rows};
-
-constexpr EditField kEdits[] = {
-    {"SLEVSFIRMA1", "VSFIRMA1"},   {"SLEVSFIRMA2", "VSFIRMA2"}, {"SLEVSSTRASSE", "VSSTRASSE"},
-    {"SLEVSLKZ", "VSLKZ"},         {"SLEVSPLZ", "VSPLZ"},       {"SLEVSORT", "VSORT"},
-    {"SLEVSTEL1", "VSTEL1"},       {"SLEVSTEL2", "VSTEL2"},     {"SLEVSFAX", "VSFAX"},
-    {"SLEVSANREDEB", "VSANREDEB"}, {"SLEVEMAIL1", "VEMAIL1"},   {"SLEVSURL", "VSURL"},
-    {"SLEVSURLPW", "VSURLPW"},
-};
+                                        .controls = kTabgesell1Rows,
+                                        .fields = kTabgesell1Ties};
 
 constexpr const char* kCategories[] = {"alle",
                                        "Krankenversicherer",
@@ -192,7 +196,7 @@ bool TABGESELL1::NOTIFY(dbf::Notification code, const rt::Value& description) {
             dba == nullptr || dba->eof() || dba->fieldTrimmed("DOSPFAD").empty();
         control("VERWD1")->setVisible(noSoftware);
         control("VERWD11")->setVisible(!noSoftware);
-        fillEdits(kEdits);
+        fillEdits();
         if (auto* pw = control<gui::SingleLineEdit>("SLEVSURLPW")) pw->setReadOnly(true);
         REFRESH();
     }
@@ -201,7 +205,7 @@ bool TABGESELL1::NOTIFY(dbf::Notification code, const rt::Value& description) {
 
 void TABGESELL1::EDITCHANGE(const gui::ControlEvent& event) {
     TABGESELL1_VO::EDITCHANGE(event);
-    writeEdit(event, kEdits);
+    writeEdit(event);
     REFRESH();
 }
 

@@ -73,16 +73,13 @@ const gui::FormSpec& DLGBAUSP_VO::form() {
     return kDlgbauspForm;
 }
 
-DLGBAUSP_VO::DLGBAUSP_VO(gui::Window* owner) : LinePage(owner, kDlgbauspForm) {}
+DLGBAUSP_VO::DLGBAUSP_VO(gui::Window* owner)
+    : LinePage(owner, kDlgbauspForm, {"VBausp.dbf", kDlgbauspFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGBAUSP, DLGBAUSP_VO)
 
 DLGBAUSP::DLGBAUSP(const contracts::LinePageContext& context) : DLGBAUSP_VO(&context.dialog) {
-    start(context, {.table = "VBausp.dbf",
-                    .indexes = {"VBausp.ntx"},
-                    .line = "Bausparen",
-                    .fields = kDlgbauspFields,
-                    .amounts = kDlgbauspAmounts});
+    start(context, {.indexes = {"VBausp.ntx"}, .line = "Bausparen", .amounts = kDlgbauspAmounts});
 }
 
 }  // namespace lines

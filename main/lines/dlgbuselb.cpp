@@ -26,18 +26,16 @@ constexpr const char* kDlgbuselbAmounts[] = {"BURENTE"};
 
 TARVIK_COMMAND_TABLE(DLGBUSELB_VO, LinePage)
 
-DLGBUSELB_VO::DLGBUSELB_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGBUSELB_VO::DLGBUSELB_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VBUSelb.dbf", kDlgbuselbFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGBUSELB, DLGBUSELB_VO)
 
 DLGBUSELB::DLGBUSELB(const contracts::LinePageContext& context) : DLGBUSELB_VO(&context.dialog) {
     if (auto* rule = control<gui::ComboBox>("CMBREGEL")) customers::limitInput(*rule, 10);
     if (auto* use = control<gui::ComboBox>("CMBVERWENDUNG")) customers::limitInput(*use, 30);
-    start(context, {.table = "VBUSelb.dbf",
-                    .indexes = {"VBUSelb.ntx"},
-                    .line = "Berufsunfähigkeit",
-                    .fields = kDlgbuselbFields,
-                    .amounts = kDlgbuselbAmounts});
+    start(context,
+          {.indexes = {"VBUSelb.ntx"}, .line = "Berufsunfähigkeit", .amounts = kDlgbuselbAmounts});
 }
 
 // "50%" is chosen first; the stored rule then takes its place, a blank one included, so that

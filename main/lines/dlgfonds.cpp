@@ -48,16 +48,14 @@ const gui::FormSpec& DLGFONDS_VO::form() {
     return kDlgfondsForm;
 }
 
-DLGFONDS_VO::DLGFONDS_VO(gui::Window* owner) : LinePage(owner, kDlgfondsForm) {}
+DLGFONDS_VO::DLGFONDS_VO(gui::Window* owner)
+    : LinePage(owner, kDlgfondsForm, {"VFonds.dbf", kDlgfondsFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGFONDS, DLGFONDS_VO)
 
 DLGFONDS::DLGFONDS(const contracts::LinePageContext& context) : DLGFONDS_VO(&context.dialog) {
     // No amounts: the currency switch passes the page by.
-    start(context, {.table = "VFonds.dbf",
-                    .indexes = {"VFonds.ntx"},
-                    .line = "Fonds",
-                    .fields = kDlgfondsFields});
+    start(context, {.indexes = {"VFonds.ntx"}, .line = "Fonds"});
 }
 
 void DLGFONDS::fillLists() {

@@ -72,7 +72,8 @@ PositionListSettings paneList() {
 
 TARVIK_COMMAND_TABLE(DLGGLAS_VO, LinePage)
 
-DLGGLAS_VO::DLGGLAS_VO(gui::Window* owner) : LinePage(owner, form()) {
+DLGGLAS_VO::DLGGLAS_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VGlas.dbf", kDlgglasBindings}) {
     control<gui::RadioButton>("RDBNEIN")->groupWith(*control<gui::RadioButton>("RDBJA"));
 }
 
@@ -92,9 +93,7 @@ DLGGLAS::DLGGLAS(const contracts::LinePageContext& context)
     customers::limitInput(*control<gui::ComboBox>("CMBBERECHNUNG"), 40);
     customers::limitInput(*control<gui::ComboBox>("CMBART"), 35);
     // The row is found (or appended holding only V_NR) by the contract number alone.
-    start(context, {.table = "VGlas.dbf",
-                    .indexes = {"VGlas.ntx"},
-                    .fields = kDlgglasBindings,
+    start(context, {.indexes = {"VGlas.ntx"},
                     .amounts = kGlassAmounts,
                     .keyBlock = false,
                     .contractKeyed = true,

@@ -164,12 +164,18 @@ constexpr gui::ControlRow kPaneRows[] = {
     text(128, "TXTO1", "/oo", 152, 100, 14),
 };
 
+// What the pane dialog stores as the clerk typed it.
+constexpr gui::FieldTie kPaneTies[] = {
+    {"SLEGART", "VGlasP.dbf", "GART"},
+};
+
 constexpr gui::FormSpec kPaneForm{.name = "dlgGlasPos_vo",
                                   .caption = "Glasversicherung individuell",
                                   .width = 390,
                                   .height = 124,
                                   .font = {"MS Sans Serif", 8},
-                                  .controls = kPaneRows};
+                                  .controls = kPaneRows,
+                                  .fields = kPaneTies};
 
 }  // namespace
 

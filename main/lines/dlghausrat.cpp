@@ -127,15 +127,14 @@ const gui::FormSpec& DLGHAUSRAT_VO::form() {
     return kDlghausratForm;
 }
 
-DLGHAUSRAT_VO::DLGHAUSRAT_VO(gui::Window* owner) : LinePage(owner, kDlghausratForm) {}
+DLGHAUSRAT_VO::DLGHAUSRAT_VO(gui::Window* owner)
+    : LinePage(owner, kDlghausratForm, {"VHausr.dbf", kDlghausratFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGHAUSRAT, DLGHAUSRAT_VO)
 
 DLGHAUSRAT::DLGHAUSRAT(const contracts::LinePageContext& context) : DLGHAUSRAT_VO(&context.dialog) {
-    start(context, {.table = "VHausr.dbf",
-                    .indexes = {"VHausr.ntx", "VHausr2.ntx"},
+    start(context, {.indexes = {"VHausr.ntx", "VHausr2.ntx"},
                     .line = "Hausrat",
-                    .fields = kDlghausratFields,
                     .amounts = kDlghausratAmounts,
                     .commitOnSave = true});
 }

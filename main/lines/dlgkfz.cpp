@@ -8,6 +8,7 @@
 #include "main/lines/motorpicks.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
 #include "platform/runtime/strings.h"
@@ -65,7 +66,7 @@ fw::TableFolders foldersOf(const LinePage& page) {
 
 TARVIK_COMMAND_TABLE(DLGKFZ_VO, LinePage)
 
-DLGKFZ_VO::DLGKFZ_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGKFZ_VO::DLGKFZ_VO(gui::Window* owner) : LinePage(owner, form(), {"VKFZ.dbf", kDlgkfzBindings}) {}
 
 const gui::FormSpec& DLGKFZ_VO::form() {
     fw::registerEditClasses();
@@ -81,9 +82,7 @@ DLGKFZ::DLGKFZ(const contracts::LinePageContext& context, dbf::DbServer& motor)
     : DLGKFZ_VO(&context.dialog) {
     customers::limitInput(*control<gui::ComboBox>("CMBHERSTELLER"), 25);
     LinePageSettings settings;
-    settings.table = "VKFZ.dbf";
     settings.line = "Kraftfahrt";
-    settings.fields = kDlgkfzBindings;
     settings.amounts = kDlgkfzAmounts;
     settings.shared = &motor;
     start(context, std::move(settings));
@@ -91,7 +90,8 @@ DLGKFZ::DLGKFZ(const contracts::LinePageContext& context, dbf::DbServer& motor)
 }
 
 std::string motorPlate(std::string_view place) {
-    return rt::trim(rt::left(place, 11));
+    constexpr std::size_t kPlateWidth = 11;
+    return dbf::keyCopy(place, kPlateWidth);
 }
 
 void DLGKFZ::PSHANLEGEN() {

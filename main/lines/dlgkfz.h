@@ -43,7 +43,8 @@ protected:
     void writeKeyExtras() override;
 };
 
-// The plate as the motor row keeps it: the first 11 characters of the contract's place text.
+// The plate as the motor row keeps it: the contract's place text begins with the plate, and the
+// row keeps its first 11 characters, as every program writing the row has (dbf::keyCopy).
 std::string motorPlate(std::string_view place);
 
 }  // namespace lines

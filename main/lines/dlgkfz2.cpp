@@ -73,7 +73,8 @@ PositionListSettings accessoryList() {
 
 TARVIK_COMMAND_TABLE(DLGKFZ2_VO, LinePage)
 
-DLGKFZ2_VO::DLGKFZ2_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGKFZ2_VO::DLGKFZ2_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VKFZ.dbf", kDlgkfz2Bindings}) {}
 
 const gui::FormSpec& DLGKFZ2_VO::form() {
     fw::registerEditClasses();
@@ -96,9 +97,7 @@ DLGKFZ2::DLGKFZ2(const contracts::LinePageContext& context, dbf::DbServer& motor
     control<fw::SLENUMERIC>("SLESZBSUMME")->SETLEN(10, 2);
     customers::limitInput(*control<gui::ComboBox>("CMBNUTZER"), 25);
     LinePageSettings settings;
-    settings.table = "VKFZ.dbf";
     settings.line = "Kraftfahrt";
-    settings.fields = kDlgkfz2Bindings;
     settings.keyBlock = false;
     settings.commitOnSave = true;
     settings.shared = &motor;

@@ -96,7 +96,8 @@ std::uint32_t contractMotorRow(dbf::DbServer& motor, double contractNumber) {
 
 TARVIK_COMMAND_TABLE(DLGKFZ3_VO, LinePage)
 
-DLGKFZ3_VO::DLGKFZ3_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGKFZ3_VO::DLGKFZ3_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VKFZ.dbf", kDlgkfz3Bindings}) {}
 
 // --- DLGKFZ3 --------------------------------------------------------------------------------
 
@@ -116,12 +117,8 @@ DLGKFZ3::DLGKFZ3(const contracts::LinePageContext& context)
         customers::limitInput(*control<gui::ComboBox>(free), 10);
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUND"), 30);
     customers::limitInput(*control<gui::ComboBox>("CMBSFRGRUNDP"), 4);
-    start(context, {.table = "VKFZ.dbf",
-                    .fields = kDlgkfz3Bindings,
-                    .amounts = kAmountFields,
-                    .keyBlock = false,
-                    .commitOnSave = true,
-                    .shared = motor_});
+    start(context,
+          {.amounts = kAmountFields, .keyBlock = false, .commitOnSave = true, .shared = motor_});
 }
 
 DLGKFZ3::~DLGKFZ3() {

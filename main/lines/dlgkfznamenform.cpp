@@ -78,13 +78,25 @@ constexpr gui::ControlRow kDlgkfznamenformRows[] = {
     formrows::button(129, "PSHOK", "&Schließen", 234, 140, 60, 14),
 };
 
+// The insured persons' names the dialog stores into the motor row as typed.
+constexpr gui::FieldTie kDlgkfznamenformTies[] = {
+    {"SLEIUNAME01", "VKFZ.dbf", "IUNAME01"}, {"SLEIUNAME02", "VKFZ.dbf", "IUNAME02"},
+    {"SLEIUNAME03", "VKFZ.dbf", "IUNAME03"}, {"SLEIUNAME04", "VKFZ.dbf", "IUNAME04"},
+    {"SLEIUNAME05", "VKFZ.dbf", "IUNAME05"}, {"SLEIUNAME06", "VKFZ.dbf", "IUNAME06"},
+    {"SLEIUNAME07", "VKFZ.dbf", "IUNAME07"}, {"SLEIUNAME08", "VKFZ.dbf", "IUNAME08"},
+    {"SLEIUNAME09", "VKFZ.dbf", "IUNAME09"}, {"SLEIUNAME10", "VKFZ.dbf", "IUNAME10"},
+    {"SLEIUNAME11", "VKFZ.dbf", "IUNAME11"}, {"SLEIUNAME12", "VKFZ.dbf", "IUNAME12"},
+    {"SLEIUNAME13", "VKFZ.dbf", "IUNAME13"}, {"SLEIUNAME14", "VKFZ.dbf", "IUNAME14"},
+};
+
 constexpr gui::FormSpec kDlgkfznamenformForm{
     .name = "dlgKFZNamen_vo",
     .caption = "Insassenunfallversicherung mit 'Namensnennung'",
     .width = 300,
     .height = 160,
     .font = {"MS Sans Serif", 8},
-    .controls = kDlgkfznamenformRows};
+    .controls = kDlgkfznamenformRows,
+    .fields = kDlgkfznamenformTies};
 
 }  // namespace
 

@@ -135,7 +135,7 @@ bool DLGKFZSZB::selectedKind(std::string& kind) {
         gui::infoBox(this, "QUENDOR", kPickFirst);
         return false;
     }
-    kind = rt::trim(rt::left(list->rowText(row, 0), kDlgkfzszbKindWidth));
+    kind = rt::trim(list->rowText(row, 0));
     return true;
 }
 
@@ -198,7 +198,7 @@ void DLGKFZSZB::backToTakeOver() {
 }
 
 void DLGKFZSZB::PSHOK() {
-    const std::string kind = rt::left(control("SLESZBART")->text(), kDlgkfzszbKindWidth);
+    const std::string kind = control("SLESZBART")->text();
     // A kind the list cannot hold is said before anything is written; the clerk stays in the
     // edit to correct it.
     const bool master = mode_ == Mode::EntryChange || mode_ == Mode::NewEntry;
@@ -239,7 +239,7 @@ void DLGKFZSZB::takeOver() {
         value->setFocus();
         return;
     }
-    const std::string kind = rt::left(control("SLESZBART")->text(), kDlgkfzszbKindWidth);
+    const std::string kind = control("SLESZBART")->text();
     if (rt::isBlank(kind)) {
         gui::infoBox(this, "QUENDOR",
                      "Bitte wählen Sie vorher ein Sonderzubehör für\r\ndie Übernahme in einen "

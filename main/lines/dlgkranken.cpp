@@ -174,16 +174,14 @@ const gui::FormSpec& DLGKRANKEN_VO::form() {
     return kDlgkrankenForm;
 }
 
-DLGKRANKEN_VO::DLGKRANKEN_VO(gui::Window* owner) : LinePage(owner, kDlgkrankenForm) {}
+DLGKRANKEN_VO::DLGKRANKEN_VO(gui::Window* owner)
+    : LinePage(owner, kDlgkrankenForm, {"VKranken.dbf", kDlgkrankenFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGKRANKEN, DLGKRANKEN_VO, {"PSHKRANKENZUSATZ", &DLGKRANKEN::PSHKRANKENZUSATZ})
 
 DLGKRANKEN::DLGKRANKEN(const contracts::LinePageContext& context) : DLGKRANKEN_VO(&context.dialog) {
-    start(context, {.table = "VKranken.dbf",
-                    .indexes = {"VKranken.ntx"},
-                    .line = "Kranken-PKV",
-                    .fields = kDlgkrankenFields,
-                    .amounts = kDlgkrankenAmounts});
+    start(context,
+          {.indexes = {"VKranken.ntx"}, .line = "Kranken-PKV", .amounts = kDlgkrankenAmounts});
 }
 
 void DLGKRANKEN::fillLists() {

@@ -6,6 +6,7 @@
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/fieldput.h"
 #include "platform/runtime/strings.h"
 
 namespace lines {
@@ -80,13 +81,6 @@ constexpr gui::ControlRow kDlgkrankenzusatzRows[] = {
     button(156, "PSHOK", "Schliessen", 262, zusatzRowY(12) + 4, 60),
 };
 
-constexpr gui::FormSpec kDlgkrankenzusatzForm{.name = "dlgKrankenZusatz_vo",
-                                              .caption = "Zusatzversicherungen",
-                                              .width = 326,
-                                              .height = zusatzRowY(12) + 24,
-                                              .font = {"MS Sans Serif", 8},
-                                              .controls = kDlgkrankenzusatzRows};
-
 constexpr FieldBinding kDlgkrankenzusatzFields[] = {
     {"SLETGZTARIF1", "TGZTARIF1"},
     {"SLETGZBEITR1", "TGZBEITR1", Bind::Number, 7, 2},
@@ -125,6 +119,18 @@ constexpr FieldBinding kDlgkrankenzusatzFields[] = {
     {"SLEGRGBEITRAG", "GRGBEITRAG", Bind::Number, 7, 2},
 };
 
+// The texts the dialog stores, tied to their fields (FormSpec::fields).
+constexpr auto kDlgkrankenzusatzTies =
+    textTies<textBindingCount(kDlgkrankenzusatzFields)>(kDlgkrankenzusatzFields, "VKranken.dbf");
+
+constexpr gui::FormSpec kDlgkrankenzusatzForm{.name = "dlgKrankenZusatz_vo",
+                                              .caption = "Zusatzversicherungen",
+                                              .width = 326,
+                                              .height = zusatzRowY(12) + 24,
+                                              .font = {"MS Sans Serif", 8},
+                                              .controls = kDlgkrankenzusatzRows,
+                                              .fields = kDlgkrankenzusatzTies};
+
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGKRANKENZUSATZ_VO, gui::DialogWindow)
@@ -149,6 +155,7 @@ DLGKRANKENZUSATZ::DLGKRANKENZUSATZ(gui::Window* owner, dbf::DbServer& table,
     }
     auto* beds = control<gui::ComboBox>("CMBSTAZBETT");
     for (const char* bed : {"1-Bett", "2-Bett", "Mehrbett"}) beds->addItem(bed);
+    if (table_->used()) gui::tieToFields(*this, *table_);
     read();
 }
 
@@ -158,8 +165,11 @@ void DLGKRANKENZUSATZ::read() {
 }
 
 void DLGKRANKENZUSATZ::PSHOK() {
-    if (!readOnly_ && table_->used() && !table_->eof())
+    if (!readOnly_ && table_->used() && !table_->eof()) {
+        // What was typed is stored as shown or refused in words, the dialog kept open on it.
+        if (!acceptRow(*this, kDlgkrankenzusatzFields, *table_)) return;
         putRow(*this, kDlgkrankenzusatzFields, *table_);
+    }
     endDialog(1);
 }
 

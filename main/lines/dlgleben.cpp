@@ -42,17 +42,14 @@ constexpr const char* kDlglebenAmounts[] = {"VERSSUMME", "ABLAUF",     "KAPABF",
 
 TARVIK_COMMAND_TABLE(DLGLEBEN_VO, LinePage)
 
-DLGLEBEN_VO::DLGLEBEN_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGLEBEN_VO::DLGLEBEN_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VLV.dbf", kDlglebenFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGLEBEN, DLGLEBEN_VO)
 
 DLGLEBEN::DLGLEBEN(const contracts::LinePageContext& context)
     : DLGLEBEN_VO(&context.dialog), line_(rt::rtrim(context.line)) {
-    start(context, {.table = "VLV.dbf",
-                    .indexes = {"VLV.ntx"},
-                    .line = line_,
-                    .fields = kDlglebenFields,
-                    .amounts = kDlglebenAmounts});
+    start(context, {.indexes = {"VLV.ntx"}, .line = line_, .amounts = kDlglebenAmounts});
     for (const char* name : unusedLifeControls(line_))
         if (gui::Control* c = control(name)) c->disable();
 }

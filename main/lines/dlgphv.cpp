@@ -63,7 +63,7 @@ constexpr const char* kCheckCovers =
 
 TARVIK_COMMAND_TABLE(DLGPHV_VO, LinePage)
 
-DLGPHV_VO::DLGPHV_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGPHV_VO::DLGPHV_VO(gui::Window* owner) : LinePage(owner, form(), {"VPHV.dbf", kDlgphvFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGPHV, DLGPHV_VO, {"DECKREFRESH", &DLGPHV::DECKREFRESH},
                      {"PSHDECK", &DLGPHV::PSHDECK}, {"PSHDECK1", &DLGPHV::PSHDECK1},
@@ -73,11 +73,7 @@ TARVIK_COMMAND_TABLE(DLGPHV, DLGPHV_VO, {"DECKREFRESH", &DLGPHV::DECKREFRESH},
 DLGPHV::DLGPHV(const contracts::LinePageContext& context) : DLGPHV_VO(&context.dialog) {
     for (const auto& cover : kCovers)
         if (auto* box = control<gui::ComboBox>(cover.box)) customers::limitInput(*box, cover.width);
-    start(context, {.table = "VPHV.dbf",
-                    .indexes = {"VPHV.ntx"},
-                    .line = "Haftpflicht",
-                    .fields = kDlgphvFields,
-                    .amounts = kDlgphvAmounts});
+    start(context, {.indexes = {"VPHV.ntx"}, .line = "Haftpflicht", .amounts = kDlgphvAmounts});
 }
 
 bool DLGPHV::inDm() const {

@@ -126,16 +126,14 @@ const gui::FormSpec& DLGRENTEG_VO::form() {
     return kDlgrentegForm;
 }
 
-DLGRENTEG_VO::DLGRENTEG_VO(gui::Window* owner) : LinePage(owner, kDlgrentegForm) {}
+DLGRENTEG_VO::DLGRENTEG_VO(gui::Window* owner)
+    : LinePage(owner, kDlgrentegForm, {"VRenteg.dbf", kDlgrentegFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGRENTEG, DLGRENTEG_VO)
 
 DLGRENTEG::DLGRENTEG(const contracts::LinePageContext& context) : DLGRENTEG_VO(&context.dialog) {
-    start(context, {.table = "VRenteg.dbf",
-                    .indexes = {"VRenteg.ntx"},
-                    .line = "Rente-gesetzlich",
-                    .fields = kDlgrentegFields,
-                    .amounts = kDlgrentegAmounts});
+    start(context,
+          {.indexes = {"VRenteg.ntx"}, .line = "Rente-gesetzlich", .amounts = kDlgrentegAmounts});
 }
 
 }  // namespace lines

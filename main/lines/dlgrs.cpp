@@ -35,16 +35,12 @@ constexpr const char* kDlgrsAmounts[] = {"DECKSUMME", "SB"};
 
 TARVIK_COMMAND_TABLE(DLGRS_VO, LinePage)
 
-DLGRS_VO::DLGRS_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGRS_VO::DLGRS_VO(gui::Window* owner) : LinePage(owner, form(), {"VRS.dbf", kDlgrsFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGRS, DLGRS_VO)
 
 DLGRS::DLGRS(const contracts::LinePageContext& context) : DLGRS_VO(&context.dialog) {
-    start(context, {.table = "VRS.dbf",
-                    .indexes = {"VRS.ntx"},
-                    .line = "Rechtsschutz",
-                    .fields = kDlgrsFields,
-                    .amounts = kDlgrsAmounts});
+    start(context, {.indexes = {"VRS.ntx"}, .line = "Rechtsschutz", .amounts = kDlgrsAmounts});
 }
 
 void DLGRS::followUnlimited() {

@@ -9,6 +9,7 @@
 #include "main/lines/machinery.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/control.h"
 #include "platform/runtime/strings.h"
 
@@ -94,13 +95,6 @@ constexpr gui::ControlRow kDlgtvmaschRows[] = {
     button(132, "PSHOK", "&Schließen", 236, 210, 58),
 };
 
-constexpr gui::FormSpec kDlgtvmaschForm{.name = "DLGTVMASCH_VO",
-                                        .caption = "Maschinenversicherung",
-                                        .width = 300,
-                                        .height = 230,
-                                        .font = {"MS Sans Serif", 8},
-                                        .controls = kDlgtvmaschRows};
-
 // The machine's edits and fields, shown and written one to one.
 constexpr FieldBinding kDlgtvmaschFields[] = {
     {"SLEMART", "MART"},
@@ -115,6 +109,18 @@ constexpr FieldBinding kDlgtvmaschFields[] = {
     {"SLEMPF", "MPF", Bind::Number, 7, 4},
     {"SLEMNTOJP", "MNTOJP", Bind::Number, 10, 2},
 };
+
+// The texts the dialog stores, tied to their fields (FormSpec::fields).
+constexpr auto kDlgtvmaschTies =
+    textTies<textBindingCount(kDlgtvmaschFields)>(kDlgtvmaschFields, "VTMV.dbf");
+
+constexpr gui::FormSpec kDlgtvmaschForm{.name = "DLGTVMASCH_VO",
+                                        .caption = "Maschinenversicherung",
+                                        .width = 300,
+                                        .height = 230,
+                                        .font = {"MS Sans Serif", 8},
+                                        .controls = kDlgtvmaschRows,
+                                        .fields = kDlgtvmaschTies};
 
 // The machine's boxes in the words of the dialog, for what another workstation kept out.
 constexpr fw::FieldLabel kDlgtvmaschLabels[] = {
@@ -175,6 +181,7 @@ void DLGTVMASCH::PSHBEARBEITEN() {
     dbf::DbServer* table = positions();
     if (table == nullptr) return;
     id_ = table->fieldGet("MSATZ").asNumber();
+    gui::tieToFields(*this, *table);
     control<fw::SLENUMERIC>("SLEMPOSIT")->VALUE(table->fieldGet("MPOSIT").asNumber());
     const auto unreadable = showRow(*this, kDlgtvmaschFields, table);
     read_.remember(*this, kDlgtvmaschFields, table);

@@ -47,16 +47,13 @@ constexpr const char* kDlgunfallAmounts[] = {"UBERGELD", "TODESFALL",  "INVALID"
 
 TARVIK_COMMAND_TABLE(DLGUNFALL_VO, LinePage)
 
-DLGUNFALL_VO::DLGUNFALL_VO(gui::Window* owner) : LinePage(owner, form()) {}
+DLGUNFALL_VO::DLGUNFALL_VO(gui::Window* owner)
+    : LinePage(owner, form(), {"VUnfall.dbf", kDlgunfallFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGUNFALL, DLGUNFALL_VO)
 
 DLGUNFALL::DLGUNFALL(const contracts::LinePageContext& context) : DLGUNFALL_VO(&context.dialog) {
-    start(context, {.table = "VUnfall.dbf",
-                    .indexes = {"VUnfall.ntx"},
-                    .line = "Unfall",
-                    .fields = kDlgunfallFields,
-                    .amounts = kDlgunfallAmounts});
+    start(context, {.indexes = {"VUnfall.ntx"}, .line = "Unfall", .amounts = kDlgunfallAmounts});
 }
 
 void DLGUNFALL::fillLists() {

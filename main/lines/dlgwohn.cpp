@@ -139,7 +139,8 @@ const gui::FormSpec& DLGWOHN_VO::form() {
     return kDlgwohnForm;
 }
 
-DLGWOHN_VO::DLGWOHN_VO(gui::Window* owner) : LinePage(owner, kDlgwohnForm) {}
+DLGWOHN_VO::DLGWOHN_VO(gui::Window* owner)
+    : LinePage(owner, kDlgwohnForm, {"VWohn.dbf", kDlgwohnFields}) {}
 
 TARVIK_COMMAND_TABLE(DLGWOHN, DLGWOHN_VO)
 
@@ -155,11 +156,7 @@ DLGWOHN::DLGWOHN(const contracts::LinePageContext& context) : DLGWOHN_VO(&contex
     // Shown, not typed in: no tab stops.
     factor->widget()->setFocusPolicy(Qt::ClickFocus);
     control("SLEWERT")->widget()->setFocusPolicy(Qt::ClickFocus);
-    start(context, {.table = "VWohn.dbf",
-                    .indexes = {"VWohn.ntx"},
-                    .line = "Wohngebäude",
-                    .fields = kDlgwohnFields,
-                    .amounts = kDlgwohnAmounts});
+    start(context, {.indexes = {"VWohn.ntx"}, .line = "Wohngebäude", .amounts = kDlgwohnAmounts});
 }
 
 void DLGWOHN::fillLists() {

@@ -29,8 +29,8 @@ TARVIK_COMMAND_TABLE(LinePage, gui::Window, {"PSHANLEGEN", &LinePage::PSHANLEGEN
                      {"PSHSPEICHERN", &LinePage::PSHSPEICHERN}, {"PSHOK", &LinePage::PSHOK},
                      {"PSHDEM2EUR", &LinePage::PSHDEM2EUR}, {"PSHEUR2DEM", &LinePage::PSHEUR2DEM})
 
-LinePage::LinePage(gui::Window* owner, const gui::FormSpec& form)
-    : gui::Window(owner, gui::Placement::Embedded) {
+LinePage::LinePage(gui::Window* owner, const gui::FormSpec& form, LineBindings bindings)
+    : gui::Window(owner, gui::Placement::Embedded), bindings_(bindings) {
     gui::buildForm(*this, form);
     setFieldKeys(true);
 }
@@ -47,6 +47,8 @@ void LinePage::start(const contracts::LinePageContext& context, LinePageSettings
     dialog_ = &context.dialog;
     contracts_ = &context.contracts;
     settings_ = std::move(settings);
+    if (settings_.table[0] == '\0') settings_.table = bindings_.table;
+    if (settings_.fields.empty()) settings_.fields = bindings_.fields;
     readOnly_ = dialog_->READONLY();
     if (settings_.shared != nullptr) {
         detail_ = settings_.shared;
@@ -97,12 +99,15 @@ void LinePage::placeRow() {
 }
 
 bool LinePage::readyToSave() {
+    if (readOnly_ || ended_) return true;
+    // What was typed is stored as shown or refused in words before anything is saved.
+    if (dbf::DbServer* table = detail()) return acceptRow(*this, settings_.fields, *table);
     // Only a page whose own table could not be opened at creation has anything to retry.
-    if (readOnly_ || own_ == nullptr || detail() != nullptr || ended_) return true;
+    if (own_ == nullptr) return true;
     if (openDetail()) {
         // The row is found or added now; the controls keep what the user typed.
         placeRow();
-        return true;
+        return detail() == nullptr || acceptRow(*this, settings_.fields, *detail());
     }
     gui::errorBox(this, "Hinweis",
                   unopenedText() +
@@ -257,8 +262,9 @@ bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
                const dbf::DbServer& row) {
     for (const FieldBinding& b : bindings) {
         gui::Control* c = window.control(b.control);
-        if (c != nullptr && b.kind == Bind::Text &&
-            !gui::acceptControlText(*c, row, b.field, c->text()))
+        // A choice is a text too: an editable box may hold one the list does not.
+        if (c != nullptr && (b.kind == Bind::Text || b.kind == Bind::Choice) &&
+            !gui::showsUnreadable(*c) && !gui::acceptControlText(*c, row, b.field, c->text()))
             return false;
     }
     return true;
@@ -267,6 +273,12 @@ bool acceptRow(gui::Window& window, std::span<const FieldBinding> bindings,
 void LinePage::PSHEINLESEN() {
     fillLists();
     dbf::DbServer* table = detail();
+    // Every box that stores a text is held to its field's width while the clerk types.
+    if (table != nullptr)
+        for (const FieldBinding& b : settings_.fields)
+            if (gui::Control* c = control(b.control);
+                c != nullptr && (b.kind == Bind::Text || b.kind == Bind::Choice))
+                gui::limitToField(*c, *table, b.field);
     const auto unreadable = showRow(*this, settings_.fields, table);
     read_.remember(*this, settings_.fields, table);
     afterRead();

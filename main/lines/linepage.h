@@ -72,6 +72,13 @@ struct LinePageSettings {
 // table stands somewhere behind the customer's rows.
 bool findContractRow(dbf::DbServer& table, const std::string& customer, double contractNumber);
 
+// The detail table of a line page and the controls bound to its fields, declared with the page's
+// layout (its form's data), so that the form walk finds every control the page stores.
+struct LineBindings {
+    const char* table = "";
+    std::span<const FieldBinding> fields;
+};
+
 class LinePage : public gui::Window,
                  public contracts::LinePageHandOver,
                  public contracts::LinePageSaveCheck {
@@ -84,6 +91,8 @@ public:
     dbf::DbServer& contracts() const { return *contracts_; }
     contracts::DLGTABVERTRAEGE* dialog() const { return dialog_; }
     const LinePageSettings& settings() const { return settings_; }
+    // The table and bindings the layout declares (start takes them as its settings' own).
+    const LineBindings& bindings() const { return bindings_; }
     // The contract row is locked elsewhere: the page writes nothing.
     bool readOnly() const { return readOnly_; }
 
@@ -113,8 +122,9 @@ public:
     void refreshPickLists(std::string_view table, std::initializer_list<const char*> boxes);
 
 protected:
-    // The layout: builds the form as an embedded page of the owner.
-    LinePage(gui::Window* owner, const gui::FormSpec& form);
+    // The layout: builds the form as an embedded page of the owner; bindings: the detail table
+    // and the controls bound to its fields, which start uses unless its settings name others.
+    LinePage(gui::Window* owner, const gui::FormSpec& form, LineBindings bindings = {});
 
     // The behaviour constructor's last step (see the life of a page above).
     void start(const contracts::LinePageContext& context, LinePageSettings settings);
@@ -155,6 +165,7 @@ private:
     dbf::DbServer* contracts_ = nullptr;
     std::unique_ptr<dbf::DbServer> own_;
     dbf::DbServer* detail_ = nullptr;
+    LineBindings bindings_;
     LinePageSettings settings_;
     RowAsRead read_;  // the bound boxes as the read-in showed them
     // What the save in progress could not write: another workstation changed it meanwhile.

@@ -2,10 +2,12 @@
 #include "main/protocols/protocolrules.h"
 
 #include <map>
+#include <utility>
 
 #include "framework/contractstates.h"
 #include "main/reports/reportframe.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/value.h"
@@ -166,7 +168,8 @@ void findProtocolRow(dbf::DbServer& protokol, const std::string& adressnr, const
     if (reports::seekCustomerRow(protokol, adressnr, c.vNr)) return;
     protokol.append();
     protokol.fieldPut("ADRESSNR", rt::Value(adressnr));
-    protokol.fieldPut("NNAME", rt::Value(nname));
+    // The customer's name as every protocol row keeps it for its index: its first characters.
+    protokol.fieldPut("NNAME", rt::Value(dbf::keyCopy(protokol, "NNAME", nname)));
     protokol.fieldPut("VERSSPARTE", rt::Value(c.versSparte));
     protokol.fieldPut("V_NR", rt::Value(c.vNr));
     protokol.fieldPut("GESELL", rt::Value(c.gesell));
@@ -268,7 +271,8 @@ int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbSe
                 archive.fieldPut(blockField(n, general), protokol.fieldGet(blockField(n, general)));
         for (const char* field : {"BEGINN", "ENDE", "VERTRAG", "RISIKOBEZ", "BEITRAG", "WAEHRUNG"})
             archive.fieldPut(field, contracts.fieldGet(field));
-        archive.fieldPut("ZAHLWEISE", rt::Value(rt::left(contracts.fieldText("ZAHLWEISE"), 4)));
+        archive.fieldPut("ZAHLWEISE",
+                         rt::Value(archivedPaymentMode(contracts.fieldText("ZAHLWEISE"))));
         archive.commit();
         ++written;
     }
@@ -276,6 +280,29 @@ int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbSe
     protokol.setOrder(keptOrder);
     if (kept > 0) protokol.goTo(kept);
     return written;
+}
+
+namespace {
+
+// The payment modes that are words, by the four letters the archive keeps of them.
+constexpr std::pair<std::string_view, std::string_view> kArchivedModeWords[] = {
+    {"Einm", "Einmalbeitrag"}, {"beit", "beitragsfrei"}};
+constexpr std::size_t kArchivedModeWidth = 4;
+
+}  // namespace
+
+std::string archivedPaymentMode(std::string_view zahlweise) {
+    const std::string mode = rt::alltrim(zahlweise);
+    for (const auto& [code, word] : kArchivedModeWords)
+        if (mode == word) return std::string(code);
+    return dbf::shortenedToField(mode, kArchivedModeWidth);
+}
+
+std::string paymentModeText(std::string_view zahlweise) {
+    const std::string mode = rt::alltrim(zahlweise);
+    for (const auto& [code, word] : kArchivedModeWords)
+        if (mode == code) return std::string(word);
+    return std::string(zahlweise);
 }
 
 std::vector<ArchiveEntry> archivesOf(dbf::DbServer& archive, const std::string& adressnr) {

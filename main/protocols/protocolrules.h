@@ -102,6 +102,14 @@ std::vector<std::string> protocolTextLines(dbf::DbServer& row);
 // as "Herrn" + surname, anything else salutation + surname.
 std::string customerName(dbf::DbServer& address);
 
+// The payment mode as the archive's four characters keep it: a period ("1/12") as it is, the
+// two modes that are words by their first four letters ("Einm", "beit", as the archive has
+// always kept them), any other text shortened visibly (dbf::shortenedToField).
+std::string archivedPaymentMode(std::string_view zahlweise);
+// The payment mode a printout shows for a stored one: an archived "Einm" or "beit" as the whole
+// word, any other as it is stored.
+std::string paymentModeText(std::string_view zahlweise);
+
 // ProtoA.dbf with ProtoA.ntx and ProtoA2.ntx.
 bool openArchive(dbf::DbServer& archive, const std::string& programFolder);
 // Rows of the customer (ADRESSNR exactly) with that archive date.
@@ -111,7 +119,7 @@ int deleteArchive(dbf::DbServer& archive, const std::string& adressnr, rt::Date 
 // Copies the customer's protocol rows whose contract (found by contract number among all the
 // customer's contracts) is in a selected state into the archive, dated and signed with the
 // broker number; rows without a contract are left out. The contract data (dates, state, risk,
-// premium, first four characters of the payment mode, currency) come from the contract. The
+// premium, payment mode as archivedPaymentMode keeps it, currency) come from the contract. The
 // number of rows written.
 int archiveProtocol(dbf::DbServer& protokol, dbf::DbServer& contracts, dbf::DbServer& archive,
                     const std::string& adressnr, const SelectedStates& states,

@@ -5,6 +5,7 @@
 #include "main/shell/funwaehrung.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
@@ -42,7 +43,7 @@ std::string premiumText(double beitrag, std::string_view waehrung, std::string_v
         amount = rt::germanAmountStr(beitrag, unconvertedWidth);
     else
         amount = rt::germanAmountStr(euroShown ? DEM2EURO(beitrag) : EURO2DEM(beitrag), 13);
-    return (euroShown ? "EUR" : "DM") + amount + " / " + std::string(zahlweise);
+    return (euroShown ? "EUR" : "DM") + amount + " / " + paymentModeText(zahlweise);
 }
 
 // --- ProtocolPrintout -------------------------------------------------------------------------
@@ -170,9 +171,12 @@ long ProtocolPrintout::finish(fw::RPPRINTER& d, bool draw) {
         book.fieldPut("DURSPRUNG", rt::Value(std::string("K")));
         book.fieldPut("ADRESSNR", rt::Value(rt::trim(customer_.fieldText("ADRESSNR"))));
         const std::string kunde = registerCustomerText();
-        if (!kunde.empty()) book.fieldPut("KUNDE", rt::Value(rt::left(kunde, 87)));
+        // The names the register lists: a longer one is listed shortened, marked "...".
+        if (!kunde.empty())
+            book.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(book, "KUNDE", kunde)));
         book.fieldPut("DATUM", rt::Value(rt::today()));
-        book.fieldPut("DOKTITEL", rt::Value(rt::left(registerTitle(), 60)));
+        book.fieldPut("DOKTITEL",
+                      rt::Value(dbf::shortenedToField(book, "DOKTITEL", registerTitle())));
         book.commit();
         registered_ = true;
     }

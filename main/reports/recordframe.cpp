@@ -12,6 +12,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/gui/modaldriver.h"
@@ -331,11 +332,12 @@ std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
     t.fieldPut("DURSPRUNG", rt::Value(entry.origin));
     t.fieldPut("ADRESSNR", rt::Value(entry.adressnr));
     t.fieldPut("GESELL", rt::Value(entry.gesell));
-    t.fieldPut("KUNDE", rt::Value(rt::left(entry.kunde, 87)));
+    // The names the register lists: a longer one is listed shortened, marked "...".
+    t.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(t, "KUNDE", entry.kunde)));
     t.fieldPut("VERSSPARTE", rt::Value(entry.versSparte));
     t.fieldPut("VERSANDART", rt::Value(entry.dispatch));
     t.fieldPut("DATUM", rt::Value(rt::today()));
-    t.fieldPut("DOKTITEL", rt::Value(rt::left(entry.title, 60)));
+    t.fieldPut("DOKTITEL", rt::Value(dbf::shortenedToField(t, "DOKTITEL", entry.title)));
     if (!t.commit()) return std::nullopt;
     return number;
 }

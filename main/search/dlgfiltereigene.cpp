@@ -112,12 +112,18 @@ constexpr gui::ControlRow kDlgfiltereigeneRows[] = {
     value(121, "SLEVERGLEICH4", kRowY[3]),
 };
 
+// The filter's name as the clerk typed it.
+constexpr gui::FieldTie kDlgfiltereigeneTies[] = {
+    {"SLEBEZ", "Filter.dbf", "BEZ"},
+};
+
 constexpr gui::FormSpec kDlgfiltereigeneForm{.name = "DLGFILTEREIGENE_VO",
                                              .caption = "eigene Filter erstellen",
                                              .width = 327,
                                              .height = 134,
                                              .font = {"MS Sans Serif", 8},
-                                             .controls = kDlgfiltereigeneRows};
+                                             .controls = kDlgfiltereigeneRows,
+                                             .fields = kDlgfiltereigeneTies};
 
 constexpr const char* kDlgfiltereigeneTitle = "Filter setzen";
 

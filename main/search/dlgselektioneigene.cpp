@@ -132,12 +132,18 @@ constexpr gui::ControlRow kDlgselektioneigeneRows[] = {
     push(137, "PSHLEER", "<-- Selektion leeren", 7, 80),
 };
 
+// The selection's name as the clerk typed it.
+constexpr gui::FieldTie kDlgselektioneigeneTies[] = {
+    {"SLEBEZ", "Filter.dbf", "BEZ"},
+};
+
 constexpr gui::FormSpec kDlgselektioneigeneForm{.name = "dlgSelektionEigene_vo",
                                                 .caption = "eigene Selektionen erstellen",
                                                 .width = 330,
                                                 .height = 254,
                                                 .font = {"MS Sans Serif", 8},
-                                                .controls = kDlgselektioneigeneRows};
+                                                .controls = kDlgselektioneigeneRows,
+                                                .fields = kDlgselektioneigeneTies};
 
 // The texts of a value-store list, from its element `from` on.
 void fillFrom(gui::ComboBox& box, const char* key, std::size_t from) {

@@ -63,6 +63,24 @@ bool storableInTable(const std::string& path, const Field& field, const rt::Valu
     return false;
 }
 
+// False, after telling the program's fault hook (else the handler), when the text is longer
+// than its field: nothing of it is put rather than a part cut without a word.
+bool fitsInField(const std::string& path, const Field& field, const std::string& text) {
+    if (fitsField(text, field.length)) return true;
+    const std::string what = "the text \"" + text + "\" of " + std::to_string(fieldLength(text)) +
+                             " characters was put into field " + field.name + " of " + path +
+                             ", which holds " + std::to_string(field.length);
+    if (dbSettings().programFault) {
+        dbSettings().programFault(what);
+        return false;
+    }
+    rt::ErrorObject e = detail::tableError(rt::kGenDataWidth, "fieldPut", path, what);
+    e.canDefault = true;
+    e.args.push_back(rt::Value(text));
+    detail::raiseTableError(e);
+    return false;
+}
+
 class DepthGuard {
 public:
     explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
@@ -489,9 +507,11 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
             rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
         memosPending_ = true;
     } else {
-        // Only what the field keeps counts: the rest of a longer text is cut off unwritten.
+        // A text is stored whole or not at all: one longer than its field is a fault of the
+        // program, which refuses it in words or shortens it visibly before it comes here.
         if (f->type == L::kTypeCharacter && value.isString() &&
-            !storableInTable(dbf_->path(), *f, value, f->length))
+            (!storableInTable(dbf_->path(), *f, value, std::string_view::npos) ||
+             !fitsInField(dbf_->path(), *f, value.asString())))
             return false;
         detail::PutResult result = detail::encodeField(*f, value, buffer_.data() + f->offset);
         if (result != detail::PutResult::Ok) {

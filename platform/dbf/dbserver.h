@@ -215,7 +215,8 @@ public:
     std::string fieldTrimmed(int pos);
     // Puts a value into the record buffer and notifies FieldChange. A value of the wrong type
     // (33) or a number too wide for its field (34) goes to the handler and leaves the field as
-    // it was; texts are cut to the field length. Nothing is written before the buffer is.
+    // it was, and so does a text longer than its field (dbSettings().programFault): a text is
+    // stored whole or not at all. Nothing is written before the buffer is.
     bool fieldPut(int pos, const rt::Value& value);
     bool fieldPut(std::string_view name, const rt::Value& value);
     // The field's bytes as stored (scrambled passwords), and putting bytes without conversion

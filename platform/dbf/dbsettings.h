@@ -83,6 +83,12 @@ struct DbSettings {
     std::vector<std::string> officeRoots;
     // Told of every entry set aside (see SetAsideNotice). Without it they are set aside untold.
     std::function<void(const SetAsideNotice&)> setAsideNotice;
+    // Told of a fault of the program that the table refused (a text put into a field too
+    // narrow for it: the program should have refused it in words, or shortened it visibly,
+    // before the put). The windows' layer sends it to its modal driver, which names it in the
+    // program's log and fails the test that reaches it. Without it the fault goes to the error
+    // handler as a data width error (34).
+    std::function<void(const std::string& what)> programFault;
 };
 
 // The one settings object of the program.

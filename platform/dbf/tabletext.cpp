@@ -1,7 +1,9 @@
 // Which characters a table can hold, and the German sentence that names one it cannot.
 #include "platform/dbf/tabletext.h"
 
+#include "platform/dbf/dbserver.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/strings.h"
 
 #include <cstdio>
 
@@ -68,6 +70,40 @@ std::string plainText(std::string_view text) {
             out.append(text.substr(start, i - start));
     }
     return out;
+}
+
+std::size_t fieldLength(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return rt::length(text.substr(0, end));
+}
+
+bool fitsField(std::string_view text, std::size_t width) {
+    return fieldLength(text) <= width;
+}
+
+std::string shortenedToField(std::string_view text, std::size_t width) {
+    std::string kept = rt::rtrim(text);
+    if (fitsField(kept, width)) return kept;
+    constexpr std::size_t kMark = 3;
+    if (width <= kMark) return rt::left(kept, long(width));
+    return rt::rtrim(rt::left(kept, long(width - kMark))) + "...";
+}
+
+std::string shortenedToField(const DbServer& table, std::string_view field, std::string_view text) {
+    const std::optional<FieldSpec> spec = table.fieldInfo(table.fieldPos(field));
+    if (!spec || spec->type != 'C') return std::string(text);
+    return shortenedToField(text, spec->length);
+}
+
+std::string keyCopy(std::string_view text, std::size_t width) {
+    return rt::rtrim(rt::left(text, long(width)));
+}
+
+std::string keyCopy(const DbServer& table, std::string_view field, std::string_view text) {
+    const std::optional<FieldSpec> spec = table.fieldInfo(table.fieldPos(field));
+    if (!spec || spec->type != 'C') return std::string(text);
+    return keyCopy(text, spec->length);
 }
 
 char32_t firstUnstorableChar(std::string_view text, std::size_t limit) {

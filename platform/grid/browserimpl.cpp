@@ -15,6 +15,7 @@
 #include "platform/gui/columnfit.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/editrules.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/unreadablefield.h"
@@ -778,9 +779,16 @@ std::optional<std::string> Browser::Impl::typedRefusal(int column, const QString
         case 'D':
             return gui::wrongDateNotice(text);
         case 'C':
-            if (info.length > 0 && rt::length(rt::rtrim(text)) > std::size_t(info.length))
-                return gui::textTooLongNotice(info.length);
-            return std::nullopt;
+        case 'M': {
+            // The cell's text is stored by the width rule of every window.
+            dbf::FieldSpec spec;
+            spec.type = info.type;
+            spec.length = std::uint16_t(info.length);
+            const std::string why = gui::fieldTextRefusal(
+                spec, text, {}, source->table() != nullptr ? source->table()->path() : "");
+            if (why.empty()) return std::nullopt;
+            return why;
+        }
         default:
             return std::nullopt;
     }

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "platform/dbf/dbserver.h"
-#include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/controllabel.h"
@@ -236,18 +235,10 @@ bool DataWindow::writeControl(Control& control) {
         // the table would refuse it, and the typed text stays for the user to correct.
         value = rt::Value(composedText(value.asString()));
         // A text longer than its field is refused in words naming the box, never stored cut.
-        if (spec->type == 'C') {
-            const std::string kept = rt::rtrim(value.asString());
-            const qsizetype length = QString::fromUtf8(kept.data(), qsizetype(kept.size())).size();
-            if (length > spec->length) {
-                refuse(control,
-                       textTooLongNotice(spec->length, controlLabel(control), int(length)));
-                return false;
-            }
-        }
-        const std::size_t kept = spec->type == 'C' ? spec->length : std::string_view::npos;
-        if (const char32_t c = dbf::firstUnstorableChar(value.asString(), kept)) {
-            refuse(control, dbf::unstorableCharText(c, server_->path()));
+        if (const std::string why =
+                fieldTextRefusal(*spec, value.asString(), controlLabel(control), server_->path());
+            !why.empty()) {
+            refuse(control, why);
             return false;
         }
     }

@@ -1,8 +1,6 @@
 // Putting a control's text into a table's field without cutting it unnoticed.
 #include "platform/gui/fieldput.h"
 
-#include <QString>
-
 #include <optional>
 
 #include "platform/dbf/dbserver.h"
@@ -78,6 +76,16 @@ bool tiedTable(const FieldTie& tie, std::string_view tablePath) {
     return rt::upper(std::string(end)) == rt::upper(std::string(name));
 }
 
+std::string fieldTextRefusal(const dbf::FieldSpec& spec, std::string_view text,
+                             const std::string& label, std::string_view tablePath) {
+    if (spec.type != 'C' && spec.type != 'M') return {};
+    if (spec.type == 'C' && spec.length > 0 && !dbf::fitsField(text, spec.length))
+        return textTooLongNotice(spec.length, label, int(dbf::fieldLength(text)));
+    if (const char32_t c = dbf::firstUnstorableChar(text))
+        return dbf::unstorableCharText(c, tablePath);
+    return {};
+}
+
 bool acceptControlText(Control& control, const dbf::DbServer& server, std::string_view field,
                        const std::string& text) {
     const std::optional<dbf::FieldSpec> spec = server.fieldInfo(server.fieldPos(field));
@@ -86,16 +94,7 @@ bool acceptControlText(Control& control, const dbf::DbServer& server, std::strin
         modalDriver().programFault(control.name() + " is stored into " + std::string(field) + " (" +
                                    std::to_string(spec->length) +
                                    " characters) but was not held to that width while typing");
-    std::string why;
-    if (spec->type == 'C') {
-        const std::string kept = rt::rtrim(text);
-        const qsizetype length = QString::fromUtf8(kept.data(), qsizetype(kept.size())).size();
-        if (length > spec->length)
-            why = textTooLongNotice(spec->length, controlLabel(control), int(length));
-    }
-    if (why.empty() && (spec->type == 'C' || spec->type == 'M'))
-        if (const char32_t c = dbf::firstUnstorableChar(text))
-            why = dbf::unstorableCharText(c, server.path());
+    const std::string why = fieldTextRefusal(*spec, text, controlLabel(control), server.path());
     if (why.empty()) {
         // Limited only once its text fits: a shorter limit would cut the text to correct.
         limitToField(control, *spec);

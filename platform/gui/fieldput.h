@@ -27,6 +27,14 @@ class Window;
 void limitToField(Control& control, const dbf::FieldSpec& spec);
 void limitToField(Control& control, const dbf::DbServer& server, std::string_view field);
 
+// The one width rule of every text a window stores (a dialog's put, a data window's bound
+// control, a grid cell): why a field of that spec in the table at tablePath cannot take the
+// text as it is, in German, the box named by its label (controlLabel; empty: "dieses Feld"):
+// a text field's text longer than the field (dbf::fitsField, as the table server measures it),
+// or a text or memo holding a character no table holds. Empty when the field takes it.
+std::string fieldTextRefusal(const dbf::FieldSpec& spec, std::string_view text,
+                             const std::string& label, std::string_view tablePath);
+
 // Whether the field takes `text` (what the window makes of the control's entry: the text itself,
 // trimmed, …) as it is. A text longer than a text field, or holding a character the table cannot
 // hold, is refused: the user is told in German, naming the box by its label (controlLabel), and

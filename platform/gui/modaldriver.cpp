@@ -22,9 +22,11 @@
 
 #include <algorithm>
 
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
+#include "platform/os/programlog.h"
 
 namespace gui {
 
@@ -137,7 +139,10 @@ std::optional<std::string> chooseFolderThroughDriver(const os::FolderRequest& re
 
 ModalDriver::~ModalDriver() = default;
 
-void ModalDriver::programFault(const std::string&) {}
+void ModalDriver::programFault(const std::string& what) {
+    // Nothing the clerk could do about it: kept for whoever looks into the program's faults.
+    os::logNote("Programmfehler: " + what);
+}
 
 ModalDriver& desktopModalDriver() {
     static DesktopModalDriver driver;
@@ -159,6 +164,9 @@ ScopedModalDriver::~ScopedModalDriver() {
 
 void connectDesktop() {
     os::setFolderChooser(&chooseFolderThroughDriver);
+    dbf::dbSettings().programFault = [](const std::string& what) {
+        modalDriver().programFault(what);
+    };
 }
 
 BoxAnswer messageBox(Window* owner, BoxKind kind, std::string_view title, std::string_view text,

@@ -80,9 +80,10 @@ public:
     virtual std::optional<Color> chooseColor(Window* owner, Color initial) = 0;
     // Runs a modal dialog until it ends and returns its result.
     virtual int runDialog(DialogWindow& dialog) = 0;
-    // A fault of the program that the clerk cannot act on and that costs nothing at once (a
-    // control stored into a field whose width it was not held to while typing). The desktop
-    // passes it by; a scripted driver fails the test that caused it.
+    // A fault of the program that the clerk cannot act on (a control stored into a field whose
+    // width it was not held to while typing, a text the table refused because it is longer than
+    // its field). The desktop names it in the program's log (os::logNote); a scripted driver
+    // fails the test that caused it.
     virtual void programFault(const std::string& what);
 };
 
@@ -103,7 +104,8 @@ private:
     ModalDriver* previous_;
 };
 
-// Lets the os layer's folder choice (os::chooseFolder) ask through the modal driver.
+// Lets the os layer's folder choice (os::chooseFolder) ask through the modal driver, and the
+// table servers' program faults (dbf::DbSettings::programFault) reach it.
 void connectDesktop();
 
 // The program's message boxes.

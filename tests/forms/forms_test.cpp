@@ -23,42 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commission/allocation/allocationforms.h"
-#include "commission/evaluation/evaluationforms.h"
-#include "commission/masterdata/masterdataforms.h"
-#include "commission/masterdata/schemeforms.h"
-#include "commission/settlement/settlementforms.h"
-#include "commission/settlement/stornoreserveforms.h"
-#include "commission/shell/loginforms.h"
-#include "commission/shell/shellforms.h"
-#include "commission/shell/tablesdialogs.h"
-#include "commission/shell/dlglaufzeitbalken.h"
-#include "commission/shell/usersforms.h"
-#include "commission/statements/statementsforms.h"
-#include "framework/commissiontables.h"
-#include "framework/editclasses.h"
-#include "framework/forms.h"
-#include "framework/maintables.h"
-#include "framework/mltitel.h"
-#include "framework/programpictures.h"
-#include "framework/tabstandard.h"
-#include "main/brokers/forms.h"
-#include "main/contracts/forms.h"
-#include "main/customers/forms.h"
-#include "main/customers/pagesregistry.h"
-#include "main/documents/forms.h"
-#include "main/insurers/forms.h"
-#include "main/lines/forms.h"
-#include "main/memo/forms.h"
-#include "main/protocols/forms.h"
-#include "main/calendar/forms.h"
-#include "main/reports/dlgschadenauswahl.h"
-#include "main/reports/listforms.h"
-#include "framework/commission/fwwinforms.h"
-#include "main/schema/forms.h"
-#include "main/search/forms.h"
-#include "main/shell/forms.h"
-#include "main/shell/startpictures.h"
+#include "tests/forms/everyform.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/control.h"
@@ -74,51 +39,6 @@
 #include "tests/support/scratchfolder.h"
 
 namespace {
-
-// The catalogue of every level that defines forms.
-gui::FormCatalog everyForm() {
-    gui::FormCatalog forms;
-    fw::addForms(forms);
-    schema::addForms(forms);
-    insurers::addForms(forms);
-    shell::addForms(forms);
-    customers::addForms(forms);
-    contracts::addForms(forms);
-    lines::addForms(forms);
-    documents::addForms(forms);
-    memo::addForms(forms);
-    calendar::addForms(forms);
-    reports::addListForms(forms);
-    protocols::addForms(forms);
-    reports::addClaimChooserForm(forms);
-    brokers::addForms(forms);
-    prov::addForms(forms);
-    search::addForms(forms);
-    fwc::addWinForms(forms);
-    prov::addLoginForms(forms);
-    prov::addUsersForms(forms);
-    prov::addMasterDataForms(forms);
-    prov::addSchemeForms(forms);
-    prov::addStatementForms(forms);
-    prov::addEvaluationForms(forms);
-    prov::addAllocationForms(forms);
-    prov::addSettlementForms(forms);
-    prov::addStornoReserveForms(forms);
-    forms.push_back({"DLGUSERLOG_VO", gui::withOwner<prov::DLGUSERLOG_VO>, {}});
-    forms.push_back({"DLGLOESCHEN_VO", gui::withOwner<prov::DLGLOESCHEN_VO>, {}});
-    forms.push_back({"DLGLAUFZEITBALKEN_VO", gui::withOwner<prov::DLGLAUFZEITBALKEN_VO>, {}});
-    return forms;
-}
-
-// What the program registers before it builds its first form.
-void registerClasses() {
-    fw::registerFrameworkPictures();
-    fw::registerTabStandard();
-    fw::registerEditClasses();
-    fw::registerTitleBarClasses();
-    shell::registerStartPictures();
-    customers::registerPageClasses();
-}
 
 std::string sourceFolder() {
     return std::filesystem::path(TARVIK_FIXTURES_DIR).parent_path().parent_path().string();
@@ -209,9 +129,9 @@ void saveShot(const gui::Window& window) {
 }
 
 TEST(Forms, EveryCaptionFitsItsControl) {
-    registerClasses();
+    formstest::registerClasses();
     std::vector<std::string> misfits;
-    for (const gui::CatalogForm& entry : everyForm()) {
+    for (const gui::CatalogForm& entry : formstest::everyForm()) {
         gui::Window host;
         std::unique_ptr<gui::Window> window = entry.build(host);
         ASSERT_NE(window, nullptr) << entry.layoutClass;
@@ -227,10 +147,10 @@ TEST(Forms, EveryCaptionFitsItsControl) {
 // dialog stays on that screen with each of its controls in reach, its form scrolled where the
 // screen is too small for it (else the desktop cuts off its lower part, the contract's notes).
 TEST(Forms, EveryDialogStaysOnASmallScreen) {
-    registerClasses();
+    formstest::registerClasses();
     std::vector<std::string> misfits;
     int dialogs = 0;
-    for (const gui::CatalogForm& entry : everyForm()) {
+    for (const gui::CatalogForm& entry : formstest::everyForm()) {
         gui::Window host;
         std::unique_ptr<gui::Window> window = entry.build(host);
         auto* dialog = dynamic_cast<gui::DialogWindow*>(window.get());
@@ -254,10 +174,10 @@ TEST(Forms, EveryDialogStaysOnASmallScreen) {
 // broker windows are; a window the program lets the user resize lays itself out again in the
 // room it gets. A page built alone is taken for a document window too, which costs nothing.
 TEST(Forms, EveryDocumentWindowStaysInsideItsMainWindow) {
-    registerClasses();
+    formstest::registerClasses();
     std::vector<std::string> misfits;
     int windows = 0;
-    for (const gui::CatalogForm& entry : everyForm()) {
+    for (const gui::CatalogForm& entry : formstest::everyForm()) {
         gui::ShellWindow main;
         main.enableStatusBar();
         main.setKeepChildrenInside(true);
@@ -281,9 +201,9 @@ TEST(Forms, EveryDocumentWindowStaysInsideItsMainWindow) {
 
 // A form missing from the catalogue would escape the checks above.
 TEST(Forms, EveryFormOfTheSourcesIsCatalogued) {
-    registerClasses();
+    formstest::registerClasses();
     std::set<std::string> built;
-    for (const gui::CatalogForm& entry : everyForm()) {
+    for (const gui::CatalogForm& entry : formstest::everyForm()) {
         gui::Window host;
         const std::unique_ptr<gui::Window> window = entry.build(host);
         built.insert(gui::test::formName(*window));
@@ -305,137 +225,17 @@ TEST(Forms, NoControlTextIsPutStraightIntoAField) {
 
 namespace {
 
-// The declared field a form ties a control to, from either program's declarations.
-const schema::FieldDecl* declaredField(const gui::FieldTie& tie) {
-    const schema::TableDecl* table = schema::findTable(tie.table);
-    if (table == nullptr) table = schema::findCommissionTable(tie.table);
-    if (table == nullptr || tie.field == nullptr) return nullptr;
-    for (const schema::FieldDecl& f : table->fields)
-        if (rt::upper(f.name) == rt::upper(tie.field)) return &f;
-    return nullptr;
-}
-
-// The width the clerk is held to while typing into the control (0: none), and whether the
-// clerk types into it at all (a pick list offers only what the program put in).
-struct TypingWidth {
-    bool typed = false;
-    int width = 0;
-};
-TypingWidth typingWidth(const gui::Control& control) {
-    if (const auto* edit = dynamic_cast<const gui::SingleLineEdit*>(&control)) {
-        const int pictured = int(edit->rules().picture().mask.size());
-        return {true, edit->maxLength() > 0 ? edit->maxLength() : pictured};
-    }
-    if (const auto* mle = dynamic_cast<const gui::MultiLineEdit*>(&control))
-        return {true, mle->maxLength()};
-    if (const auto* box = dynamic_cast<const gui::ComboBox*>(&control); box && box->isEditable())
-        return {true, box->maxLength()};
-    return {};
-}
-
-// A one-line edit of a date or a number, or one the clerk cannot type into: no text of it is
-// stored as typed.
-bool holdsNoText(const gui::Control& control) {
-    const auto* edit = dynamic_cast<const gui::SingleLineEdit*>(&control);
-    if (edit == nullptr) return false;
-    return edit->isReadOnly() || edit->rules().date() || edit->valueType() == 'N' ||
-           edit->valueType() == 'D';
-}
-
-// Every control a form ties to a text field of either program's tables (FormSpec::fields) holds
-// the clerk to that field's width while typing once its window opens the table, and a form that
-// ties any control ties every control the clerk types text into, so that a box added to it later
-// cannot store a text the clerk was not held to. The window's table is made here from the
-// declaration, as the program's builders make it.
-TEST(Forms, EveryControlTiedToAFieldHasItsWidth) {
-    registerClasses();
-    // Typed boxes of tied forms whose text is no field's as typed: the program takes a key or a
-    // first letter from the choice (the customer's number, the insurer's short name, the kind
-    // of template), shows a value its window disables (the document's place and pages, the
-    // title before a rename), or hands the text to the mail program, not to a table.
-    const std::set<std::string> untied = {
-        "DLGDATEIINFO_VO.CMBKUNDENNAME",  "DLGDATEIINFO_VO.CMBGESELLSCHAFT",
-        "DLGDATEIINFO_VO.CMBBETREUER",    "DLGDATEIINFO_VO.CMBVORLAGETYP",
-        "DLGDATEIINFO_VO.SLEABLAGE",      "DLGDATEIINFO_VO.SLEANZSEITEN",
-        "DLGDOKRENAME_VO.SLEDOKTITELALT", "DLGVORLAGERENAME_VO.SLEVORLAGETITELALT",
-        "DLGMAIL_VO.MLENACHRICHT",        "DLGMAIL_VO.SLEABSENDER"};
-    testsupport::ScratchFolder folder("fieldwidths");
-    std::vector<std::string> faults;
-    int tied = 0;
-    for (const gui::CatalogForm& entry : everyForm()) {
-        gui::Window host;
-        std::unique_ptr<gui::Window> window = entry.build(host);
-        ASSERT_NE(window, nullptr) << entry.layoutClass;
-        const gui::FieldTies ties = window->fieldTies();
-        if (ties.empty()) continue;
-        const std::string form = entry.layoutClass;
-        std::set<std::string> tables;
-        for (const gui::FieldTie& tie : ties) {
-            ++tied;
-            const std::string place = form + " " + (tie.control ? tie.control : "?") + " -> " +
-                                      (tie.table ? tie.table : "?") + ":" +
-                                      (tie.field ? tie.field : "?");
-            const schema::FieldDecl* field = tie.table ? declaredField(tie) : nullptr;
-            gui::Control* control = tie.control ? window->control(tie.control) : nullptr;
-            if (field == nullptr || (field->type != 'C' && field->type != 'M'))
-                faults.push_back(place + ": no text field of a declared table");
-            else if (control == nullptr)
-                faults.push_back(place + ": the form has no such control");
-            else
-                tables.insert(tie.table);
-        }
-        // Each table made from its declaration and handed to the window, as the program does.
-        for (const std::string& name : tables) {
-            const schema::TableDecl* table = schema::findTable(name);
-            if (table == nullptr) table = schema::findCommissionTable(name);
-            std::vector<dbf::FieldSpec> specs;
-            for (const schema::FieldDecl& f : table->fields)
-                specs.push_back(
-                    {std::string(f.name), f.type, std::uint16_t(f.len), std::uint8_t(f.dec)});
-            const std::string path = folder / name;
-            ASSERT_TRUE(dbf::DbServer::create(path, specs)) << path;
-            dbf::DbServer server;
-            ASSERT_TRUE(server.open(path, true, true)) << path;
-            gui::tieToFields(*window, server);
-        }
-        for (const gui::FieldTie& tie : ties) {
-            const schema::FieldDecl* field = tie.table ? declaredField(tie) : nullptr;
-            gui::Control* control = tie.control ? window->control(tie.control) : nullptr;
-            if (field == nullptr || control == nullptr || field->type != 'C') continue;
-            const TypingWidth typing = typingWidth(*control);
-            if (typing.typed && (typing.width <= 0 || typing.width > field->len))
-                faults.push_back(form + " " + tie.control + ": held to " +
-                                 std::to_string(typing.width) + " characters, " + tie.field +
-                                 " holds " + std::to_string(field->len));
-        }
-        for (const gui::Control* control : window->controls()) {
-            if (!typingWidth(*control).typed || holdsNoText(*control)) continue;
-            const bool isTied = std::any_of(ties.begin(), ties.end(), [&](const gui::FieldTie& t) {
-                return t.control != nullptr && control->name() == t.control;
-            });
-            if (!isTied && untied.count(form + "." + control->name()) == 0)
-                faults.push_back(form + " " + control->name() +
-                                 ": the clerk types into it, and the form ties it to no field");
-        }
-    }
-    EXPECT_GT(tied, 40);
-    std::string report;
-    for (const std::string& line : faults) report += line + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " controls not held to their fields:\n"
-                                << report;
-}
-
 // The entry forms whose fields are walked with Return and the arrow keys, and two dialogs where
 // Return keeps its usual meaning (a search field starts the search).
 TEST(Forms, EntryFormsMoveBetweenFieldsOnReturn) {
-    registerClasses();
+    formstest::registerClasses();
     const std::set<std::string> moving = {
         "DLGFILTEREIGENE_VO", "DLGFILTERGEBDAT_VO",    "DLGSELEKTIONEIGENE_VO",   "DLGSCHADEN1_VO",
         "DLGSCHADENREGU_VO",  "DLGSCHADEN3_VO",        "DLGSCHADENAUSWAHL_VO",    "DLGFIRMANEU_VO",
         "TABPFADE_VO",        "DLGPASSWORTEINGABE_VO", "DLGPASSWORTABFRAGEVM_VO", "DLGHAUSRAT_VO"};
     const std::set<std::string> staying = {"DLGSUCHADRESSE_VO", "DLGSCHNELLSUCHE_VO"};
     std::set<std::string> seen;
-    for (const gui::CatalogForm& entry : everyForm()) {
+    for (const gui::CatalogForm& entry : formstest::everyForm()) {
         const bool moves = moving.count(entry.layoutClass) == 1;
         if (!moves && staying.count(entry.layoutClass) == 0) continue;
         gui::Window host;

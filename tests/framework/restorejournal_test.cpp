@@ -21,6 +21,7 @@
 #include "framework/restore/lines.h"
 #include "framework/restore/undo.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
@@ -104,7 +105,7 @@ void writeDeclaredTable(const fs::path& path, const schema::TableDecl& declared)
     for (const char* name : {"Zweite", "Erste"}) {
         ASSERT_TRUE(table.append());
         for (const schema::FieldDecl& f : declared.fields)
-            if (f.type == 'C') table.fieldPut(f.name, rt::Value(std::string(name)));
+            if (f.type == 'C') table.fieldPut(f.name, rt::Value(rt::left(name, long(f.len))));
     }
     ASSERT_TRUE(table.close());
 }

@@ -21,6 +21,7 @@
 #include "framework/restore/names.h"
 #include "framework/restore/undo.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"
 
@@ -57,7 +58,8 @@ void writeDeclared(const fs::path& path, const schema::TableDecl& declared) {
         ASSERT_TRUE(table.append());
         for (const schema::FieldDecl& f : declared.fields)
             if (f.type == 'C' || f.type == 'M')
-                table.fieldPut(f.name, rt::Value("live " + std::to_string(i)));
+                table.fieldPut(f.name, rt::Value(rt::left("live " + std::to_string(i),
+                                                          f.type == 'C' ? long(f.len) : 10)));
     }
     ASSERT_TRUE(table.close());
 }

@@ -30,6 +30,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/runtime/strings.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"
@@ -122,8 +123,12 @@ void writeOfficeTable(const fs::path& program, const OfficeTable& table, const s
             const bool number = server.fieldInfo(pos)->type == 'N';
             // The live side counts down, so that every key differs from the backup's.
             const int n = side == "live" ? 900 - i : 100 + i;
-            server.fieldPut(pos, number ? rt::Value(double(n))
-                                        : rt::Value(side + " " + field + " " + std::to_string(n)));
+            // A text as far as its field holds it.
+            const long width = server.fieldInfo(pos)->length;
+            server.fieldPut(
+                pos,
+                number ? rt::Value(double(n))
+                       : rt::Value(rt::left(side + " " + field + " " + std::to_string(n), width)));
         }
     }
     for (const schema::IndexDecl& index : declared.indexes)

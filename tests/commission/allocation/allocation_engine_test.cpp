@@ -621,12 +621,12 @@ TEST_F(AllocationEngine, AReloadAfterTheTablesChangedHoldsWhatAFreshLoadHolds) {
                                      {{"Netto", rt::Value(90.0)},
                                       {"AbrechID", rt::Value(17)},
                                       {"Risikobez", rt::Value(longText)},
-                                      {"ProvStatus", rt::Value("gebucht am Monatsende")},
+                                      {"ProvStatus", rt::Value("gebucht zum Quartal")},
                                       {"Ende", rt::Value(rt::Date::fromYmd(2029, 6, 30))}});
     const std::uint32_t line2 = line(7, recs[1], 2,
                                      {{"Netto", rt::Value(190.0)},
                                       {"Risikobez", rt::Value(longText)},
-                                      {"Zahlweise", rt::Value("vierteljährlich")}});
+                                      {"Zahlweise", rt::Value("1/4 jährlich")}});
     prov::ALLOCATION& a = load("Alpha", 1000);
     ASSERT_EQ(numbers(*a.OSRVERL()), (std::vector<int>{1, 2}));
     ASSERT_EQ(numbers(*a.OSRVOFFEN()), (std::vector<int>{3, 4}));

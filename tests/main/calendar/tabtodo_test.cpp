@@ -66,7 +66,17 @@ TEST_F(ToDoPage, FiltersNewPriorityDoneAndDelete) {
     p.control<gui::RadioButton>("RDBTODOVOMDATUM")->click();
     p.control<gui::PushButton>("PSHNEU")->click();
     ASSERT_EQ(p.lists().count(), 1);
-    type(p, "SLETODO", std::string(60, 'x'));
+    {
+        // A text beyond the field's 50 characters (put in as no typing can) is refused in
+        // words naming the box, never stored cut; the clerk keeps it to correct.
+        gui::test::ModalScript refused;
+        refused.expectBox(gui::BoxAnswer::Ok,
+                          "Der Text im Feld „aktuelles To do“ ist zu lang: er hat 60 Zeichen.");
+        type(p, "SLETODO", std::string(60, 'x'));
+    }
+    EXPECT_EQ(rt::trim(p.lists().text(1, 1)), "");
+    EXPECT_EQ(p.control("SLETODO")->text(), std::string(60, 'x'));
+    type(p, "SLETODO", std::string(50, 'x'));
     EXPECT_EQ(rt::trim(p.lists().text(1, 1)), std::string(50, 'x'));
     p.control<gui::RadioButton>("RDB2")->click();
     EXPECT_EQ(p.lists().text(1, 2), "2");

@@ -386,6 +386,82 @@ TEST_F(ContractDialogTest, ANewContractIsAppendedWithTheNextNumber) {
     EXPECT_EQ(rt::trim(stored(number, "ADRESSNR").asString()), contract(1).adressnr);
 }
 
+// Choosing the line of a new contract fills the line's own lists (insurers, risks); what the
+// clerk typed before, in boxes the line does not fill, stays in them and reaches the row.
+TEST_F(ContractDialogTest, WhatWasTypedBeforeTheLineIsChosenStays) {
+    auto dialog = openNew();
+    const int number = dialog->general()->contractNumber();
+    DLGVERTRAEGE1& general = page(*dialog);
+    dialog->frameWidget()->show();
+    testsupport::typeInto(general, "SLEVERSNR", "VN-4711/€");
+    testsupport::typeInto(general, "SLETARIFBEZ", "Komfort plus");
+    testsupport::typeInto(general, "SLEFELD1", "Feld @ eins");
+    general.control("CMBABGGRUND")->setText("Neuabschluss");
+    general.control("MLENOTIZEN")->setText("vorab notiert");
+    general.control("SLEBEGINN")->setText("01.04.2026");
+    const std::string end = general.control("SLEENDE")->text();
+    ASSERT_NE(rt::alltrim(end), ".  .");
+
+    auto* lines = general.control<gui::ComboBox>("CMBVERSSPARTE");
+    lines->chooseItem(lines->findItem("Hausrat"));
+    EXPECT_EQ(rt::trim(general.control("SLEVERSNR")->text()), "VN-4711/€");
+    EXPECT_EQ(rt::trim(general.control("SLETARIFBEZ")->text()), "Komfort plus");
+    EXPECT_EQ(rt::trim(general.control("SLEFELD1")->text()), "Feld @ eins");
+    EXPECT_EQ(rt::trim(general.control("CMBABGGRUND")->text()), "Neuabschluss");
+    EXPECT_EQ(general.control("MLENOTIZEN")->text(), "vorab notiert");
+    EXPECT_EQ(general.control("SLEBEGINN")->text(), "01.04.2026");
+    EXPECT_EQ(general.control("SLEENDE")->text(), end);
+    EXPECT_GT(general.control<gui::ComboBox>("CMBGESELL")->itemCount(), 0) << "the line's list";
+
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt)
+        .expectBox(gui::BoxAnswer::Yes, "relevanten Felder leer gelassen");
+    dialog->show();
+    EXPECT_EQ(rt::trim(stored(number, "VERSSPARTE").asString()), "Hausrat");
+    EXPECT_EQ(rt::trim(stored(number, "VERSNR").asString()), "VN-4711/€");
+    EXPECT_EQ(rt::trim(stored(number, "TARIFBEZ").asString()), "Komfort plus");
+    EXPECT_EQ(rt::trim(stored(number, "FELD1").asString()), "Feld @ eins");
+    EXPECT_EQ(rt::trim(stored(number, "ABGGRUND").asString()), "Neuabschluss");
+    EXPECT_EQ(stored(number, "NOTIZEN").asString(), "vorab notiert");
+    EXPECT_EQ(stored(number, "BEGINN").asDate(), rt::makeDate(2026, 4, 1));
+    EXPECT_EQ(rt::dtoc(stored(number, "ENDE").asDate()), end);
+}
+
+// A cancellation the program takes back (its notice was missed) leaves no reason behind: the
+// reason's box takes nothing more, and what it held is not stored with the contract. A reason
+// the row kept without its tick stays as it was.
+TEST_F(ContractDialogTest, AReasonForACancellationTheProgramTookBackIsNotStored) {
+    prepare(3, {{"ENDE", rt::Value(rt::makeDate(2026, 4, 30))},
+                {"KUEFRIST", rt::Value(3.0)},
+                {"GEKUENDIGT", rt::Value(false)},
+                {"KUEGRUND", rt::Value(std::string())}});
+    auto dialog = open(3);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    general.control("CMBKUEGRUND")->setText("Beitragserhöhung");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "überschrittenen Kündigungsfrist");
+        general.EDITFOCUSCHANGE({general.control("SLEKUENDZUM"), false});
+    }
+    EXPECT_FALSE(general.control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    EXPECT_FALSE(general.control("CMBKUEGRUND")->isEnabled());
+    EXPECT_FALSE(general.control("SLEKUENDZUM")->isEnabled());
+    // Whatever the box shows now is no reason of this contract.
+    general.control("CMBKUEGRUND")->setText("Beitragserhöhung");
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_FALSE(stored(3, "GEKUENDIGT").asLogic());
+    EXPECT_EQ(rt::trim(stored(3, "KUEGRUND").asString()), "");
+
+    prepare(3, {{"KUEGRUND", rt::Value(std::string("Altbestand"))}});
+    auto again = open(3);
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    again->show();
+    EXPECT_EQ(rt::trim(stored(3, "KUEGRUND").asString()), "Altbestand");
+}
+
 TEST_F(ContractDialogTest, ANewContractFromAnInsurerWindowIsRefused) {
     const std::uint32_t rows = table_.lastRec();
     gui::test::ModalScript script;

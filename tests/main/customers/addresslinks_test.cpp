@@ -64,11 +64,13 @@ TEST_F(AddressLinks, ARenamedAddressKeepsOneLinkThatDeletesFromEitherSide) {
     EXPECT_FALSE(customers::hasLinks(links, "200001"));
 }
 
-TEST_F(AddressLinks, ANameLongerThanTheFieldIsCutAndStillLinksAndUnlinks) {
+// A name longer than the link's field is listed shortened, marked "..." where the list shows
+// it, and the link still links and unlinks by the numbers.
+TEST_F(AddressLinks, ANameLongerThanTheFieldIsShortenedVisiblyAndStillLinksAndUnlinks) {
     const LinkParty longName{"200004", std::string(44, 'x')};
     ASSERT_EQ(customers::makeLink(links, longName, a), customers::LinkResult::Made);
     EXPECT_EQ(customers::linkEntries(links, "200001"),
-              std::vector<std::string>{"200004 " + std::string(35, 'x')});
+              std::vector<std::string>{"200004 " + std::string(32, 'x') + "..."});
     EXPECT_EQ(customers::makeLink(links, a, longName), customers::LinkResult::Exists);
     EXPECT_EQ(customers::deleteLink(links, "200004", "200001"), 2);
     EXPECT_EQ(rowCount(), 0);

@@ -15,6 +15,8 @@
 #include "framework/tabstandard.h"
 #include "main/customers/addresslinks.h"
 #include "main/customers/tabadress1.h"
+#include "main/schema/builders.h"
+#include "framework/buildcontext.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
@@ -115,6 +117,39 @@ TEST_F(CustomerWindowTest, AWindowOverAnUnreadTableSaysSoAndTakesNoTyping) {
     EXPECT_TRUE(w.isDestroyed());
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(script.shown().size(), 1u) << "told once";
+}
+
+// A colleague who opens the customers while a reorganisation holds Adressen.dbf is told so, not
+// that the file cannot be read; the window does not stay behind empty, and opened again after
+// the run it shows the customers. The run is the real builder, the colleague's window opened
+// while it holds the table (its progress hook runs the colleague's events).
+TEST_F(CustomerWindowTest, ACustomerWindowOpenedDuringAReorganisationSaysSoAndOpensAfterIt) {
+    build(4);
+    schema::BuildContext ctx;
+    ctx.programFolder = folder_;
+    ctx.addressFolder = folder_;
+    int opened = 0;
+    ctx.stillWorking = [&opened] {
+        if (opened++ > 0) return;
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Die Datei Adressen.dbf wird gerade reorganisiert; bitte versuchen Sie "
+                         "es in einigen Minuten erneut.");
+        auto* colleague = new DTAADRESS(nullptr, rt::Value(1));
+        colleague->show();
+        EXPECT_TRUE(colleague->isDestroyed()) << "the window went with the box";
+        QApplication::processEvents();  // its deferred deletion
+    };
+    schema::ADRESSENDBF(ctx, "Voll");
+    ASSERT_GT(opened, 0) << "the run held the table long enough to be looked at";
+
+    gui::test::ModalScript none;
+    DTAADRESS& w = openWindow();
+    EXPECT_TRUE(w.DB()->used());
+    EXPECT_FALSE(w.tableUnread());
+    EXPECT_FALSE(rt::trim(page().control("TXTINFO")->text()).empty());
+    EXPECT_FALSE(std::filesystem::exists(file("Reorganisation.lck"))) << "the mark goes with it";
+    closeWindow();
 }
 
 TEST_F(CustomerWindowTest, SelectionModeBuildsItsFiveIndexesAndGreysTheSelection) {

@@ -83,7 +83,7 @@ TEST_F(DateiInfoTest, FilesUnderInsurerAndBetreuer) {
     auto dialog = open("/tmp/Brief.rtf");
     EXPECT_EQ(rt::trim(dialog->control("CMBGESELLSCHAFT")->text()).substr(0, 11), "Harle Leben");
     EXPECT_EQ(dialog->control("CMBKUNDENNAME")->text(), " ");  // no customer key
-    dialog->control("CMBBETREUER")->setText("BT07         Lorenz");
+    dialog->control("CMBBETREUER")->setText("BT07");           // the Betreuer's number names him
     dialog->PSHOK();
     const doctest::RegisterRow row = document(1);
     ASSERT_TRUE(row.present);
@@ -348,14 +348,123 @@ TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {
     EXPECT_TRUE(dialog->isEnded());
     EXPECT_EQ(documentCount(), 0);
 
-    // Outside the texts folder and longer than ABLAGE: a message, nothing filed, still open.
+    // Longer than ABLAGE: a message that names the real reason, nothing filed, still open.
+    // Outside the texts folder the clerk is sent there; inside it, a path still too long for
+    // the register needs a shorter name, which the words say instead.
     const std::string outside = "/srv/freigabe/" + std::string(60, 'k') + "/Brief.rtf";
-    auto refused = open(outside);
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "zu lang");
-    refused->PSHOK();
-    EXPECT_FALSE(refused->isEnded());
-    EXPECT_EQ(documentCount(), 0);
+    const std::string inside = "Kunden/" + std::string(50, 'n') + "/Brief Hausrat.rtf";
+    const struct {
+        std::string path;
+        std::string words;
+    } cases[] = {
+        {outside, "Der Pfad der Datei ist 84 Zeichen lang:\r\n" + outside},
+        {outside, "Bitte speichern Sie das Dokument im Textordner oder unter einem kürzeren Pfad."},
+        {texts() + inside, "Die Datei liegt im Textordner unter\r\n"},
+        {texts() + inside,
+         "Dieser Pfad ist 75 Zeichen lang; die Ablage nimmt höchstens 60 Zeichen "
+         "auf.\r\nBitte speichern Sie das Dokument unter einem kürzeren Namen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto refused = open(c.path);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.words);
+        refused->PSHOK();
+        EXPECT_FALSE(refused->isEnded());
+        EXPECT_EQ(documentCount(), 0);
+        const std::vector<gui::ShownModal> shown = script.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.find("im Textordner oder") != std::string::npos, c.path == outside)
+            << shown[0].text;
+    }
+}
+
+// The customer, insurer and Betreuer boxes store a key (the customer's number, the insurer's
+// short name, the Betreuer's number). The clerk may type, but only what names an entry of the
+// box (the entry as shown, or its key) is filed; a name typed that the list does not hold, as
+// the insurer's 33 characters where the register keeps 15, is refused in words naming the box,
+// with the clerk kept in it, and nothing is filed: never its first characters.
+TEST_F(DateiInfoTest, AnOwnerBoxTakesOnlyAnEntryOfItsList) {
+    addInsurer({{"GESNR", rt::Value("0042")},
+                {"GESELL", rt::Value("Allgemeine Vers")},
+                {"SPARTE", rt::Value("Sach")}});
+    addBroker({{"VERMITTNR", rt::Value("V100")},
+               {"BETREUNR", rt::Value("BT07")},
+               {"VNAME", rt::Value("Ute")},
+               {"NNAME", rt::Value("Lorenz")}});
+    const testdata::Customer& c = customers_.at(0);
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    auto dialog = open(texts() + "Brief.rtf");
+    dialog->frameWidget()->show();
+    const std::string typed = "Allgemeine Versicherungs-AG Koeln";
+    ASSERT_EQ(typed.size(), 33u);
+    const struct {
+        const char* box;
+        std::string typed;
+        const char* label;
+    } refused[] = {
+        {"CMBGESELLSCHAFT", typed, "Gesellschaft"},
+        {"CMBBETREUER", "Lorenz, Ute", "Betreuer"},
+        {"CMBKUNDENNAME", c.nname, "Kundenname"},
+        {"CMBKUNDENNAME", "999999", "Kundenname"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        testsupport::typeInto(*dialog, r.box, "^A" + r.typed);
+        EXPECT_EQ(dialog->control(r.box)->text(), r.typed) << "shown whole while typed";
+        {
+            gui::test::ModalScript script;
+            script.expectBox(
+                gui::BoxAnswer::Ok,
+                "„" + r.typed + "“ steht nicht in der Liste des Feldes „" + r.label + "“.");
+            dialog->PSHOK();
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_EQ(documentCount(), 0);
+        EXPECT_EQ(dialog->control(r.box)->text(), r.typed) << "kept for the clerk to correct";
+        EXPECT_TRUE(dialog->control(r.box)->widget()->hasFocus());
+        dialog->control(r.box)->setText(" ");
+    }
+    // Chosen from the list, or named by the key: filed under that key, whole.
+    auto* insurers = dialog->control<gui::ComboBox>("CMBGESELLSCHAFT");
+    ASSERT_EQ(insurers->itemCount(), 1);
+    insurers->chooseItem(0);
+    testsupport::typeInto(*dialog, "CMBBETREUER", "^ABT07");
+    testsupport::typeInto(*dialog, "CMBKUNDENNAME", "^A" + c.number);
+    dialog->PSHOK();
+    ASSERT_TRUE(dialog->isEnded());
+    const doctest::RegisterRow row = document(1);
+    ASSERT_TRUE(row.present);
+    EXPECT_EQ(row.text.at("GESELL"), "Allgemeine Vers");
+    EXPECT_EQ(row.text.at("VERMITTNR"), "BT07");
+    EXPECT_EQ(row.text.at("VERMITTLER"), "  Ute Lorenz");
+    EXPECT_EQ(row.text.at("ADRESSNR"), c.number);
+    EXPECT_NE(row.text.at("KUNDE").find(c.nname), std::string::npos);
+}
+
+// A document filed with a resubmission names the resubmission after its file. A file name
+// longer than the resubmission's 40 characters is named by its first characters and "...",
+// so that the resubmission list shows it goes on; the register keeps the name whole.
+TEST_F(DateiInfoTest, AResubmissionNamedAfterALongFileNameIsShortenedVisibly) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    const std::string name = "Brief Mustermann wegen Hausrat Anpassung 2026.rtf";
+    ASSERT_EQ(name.size(), 49u);
+    auto dialog = open(texts() + "Kunden/" + name);
+    dialog->control<gui::CheckBox>("CHKWVJA")->click();
+    dialog->control("SLEWVDATUM")->setText("01.04.2026");
+    dialog->control("SLEWVGRUND")->setText("Anpassung nachfassen");
+    dialog->PSHOK();
+    ASSERT_TRUE(dialog->isEnded());
+    EXPECT_EQ(document(1).text.at("DOKNAME"), name);
+    dbf::DbServer resubmissions;
+    ASSERT_TRUE(resubmissions.open(file("Datwv.dbf")));
+    ASSERT_EQ(resubmissions.countVisible(), 1u);
+    resubmissions.goTop();
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("WV").asString()),
+              "Brief Mustermann wegen Hausrat Anpass...");
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("WVGRUND").asString()), "Anpassung nachfassen");
+    EXPECT_EQ(rt::trim(resubmissions.fieldGet("DABLAGE").asString()), "Kunden/" + name);
 }
 
 // The dialog over a customer's letter, filled in as the user does, as build/screenshots/ keeps

@@ -4,11 +4,13 @@
 
 #include "main/documents/dlgdokloeschen.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/radiobutton.h"
+#include "main/documents/register.h"
 #include "tests/main/documents/doctest.h"
 
 namespace {
@@ -29,7 +31,7 @@ protected:
                          {"GESELL", rt::Value("Harle Leben")},
                          {"VERMITTNR", rt::Value("BT07")},
                          {"DATUM", rt::Value(days[n - 1])},
-                         {"ABLAGE", rt::Value(file("brief.rtf"))}});
+                         {"ABLAGE", rt::Value("brief.rtf")}});
         // Owners whose keys begin like the ones above, and a row without any owner.
         addDocument({{"DOKNR", rt::Value(5)},
                      {"ADRESSNR", rt::Value(customer_.substr(0, 5))},
@@ -37,7 +39,9 @@ protected:
                      {"VERMITTNR", rt::Value("BT070")},
                      {"DATUM", rt::Value(rt::makeDate(2026, 1, 1))}});
         addDocument({{"DOKNR", rt::Value(6)}});
-        std::ofstream(file("brief.rtf")) << "{\\rtf1 x}";
+        // The document lies in the texts folder, where the register names it by its name.
+        std::filesystem::create_directories(documents::textsFolder(folders()));
+        std::ofstream(letter()) << "{\\rtf1 x}";
         addBroker({{"BETREUNR", rt::Value("BT07")},
                    {"VNAME", rt::Value("Ute")},
                    {"NNAME", rt::Value("Lorenz")}});
@@ -59,6 +63,7 @@ protected:
             if (document(n).present) numbers.push_back(n);
         return numbers;
     }
+    std::string letter() const { return documents::textsFolder(folders()) + "brief.rtf"; }
     std::string customer_;
 };
 
@@ -80,7 +85,7 @@ TEST_F(DokLoeschenTest, MarkedRowDeletedOrDetached) {
     remove->control<gui::CheckBox>("CHKABLAGEN")->click();
     remove->PSHLOESCHEN();
     EXPECT_FALSE(document(3).present);
-    EXPECT_TRUE(std::ifstream(file("brief.rtf")).good());  // the file stays
+    EXPECT_TRUE(std::ifstream(letter()).good());  // the file stays
 }
 
 TEST_F(DokLoeschenTest, AllDocumentsOfAnOwnerAfterYesOnly) {

@@ -1,5 +1,5 @@
 // The occupational disability page inside the real contract dialog: every field saved, the
-// rule and surplus lists with free text cut to the field widths, and the yearly pension
+// rule and surplus lists with a text beyond the field refused in words, and the yearly pension
 // through a currency switch.
 
 #include "main/lines/dlgbuselb.h"
@@ -9,6 +9,7 @@
 #include "framework/slenumeric.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "platform/gui/combobox.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/lines/pagetest.h"
@@ -46,8 +47,19 @@ TEST_F(DisabilityPage, SavesEveryFieldAndKeepsTypedTextsWithinTheirFields) {
                                                             {"SLEKARENZ", 6}};
         for (const auto& [name, value] : durations) number(*dialog, name).VALUE(value);
         number(*dialog, "SLEDYNAMIK").VALUE(3.5);
-        rule.setText("33 1/3% nach Staffel");  // typed beyond the field's 10 characters
         combo(*dialog, "CMBVERWENDUNG").chooseItem(1);
+        // A text beyond the field's 10 characters (put in as no typing can) is refused in words
+        // naming the box, the dialog stays open on the page, and nothing is cut.
+        rule.setText("33 1/3% nach Staffel");
+        dialog->tabs().selectTab(0);
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "ist zu lang: er hat 20 Zeichen");
+            close(*dialog);
+        }
+        EXPECT_FALSE(dialog->isEnded());
+        EXPECT_EQ(dialog->tabs().currentPage(), dialog->tabs().pageAt(1));
+        rule.setText("33 1/3%");
         dialog->tabs().selectTab("DLGBUSELB");
         EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgbuselb"));
         close(*dialog);
@@ -60,7 +72,7 @@ TEST_F(DisabilityPage, SavesEveryFieldAndKeepsTypedTextsWithinTheirFields) {
     EXPECT_DOUBLE_EQ(field("BDAUER").asNumber(), 30);
     EXPECT_DOUBLE_EQ(field("KARENZ").asNumber(), 6);
     EXPECT_DOUBLE_EQ(field("DYNAMIK").asNumber(), 3.5);
-    EXPECT_EQ(rt::trim(field("REGEL").asString()), "33 1/3% na");
+    EXPECT_EQ(rt::trim(field("REGEL").asString()), "33 1/3%");
     EXPECT_EQ(rt::trim(field("VERWEND").asString()), "Rentenzuwachs");
 
     auto dialog = open(number_);

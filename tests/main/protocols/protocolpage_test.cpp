@@ -83,6 +83,30 @@ TEST(ProtocolPremium, TheAmountReadsAsEveryAmountDoes) {
         EXPECT_EQ(protocols::premiumText(c.premium, c.stored, "1/1", c.shown, 10), c.text);
 }
 
+// The archive keeps a payment mode in four characters: a period as it is, the two modes that are
+// words by the four letters the archive has always kept of them, which a reprint shows whole
+// again, any other text shortened visibly; nothing longer reaches the field.
+TEST(ProtocolPremium, TheArchivedPaymentModeFitsAndIsPrintedWhole) {
+    struct Case {
+        const char* contract;
+        const char* archived;
+        const char* printed;
+    } cases[] = {
+        {"1/1 ", "1/1", "1/1"},
+        {"1/12", "1/12", "1/12"},
+        {"Einmalbeitrag", "Einm", "Einmalbeitrag"},
+        {"beitragsfrei", "beit", "beitragsfrei"},
+        {"jährlich", "j...", "j..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contract);
+        EXPECT_EQ(protocols::archivedPaymentMode(c.contract), c.archived);
+        EXPECT_EQ(protocols::paymentModeText(c.archived), c.printed);
+    }
+    EXPECT_EQ(protocols::premiumText(12.5, "EUR", "Einm", "EURO", 10),
+              "EUR     12,50 / Einmalbeitrag");
+}
+
 TEST_F(ProtocolPageTest, ListsTheContractsInTheSelectedStatesAndMakesTheirRowsOnce) {
     TABPROTOKOLL& page = openProtocolPage();
     std::vector<int> shown;

@@ -59,7 +59,7 @@ protected:
                 contract(5, {{"Verssparte", rt::Value("Hausrat")}}),
                 contract(5, {{"Verssparte", rt::Value("Hausrat")}}),
                 {{"Adressnr", rt::Value("999999")}, {"Verssparte", rt::Value("Hausrat")}},
-                contract(7, {{"Verssparte", rt::Value("Hausratversicherung alt")}}),
+                contract(7, {{"Verssparte", rt::Value("Hausratversicherung a")}}),
             });
         ASSERT_TRUE(addresses_.open(folder_ + "Adressen.dbf"));
         ASSERT_TRUE(addresses_.setIndex(folder_ + "Adressnr.ntx"));

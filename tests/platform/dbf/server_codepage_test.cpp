@@ -6,6 +6,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
+#include "platform/runtime/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,7 @@ TEST_F(ServerCodePage, CharacterOutsideTheCodePageIsRefusedAndNothingWritten) {
     }
     const std::vector<std::string> files = {path, dir_.file("Adressen.dbt"), index};
     std::vector<std::vector<std::uint8_t>> before;
+    before.reserve(files.size());
     for (const std::string& f : files) before.push_back(storetest::readBytes(f));
 
     struct Case {
@@ -127,12 +129,95 @@ TEST_F(ServerCodePage, CharacterOutsideTheCodePageIsRefusedAndNothingWritten) {
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_TRUE(storetest::readBytes(files[i]) == before[i]) << files[i] << " was written";
 
-    // A character beyond what a field keeps is cut off with the rest, never refused.
+    // A character beyond the field's width is no part of a text stored whole: it is refused
+    // as any other, and so is the text.
     ASSERT_TRUE(w.open(path));
     ASSERT_TRUE(w.goTo(1));
-    EXPECT_TRUE(w.fieldPut("NAME", rt::Value("Zehn Zeich✓")));
-    EXPECT_EQ(w.fieldGet("NAME").asString(), "Zehn Zeich");
+    EXPECT_FALSE(w.fieldPut("NAME", rt::Value("Zehn Zeich✓")));
+    EXPECT_EQ(w.fieldGet("NAME").asString(), "Alt       ");
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_EQ(handler_.seen[0].subCode, dbf::kSubCodeUnstorableChar);
+}
+
+// A text is stored whole or not at all: one longer than its field is a fault of the program,
+// told to the program's fault hook (the windows' layer names it in the log and fails the test
+// that reaches it), else to the error handler as a data width error; the record keeps what it
+// held. Trailing blanks are no part of the text, and each character counts once however many
+// bytes of UTF-8 it takes, as the table stores one byte for it.
+TEST_F(ServerCodePage, ATextLongerThanItsFieldIsRefusedWholeAsAFaultOfTheProgram) {
+    const std::string path = servertest::smallTable(dir_, "Namen.dbf", {{"Alt", 1}});
+    dbf::DbServer w;
+    ASSERT_TRUE(w.open(path));
+    ASSERT_TRUE(w.goTo(1));
+    struct Case {
+        std::string text;
+        bool taken;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Zehn Zeich", true, "Zehn Zeich"},
+        {"Zehn Zeich      ", true, "Zehn Zeich"},  // padded: the blanks are the table's own
+        {"Müßiggänge", true, "Müßiggänge"},        // ten characters of fourteen bytes
+        {"€€€€€€€€€€", true, "€€€€€€€€€€"},
+        {"Elf Zeichen", false, "Alt       "},
+        {"Müßiggänger", false, "Alt       "},
+        {" Zehn Zeich", false, "Alt       "},  // a leading blank is a character of the text
+    };
+    std::vector<std::string> faults;
+    dbf::dbSettings().programFault = [&faults](const std::string& what) { faults.push_back(what); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(w.fieldPut("NAME", rt::Value(std::string("Alt"))));
+        faults.clear();
+        EXPECT_EQ(w.fieldPut("NAME", rt::Value(c.text)), c.taken);
+        EXPECT_EQ(rt::rtrim(w.fieldGet("NAME").asString()), rt::rtrim(c.stored));
+        if (c.taken) {
+            EXPECT_TRUE(faults.empty());
+        } else {
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].find("field NAME"), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find("holds 10"), std::string::npos) << faults[0];
+        }
+    }
     EXPECT_TRUE(handler_.seen.empty());
+
+    // Without the hook the error handler hears of it: a data width error naming the table.
+    dbf::dbSettings().programFault = nullptr;
+    EXPECT_FALSE(w.fieldPut("NAME", rt::Value("Elf Zeichen")));
+    ASSERT_EQ(handler_.seen.size(), 1u);
+    EXPECT_EQ(handler_.seen[0].genCode, rt::kGenDataWidth);
+    EXPECT_EQ(handler_.seen[0].fileName, path);
+    ASSERT_TRUE(w.commit());
+    ASSERT_TRUE(w.close());
+    dbf::DbServer r;
+    ASSERT_TRUE(r.open(path));
+    ASSERT_TRUE(r.goTo(1));
+    EXPECT_EQ(r.fieldGet("NAME").asString(), "Alt       ");
+}
+
+// What the program composes for a field too narrow for it is shortened where it is seen to be:
+// its first characters and "...", as wide as the field.
+TEST(TableText, ShortenedToFieldShowsItGoesOn) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+        const char* shortened;
+    };
+    const Case cases[] = {
+        {"Brief Mustermann wegen Hausrat Anpassung 2024.rtf", 40,
+         "Brief Mustermann wegen Hausrat Anpass..."},
+        {"Kurz", 40, "Kurz"},
+        {"Kurz   ", 4, "Kurz"},
+        {"Überweisungsträger", 10, "Überwei..."},
+        {"Zwölf Zeichen ab", 9, "Zwölf..."},  // no blank before the mark
+        {"Einmalbeitrag", 3, "Ein"},          // no room for the mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string got = dbf::shortenedToField(c.text, c.width);
+        EXPECT_EQ(got, c.shortened);
+        EXPECT_TRUE(dbf::fitsField(got, c.width));
+    }
 }
 
 TEST_F(ServerCodePage, NewTablesAreMarkedCopiesKeepTheirMarkAndReadingIgnoresIt) {

@@ -144,7 +144,7 @@ TEST_F(RepairKill, AChangeOfAServerThatWroteBeforeRepairsFirst) {
         {"the save of a record locked before",
          [](dbf::DbServer& clerk) { ASSERT_TRUE(clerk.goTo(5) && clerk.rlock()); },
          [](dbf::DbServer& clerk) {
-             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             clerk.fieldPut("NAME", rt::Value("GESICHERT"));
              EXPECT_TRUE(clerk.commit());
              EXPECT_TRUE(clerk.unlock());
              return 5u;
@@ -152,7 +152,7 @@ TEST_F(RepairKill, AChangeOfAServerThatWroteBeforeRepairsFirst) {
         {"an append with its values", [](dbf::DbServer&) {},
          [](dbf::DbServer& clerk) {
              EXPECT_TRUE(clerk.appendOnWrite());
-             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             clerk.fieldPut("NAME", rt::Value("GESICHERT"));
              EXPECT_TRUE(clerk.commit());
              EXPECT_TRUE(clerk.unlock());
              return std::uint32_t(kRepairKillRows + 1);
@@ -161,7 +161,7 @@ TEST_F(RepairKill, AChangeOfAServerThatWroteBeforeRepairsFirst) {
          [](dbf::DbServer& clerk) { ASSERT_TRUE(clerk.goTo(5) && clerk.rlock()); },
          [](dbf::DbServer& clerk) {
              EXPECT_TRUE(clerk.holdWriteLocks());
-             clerk.fieldPut("NAME", rt::Value("GESPEICHERT"));
+             clerk.fieldPut("NAME", rt::Value("GESICHERT"));
              EXPECT_TRUE(clerk.commit());
              clerk.releaseWriteLocks();
              EXPECT_TRUE(clerk.unlock());
@@ -186,7 +186,7 @@ TEST_F(RepairKill, AChangeOfAServerThatWroteBeforeRepairsFirst) {
         clerk.setOrder(1);
         ASSERT_TRUE(clerk.seek(rt::Value("TOT")));
         EXPECT_EQ(clerk.recNo(), 17u);
-        ASSERT_TRUE(clerk.seek(rt::Value("GESPEICHERT")));
+        ASSERT_TRUE(clerk.seek(rt::Value("GESICHERT")));
         EXPECT_EQ(clerk.recNo(), written);
         clerk.close();
         EXPECT_EQ(dbf::validateTable(path_, indexes()), std::vector<std::string>{});

@@ -260,7 +260,9 @@ TEST_F(ServerWrite, FieldPutsByTypeAndTheirRefusals) {
         rt::Value readBack;  // what fieldGet gives afterwards
     };
     const std::vector<Case> cases = {
-        {"NAME", rt::Value("Größe über zehn Zeichen"), 0, rt::Value("Größe über")},
+        {"NAME", rt::Value("Größe über"), 0, rt::Value("Größe über")},
+        // Stored whole or not at all: a text longer than its field is refused.
+        {"NAME", rt::Value("Größe über zehn Zeichen"), rt::kGenDataWidth, rt::Value("Größe über")},
         {"NAME", rt::Value(5.0), rt::kGenDataType, rt::Value("Größe über")},
         {"NUMMER", rt::Value(12345.678), 0, rt::Value(12345.68)},
         {"NUMMER", rt::Value(-0.005), 0, rt::Value(-0.01)},

@@ -7,15 +7,18 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/form.h"
+#include "platform/gui/keyedchoice.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/scriptedmodaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/platform/gui/guitest.h"
+#include "tests/support/qtmessages.h"
 #include "tests/support/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,58 @@ TEST_F(FieldTieTest, AControlStoredWithoutItsWidthIsAFaultOfTheProgram) {
     gui::tieToFields(window, table);
     EXPECT_TRUE(gui::putControlText(*window.control("CMBVERMITTLER"), table, "VERMITTLER"));
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// A text the program itself puts into a field too narrow for it, past every window's rule, is
+// refused by the table whole: a fault of the program that the modal driver hears of (so the test
+// that reaches it fails) and that the desktop names in the program's log.
+TEST_F(FieldTieTest, ATableRefusingATextTooLongReportsAFaultOfTheProgram) {
+    std::vector<std::string> faults;
+    {
+        gui::ScriptedModalDriver driver([&faults](const std::string& m) { faults.push_back(m); });
+        const gui::ScopedModalDriver installed(driver);
+        EXPECT_FALSE(table.fieldPut("TARIF", rt::Value(std::string("Komfort plus"))));
+    }
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("program fault: the text \"Komfort plus\" of 12 characters was put "
+                             "into field TARIF"),
+              std::string::npos)
+        << faults[0];
+    EXPECT_EQ(rt::trim(table.fieldGet("TARIF").asString()), "alt");
+
+    tarvik_test::QtMessages messages;
+    gui::desktopModalDriver().programFault("the text \"x\" was put into field TARIF");
+    EXPECT_EQ(messages.texts("tarvik"),
+              std::vector<std::string>{"Programmfehler: the text \"x\" was put into field TARIF"});
+}
+
+// An editable box whose stored value is a key names an entry by the entry as its list shows it
+// (its padding read as one blank) or by the entry's key; an empty box names none; anything else
+// names nothing, never the first characters of itself.
+TEST(KeyedChoice, ATextNamesAnEntryByItsTextOrItsKeyOrNothing) {
+    const std::vector<gui::KeyedEntry> entries = {
+        {"Allgemeine Vers Hausrat 0042", "Allgemeine Vers"},
+        {"BT07         Lorenz Ute", "BT07        "},
+    };
+    struct Case {
+        const char* text;
+        std::optional<std::string> key;
+    } cases[] = {
+        {"Allgemeine Vers Hausrat 0042", "Allgemeine Vers"},
+        {"  Allgemeine Vers   Hausrat 0042 ", "Allgemeine Vers"},
+        {"Allgemeine Vers", "Allgemeine Vers"},
+        {"BT07 Lorenz Ute", "BT07        "},
+        {"BT07", "BT07        "},
+        {"   ", ""},
+        {"Allgemeine Versicherungs-AG Koeln", std::nullopt},
+        {"Allgemeine", std::nullopt},
+        {"BT07 Lorenz", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gui::keyOfText(c.text, entries), c.key) << c.text;
+    EXPECT_EQ(gui::notInListNotice(" Allgemeine Versicherungs-AG Koeln", "Gesellschaft"),
+              "„Allgemeine Versicherungs-AG Koeln“ steht nicht in der Liste des Feldes "
+              "„Gesellschaft“.\r\nBitte wählen Sie einen Eintrag aus der Liste oder lassen Sie "
+              "das Feld leer. Es wurde nichts gespeichert.");
 }
 
 }  // namespace
