@@ -26,7 +26,7 @@
 #include <string>
 
 #include "framework/restore/finish.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/scriptedmodaldriver.h"
 #include "platform/os/paths.h"

@@ -22,7 +22,7 @@
 #include "main/documents/childmenu.h"
 #include "main/documents/rtfeditor.h"
 #include "main/memo/dtamemo.h"
-#include "main/schema/dlgbackup.h"
+#include "main/backup/dlgbackup.h"
 #include "main/shell/app.h"
 #include "main/shell/tabeinstell.h"
 #include "main/shell/winshell.h"

@@ -16,7 +16,7 @@
 
 #include "framework/inifile.h"
 #include "framework/stddatawindow.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "main/shell/app.h"
 #include "main/shell/brush.h"
 #include "main/shell/dlgabout.h"

@@ -1,10 +1,10 @@
 // The backup log Backup.dbf: one entry per backup or restore run with its outcome; old ones purged.
-#include "main/schema/backuplog.h"
+#include "main/backup/backuplog.h"
 
 #include <string_view>
 
 #include "framework/restore/log.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"

@@ -1,5 +1,5 @@
 // Which files a backup carries, the scale of its progress bar, and a copy that is whole or none.
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 
 #include <sys/stat.h>
 

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "framework/restore/indexes.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 
 namespace dbf {
 class FileSystem;

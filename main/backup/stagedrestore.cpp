@@ -1,5 +1,5 @@
 // Puts restored files into several folders all or nothing, moving the old files back on failure.
-#include "main/schema/stagedrestore.h"
+#include "main/backup/stagedrestore.h"
 
 #include <sys/stat.h>
 
@@ -13,8 +13,8 @@
 #include "framework/restore/journal.h"
 #include "framework/restore/lines.h"
 #include "framework/restore/undo.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backupmessages.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablereplace.h"

@@ -1,6 +1,6 @@
 // The files a restore puts back, refused where the backup names a path out of its folders, the
 // check of its tables, and the index run that follows.
-#include "main/schema/restorelist.h"
+#include "main/backup/restorelist.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <map>
 
 #include "framework/commissiontables.h"
-#include "main/schema/backupcheck.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backupmessages.h"
+#include "main/backup/backupcheck.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/confirmedplaces.h"
 #include "main/schema/tabledecl.h"

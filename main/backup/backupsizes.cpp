@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/backuprestore.h"
-#include "main/schema/restorelist.h"
+#include "main/backup/backuprestore.h"
+#include "main/backup/restorelist.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "framework/dlgprogress2.h"
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
 #include "platform/os/files.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "backuptest_support.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backuplog.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backuplog.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"

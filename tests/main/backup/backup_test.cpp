@@ -9,8 +9,8 @@
 
 #include "backuptest_support.h"
 #include "framework/inifile.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backuprestore.h"
 #include "platform/gui/commandtable.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/date.h"

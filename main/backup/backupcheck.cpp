@@ -1,5 +1,5 @@
 // Whether a backup's table may replace a live one: header, length, memo file, fields.
-#include "main/schema/backupcheck.h"
+#include "main/backup/backupcheck.h"
 
 #include <memory>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/tableschema.h"
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/dbtfile.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "main/schema/backupfiles.h"
-#include "main/schema/backupmessages.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/confirmedplaces.h"
-#include "main/schema/restorelist.h"
+#include "main/backup/restorelist.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbffile.h"
 #include "platform/dbf/dbserver.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "buildtest_support.h"
-#include "main/schema/backuprestore.h"
+#include "tests/main/schema/buildtest_support.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/runtime/clock.h"
-#include "reorgtest_support.h"
+#include "tests/main/schema/reorgtest_support.h"
 #include "tests/support/scratchfolder.h"
 
 namespace backuptest {

@@ -67,7 +67,7 @@
 
 #include "framework/buildcontext.h"
 #include "framework/officefolders.h"
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "platform/runtime/date.h"
 
 namespace dbf {

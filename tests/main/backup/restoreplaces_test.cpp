@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "backuptest_support.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/gui/modalscript.h"

@@ -1,8 +1,8 @@
 // The backup decision at the end of the program.
 
 #include "framework/inifile.h"
-#include "main/schema/backupmessages.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backupmessages.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/builders.h"
 #include "framework/buildfiles.h"
 #include "main/schema/reorgguard.h"

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "framework/inifile.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/dialogwindow.h"
 

@@ -1,14 +1,14 @@
 // The weekday folder replaced whole by a complete new backup, and what a killed swap left.
-#include "main/schema/backupswap.h"
+#include "main/backup/backupswap.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
 #include "platform/os/paths.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "backuptest_support.h"
-#include "main/schema/backupfiles.h"
+#include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "platform/dbf/fileio.h"
 
 namespace {

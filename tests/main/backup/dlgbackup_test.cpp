@@ -19,7 +19,7 @@
 #include "backuptest_support.h"
 #include "framework/inifile.h"
 #include "framework/restore/log.h"
-#include "main/schema/dlgbackup.h"
+#include "main/backup/dlgbackup.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"

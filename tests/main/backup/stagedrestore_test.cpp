@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "buildtest_support.h"
+#include "tests/main/schema/buildtest_support.h"
 #include "framework/restore/names.h"
 #include "framework/restore/undo.h"
-#include "main/schema/stagedrestore.h"
+#include "main/backup/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modalscript.h"

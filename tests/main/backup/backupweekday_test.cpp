@@ -12,9 +12,9 @@
 #include <string>
 
 #include "backuptest_support.h"
-#include "main/schema/backupfiles.h"
-#include "main/schema/backuprestore.h"
-#include "main/schema/backupswap.h"
+#include "main/backup/backupfiles.h"
+#include "main/backup/backuprestore.h"
+#include "main/backup/backupswap.h"
 #include "main/schema/builders.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"

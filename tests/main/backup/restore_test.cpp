@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backuptest_support.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/confirmedplaces.h"
 #include "framework/commissiontables.h"
 #include "framework/restore/check.h"
@@ -19,7 +19,7 @@
 #include "framework/restore/journal.h"
 #include "framework/restore/log.h"
 #include "main/schema/dateien.h"
-#include "main/schema/stagedrestore.h"
+#include "main/backup/stagedrestore.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"

@@ -1,5 +1,5 @@
 // The backup dialog: its settings, the space needed and free, the week's log, backup and restore.
-#include "main/schema/dlgbackup.h"
+#include "main/backup/dlgbackup.h"
 
 #include <QTableView>
 
@@ -9,8 +9,8 @@
 #include "framework/mlgradienttitel.h"
 #include "framework/restore/log.h"
 #include "framework/sleselection0.h"
-#include "main/schema/backuplog.h"
-#include "main/schema/backupmessages.h"
+#include "main/backup/backuplog.h"
+#include "main/backup/backupmessages.h"
 #include "framework/dialogframe.h"
 #include "main/schema/reorgguard.h"
 #include "platform/grid/column.h"
