@@ -3,6 +3,7 @@
 #include "framework/inifile.h"
 #include "main/backup/backupmessages.h"
 #include "main/backup/backuprestore.h"
+#include "main/backup/backuptarget.h"
 #include "main/schema/builders.h"
 #include "framework/buildfiles.h"
 #include "main/schema/reorgguard.h"
@@ -43,12 +44,17 @@ EndOfProgramBackup backupAtProgramEnd(const BackupContext& ctx, gui::Window* mai
         outcome = EndOfProgramBackup::Offered;
     }
 
+    // The folder Backup.ini names is written only where the clerk chose or confirms it here.
+    const std::string folder = rt::alltrim(settings.GETSTRING("Backupverzeichnis", "Backup"));
+    BackupContext asked = ctx;
+    if (!folder.empty() && !confirmBackupFolder(asked, mainWindow, folder))
+        return EndOfProgramBackup::Declined;
+
     dbf::DbServer log(&ctx.data.files());
     if (!openBackupLog(ctx, log)) return outcome;
 
     const gui::ScopedWaitCursor wait;
-    DATENBACKUP(ctx, mainWindow, log,
-                rt::alltrim(settings.GETSTRING("Backupverzeichnis", "Backup")));
+    DATENBACKUP(asked, mainWindow, log, folder);
     log.close();
     return outcome;
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
+#include <optional>
 
 #include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
@@ -51,10 +51,9 @@ constexpr std::string_view kNotBackedUp = "; es wurde nicht gesichert.";
 // Why a document outside the office's folders is not the office's to carry: anything but a
 // regular file, or one that only its owner may read (a key, a private note). Empty when it is.
 std::string privateOrSpecial(const std::string& file) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return "Das Dokument ist keine gewöhnliche Datei";
-    if ((info.st_mode & (S_IRGRP | S_IROTH)) == 0)
+    const std::optional<struct stat> info = entryOnDisk(file);
+    if (!info || !S_ISREG(info->st_mode)) return "Das Dokument ist keine gewöhnliche Datei";
+    if ((info->st_mode & (S_IRGRP | S_IROTH)) == 0)
         return "Nur sein Besitzer darf das Dokument lesen: es gilt als privat";
     return {};
 }
@@ -63,7 +62,8 @@ std::string privateOrSpecial(const std::string& file) {
 
 CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder) {
     CarriedDocuments carried;
-    const std::string texts = ctx.office().texts;
+    DocumentPlaces places(ctx, backupFolder);
+    const std::string texts = realPathOf(ctx.office().texts);
     for (const std::string& stored : registeredDocuments(ctx.office().program)) {
         const std::vector<std::string> parts = pathParts(stored);
         if (std::any_of(parts.begin(), parts.end(),
@@ -74,13 +74,10 @@ CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& b
             continue;
         }
         const std::string file = os::resolvePath(collapsedPath(stored));
-        std::error_code ec;
         // A document no longer there has nothing to carry; one inside the texts folder travels
         // with it.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) ||
-            insideFolder(file, texts))
-            continue;
-        const DocumentPlace place = documentPlace(ctx, backupFolder, file);
+        if (!entryOnDisk(file) || realPathInside(places.names().real(file), texts)) continue;
+        const DocumentPlace place = places.place(file);
         std::string why = place.why;
         if (place.kind == DocumentPlace::Kind::Outside) why = privateOrSpecial(file);
         if (why.empty()) {

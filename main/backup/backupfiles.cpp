@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -27,12 +27,16 @@ bool neverBackedUp(const std::string& name) {
            sameName(name, "Backup.ini");
 }
 
-std::vector<std::string> backupFilesOf(const std::string& folder) {
+std::vector<std::string> backupFilesOf(const std::string& folder, std::vector<OddEntry>* odd) {
     std::vector<std::string> names;
+    std::vector<OddEntry> others;
     for (std::string_view mask : {"*.DBT", "*.DBF", "*.INI", "*.NUM"}) {
-        for (std::string& name : namesOnDisk(folder, {mask}))
+        for (std::string& name : namesOnDisk(folder, {mask}, &others))
             if (!neverBackedUp(name)) names.push_back(std::move(name));
     }
+    if (odd != nullptr)
+        for (OddEntry& entry : others)
+            if (!neverBackedUp(entry.name)) odd->push_back(std::move(entry));
     return names;
 }
 
@@ -43,60 +47,116 @@ bool holdsBackupFiles(const std::string& folder) {
     return false;
 }
 
-std::vector<std::string> filesBelow(const std::string& folder, std::vector<std::string>* links) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(folder, ec))) return files;
-    fs::recursive_directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name.front() == '.') {
-            if (it->is_directory(ec)) it.disable_recursion_pending();
-            continue;
-        }
-        // As it lies below the folder as written: a link is not followed to name it.
-        std::string relative = it->path().string().substr(folder.size());
-        relative.erase(0, relative.find_first_not_of('/'));
-        if (it->is_symlink(ec)) {
-            if (links != nullptr) links->push_back(relative);
-        } else if (it->is_regular_file(ec)) {
-            files.push_back(relative);
+namespace {
+
+// Walks the folders below the folder (opened without following a link at its last step, each
+// folder below entered from the one above it without following a link), deepest last, calling
+// visit(folder, relative path, entry) for each entry of each folder; visit answers whether to
+// enter a folder. A folder deeper than kDeepestFolder goes to tooDeep instead.
+struct FolderWalk {
+    // entry: nothing for a name with a control character.
+    std::function<bool(const os::Folder& in, const std::string& relative,
+                       const std::optional<struct stat>& entry)>
+        visit;
+    std::function<void(const std::string& relative, const struct stat&)> tooDeep;
+};
+
+void walkBelow(const std::string& folder, const FolderWalk& walk) {
+    std::string top = folder;
+    while (top.size() > 1 && top.back() == '/') top.pop_back();
+    std::optional<os::Folder> root = os::Folder::open(top);
+    if (!root) return;
+    struct Level {
+        os::Folder folder;
+        std::string relative;
+    };
+    std::vector<Level> pending;
+    pending.push_back({std::move(*root), std::string()});
+    while (!pending.empty()) {
+        Level level = std::move(pending.back());
+        pending.pop_back();
+        const std::size_t depth = level.relative.empty() ? 0 : os::pathParts(level.relative).size();
+        for (const std::string& name : level.folder.list()) {
+            const std::string relative = os::joinOnDisk(level.relative, name);
+            // A name with a control character cannot be looked at through the folder: it is
+            // taken as a file, which whoever takes the names refuses by name.
+            if (!os::isPlainName(name)) {
+                walk.visit(level.folder, relative, std::nullopt);
+                continue;
+            }
+            const std::optional<struct stat> entry = level.folder.entry(name);
+            if (!entry) continue;
+            if (!walk.visit(level.folder, relative, entry) || !S_ISDIR(entry->st_mode)) continue;
+            if (depth + 1 >= kDeepestFolder) {
+                if (walk.tooDeep) walk.tooDeep(relative, *entry);
+                continue;
+            }
+            if (std::optional<os::Folder> inside = level.folder.child(name))
+                pending.push_back({std::move(*inside), relative});
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> filesBelow(const std::string& folder, std::vector<OddEntry>* odd) {
+    std::vector<std::string> files;
+    std::vector<OddEntry> others;
+    FolderWalk walk;
+    walk.visit = [&](const os::Folder&, const std::string& relative,
+                     const std::optional<struct stat>& entry) {
+        if (os::fileName(relative).front() == '.') return false;
+        if (entry && S_ISDIR(entry->st_mode)) return true;
+        if (!entry || (S_ISREG(entry->st_mode) && entry->st_nlink == 1)) {
+            files.push_back(relative);
+        } else {
+            others.push_back({relative, *entry});
+        }
+        return false;
+    };
+    walk.tooDeep = [&](const std::string& relative, const struct stat& entry) {
+        others.push_back({relative, entry});
+    };
+    walkBelow(folder, walk);
     std::sort(files.begin(), files.end());
-    if (links != nullptr) std::sort(links->begin(), links->end());
+    if (odd != nullptr) {
+        std::sort(others.begin(), others.end(),
+                  [](const OddEntry& a, const OddEntry& b) { return a.name < b.name; });
+        odd->insert(odd->end(), others.begin(), others.end());
+    }
     return files;
 }
 
 std::vector<std::string> setAsideFilesBelow(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files;
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(folder, ec))) return files;
     const auto setAsideName = [](const std::string& name) {
         return name == os::kSetAsideFolderName || name == fw::kRestoreKeptFolder;
     };
-    // The depth at which the walk is inside a set-aside folder; 0 outside.
-    int insideFrom = 0;
-    fs::recursive_directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (insideFrom > 0 && it.depth() < insideFrom) insideFrom = 0;
-        const std::string name = it->path().filename().string();
-        const bool directory = !it->is_symlink(ec) && it->is_directory(ec);
-        if (insideFrom == 0) {
-            if (directory && setAsideName(name)) {
-                insideFrom = it.depth() + 1;
-            } else if (directory && !name.empty() && name.front() == '.') {
-                it.disable_recursion_pending();
-            }
-            continue;
+    std::vector<std::string> files;
+    // The relative paths of the set-aside folders found: everything below them is taken.
+    std::vector<std::string> inside;
+    const auto within = [&](const std::string& relative) {
+        return std::any_of(inside.begin(), inside.end(), [&](const std::string& aside) {
+            return relative.size() > aside.size() &&
+                   relative.compare(0, aside.size(), aside) == 0 && relative[aside.size()] == '/';
+        });
+    };
+    FolderWalk walk;
+    walk.visit = [&](const os::Folder&, const std::string& relative,
+                     const std::optional<struct stat>& entry) {
+        const std::string name = os::fileName(relative);
+        if (within(relative)) {
+            if (!entry || (S_ISREG(entry->st_mode) && entry->st_nlink == 1))
+                files.push_back(relative);
+            return entry && S_ISDIR(entry->st_mode);
         }
-        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
-        std::string relative = it->path().string().substr(folder.size());
-        relative.erase(0, relative.find_first_not_of('/'));
-        files.push_back(relative);
-    }
+        if (!entry || !S_ISDIR(entry->st_mode)) return false;
+        if (setAsideName(name)) {
+            inside.push_back(relative);
+            return true;
+        }
+        return name.front() != '.';
+    };
+    walkBelow(folder, walk);
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -136,19 +196,8 @@ bool removeTree(dbf::FileSystem& /*fs*/, const std::string& folder,
 }
 
 bool insideFolder(const std::string& path, const std::string& folder) {
-    namespace stdfs = std::filesystem;
-    std::error_code ignored;
-    const stdfs::path outer = stdfs::weakly_canonical(os::resolvePath(folder), ignored);
-    const stdfs::path inner = stdfs::weakly_canonical(os::resolvePath(path), ignored);
-    if (outer.empty() || inner.empty()) return false;
-    auto o = outer.begin();
-    auto i = inner.begin();
-    for (; o != outer.end(); ++o, ++i) {
-        // A closing separator of the folder is an empty last part.
-        if (o->empty() && std::next(o) == outer.end()) return true;
-        if (i == inner.end() || *o != *i) return false;
-    }
-    return true;
+    if (path.empty() || folder.empty()) return false;
+    return realInside(os::resolvePath(path), os::resolvePath(folder));
 }
 
 std::string groupedDigits(std::uint64_t number) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/restore/folder.h"
+#include "main/schema/backuppaths.h"
 
 namespace dbf {
 class FileSystem;
@@ -31,22 +32,29 @@ struct FileCopy {
 // What a backup carries of one data folder: its *.dbt files, then its *.dbf files, then its
 // settings (*.ini) and the registers' counters (*.num), each group sorted by name, without the
 // three files that belong to the backup itself and that a restore must never bring back:
-// SteuB.dbf (the user counter), Backup.dbf (the log) and Backup.ini (where backups go).
-std::vector<std::string> backupFilesOf(const std::string& folder);
+// SteuB.dbf (the user counter), Backup.dbf (the log) and Backup.ini (where backups go). Only
+// regular files of one name: an entry of such a name that is anything else (a link, a FIFO, a
+// socket, a folder, a second name of another file) is never read, and goes to odd (when given).
+std::vector<std::string> backupFilesOf(const std::string& folder,
+                                       std::vector<OddEntry>* odd = nullptr);
 // Whether the name is one of those three.
 bool neverBackedUp(const std::string& name);
 // Whether the folder holds a table or memo file, the mark of a backup or of a data folder.
 bool holdsBackupFiles(const std::string& folder);
-// Every ordinary file below the folder at any depth, as paths relative to it ("Kunden/K.RTF"),
-// sorted; names beginning with "." (the restore's work folders, temporary copies) are left out
-// with everything below them. A symbolic link below the folder is never followed: it is left
-// out, and added to links (when given) by its relative path. Empty for a missing folder or one
-// that is itself a link.
+// Every regular file of one name below the folder at any depth, as paths relative to it
+// ("Kunden/K.RTF"), sorted; names beginning with "." (the restore's work folders, temporary
+// copies) are left out with everything below them. The folders are entered through each other,
+// never following a link at any step: an entry that is no such file nor a folder (a symbolic
+// link, a FIFO, a socket, a second name of another file), and a folder deeper than
+// kDeepestFolder, is left out and added to odd (when given) by its relative path. Empty for a
+// missing folder or one that is itself a link.
+inline constexpr std::size_t kDeepestFolder = 64;
 std::vector<std::string> filesBelow(const std::string& folder,
-                                    std::vector<std::string>* links = nullptr);
+                                    std::vector<OddEntry>* odd = nullptr);
 // The files the programs set aside below the folder (in a folder's .tarvik-beiseitegelegt or
 // .tarvik-restore-beiseitegelegt, at any depth, everything below it), as paths relative to the
-// folder, sorted. No link is followed or listed, and no other hidden folder is entered.
+// folder, sorted: regular files of one name. No link is followed or listed, and no other hidden
+// folder is entered.
 std::vector<std::string> setAsideFilesBelow(const std::string& folder);
 // Removes the folder with everything below it, through the folders' descriptors: a link is
 // removed as a link, never followed, and nothing that is one of the untouchable folders (the data

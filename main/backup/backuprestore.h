@@ -40,6 +40,11 @@
 //   <backup folder>/.1Montag.neu/ …         a backup while it is written, swapped in whole
 //                                           (backupswap.h)
 //
+// Only regular files of one name are read: what stands at a name a backup would carry and is
+// anything else (a link, a FIFO, a socket, a second name of another file), and a table whose
+// memo file is such an entry, is left out and named, and so is a file named like a table that the
+// table engine takes for none of the program's tables and that does not read as a table.
+//
 // Index files are not copied: a restore rebuilds every index. Names are carried as they are on
 // disk (a backslash or a colon is part of a name, backuppaths.h) and restored so; two names that
 // differ only in case are two files, carried and restored as two. A name the backup's disk cannot
@@ -88,6 +93,10 @@ struct BackupContext {
     // Free bytes of the file system that holds the folder (native path); nothing when unknown.
     // Unset: the system's figure for the folder, or for its nearest existing parent.
     std::function<std::optional<std::uint64_t>(const std::string& folder)> freeBytes;
+    // The backup folder the clerk confirmed while this context lives (backuptarget.h,
+    // backupFolderPlace), so that a run after the question does not ask again where the
+    // confirmation could not be kept.
+    std::string confirmedFolder;
 
     // The office's folders (framework/officefolders.h), the one answer the methods below read.
     fw::OfficeFolders office() const;
@@ -167,7 +176,9 @@ int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
 // on success. Refused with the message "Sicherungsverzeichnis" when the folder lies inside a
 // data folder or a data folder inside it (or inside today's weekday folder), and with the
 // message "Datensicherung" when the space needed is not less than the free space (nothing
-// logged either way). The backup is written into a hidden work folder beside the weekday folder,
+// logged either way). A folder the clerk did not choose or confirm at this workstation is asked
+// about first (backuptarget.h): on "Nein" nothing is written there, told says so, and nothing is
+// logged. The backup is written into a hidden work folder beside the weekday folder,
 // checked by the restore's own checks (restorelist.h, restoreRefusals: nothing written) and
 // swapped in only when complete and restorable (backupswap.h): a backup that fails, or that the
 // restore would refuse, leaves the weekday's previous backup as it was; told (when given) then
@@ -183,17 +194,21 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
 // Restores the backup of the date's weekday folder below folder (see above and restorelist.h)
 // and builds every index of every table it put back anew. False without a word for the empty
 // date; false with told (when given) saying why, the live files as before, when the folder
-// lies inside a data folder or a data folder inside it, or another workstation restores or backs
-// up into it right now (nothing logged), after the guard's warning when it refuses, and (logged)
+// lies inside a data folder or a data folder inside it, when the clerk declines a folder not
+// chosen or confirmed at this workstation (backuptarget.h; asked before its lock is taken), or
+// another workstation restores or backs up into it right now (nothing logged), after the guard's
+// warning when it refuses, and (logged)
 // when the backup names a file out of its folders, a name with a control character, a document
 // no register of its own names or one placed among the program's own files, when a table of the
 // backup is damaged (named, before anything is copied), or when a copy or the swap failed.
 // Documents the backup places outside the data folders at places the clerk of this workstation
 // has not confirmed before (confirmedplaces.h) are written only when the clerk confirms the list
-// of them (asked before anything is replaced); they are written after every file of the data
-// folders is in place.
+// of them (asked before anything is replaced, the places in the box's scrolled list); they are
+// written after every file of the data folders is in place.
 // On success told says what was left out (documents not confirmed, or whose place runs through a
-// symbolic link or could not be written), empty when nothing was. A journal in the
+// symbolic link or could not be written) and what was set aside where a restored file or index
+// took its place (stagedrestore.h, framework/restore/indexes.h), empty when nothing was. A
+// journal in the
 // program folder (framework/restore/journal.h) lets the next start of either program finish or
 // undo a restore that was killed, its index run included.
 bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& log,
@@ -212,8 +227,10 @@ enum class EndOfProgramBackup { None, Automatic, Offered, Declined };
 // The backup decision at the end of the program. Reads the user counter (SteuB.dbf), opens the
 // log and reads Backup.ini of the program folder. [Sicherung] Auto "JA" (any case) and exactly
 // one running copy: backs up without asking. Otherwise [Erinnerung] Hinweis "JA" and exactly
-// one copy: asks "Datensicherung am Programmende" and backs up on Yes. The backup's outcome is
-// not shown beyond its own messages.
+// one copy: asks "Datensicherung am Programmende" and backs up on Yes. Either way a backup folder
+// the clerk did not choose or confirm at this workstation is asked about before anything is
+// written there (backuptarget.h); "Nein" is Declined, and the folder stays as it was. The
+// backup's outcome is not shown beyond its own messages.
 EndOfProgramBackup backupAtProgramEnd(const BackupContext& ctx, gui::Window* mainWindow);
 
 }  // namespace schema

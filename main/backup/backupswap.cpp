@@ -3,8 +3,9 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "main/backup/backupfiles.h"
 #include "main/schema/backuppaths.h"
@@ -28,17 +29,35 @@ std::string besideWeekday(const std::string& weekday, const char* ending) {
 }
 
 // Makes the entries of every folder of the tree durable, deepest first, so that the renames of
-// the swap never outlive the files they carry.
-void syncTree(dbf::FileSystem& fs, const std::string& folder) {
-    namespace stdfs = std::filesystem;
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (stdfs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (!it->is_symlink(ec) && it->is_directory(ec)) folders.push_back(it->path().string());
+// the swap never outlive the files they carry: each folder entered from the one above it, no link
+// followed, at most kDeepestFolder deep (no backup writes deeper). Throws dbf::IoError.
+void syncTree(dbf::FileSystem& fs, const os::Folder& top) {
+    struct Level {
+        os::Folder folder;
+        std::vector<std::string> entries;
+        std::size_t next = 0;
+    };
+    std::vector<Level> levels;
+    std::optional<os::Folder> first = top.again();
+    if (!first) throw dbf::IoError(errno != 0 ? errno : EIO, "sync", top.path(), "open");
+    levels.push_back({std::move(*first), {}, 0});
+    levels.back().entries = levels.back().folder.list();
+    while (!levels.empty()) {
+        Level& at = levels.back();
+        if (at.next < at.entries.size()) {
+            const std::string name = at.entries[at.next++];
+            const std::optional<struct stat> entry = at.folder.entry(name);
+            if (!entry || !S_ISDIR(entry->st_mode) || levels.size() >= kDeepestFolder) continue;
+            std::optional<os::Folder> inside = at.folder.child(name);
+            if (!inside) continue;
+            Level next{std::move(*inside), {}, 0};
+            next.entries = next.folder.list();
+            levels.push_back(std::move(next));
+            continue;
+        }
+        fs.syncFolderIn(at.folder);
+        levels.pop_back();
     }
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs.syncFolder(*it);
-    fs.syncFolder(folder);
 }
 
 // Renames the entry `from` of the backup folder to `to`, through the folder held open; what
@@ -64,9 +83,27 @@ std::string oldWeekdayFolder(const std::string& weekday) {
     return besideWeekday(weekday, ".alt");
 }
 
+bool makeWeekdayFolders(const std::string& backupFolder) {
+    const std::optional<os::Folder> held =
+        os::Folder::openFollowing(withoutClosingSlash(os::nativePath(backupFolder)));
+    if (!held) return false;
+    for (std::string_view day : weekdayFolderNames())
+        if (const std::optional<os::Folder> weekday = held->childMade(day))
+            weekday->childMade(kCommissionSubfolder);
+    return true;
+}
+
 BackupFolderLock::BackupFolderLock(dbf::FileSystem& fs, const std::string& backupFolder) {
+    const std::optional<os::Folder> held =
+        os::Folder::openFollowing(withoutClosingSlash(os::nativePath(backupFolder)));
+    if (!held) return;
+    // What stands at the lock's name and is no file of one name (a link, a FIFO) is no lock of
+    // ours: it goes aside, so that the lock is never opened through it and still locks.
+    const std::optional<struct stat> standing = held->entry(kBackupLockName);
+    if (standing && (!S_ISREG(standing->st_mode) || standing->st_nlink > 1))
+        held->setAside(kBackupLockName);
     try {
-        file_ = fs.open(os::joinOnDisk(backupFolder, kBackupLockName), dbf::OpenMode::OpenOrCreate);
+        file_ = fs.openIn(*held, kBackupLockName, dbf::OpenMode::OpenOrCreate);
         state_ = file_->tryLock(0, 1, true) ? State::Held : State::Busy;
     } catch (const dbf::IoError&) {
         file_.reset();
@@ -109,11 +146,6 @@ bool swapWeekdayFolder(dbf::FileSystem& fs, const std::string& weekday,
         if (failure != nullptr) *failure = failureText(folder, error);
         return false;
     };
-    try {
-        syncTree(fs, fresh);
-    } catch (const dbf::IoError& error) {
-        return fail(fresh, error);
-    }
     // The renames act on the entries of the backup folder held open.
     std::string why;
     const std::optional<os::Folder> held = os::Folder::openFollowing(backupFolder, &why);
@@ -124,6 +156,13 @@ bool swapWeekdayFolder(dbf::FileSystem& fs, const std::string& weekday,
     const std::string weekdayName = os::fileName(withoutClosingSlash(weekday));
     const std::string freshName = os::fileName(fresh);
     const std::string oldName = os::fileName(old);
+    try {
+        const std::optional<os::Folder> written = held->child(freshName, &why);
+        if (!written) throw dbf::IoError(errno != 0 ? errno : ENOENT, "sync", fresh, why);
+        syncTree(fs, *written);
+    } catch (const dbf::IoError& error) {
+        return fail(fresh, error);
+    }
     bool setAside = false;
     try {
         if (const std::optional<struct stat> there = held->entry(weekdayName);

@@ -54,6 +54,12 @@ private:
     State state_ = State::Unavailable;
 };
 
+// Makes the seven weekday folders with their "Prov" sub-folders in the backup folder (stored or
+// native form), which the clerk chose or confirmed: through the folder opened as the system finds
+// it, no link below it followed. What stands at such a name and is no folder is left alone (the
+// run that needs it names it). False when the backup folder cannot be opened.
+bool makeWeekdayFolders(const std::string& backupFolder);
+
 // Settles what a backup killed during its swap left in the backup folder, for every weekday
 // (see above). Failures are left for the next time.
 void settleWeekdayFolders(dbf::FileSystem& fs, const std::string& backupFolder,

@@ -1,5 +1,7 @@
 // COPYALLFILES: the files of a backup or a restore, behind a progress dialog.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -12,16 +14,33 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
-#include "support/skarn/skarn.h"
 
 namespace schema {
+
+namespace {
+
+// Whether the folder a run writes into takes a new file: one made fresh under a free name and
+// removed again, through the folder.
+bool takesNewFiles(const CopyFolder& folderOf, const std::string& folder) {
+    std::string why;
+    const std::optional<os::Folder> held = folderOf(folder, &why);
+    if (!held) return false;
+    const std::string probe = held->freeName(".tarvik-schreibprobe");
+    const os::OpenedEntry made = held->create(probe);
+    if (!made) return false;
+    struct stat info {};
+    const bool known = ::fstat(made.file.get(), &info) == 0;
+    return known && held->removeOwn(probe, static_cast<std::uint64_t>(info.st_ino));
+}
+
+}  // namespace
 
 int COPYALLFILES(const BackupContext& ctx, gui::Window* owner,
                  const std::vector<detail::FileCopy>& files, std::string_view target, CopyMode mode,
                  const CopyFolder& folderOf, std::string* failure,
                  std::vector<std::string>* notCarried) {
     const std::string to(target);
-    if (!IsDriveWriteable(to.c_str())) {
+    if (!takesNewFiles(folderOf, to)) {
         if (failure != nullptr)
             *failure = detail::failureText(to, "In das Verzeichnis kann nicht geschrieben werden.");
         return 0;

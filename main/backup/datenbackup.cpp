@@ -11,6 +11,7 @@
 #include "main/schema/backuppaths.h"
 #include "main/backup/backuprestore.h"
 #include "main/backup/backupswap.h"
+#include "main/backup/backuptarget.h"
 #include "main/schema/reorgguard.h"
 #include "main/backup/restorelist.h"
 #include "main/backup/stagedrestore.h"
@@ -134,6 +135,11 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
         gui::infoBox(owner, backuptext::kSpaceTitle, backuptext::kSpaceText);
         return false;
     }
+    // Nothing is made or replaced in a folder the clerk did not choose here.
+    if (BackupContext asked = ctx; !confirmBackupFolder(asked, owner, folder)) {
+        if (told != nullptr) *told = std::string(kBackupFolderDeclined);
+        return false;
+    }
     const std::string weekday = weekdayFolder(folder, rt::today());
     if (weekday.empty()) {
         gui::infoBox(owner, backuptext::kDateTitle, backuptext::kDateText);
@@ -173,6 +179,9 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         return refuse(std::string(backuptext::kFolderInsideDataText));
     if (dataInsideBackupFolder(ctx, folder, date))
         return refuse(std::string(backuptext::kDataInsideFolderText));
+    // The backup folder is locked and settled only where the clerk chose it here.
+    if (BackupContext asked = ctx; !confirmBackupFolder(asked, owner, folder))
+        return refuse(std::string(kBackupFolderDeclined));
     // Nothing is copied while a data window or another copy of the program uses the tables.
     if (!reorganisationGuard(ctx.data, owner)) return false;
 
@@ -280,19 +289,26 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
     // Outside the office last: the journal names only the office's folders, and a restore that
     // did not put the office's files in place writes nothing outside.
     if (ok) detail::writeOutsideDocuments(files, list);
-    if (told != nullptr) {
-        *told = ok ? detail::leftOutNote(declined, list) : why;
-        if (ok && !notes.empty())
-            *told += std::string(told->empty() ? "" : "\r\n\r\n") + detail::listedFailures(notes);
-    }
 
     // The restored tables do not fit the indexes of the replaced ones: every index of every
     // table put back is built anew, without a cancel button, under the guard that was passed
     // before the copying. Only the run's end lets the journal go: an index the table layer could
     // not build (and told so) is built by the next start of either program. The log calls the
     // restore successful only once the run has ended.
+    std::vector<fw::SetAsideIndexEntry> atIndexes;
     const bool indexed =
-        ok && fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption);
+        ok && fw::rebuildRestoredIndexes(files, plan, owner, fw::kRestoreIndexCaption, nullptr,
+                                         &atIndexes);
+    // What stood at an index's name went aside before the index took its place.
+    for (const fw::SetAsideIndexEntry& aside : atIndexes)
+        notes.push_back(
+            detail::failureText(aside.path, aside.what + "; es wurde beiseitegelegt nach " +
+                                                detail::visibleName(aside.movedTo) + "."));
+    if (told != nullptr) {
+        *told = ok ? detail::leftOutNote(declined, list) : why;
+        if (ok && !notes.empty())
+            *told += std::string(told->empty() ? "" : "\r\n\r\n") + detail::listedFailures(notes);
+    }
     detail::endLogEntry(log, entry, true, ok, needed, ok && !indexed);
     detail::purgeLog(log, false);
     finishRun(owner, log);

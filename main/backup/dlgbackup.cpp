@@ -11,6 +11,8 @@
 #include "framework/sleselection0.h"
 #include "main/backup/backuplog.h"
 #include "main/backup/backupmessages.h"
+#include "main/backup/backupswap.h"
+#include "main/backup/backuptarget.h"
 #include "framework/dialogframe.h"
 #include "main/schema/reorgguard.h"
 #include "platform/grid/column.h"
@@ -385,6 +387,8 @@ void DLGBACKUP::PSHVERZEICHNIS() {
         } else {
             sleFolder_->setText(path);
             folder_ = path;
+            // Chosen here by the clerk: the runs write there without asking.
+            backupFolderChosen(ctx_, path);
             pshBackup_->enable();
         }
     }
@@ -403,17 +407,19 @@ bool DLGBACKUP::folderFieldValid(std::string_view messageText) {
     return false;
 }
 
-void DLGBACKUP::prepareWeekdayFolders() const {
-    const std::string base = os::nativePath(folder_);
-    for (std::string_view day : weekdayFolderNames())
-        os::makeFolder(os::joinPath(os::joinPath(base, day), kCommissionSubfolder));
+bool DLGBACKUP::prepareWeekdayFolders() {
+    // Only in a folder the clerk chose or confirms here.
+    if (!confirmBackupFolder(ctx_, this, folder_)) return false;
+    detail::makeWeekdayFolders(folder_);
+    return true;
 }
 
 void DLGBACKUP::PSHOK() {
     folder_ = rt::alltrim(sleFolder_->text());
     if (chkAuto_->isChecked() || chkHinweis_->isChecked()) {
         if (!folderFieldValid(backuptext::kFolderBackupText)) return;
-        prepareWeekdayFolders();
+        // Declined: the dialog stays, for another folder or for "Abbrechen".
+        if (!prepareWeekdayFolders()) return;
     }
     EINSTELLUNGENSCHREIBEN();
     endDialog(1);
@@ -425,7 +431,7 @@ void DLGBACKUP::PSHABBRECHEN() {
 
 void DLGBACKUP::PSHBACKUP() {
     if (!folderFieldValid(backuptext::kFolderBackupText)) return;
-    prepareWeekdayFolders();
+    if (!prepareWeekdayFolders()) return;
     bool ok = false;
     std::string why;
     std::vector<std::string> notCarried;

@@ -94,7 +94,9 @@ private:
     // The folder of the folder field, when it names an existing folder; else the message of
     // that kind, the field emptied and both boxes unticked, and nothing.
     bool folderFieldValid(std::string_view messageText);
-    void prepareWeekdayFolders() const;
+    // The weekday folders made in the folder, once the clerk chose or confirms it here; false
+    // when the clerk declines it.
+    bool prepareWeekdayFolders();
     // The log entry under the grid's cursor is a backup (not a restore).
     bool onBackupEntry();
     // "Gesicherte Daten wiederherstellen" is offered for a backup entry while the folder is

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <map>
+#include <set>
 
 #include "framework/commissiontables.h"
 #include "main/backup/backupcheck.h"
@@ -15,6 +15,7 @@
 #include "main/schema/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -68,47 +69,6 @@ bool writtenBelow(const std::string& path, std::string folder) {
            path[folder.size()] == '/';
 }
 
-// A document inside the data folder `folder`: only into a sub-folder of the office's documents,
-// never among the program's own files.
-DocumentPlace placeInside(const BackupContext& ctx, const std::string& document,
-                          const std::string& folder) {
-    DocumentPlace answer;
-    // The way below the data folder as written: a document that reaches it only through a link
-    // elsewhere is refused with the link.
-    std::string base = folder;
-    for (const std::string& form : {realPathOf(folder), folder})
-        if (writtenBelow(document, form)) base = form;
-    const bool below = writtenBelow(document, base);
-    if (const auto link = below ? linkBelow(base, document) : linkOnTheWay(document)) {
-        answer.why = viaLink(*link);
-        return answer;
-    }
-    const std::vector<std::string> parts =
-        below ? pathParts(std::string_view(document).substr(base.size()))
-              : std::vector<std::string>{};
-    bool programs = parts.size() < 2 || programFileKind(parts.back()) || hiddenPart(parts);
-    if (!parts.empty() && sameFolderAs(base, ctx.office().program)) {
-        // The folders the program keeps its texts and mail templates in.
-        for (std::string_view own : {kTextsSubfolder, fw::kMailFolderName})
-            programs = programs || os::sameNameIgnoringCase(parts.front(), own);
-    }
-    const std::string mail = ctx.office().mail;
-    programs = programs || writtenBelow(document, mail) || realInside(document, mail);
-    if (programs) {
-        answer.why = "Das Dokumentenregister legt dieses Dokument nach " + visibleName(document) +
-                     " ab, zu den eigenen Dateien des Programms (Tabellen, Memodateien, Indizes, "
-                     "Einstellungen, Texte, Mailvorlagen)";
-        return answer;
-    }
-    std::string relative;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-        relative = os::joinOnDisk(relative, parts[i]);
-    answer.kind = DocumentPlace::Kind::Inside;
-    answer.folder = foundBelow(base, relative);
-    answer.name = parts.back();
-    return answer;
-}
-
 class ListBuilder {
 public:
     ListBuilder(const BackupContext& ctx, std::string weekday)
@@ -129,29 +89,41 @@ public:
     }
 
 private:
-    // The files below a part of the backup; a link there (which no backup writes) is named and
-    // left out.
+    // What the backup holds at a name and is no file (which no backup writes): named and left
+    // out.
+    void leftOutOdd(const std::string& part, const std::vector<OddEntry>& odd) {
+        for (const OddEntry& entry : odd)
+            list_.leftOut.push_back(failureText(os::joinOnDisk(part, entry.name),
+                                                "Die Sicherung enthält hier " +
+                                                    fw::entryWords(entry.info) +
+                                                    "; sie wurde nicht zurückgeschrieben."));
+    }
+
+    // The files below a part of the backup.
     std::vector<std::string> filesOfTheBackup(const std::string& part) {
-        std::vector<std::string> links;
-        std::vector<std::string> files = filesBelow(part, &links);
-        for (const std::string& link : links)
-            list_.leftOut.push_back(failureText(
-                os::joinOnDisk(part, link),
-                "Die Sicherung enthält hier eine symbolische Verknüpfung; sie wurde nicht "
-                "zurückgeschrieben."));
+        std::vector<OddEntry> odd;
+        std::vector<std::string> files = filesBelow(part, &odd);
+        leftOutOdd(part, odd);
         return files;
     }
 
-    // The names the backup holds in one of its folders, read once.
-    const std::vector<std::string>& namesIn(const std::string& folder) {
+    // The names of a folder (of the backup, or live), read once through the folder, each also
+    // folded as names are compared ignoring case.
+    struct Listing {
+        std::set<std::string> names;
+        std::map<std::u32string, std::vector<std::string>> folded;
+    };
+    const Listing& namesIn(const std::string& folder) {
         auto found = listed_.find(folder);
         if (found != listed_.end()) return found->second;
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-             it.increment(ec))
-            names.push_back(it->path().filename().string());
-        return listed_.emplace(folder, std::move(names)).first->second;
+        Listing listing;
+        if (const std::optional<os::Folder> opened = os::Folder::openFollowing(folder)) {
+            for (std::string& name : opened->list()) {
+                listing.folded[os::detail::foldedName(name)].push_back(name);
+                listing.names.insert(std::move(name));
+            }
+        }
+        return listed_.emplace(folder, std::move(listing)).first->second;
     }
 
     // The live entry a name of the backup's folder `from` goes to in the live folder `live`:
@@ -160,19 +132,17 @@ private:
     // does (the table engine finds a table so); else the name itself.
     std::string liveName(const std::string& from, const std::string& live,
                          const std::string& name) {
-        std::error_code ec;
-        if (std::filesystem::exists(
-                std::filesystem::symlink_status(os::joinOnDisk(live, name), ec)))
+        const Listing& there = namesIn(live);
+        if (there.names.contains(name)) return name;
+        const std::u32string key = os::detail::foldedName(name);
+        const Listing& backup = namesIn(from);
+        if (const auto same = backup.folded.find(key);
+            same != backup.folded.end() && same->second.size() > 1)
             return name;
-        for (const std::string& other : namesIn(from))
-            if (other != name && os::sameNameIgnoringCase(other, name)) return name;
-        std::string found;
-        for (const std::string& other : namesIn(live)) {
-            if (!os::sameNameIgnoringCase(other, name)) continue;
-            if (!found.empty()) return name;  // several: none of them is it
-            found = other;
-        }
-        return found.empty() ? name : found;
+        // Several live entries: none of them is it.
+        const auto match = there.folded.find(key);
+        return match != there.folded.end() && match->second.size() == 1 ? match->second.front()
+                                                                        : name;
     }
 
     // A file of the backup, by its path relative to the part of the backup it lies in (part),
@@ -198,7 +168,9 @@ private:
             }
         }
         const std::string name = liveName(backupFolder, folder, os::fileName(relative));
-        if (const auto link = linkBelow(base, os::joinOnDisk(folder, name))) {
+        // Through a link on the way nothing is written; whatever stands at the name itself is set
+        // aside when the file takes its place (stagedrestore.h).
+        if (const auto link = linkBelow(base, folder)) {
             list_.refusals.push_back(
                 failureText(from, viaLink(*link) + "; über sie wird nichts zurückgeschrieben" +
                                       std::string(kNotRestored)));
@@ -208,7 +180,9 @@ private:
     }
 
     void folderFiles(const std::string& from, const std::string& live) {
-        for (const std::string& name : backupFilesOf(from)) add(from, name, live, false);
+        std::vector<OddEntry> odd;
+        for (const std::string& name : backupFilesOf(from, &odd)) add(from, name, live, false);
+        leftOutOdd(from, odd);
     }
 
     // The address folder's tables, when it is a folder of its own. Backups made before the
@@ -220,12 +194,16 @@ private:
         const std::string own = os::resolvePath(os::joinOnDisk(weekday_, kAddressSubfolder));
         const bool oldLayout = !folderOnDisk(own);
         const std::string from = oldLayout ? weekday_ : own;
+        std::vector<OddEntry> odd;
         for (std::string_view table : kAddressTables) {
             if (oldLayout && table != "Adressen") continue;
             for (const char* extension : {".dbf", ".dbt"})
-                for (const std::string& name : namesOnDisk(from, {std::string(table) + extension}))
+                for (const std::string& name :
+                     namesOnDisk(from, {std::string(table) + extension}, &odd))
                     add(from, name, address, false);
         }
+        // In the old layout the program folder's files name them already.
+        if (!oldLayout) leftOutOdd(from, odd);
     }
 
     // The documents filed outside the texts folder go back to where the register of the backup
@@ -245,10 +223,12 @@ private:
                 return;
             }
         }
-        std::vector<std::string> registered;
+        // Each registered path once, folded as names are compared ignoring case.
+        std::set<std::u32string> registered;
         for (const std::string& stored : registeredDocuments(weekday_))
-            registered.push_back(collapsedPath(stored));
+            registered.insert(os::detail::foldedName(collapsedPath(stored)));
         const ConfirmedPlaces confirmed(ctx_.office().tableFolders());
+        DocumentPlaces places(ctx_, os::parentFolder(weekday_));
         for (const std::string& file : files) {
             const std::string source = os::joinOnDisk(from, file);
             if (holdsControlCharacter(file)) {
@@ -260,17 +240,13 @@ private:
                 continue;
             }
             const std::string document = "/" + file;
-            const bool named =
-                std::any_of(registered.begin(), registered.end(), [&](const std::string& stored) {
-                    return os::sameNameIgnoringCase(stored, document);
-                });
-            if (!named) {
+            if (!registered.contains(os::detail::foldedName(document))) {
                 list_.refusals.push_back(
                     failureText(source, "Kein Register der Sicherung nennt dieses Dokument" +
                                             std::string(kNotRestored)));
                 continue;
             }
-            const DocumentPlace place = documentPlace(ctx_, os::parentFolder(weekday_), document);
+            const DocumentPlace place = places.place(document);
             switch (place.kind) {
                 case DocumentPlace::Kind::Inside:
                     list_.files.push_back({source, place.folder, place.name});
@@ -295,7 +271,7 @@ private:
     std::string weekday_;
     std::string program_;
     RestoreList list_;
-    std::map<std::string, std::vector<std::string>> listed_;
+    std::map<std::string, Listing> listed_;
 };
 
 }  // namespace
@@ -313,19 +289,29 @@ bool staysInFolder(std::string_view relative) {
     }
 }
 
-DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupFolder,
-                            const std::string& document) {
+DocumentPlaces::DocumentPlaces(const BackupContext& ctx, const std::string& backupFolder)
+    : office_(ctx.office()),
+      backupFolder_(backupFolder.empty() ? std::string() : realPathOf(backupFolder)),
+      mailReal_(realPathOf(office_.mail)) {
     // The innermost data folder first: the commission and address folders may lie inside the
     // program folder.
-    std::vector<std::string> data = ctx.dataFolders();
-    std::sort(data.begin(), data.end(), [](const std::string& a, const std::string& b) {
-        return realPathOf(a).size() > realPathOf(b).size();
+    const std::string programReal = realPathOf(office_.program);
+    for (const std::string& folder : office_.dataFolders()) {
+        const std::string real = realPathOf(folder);
+        data_.push_back({folder, real, real == programReal});
+    }
+    std::stable_sort(data_.begin(), data_.end(), [](const DataFolder& a, const DataFolder& b) {
+        return a.real.size() > b.real.size();
     });
-    for (const std::string& folder : data)
-        if (writtenBelow(document, folder) || realInside(document, folder))
-            return placeInside(ctx, document, folder);
+}
+
+DocumentPlace DocumentPlaces::place(const std::string& document) {
+    const std::string real = finder_.real(document);
+    for (const DataFolder& folder : data_)
+        if (writtenBelow(document, folder.path) || realPathInside(real, folder.real))
+            return inside(document, real, folder);
     DocumentPlace answer;
-    if (!backupFolder.empty() && realInside(document, backupFolder)) {
+    if (!backupFolder_.empty() && realPathInside(real, backupFolder_)) {
         answer.why = "Das Dokumentenregister legt dieses Dokument im Sicherungsverzeichnis ab";
         return answer;
     }
@@ -335,8 +321,8 @@ DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupF
         return answer;
     }
     // Where it will be written: each part that exists in another case as the system names it.
-    const std::string path = foundBelow("/", document);
-    if (hiddenPart(pathParts(path)) || hiddenPart(pathParts(realPathOf(path)))) {
+    const std::string path = finder_.found(document);
+    if (hiddenPart(pathParts(path)) || hiddenPart(pathParts(finder_.real(path)))) {
         answer.why =
             "Der Ort ist verborgen: ein Ordner oder die Datei selbst beginnt mit einem "
             "Punkt";
@@ -347,27 +333,95 @@ DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupF
     return answer;
 }
 
+DocumentPlace DocumentPlaces::inside(const std::string& document, const std::string& real,
+                                     const DataFolder& folder) {
+    DocumentPlace answer;
+    // The way below the data folder as written: a document that reaches it only through a link
+    // elsewhere is refused with the link.
+    std::string base = folder.path;
+    for (const std::string& form : {folder.real, folder.path})
+        if (writtenBelow(document, form)) base = form;
+    const bool below = writtenBelow(document, base);
+    if (const auto link =
+            below ? linkBelow(base, os::parentFolder(document)) : linkOnTheWay(document)) {
+        answer.why = viaLink(*link);
+        return answer;
+    }
+    const std::vector<std::string> parts =
+        below ? pathParts(std::string_view(document).substr(base.size()))
+              : std::vector<std::string>{};
+    bool programs = parts.size() < 2 || programFileKind(parts.back()) || hiddenPart(parts);
+    if (!parts.empty() && folder.program) {
+        // The folders the program keeps its texts and mail templates in.
+        for (std::string_view own : {kTextsSubfolder, fw::kMailFolderName})
+            programs = programs || os::sameNameIgnoringCase(parts.front(), own);
+    }
+    programs = programs || writtenBelow(document, office_.mail) || realPathInside(real, mailReal_);
+    if (programs) {
+        answer.why = "Das Dokumentenregister legt dieses Dokument nach " + visibleName(document) +
+                     " ab, zu den eigenen Dateien des Programms (Tabellen, Memodateien, Indizes, "
+                     "Einstellungen, Texte, Mailvorlagen)";
+        return answer;
+    }
+    std::string relative = base;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        relative = os::joinOnDisk(relative, parts[i]);
+    answer.kind = DocumentPlace::Kind::Inside;
+    answer.folder = finder_.found(relative);
+    answer.name = parts.back();
+    return answer;
+}
+
+DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupFolder,
+                            const std::string& document) {
+    return DocumentPlaces(ctx, backupFolder).place(document);
+}
+
 RestoreList restoreList(const BackupContext& ctx, const std::string& weekday) {
     return ListBuilder(ctx, weekday).build();
 }
 
 const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
-                            std::string_view tableName) {
-    if (sameFolderAs(folder, ctx.commissionFolder())) return findCommissionTable(tableName);
-    const TableDecl* table = findTable(tableName);
-    if (table == nullptr || table->folder == Folder::MailTemplate) return nullptr;
-    return sameFolderAs(folder, os::nativePath(ctx.data.folder(table->folder))) ? table : nullptr;
+                            std::string_view tableName, const std::set<std::string>& beside) {
+    const TableDecl* table = nullptr;
+    if (sameFolderAs(folder, ctx.commissionFolder())) {
+        table = findCommissionTable(tableName);
+    } else {
+        table = findTable(tableName);
+        if (table == nullptr || table->folder == Folder::MailTemplate ||
+            !sameFolderAs(folder, os::nativePath(ctx.data.folder(table->folder))))
+            return nullptr;
+    }
+    // Of two names that differ only in case, the table engine opens the declared one: the other
+    // is a file of its own.
+    if (table != nullptr && tableName != table->fileName &&
+        beside.contains(std::string(table->fileName)))
+        return nullptr;
+    return table;
 }
+
+namespace {
+
+// The names the list puts into each live folder.
+std::map<std::string, std::set<std::string>> namesByFolder(const RestoreList& list) {
+    std::map<std::string, std::set<std::string>> names;
+    for (const RestoredFile& file : list.files) names[file.folder].insert(file.name);
+    return names;
+}
+
+}  // namespace
 
 std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::string& weekday,
                                          const RestoreList& list) {
     std::vector<std::string> refusals = list.refusals;
     if (!holdsBackupFiles(weekday))
         refusals.push_back(failureText(weekday, "Das Verzeichnis enthält keine Tabellen."));
+    const std::map<std::string, std::set<std::string>> names = namesByFolder(list);
     for (const RestoredFile& file : list.files) {
         if (!isTableFile(file.name)) continue;
         std::string damage =
-            backupTableDamage(ctx.data.files(), file.from, declaredIn(ctx, file.folder, file.name));
+            backupTableDamage(ctx.data.files(), file.from,
+                              declaredIn(ctx, file.folder, file.name, names.at(file.folder)));
         if (!damage.empty())
             refusals.push_back(std::string(backuptext::kBackupDamagedText) + "\r\n" + damage);
     }
@@ -376,18 +430,13 @@ std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::st
 
 std::vector<fw::RestoredIndex> restoreIndexPlan(const BackupContext& ctx, const RestoreList& list) {
     std::vector<fw::RestoredIndex> plan;
+    const std::map<std::string, std::set<std::string>> names = namesByFolder(list);
     for (const RestoredFile& file : list.files) {
         if (!isTableFile(file.name)) continue;
-        const TableDecl* table = declaredIn(ctx, file.folder, file.name);
-        if (table == nullptr) continue;
         // Of two tables whose names differ only in case, the indexes are the one's the table
         // engine opens by the declared name: the one of exactly that name.
-        const bool declaredOneThere =
-            file.name != table->fileName &&
-            std::any_of(list.files.begin(), list.files.end(), [&](const RestoredFile& other) {
-                return other.folder == file.folder && other.name == table->fileName;
-            });
-        if (declaredOneThere) continue;
+        const TableDecl* table = declaredIn(ctx, file.folder, file.name, names.at(file.folder));
+        if (table == nullptr) continue;
         const std::string live = os::joinOnDisk(file.folder, file.name);
         for (const IndexDecl& index : table->indexes)
             plan.push_back(

@@ -23,19 +23,24 @@
 // folder. Refused, and with them the whole backup: such a part; a name with a control character
 // (a line end, a tab); a document no register of the backup names, or one placed among the
 // program's own files or in the backup folder; and a file whose way from its data folder runs
-// through a symbolic link, the last step included: nothing is written through one. A document
-// outside the data folders whose way runs through a link, or that lies in a hidden folder, is
-// left out and named, and so is a link the backup holds (a backup never writes one).
+// through a symbolic link: nothing is written through one. Whatever stands at a file's own name
+// in the data folders and is no file of one name (a link, a FIFO, a socket, a folder, a second
+// name of another file) is set aside when the restore puts the file there (stagedrestore.h). A
+// document outside the data folders whose way runs through a link, its own name included, or
+// that lies in a hidden folder, is left out and named, and so is anything but a file the backup
+// holds (a backup never writes one).
 //
 // The backup runs the same checks over what it wrote (restoreRefusals) before it calls itself
 // successful, and leaves out the documents that the rules above would not put back.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/restore/indexes.h"
 #include "main/backup/backuprestore.h"
+#include "main/backup/namefinder.h"
 
 namespace dbf {
 class FileSystem;
@@ -101,6 +106,33 @@ struct DocumentPlace {
 // backupFolder: the folder of the weekday folders, where no document goes (empty: not known).
 DocumentPlace documentPlace(const BackupContext& ctx, const std::string& backupFolder,
                             const std::string& document);
+// The same for the many documents of a register: the office's folders are found once, and each
+// folder of the documents' places is read once.
+class DocumentPlaces {
+public:
+    DocumentPlaces(const BackupContext& ctx, const std::string& backupFolder);
+    DocumentPlace place(const std::string& document);
+    // The lookups it keeps, for the caller's own lookups of the same documents.
+    NameFinder& names() { return finder_; }
+
+private:
+    struct DataFolder {
+        std::string path;
+        std::string real;  // as the system finds it
+        bool program = false;
+    };
+    // A document inside the data folder: only into a sub-folder of the office's documents, never
+    // among the program's own files.
+    DocumentPlace inside(const std::string& document, const std::string& real,
+                         const DataFolder& folder);
+
+    fw::OfficeFolders office_;
+    std::string backupFolder_;
+    std::string mailReal_;
+    // Innermost first.
+    std::vector<DataFolder> data_;
+    NameFinder finder_;
+};
 
 // The documents that the office's registers file outside the texts folder and that a backup
 // into backupFolder carries: those the rules above would put back, and outside the data folders
@@ -124,9 +156,12 @@ RestoreList restoreList(const BackupContext& ctx, const std::string& weekday);
 
 // The declaration a table restored into that live folder must fit: the main program's tables in
 // the program and address-data folders where they are declared, the commission tables in the
-// commission folder; nullptr for any other table.
+// commission folder; nullptr for any other table. A name that differs from the declared file
+// name only in case is that table only where no file of exactly the declared name stands beside
+// it (beside: the names of the folder): the table engine opens the exact name, and the other is
+// a file of its own, never checked or indexed as the declared table.
 const TableDecl* declaredIn(const BackupContext& ctx, const std::string& folder,
-                            std::string_view tableName);
+                            std::string_view tableName, const std::set<std::string>& beside = {});
 
 // Every reason the restore refuses the backup of the weekday folder, as the clerk is told each:
 // what the list refuses (see above), a weekday folder without tables, and every damaged table of
@@ -136,9 +171,12 @@ std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::st
 
 // The documents outside the data folders at places the clerk has not confirmed before: asked
 // about once, in a German yes/no box through the modal seam naming each path as it will be
-// written ("Nein" preselected). On "Ja" the places are kept as confirmed (confirmedplaces.h).
-// Those not confirmed leave the list for `declined`; what the clerk is then told of them is
-// returned (empty when every one was confirmed, or none was asked about).
+// written in the box's scrolled list, one an item ("Nein" preselected). On "Ja" the places are
+// kept as confirmed (confirmedplaces.h). Those not confirmed leave the list for `declined`; what
+// the clerk is then told of them is returned (the first twenty named; empty when every one was
+// confirmed, or none was asked about).
+// forgetDeclinedPlaces below resolves each declined place once and looks at each record of the
+// register once: a restore grows linearly with the documents it declines.
 std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner,
                                     RestoreList& list);
 // Marks deleted, in the staged copy of a register (DokVW.dbf, TextVor.dbf) about to be put in

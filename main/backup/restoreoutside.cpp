@@ -1,11 +1,12 @@
 // The documents a restore puts back outside the data folders: asked about, then written last.
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "main/backup/backupfiles.h"
 #include "main/backup/backupmessages.h"
+#include "main/backup/namefinder.h"
 #include "main/schema/backuppaths.h"
 #include "main/schema/confirmedplaces.h"
 #include "main/backup/restorelist.h"
@@ -23,19 +24,17 @@ namespace schema::detail {
 
 std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner,
                                     RestoreList& list) {
-    std::string paths;
     std::vector<std::string> asked;
-    for (const OutsideDocument& document : list.outside) {
-        if (!document.toConfirm) continue;
-        paths += "\r\n" + visibleName(document.path);
-        asked.push_back(document.path);
-    }
+    for (const OutsideDocument& document : list.outside)
+        if (document.toConfirm) asked.push_back(document.path);
     if (asked.empty()) return {};
+    // The places in the box's scrolled list: a restore may name thousands.
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = std::string(backuptext::kRestoreQuestionTitle);
-    question.text = std::string(backuptext::kOutsideQuestionText) + "\r\n" + paths + "\r\n\r\n" +
+    question.text = std::string(backuptext::kOutsideQuestionText) + "\r\n\r\n" +
                     std::string(backuptext::kOutsideQuestionEnd);
+    for (const std::string& place : asked) question.items.push_back(visibleName(place));
     question.buttons = gui::BoxButtons::YesNo;
     question.defaultButton = gui::BoxAnswer::No;
     if (gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes) {
@@ -46,24 +45,58 @@ std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner
     }
     list.declined.insert(list.declined.end(), asked.begin(), asked.end());
     std::erase_if(list.outside, [](const OutsideDocument& document) { return document.toConfirm; });
-    return std::string(backuptext::kOutsideDeclinedText) + paths;
+    // The outcome names the first of them, so that its box stays readable.
+    return std::string(backuptext::kOutsideDeclinedText) + "\r\n" + listedFailures(question.items);
 }
 
 namespace {
 
-// A path as it is spelt, with "." and ".." taken away and each separator single.
+// A path as it is spelt, with "." and ".." taken away and each separator single (a ".." above the
+// root stays at the root).
 std::string spelt(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
+    std::vector<std::string> parts;
+    for (std::string& part : pathParts(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!os::isAbsolute(path)) {
+                parts.push_back(std::move(part));
+            }
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string joined = os::isAbsolute(path) ? "/" : "";
+    for (const std::string& part : parts) joined = os::joinOnDisk(joined, part);
+    return joined;
 }
 
-// Whether the ABLAGE of a register leads to the place: the same path ignoring case however it is
-// written, or the same file as the system finds both.
-bool leadsTo(const std::string& ablage, const std::string& textsFolder, const std::string& place) {
-    std::string path = os::nativePath(ablage);
-    if (!os::isAbsolute(path)) path = os::joinOnDisk(textsFolder, path);
-    return os::sameNameIgnoringCase(spelt(path), spelt(place)) ||
-           realPathOf(os::resolvePath(spelt(path))) == realPathOf(place);
-}
+// The declined places, each resolved once: as spelt ignoring case, and as the system finds it.
+class DeclinedPlaces {
+public:
+    DeclinedPlaces(const std::vector<std::string>& places, NameFinder& finder) : finder_(finder) {
+        for (const std::string& place : places) {
+            spelt_.insert(os::detail::foldedName(spelt(place)));
+            real_.insert(realPathOf(place));
+        }
+    }
+
+    // Whether the ABLAGE of a register leads to one of them: the same path ignoring case however
+    // it is written, or the same file as the system finds both.
+    bool leadsThere(const std::string& ablage, const std::string& textsFolder) {
+        std::string path = os::nativePath(ablage);
+        if (!os::isAbsolute(path)) path = os::joinOnDisk(textsFolder, path);
+        path = spelt(path);
+        return spelt_.contains(os::detail::foldedName(path)) ||
+               real_.contains(finder_.real(finder_.found(path)));
+    }
+
+private:
+    NameFinder& finder_;
+    std::set<std::u32string> spelt_;
+    std::set<std::string> real_;
+};
 
 }  // namespace
 
@@ -72,7 +105,9 @@ bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister
                           std::string* failure) {
     if (declined.empty()) return true;
     // The records are found as the program reads the registers, then marked in the file itself:
-    // the staged copy is this restore's own.
+    // the staged copy is this restore's own. Each record is looked at once.
+    NameFinder finder;
+    DeclinedPlaces places(declined, finder);
     std::vector<std::uint32_t> records;
     {
         dbf::DbServer registered(&fs);
@@ -80,10 +115,7 @@ bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister
             return true;
         for (registered.goTop(); !registered.eof(); registered.skip()) {
             const std::string ablage = rt::alltrim(registered.fieldText("ABLAGE"));
-            if (ablage.empty()) continue;
-            if (std::any_of(declined.begin(), declined.end(), [&](const std::string& place) {
-                    return leadsTo(ablage, textsFolder, place);
-                }))
+            if (!ablage.empty() && places.leadsThere(ablage, textsFolder))
                 records.push_back(registered.recNo());
         }
         registered.close();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -19,6 +18,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/dbf/tablefiles.h"
+#include "platform/folder/folder.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -191,89 +191,16 @@ std::string memoNameOf(const std::string& tableName) {
     return tableName.substr(0, tableName.size() - 4) + ".dbt";
 }
 
-// Keeps the live file `name` of the folder also under `kept` in the set-aside folder without
-// taking it from its place: a second name of the same file where the file system offers it,
-// else a copy written beside it and renamed in place. Nothing already there is replaced or
-// written through: a name that is taken fails.
-void keepBeside(const fw::RestoreFolder& folder, const std::string& name,
-                const fw::RestoreFolder& aside, const std::string& kept) {
-    const std::string path = folder.pathOf(name);
-    if (aside.entry(kept)) throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
-    const std::string linked = folder.moveInto(name, aside, /*keepHere=*/true, kept);
-    if (linked == kept) return;
-    if (!linked.empty()) {
-        aside.remove(linked);
-        throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
-    }
-    std::string why;
-    if (!folder.copy(name, aside, kept, &why)) throw dbf::IoError(EIO, "copy", path, why);
-}
-
 }  // namespace
 
-bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
+// One commit, from the first look at the staged files to the commit point.
+struct StagedRestore::CommitRun {
     struct Placement {
         const Area* area;
         std::string name;  // the staged name, and the live name it takes
         bool replaces = false;
         bool asTable = false;
     };
-    std::vector<Placement> placements;
-    fw::RestoreUndoList undoList;
-    auto fail = [&](const std::string& file, const dbf::IoError& error) {
-        if (!undoFailed_ && undoList.written()) {
-            try {
-                undoList.remove(fs_);
-            } catch (const dbf::IoError&) {
-                // Its steps are done already: the next look at it changes nothing.
-            }
-        }
-        failure_ = failureText(file, error) + "\r\n\r\n";
-        if (undoFailed_) {
-            failure_ +=
-                "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
-                "Ordner " +
-                std::string(fw::kRestoreKeptFolder) + " des Datenverzeichnisses.";
-        } else {
-            failure_ += backuptext::kDataKeptText;
-        }
-        return false;
-    };
-    try {
-        for (const Area& area : areas_) {
-            const fw::RestoreFolder target = folderAt(area.target, "restore");
-            const fw::RestoreFolder staging = folderAt(area.staging, "restore");
-            for (const std::string& name : stagedNames(staging)) {
-                // What stands at the live name and is no file (a link, a FIFO) is set aside
-                // first, named: the restored file takes its place, nothing is written through it.
-                const std::optional<struct stat> live = target.entry(name);
-                if (live && !S_ISREG(live->st_mode)) {
-                    const std::string movedTo = target.setAside(name);
-                    if (movedTo.empty())
-                        throw dbf::IoError(EEXIST, "restore", target.pathOf(name),
-                                           "cannot set aside");
-                    notes_.push_back(failureText(target.pathOf(name),
-                                                 "Das war keine gewöhnliche Datei; es wurde "
-                                                 "beiseitegelegt nach " +
-                                                     visibleName(movedTo) + "."));
-                }
-                const bool replaces = regularEntry(target, name);
-                // A table goes in as the table engine replaces one, unless a table of its name in
-                // another case stands there: that is another table, which the engine's lookup
-                // would take for it.
-                const bool otherCase = !replaces && !foundIgnoringCase(target, name).empty();
-                placements.push_back({&area, name, replaces, replacedAsTable(name) && !otherCase});
-            }
-        }
-    } catch (const dbf::IoError& error) {
-        return fail(error.path(), error);
-    }
-
-    // The tables (each with the memo file of its name) are put in place as the table engine
-    // replaces a table, all together under their gates: an opener meets the old table or the new
-    // one, never a missing one, and a program killed half-way leaves each table old or new, its
-    // work files removed at the table's next open. The live files they replace are kept beside
-    // until all are in place.
     struct Table {
         std::unique_ptr<dbf::TableReplacement> replacement;
         const Area* area = nullptr;
@@ -282,16 +209,82 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
         std::string keptTable;  // "" when there was no live table (or memo)
         std::string keptMemo;
     };
+    std::vector<Placement> placements;
     std::vector<Table> tables;
+    // The staged names the table replacements took (the tables and their memo files).
     std::vector<std::pair<const Area*, std::string>> takenByTables;
-    const auto taken = [&](const Placement& p) {
+    fw::RestoreUndoList undoList;
+    std::vector<Move> done;
+    // The live name of the file that refused, and why.
+    std::string refused;
+    std::unique_ptr<dbf::IoError> why;
+
+    bool taken(const Placement& p) const {
         return std::find(takenByTables.begin(), takenByTables.end(),
                          std::make_pair(p.area, p.name)) != takenByTables.end();
-    };
-    for (const Placement& p : placements) {
-        if (!p.asTable || taken(p)) continue;
+    }
+    std::vector<dbf::TableReplacement*> group() const {
+        std::vector<dbf::TableReplacement*> replacements;
+        replacements.reserve(tables.size());
+        for (const Table& t : tables) replacements.push_back(t.replacement.get());
+        return replacements;
+    }
+};
+
+bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
+    CommitRun run;
+    try {
+        placeStagedFiles(run);
+    } catch (const dbf::IoError& error) {
+        return failed(run, error.path(), error);
+    }
+    if (!beginTableReplacements(run)) return false;
+    // The tables go in place as the table engine replaces a table, all together under their
+    // gates: an opener meets the old table or the new one, never a missing one, and a program
+    // killed half-way leaves each table old or new, its work files removed at the table's next
+    // open. Every other file follows while the gates are held.
+    const dbf::GroupResult result = dbf::commitTogether(
+        run.group(), {[&] { return putInPlace(run); },
+                      [&](std::size_t inPlace) { putTablesBack(run, inPlace); }});
+    if (result.result == dbf::ReplaceResult::Replaced) return passCommitPoint(run, atCommitPoint);
+    if (run.why) return failed(run, run.refused, *run.why);
+    const int code = result.result == dbf::ReplaceResult::InUse ? EBUSY : EIO;
+    return failed(run, result.table, dbf::IoError(code, "restore", result.table, result.reason));
+}
+
+void StagedRestore::placeStagedFiles(CommitRun& run) {
+    for (const Area& area : areas_) {
+        const fw::RestoreFolder target = folderAt(area.target, "restore");
+        const fw::RestoreFolder staging = folderAt(area.staging, "restore");
+        for (const std::string& name : stagedNames(staging)) {
+            // What stands at the live name and is no file of one name (a link, a FIFO, a socket,
+            // a folder, a second name of another file) is set aside first, named: the restored
+            // file takes its place, nothing is written through it.
+            const std::optional<struct stat> live = target.entry(name);
+            if (live && (!S_ISREG(live->st_mode) || live->st_nlink > 1)) {
+                const std::string movedTo = target.setAside(name);
+                if (movedTo.empty())
+                    throw dbf::IoError(EEXIST, "restore", target.pathOf(name), "cannot set aside");
+                notes_.push_back(failureText(target.pathOf(name), fw::setAsideWords(*live) +
+                                                                      "; es wurde beiseitegelegt "
+                                                                      "nach " +
+                                                                      visibleName(movedTo) + "."));
+            }
+            const bool replaces = regularEntry(target, name);
+            // A table goes in as the table engine replaces one, unless a table of its name in
+            // another case stands there: that is another table, which the engine's lookup would
+            // take for it.
+            const bool otherCase = !replaces && !foundIgnoringCase(target, name).empty();
+            run.placements.push_back({&area, name, replaces, replacedAsTable(name) && !otherCase});
+        }
+    }
+}
+
+bool StagedRestore::beginTableReplacements(CommitRun& run) {
+    for (const CommitRun::Placement& p : run.placements) {
+        if (!p.asTable || run.taken(p)) continue;
         const std::string livePath = os::joinOnDisk(p.area->target, p.name);
-        Table t;
+        CommitRun::Table t;
         t.area = p.area;
         t.live = p.name;
         // The change marker a missing table gets from its replacement is named before it is
@@ -300,7 +293,7 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             try {
                 journal_->workFile(dbf::detail::companionPath(livePath, ".dbj"));
             } catch (const dbf::IoError& error) {
-                return fail(livePath, error);
+                return failed(run, livePath, error);
             }
         }
         t.replacement = std::make_unique<dbf::TableReplacement>(
@@ -308,7 +301,8 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             dbf::ReplaceOptions{.anyTarget = true, .quiet = true});
         if (t.replacement->begin() != dbf::ReplaceResult::Replaced) {
             const int code = t.replacement->osCode() != 0 ? t.replacement->osCode() : EIO;
-            return fail(livePath, dbf::IoError(code, "restore", livePath, t.replacement->reason()));
+            return failed(run, livePath,
+                          dbf::IoError(code, "restore", livePath, t.replacement->reason()));
         }
         try {
             const fw::RestoreFolder target = folderAt(p.area->target, "restore");
@@ -328,146 +322,220 @@ bool StagedRestore::commit(const std::function<void()>& atCommitPoint) {
             if (!stagedMemo.empty() && regularEntry(staging, stagedMemo)) {
                 fs_.renameIn(staging, stagedMemo, target,
                              os::fileName(dbf::detail::companionPath(work, ".dbt")));
-                takenByTables.emplace_back(p.area, stagedMemo);
+                run.takenByTables.emplace_back(p.area, stagedMemo);
             }
         } catch (const dbf::IoError& error) {
-            return fail(livePath, error);
+            return failed(run, livePath, error);
         }
-        takenByTables.emplace_back(p.area, p.name);
-        tables.push_back(std::move(t));
+        run.takenByTables.emplace_back(p.area, p.name);
+        run.tables.push_back(std::move(t));
     }
+    return true;
+}
 
-    std::vector<Move> done;
-    std::string refused;  // the live name of the file that refused, and why
-    std::unique_ptr<dbf::IoError> why;
-    auto putOthersInPlace = [&] {
-        try {
-            for (Table& t : tables) {
-                const fw::RestoreFolder target = folderAt(t.area->target, "restore");
-                const fw::RestoreFolder aside = folderAt(t.area->setAside, "restore");
-                const std::string livePath = target.pathOf(t.live);
-                if (regularEntry(target, t.live)) {
-                    t.keptTable = t.live;
-                    keepBeside(target, t.live, aside, t.keptTable);
-                }
-                if (regularEntry(target, t.liveMemo)) {
-                    t.keptMemo = t.live + ".dbt";
-                    keepBeside(target, t.liveMemo, aside, t.keptMemo);
-                }
-                const std::string work = t.replacement->tableWork();
-                undoList.work(dbf::detail::companionPath(work, ".dbt"));
-                undoList.work(work);
-                if (t.keptTable.empty()) {
-                    undoList.added(livePath, work);
-                    undoList.work(dbf::detail::companionPath(livePath, ".dbj"));
-                } else {
-                    undoList.kept(aside.pathOf(t.keptTable), livePath);
-                }
-                if (t.keptMemo.empty()) {
-                    undoList.added(target.pathOf(t.liveMemo),
-                                   dbf::detail::companionPath(work, ".dbt"));
-                } else {
-                    undoList.kept(aside.pathOf(t.keptMemo), target.pathOf(t.liveMemo));
-                }
-            }
-            for (const Placement& p : placements) {
-                if (!p.replaces || taken(p)) continue;
-                // Kept beside, not moved away: the name never goes missing, a kill included.
-                const fw::RestoreFolder target = folderAt(p.area->target, "restore");
-                const fw::RestoreFolder aside = folderAt(p.area->setAside, "restore");
-                refused = target.pathOf(p.name);
-                keepBeside(target, p.name, aside, p.name);
-            }
-            for (const Placement& p : placements) {
-                if (taken(p)) continue;
-                const std::string live = os::joinOnDisk(p.area->target, p.name);
-                if (p.replaces) {
-                    undoList.kept(os::joinOnDisk(p.area->setAside, p.name), live);
-                } else {
-                    undoList.added(live, os::joinOnDisk(p.area->staging, p.name));
-                }
-            }
-            refused = areas_.front().setAside;
-            undoList.write(fs_, roots_, undoTargets());
-            for (const Placement& p : placements) {
-                if (taken(p)) continue;
-                refused = os::joinOnDisk(p.area->target, p.name);
-                renameThrough(p.area->staging, p.name, p.area->target, p.name);
-                if (p.replaces) {
-                    // Undone, the kept file goes back over the restored one.
-                    done.push_back({p.area->target, p.name, p.area->setAside, p.name});
-                } else {
-                    done.push_back({p.area->staging, p.name, p.area->target, p.name});
-                }
-            }
-            return true;
-        } catch (const dbf::IoError& error) {
-            why = std::make_unique<dbf::IoError>(error);
-            undo(done);
-            return false;
+bool StagedRestore::putInPlace(CommitRun& run) {
+    try {
+        keepLiveTables(run);
+        keepLiveFiles(run);
+        writeUndoLists(run);
+        renameStagedFiles(run);
+        return true;
+    } catch (const dbf::IoError& error) {
+        run.why = std::make_unique<dbf::IoError>(error);
+        undo(run.done);
+        return false;
+    }
+}
+
+void StagedRestore::keepLiveTables(CommitRun& run) {
+    // The live table and memo file are kept beside until all are in place; the undo list names
+    // them, and the work files the replacement renames.
+    for (CommitRun::Table& t : run.tables) {
+        const fw::RestoreFolder target = folderAt(t.area->target, "restore");
+        const fw::RestoreFolder aside = folderAt(t.area->setAside, "restore");
+        const std::string livePath = target.pathOf(t.live);
+        run.refused = livePath;
+        if (regularEntry(target, t.live)) {
+            t.keptTable = t.live;
+            keepBeside(target, t.live, aside, t.keptTable);
         }
-    };
-    // A table that could not be renamed: the ones before it get their kept files back.
-    auto putTablesBack = [&](std::size_t inPlace) {
-        for (std::size_t i = 0; i < inPlace; ++i) {
-            const Table& t = tables[i];
-            try {
-                const fw::RestoreFolder target = folderAt(t.area->target, "restore");
-                if (!t.keptTable.empty()) {
-                    renameThrough(t.area->setAside, t.keptTable, t.area->target, t.live);
-                } else if (!target.remove(t.live)) {
-                    throw dbf::IoError(errno, "remove", target.pathOf(t.live), "remove");
-                }
-                if (!t.keptMemo.empty()) {
-                    renameThrough(t.area->setAside, t.keptMemo, t.area->target, t.liveMemo);
-                } else if (regularEntry(target, t.liveMemo) && !target.remove(t.liveMemo)) {
-                    throw dbf::IoError(errno, "remove", target.pathOf(t.liveMemo), "remove");
-                }
-            } catch (const dbf::IoError&) {
-                undoFailed_ = true;
-            }
+        if (regularEntry(target, t.liveMemo)) {
+            run.refused = target.pathOf(t.liveMemo);
+            t.keptMemo = t.live + ".dbt";
+            keepBeside(target, t.liveMemo, aside, t.keptMemo);
         }
-        undo(done);
-    };
-    std::vector<dbf::TableReplacement*> group;
-    group.reserve(tables.size());
-    for (Table& t : tables) group.push_back(t.replacement.get());
-    const dbf::GroupResult result = dbf::commitTogether(group, {putOthersInPlace, putTablesBack});
-    if (result.result == dbf::ReplaceResult::Replaced) {
-        try {
-            if (atCommitPoint) atCommitPoint();
-            undoList.remove(fs_);
-            return true;
-        } catch (const dbf::IoError& error) {
-            // Left, the lists would undo the restore at the next start: it is undone now, the
-            // program folder's last, so that a folder that could not be put back leaves that
-            // list for the next start, which undoes the restore again.
-            const std::vector<std::string> targets = undoTargets();
-            const auto undoIn = [&](const std::string& target) {
-                const std::optional<fw::RestoreFolder> folder = roots_.open(target);
-                const fw::RestoreUndo undone =
-                    folder ? fw::undoRestoreThrough(fs_, *folder) : fw::RestoreUndo::Failed;
-                if (undone == fw::RestoreUndo::Failed || undone == fw::RestoreUndo::Abandoned)
-                    undoFailed_ = true;
-            };
-            for (std::size_t i = 1; i < targets.size(); ++i) undoIn(targets[i]);
-            if (!undoFailed_) undoIn(targets.front());
-            return fail(areas_.front().setAside, error);
+        const std::string work = t.replacement->tableWork();
+        run.undoList.work(dbf::detail::companionPath(work, ".dbt"));
+        run.undoList.work(work);
+        if (t.keptTable.empty()) {
+            run.undoList.added(livePath, work);
+            run.undoList.work(dbf::detail::companionPath(livePath, ".dbj"));
+        } else {
+            run.undoList.kept(aside.pathOf(t.keptTable), livePath);
+        }
+        if (t.keptMemo.empty()) {
+            run.undoList.added(target.pathOf(t.liveMemo), dbf::detail::companionPath(work, ".dbt"));
+        } else {
+            run.undoList.kept(aside.pathOf(t.keptMemo), target.pathOf(t.liveMemo));
         }
     }
-    if (why) return fail(refused, *why);
-    const int code = result.result == dbf::ReplaceResult::InUse ? EBUSY : EIO;
-    return fail(result.table, dbf::IoError(code, "restore", result.table, result.reason));
+}
+
+void StagedRestore::keepLiveFiles(CommitRun& run) {
+    // Kept beside, not moved away: the name never goes missing, a kill included.
+    for (const CommitRun::Placement& p : run.placements) {
+        if (!p.replaces || run.taken(p)) continue;
+        const fw::RestoreFolder target = folderAt(p.area->target, "restore");
+        const fw::RestoreFolder aside = folderAt(p.area->setAside, "restore");
+        run.refused = target.pathOf(p.name);
+        keepBeside(target, p.name, aside, p.name);
+    }
+    for (const CommitRun::Placement& p : run.placements) {
+        if (run.taken(p)) continue;
+        const std::string live = os::joinOnDisk(p.area->target, p.name);
+        if (p.replaces) {
+            run.undoList.kept(os::joinOnDisk(p.area->setAside, p.name), live);
+        } else {
+            run.undoList.added(live, os::joinOnDisk(p.area->staging, p.name));
+        }
+    }
+}
+
+void StagedRestore::writeUndoLists(CommitRun& run) {
+    run.refused = areas_.front().setAside;
+    // What stands at a list's name in the restore's own set-aside folder was not put there by
+    // it: it goes aside, named, and the list takes its place.
+    for (const std::string& target : undoTargets()) {
+        for (const Area& area : areas_) {
+            if (area.target != target) continue;
+            const fw::RestoreFolder folder = folderAt(area.target, "restore");
+            const fw::RestoreFolder aside = folderAt(area.setAside, "restore");
+            setAsideStranger(folder, aside, std::string(fw::kRestoreUndoListName));
+        }
+    }
+    run.undoList.write(fs_, roots_, undoTargets());
+}
+
+void StagedRestore::renameStagedFiles(CommitRun& run) {
+    for (const CommitRun::Placement& p : run.placements) {
+        if (run.taken(p)) continue;
+        run.refused = os::joinOnDisk(p.area->target, p.name);
+        renameThrough(p.area->staging, p.name, p.area->target, p.name);
+        if (p.replaces) {
+            // Undone, the kept file goes back over the restored one.
+            run.done.push_back({p.area->target, p.name, p.area->setAside, p.name});
+        } else {
+            run.done.push_back({p.area->staging, p.name, p.area->target, p.name});
+        }
+    }
+}
+
+void StagedRestore::putTablesBack(CommitRun& run, std::size_t inPlace) {
+    // A table that could not be renamed: the ones before it get their kept files back.
+    for (std::size_t i = 0; i < inPlace; ++i) {
+        const CommitRun::Table& t = run.tables[i];
+        try {
+            const fw::RestoreFolder target = folderAt(t.area->target, "restore");
+            if (!t.keptTable.empty()) {
+                renameThrough(t.area->setAside, t.keptTable, t.area->target, t.live);
+            } else if (!target.remove(t.live)) {
+                throw dbf::IoError(errno, "remove", target.pathOf(t.live), "remove");
+            }
+            if (!t.keptMemo.empty()) {
+                renameThrough(t.area->setAside, t.keptMemo, t.area->target, t.liveMemo);
+            } else if (regularEntry(target, t.liveMemo) && !target.remove(t.liveMemo)) {
+                throw dbf::IoError(errno, "remove", target.pathOf(t.liveMemo), "remove");
+            }
+        } catch (const dbf::IoError&) {
+            undoFailed_ = true;
+        }
+    }
+    undo(run.done);
+}
+
+bool StagedRestore::passCommitPoint(CommitRun& run, const std::function<void()>& atCommitPoint) {
+    try {
+        if (atCommitPoint) atCommitPoint();
+        run.undoList.remove(fs_);
+        return true;
+    } catch (const dbf::IoError& error) {
+        // Left, the lists would undo the restore at the next start: it is undone now, the
+        // program folder's last, so that a folder that could not be put back leaves that list
+        // for the next start, which undoes the restore again.
+        const std::vector<std::string> targets = undoTargets();
+        const auto undoIn = [&](const std::string& target) {
+            const std::optional<fw::RestoreFolder> folder = roots_.open(target);
+            const fw::RestoreUndo undone =
+                folder ? fw::undoRestoreThrough(fs_, *folder) : fw::RestoreUndo::Failed;
+            if (undone == fw::RestoreUndo::Failed || undone == fw::RestoreUndo::Abandoned)
+                undoFailed_ = true;
+        };
+        for (std::size_t i = 1; i < targets.size(); ++i) undoIn(targets[i]);
+        if (!undoFailed_) undoIn(targets.front());
+        return failed(run, areas_.front().setAside, error);
+    }
+}
+
+bool StagedRestore::failed(CommitRun& run, const std::string& file, const dbf::IoError& error) {
+    if (!undoFailed_ && run.undoList.written()) {
+        try {
+            run.undoList.remove(fs_);
+        } catch (const dbf::IoError&) {
+            // Its steps are done already: the next look at it changes nothing.
+        }
+    }
+    failure_ = failureText(file, error) + "\r\n\r\n";
+    if (undoFailed_) {
+        failure_ +=
+            "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
+            "Ordner " +
+            std::string(fw::kRestoreKeptFolder) + " des Datenverzeichnisses.";
+    } else {
+        failure_ += backuptext::kDataKeptText;
+    }
+    return false;
+}
+
+void StagedRestore::setAsideStranger(const fw::RestoreFolder& target, const fw::RestoreFolder& own,
+                                     const std::string& name) {
+    const std::optional<struct stat> standing = own.entry(name);
+    if (!standing) return;
+    const std::string movedTo = fw::setAsideFromOwnFolder(own, name, target);
+    if (movedTo.empty())
+        throw dbf::IoError(EEXIST, "restore", own.pathOf(name), "cannot set aside");
+    notes_.push_back(failureText(own.pathOf(name), fw::setAsideWords(*standing) +
+                                                       " im eigenen Ordner der "
+                                                       "Datenwiederherstellung; es wurde "
+                                                       "beiseitegelegt nach " +
+                                                       visibleName(movedTo) + "."));
+}
+
+void StagedRestore::keepBeside(const fw::RestoreFolder& folder, const std::string& name,
+                               const fw::RestoreFolder& aside, const std::string& kept) {
+    // The set-aside folder is the restore's own, made afresh: whatever stands at the kept name
+    // there was put by somebody else, and goes out of the way first.
+    setAsideStranger(folder, aside, kept);
+    const std::string path = folder.pathOf(name);
+    const std::string linked = folder.moveInto(name, aside, /*keepHere=*/true, kept);
+    if (linked == kept) return;
+    if (!linked.empty()) {
+        // Taken again meanwhile: the second name goes, and the restore stops here.
+        aside.remove(linked);
+        throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
+    }
+    std::string why;
+    if (!folder.copy(name, aside, kept, &why)) throw dbf::IoError(EIO, "copy", path, why);
 }
 
 std::string linkedDataFolders(const fw::OfficeFolders& office) {
     std::string named;
     for (const std::string& folder : office.dataFolders()) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) continue;
-        const std::filesystem::path target = std::filesystem::canonical(folder, error);
+        const std::optional<struct stat> entry = entryOnDisk(folder);
+        if (!entry || !S_ISLNK(entry->st_mode)) continue;
+        // Where it leads, when that is a folder.
+        const bool reached = os::Folder::openFollowing(folder).has_value();
         named += "\r\n" + visibleName(folder) + " führt nach " +
-                 (error ? std::string("(nicht erreichbar)") : visibleName(target.string()));
+                 (reached ? visibleName(realPathOf(folder)) : std::string("(nicht erreichbar)"));
     }
     return named;
 }

@@ -24,9 +24,11 @@
 // from the office's data folders without following a link (fw::OfficeRoots), and every file is
 // made, kept, renamed and removed through the folder that holds it: a link put at a live, kept or
 // staged name is replaced or set aside as itself, never written through. An entry at a live name
-// that is no regular file (a link, a FIFO) is set aside before the restore's file takes its
-// place, and named (notes()). Names are taken exactly: a live file whose name differs in case is
-// another file.
+// that is no file of one name (a link, a FIFO, a socket, a folder, a second name of another file)
+// is set aside before the restore's file takes its place, and so is whatever somebody put at a
+// name in the restore's own set-aside folder (a kept file's, an undo list's): each goes into the
+// set-aside folder of its data folder, is named (notes()), and the restore goes on. Names are
+// taken exactly: a live file whose name differs in case is another file.
 //
 // With a journal (framework/restore/journal.h), each target folder is written into it before its
 // staging and set-aside folders are made, and each work file beside a live table before it is
@@ -46,7 +48,8 @@
 
 namespace dbf {
 class FileSystem;
-}
+class IoError;
+}  // namespace dbf
 namespace fw {
 class RestoreJournal;
 }
@@ -97,6 +100,37 @@ private:
         std::string to;
     };
     void undo(const std::vector<Move>& done);
+
+    // The steps of commit(), in their order, over the state of one commit.
+    struct CommitRun;
+    // What each staged file does at its live name; an entry there that is no file of one name is
+    // set aside first (named in notes()). Throws dbf::IoError.
+    void placeStagedFiles(CommitRun& run);
+    // Each staged table (with its memo file) moved to the work names of a table replacement.
+    bool beginTableReplacements(CommitRun& run);
+    // While the tables' gates are held: the live files kept beside, the undo lists written, the
+    // staged files renamed into place. False (the renames made undone) when a step failed.
+    bool putInPlace(CommitRun& run);
+    void keepLiveTables(CommitRun& run);
+    void keepLiveFiles(CommitRun& run);
+    void writeUndoLists(CommitRun& run);
+    void renameStagedFiles(CommitRun& run);
+    // The tables renamed before one that could not be get their kept files back.
+    void putTablesBack(CommitRun& run, std::size_t inPlace);
+    // The caller's step, then the undo lists go: the commit point.
+    bool passCommitPoint(CommitRun& run, const std::function<void()>& atCommitPoint);
+    // Sets failure() for the file and the error; always false.
+    bool failed(CommitRun& run, const std::string& file, const dbf::IoError& error);
+    // Keeps the live file `name` of the folder also under `kept` in the set-aside folder without
+    // taking it from its place: a second name of the same file where the file system offers it,
+    // else a copy written beside it and renamed in place. Throws dbf::IoError.
+    void keepBeside(const fw::RestoreFolder& folder, const std::string& name,
+                    const fw::RestoreFolder& aside, const std::string& kept);
+    // What stands at `name` in the restore's own folder `own` of the target folder was not put
+    // there by the restore: it goes into the target's set-aside folder, named in notes().
+    // Throws dbf::IoError when it cannot be moved.
+    void setAsideStranger(const fw::RestoreFolder& target, const fw::RestoreFolder& own,
+                          const std::string& name);
     // Renames the entry `from` of the folder fromFolder to `to` of toFolder (folders by path,
     // each reached through the roots). Throws dbf::IoError.
     void renameThrough(const std::string& fromFolder, const std::string& from,

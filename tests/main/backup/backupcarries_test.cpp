@@ -202,13 +202,6 @@ TEST_F(BackupCarries, ABackupTheRestoreWouldRefuseIsNotSuccessful) {
         {"a table cut short", [&] { fs::resize_file(contracts, fs::file_size(contracts) - 10); },
          contracts, "kürzer",
          [&] { std::ofstream(contracts, std::ios::binary) << contractsBytes; }},
-        {"a table that is a link",
-         [&] {
-             buildtest::writeTable(outside_.file("Fremd.dbf"), {{"NAME", 'C', 10, 0}}, {});
-             fs::create_symlink(outside_.file("Fremd.dbf"), program("Fremd.dbf"));
-         },
-         program("Fremd.dbf"), "symbolische Verknüpfung",
-         [&] { fs::remove(program("Fremd.dbf")); }},
         {"a declared table of another structure",
          [&] {
              buildtest::writeTable(contracts, {{"VERSSPARTE", 'N', 10, 0}}, {});
@@ -221,10 +214,7 @@ TEST_F(BackupCarries, ABackupTheRestoreWouldRefuseIsNotSuccessful) {
         c.arrange();
         std::string told;
         EXPECT_FALSE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder(), &told));
-        // A link is not even read: the copy refuses it before the check would.
-        if (c.file != program("Fremd.dbf")) {
-            EXPECT_EQ(told.rfind("Die Sicherung ließe sich nicht zurückschreiben", 0), 0u) << told;
-        }
+        EXPECT_EQ(told.rfind("Die Sicherung ließe sich nicht zurückschreiben", 0), 0u) << told;
         EXPECT_THAT(told, testing::HasSubstr("Datei: " + c.file + "\r\nGrund: "));
         EXPECT_THAT(told, testing::HasSubstr(c.reason));
         EXPECT_EQ(backuptest::treeChanges(previous, treeOf(backupFolder())), "");

@@ -113,12 +113,13 @@ TEST_F(BackupNames, ANameWithAControlCharacterIsRefusedByNameOnBothWays) {
 
     struct Case {
         const char* what;
-        std::string file;  // in the weekday folder
+        std::string file;   // in the weekday folder
+        std::string named;  // the name refused: the folder the walk does not enter
     };
     const Case cases[] = {
-        {"a letter", "Texte/Kunden/" + hostile},
-        {"a table", "X\nW\tAdressen.dbf\n.dbf"},
-        {"a folder", "Texte/Kunden\n/Brief.rtf"},
+        {"a letter", "Texte/Kunden/" + hostile, "Texte/Kunden/" + hostile},
+        {"a table", "X\nW\tAdressen.dbf\n.dbf", "X\nW\tAdressen.dbf\n.dbf"},
+        {"a folder", "Texte/Kunden\n/Brief.rtf", "Texte/Kunden\n"},
     };
     const std::map<std::string, std::string> live = tableFiles();
     for (const Case& c : cases) {
@@ -127,7 +128,9 @@ TEST_F(BackupNames, ANameWithAControlCharacterIsRefusedByNameOnBothWays) {
         writeRaw(file, "fremd");
         EXPECT_FALSE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &why));
         fs::remove(file);
-        EXPECT_THAT(why, testing::HasSubstr("Datei: " + schema::detail::visibleName(file)));
+        EXPECT_THAT(why, testing::HasSubstr(
+                             "Datei: " + schema::detail::visibleName(weekday("1Montag", c.named)) +
+                             "\r\n"));
         EXPECT_THAT(why, testing::HasSubstr("Steuerzeichen"));
         EXPECT_EQ(differences(tableFiles(), live), "");
         EXPECT_FALSE(fs::exists(program("Texte/Kunden/" + hostile)));

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "framework/commissiontables.h"
+#include "main/backup/backuptarget.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "platform/os/files.h"
@@ -70,6 +71,9 @@ Scene::Scene()
         return freeKilobytes_ * 1024;
     };
     fs::create_directory(scratch_.path() + "/Prov");
+    // The clerk chose the backup folder here, in the backup dialog.
+    schema::backupFolderChosen(ctx_, backupRoot_.path());
+    ctx_.confirmedFolder.clear();
 }
 
 Scene::~Scene() {

@@ -192,10 +192,12 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereTheClerkConfirmedThe
         EXPECT_EQ(question.boxKind, gui::BoxKind::Question);
         EXPECT_EQ(question.buttons, gui::BoxButtons::YesNo);
         EXPECT_EQ(question.onReturn, gui::BoxAnswer::No);
-        for (const std::string& path : asked)
-            EXPECT_THAT(question.text, testing::HasSubstr("\r\n" + path + "\r\n"));
-        for (const std::string& path : {confirmed, linked, hidden})
+        // The places in the box's scrolled list, one an item; none in its text.
+        EXPECT_THAT(question.items, testing::UnorderedElementsAreArray(asked));
+        for (const std::string& path : {confirmed, linked, hidden}) {
             EXPECT_EQ(question.text.find(path), std::string::npos) << path;
+            EXPECT_THAT(question.items, testing::Not(testing::Contains(path)));
+        }
 
         EXPECT_EQ(rawBytes(program("Vertrag.dbf")), backedUpContracts_);
         EXPECT_EQ(rawBytes(confirmed), "Police");
