@@ -240,24 +240,49 @@ TEST_F(BackupPlanted, ATakenNameInTheRestoresOwnFolderIsSetAsideAndTheRestoreGoe
     const std::string aside = program(std::string(fw::kRestoreSetAsideFolder));
     for (const std::string& name :
          {std::string("Vertrag.dbf"), std::string(fw::kRestoreUndoListName)}) {
+        const std::string planted = (fs::path(aside) / name).string();
         for (const Planted kind : kEveryKind) {
             SCOPED_TRACE(name + ": " + nameOf(kind));
             const Watchdog watchdog;
             Planting planting;
-            planting.atFirstWorkName = [&] { plant(kind, aside + "/" + name); };
+            planting.atFirstWorkName = [&] { plant(kind, planted); };
             ctx().data.fileSystem = &planting;
             std::string told;
             const bool restored =
                 schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &told);
             ctx().data.fileSystem = nullptr;
             ASSERT_TRUE(restored) << told;
-            EXPECT_THAT(told, testing::HasSubstr("Datei: " + aside + "/" + name + "\r\n"));
+            EXPECT_THAT(told, testing::HasSubstr("Datei: " + planted + "\r\n"));
             EXPECT_THAT(told, testing::HasSubstr("im eigenen Ordner der Datenwiederherstellung"));
             EXPECT_THAT(setAsideIn(programFolder()), testing::Contains(name));
             EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
             EXPECT_EQ(backuptest::treeChanges(outside, outsideTree()), "");
             fs::remove_all(program(std::string(os::kSetAsideFolderName)));
         }
+    }
+}
+
+// Links to the outside at the names in the set-aside and kept folders where a restore moves what
+// it finds, before it runs: what it moves goes under a free name beside them, the restore
+// succeeds, and nothing outside changes; the next restore succeeds too.
+TEST_F(BackupPlanted, LinksInTheSetAsideAndKeptFoldersBlockNoRestore) {
+    writeOffice();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    for (const std::string& folder :
+         {std::string(os::kSetAsideFolderName), std::string(fw::kRestoreKeptFolder)})
+        for (const char* name : {"Vertrag.dbf", "Datenwiederherstellung", "Tarvik.ini"})
+            plant(Planted::LinkToFile, program(folder + "/" + name));
+    const std::map<std::string, std::string> outside = outsideTree();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const Watchdog watchdog;
+        plant(Planted::LinkToFolder, program("Vertrag.dbf"));
+        std::string told;
+        ASSERT_TRUE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &told))
+            << told;
+        EXPECT_THAT(told, testing::HasSubstr("Datei: " + program("Vertrag.dbf") + "\r\n"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(program("Vertrag.dbf"))));
+        EXPECT_EQ(backuptest::treeChanges(outside, outsideTree()), "");
     }
 }
 
