@@ -73,7 +73,7 @@ CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& b
                                         std::string(kNotBackedUp)));
             continue;
         }
-        const std::string file = os::resolvePath(collapsedPath(stored));
+        const std::string file = places.names().found(collapsedPath(stored));
         // A document no longer there has nothing to carry; one inside the texts folder travels
         // with it.
         if (!entryOnDisk(file) || realPathInside(places.names().real(file), texts)) continue;

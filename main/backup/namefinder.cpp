@@ -62,6 +62,20 @@ std::string NameFinder::real(const std::string& absolute) {
     return os::joinOnDisk(known->second, parts.back());
 }
 
+std::optional<std::string> NameFinder::linkOnTheWay(const std::string& absolute) {
+    const std::string path = collapsedPath(absolute);
+    if (path == "/") return std::nullopt;
+    const std::string folder = os::parentFolder(path);
+    auto known = linkedFolders_.find(folder);
+    if (known == linkedFolders_.end())
+        known = linkedFolders_.emplace(folder, detail::linkOnTheWay(folder)).first;
+    if (known->second) return known->second;
+    // The folder's way holds none; the path itself may be one, or missing (the rest made later).
+    const std::optional<struct stat> entry = entryOnDisk(path);
+    if (entry && S_ISLNK(entry->st_mode)) return path;
+    return std::nullopt;
+}
+
 bool realPathInside(const std::string& real, std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (real == folder) return true;

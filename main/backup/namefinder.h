@@ -4,6 +4,7 @@
 // for each of them would make the run grow with the square of the documents.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // backuppaths.h), each folder resolved once: only a path whose last part is a link, or that
     // has a part "." or "..", is resolved whole.
     std::string real(const std::string& absolute);
+    // The first symbolic link on the way from the root to the absolute path, the path included
+    // (linkOnTheWay of backuppaths.h), each folder's way looked at once.
+    std::optional<std::string> linkOnTheWay(const std::string& absolute);
 
 private:
     struct Listing {
@@ -31,6 +35,7 @@ private:
 
     std::map<std::string, Listing> listings_;
     std::map<std::string, std::string> realFolders_;
+    std::map<std::string, std::optional<std::string>> linkedFolders_;
 };
 
 // Whether the path is the folder or lies below it, both as the system finds them already.

@@ -316,7 +316,7 @@ DocumentPlace DocumentPlaces::place(const std::string& document) {
         return answer;
     }
     answer.kind = DocumentPlace::Kind::LeftOut;
-    if (const auto link = linkOnTheWay(document)) {
+    if (const auto link = finder_.linkOnTheWay(document)) {
         answer.why = viaLink(*link);
         return answer;
     }
