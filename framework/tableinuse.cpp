@@ -1,13 +1,17 @@
 // Tables another window, workstation or program holds open, found and named in German.
 #include "framework/tableinuse.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "framework/buildfiles.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 
@@ -85,10 +89,21 @@ namespace {
 
 enum class Look { Free, InUse, Failed };
 
+// Whether what stands at the table's name is no file of one name (a link, a FIFO, a socket, a
+// folder, a second name of another file): no table anybody holds there, and whoever writes the
+// table sets it aside.
+bool plantedAt(dbf::FileSystem& fs, const std::string& path) {
+    const std::string found = fs.resolve(path);
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(found));
+    if (!folder) return false;
+    const std::optional<struct stat> entry = folder->entry(os::fileName(found));
+    return entry && (!S_ISREG(entry->st_mode) || entry->st_nlink > 1);
+}
+
 // One exclusive open of the table: free, refused because someone has it open, or failed for
 // another reason (reported by the open).
 Look lookAt(dbf::FileSystem& fs, const std::string& path) {
-    if (!detail::fileExists(fs, path)) return Look::Free;
+    if (!detail::fileExists(fs, path) || plantedAt(fs, path)) return Look::Free;
     dbf::DbServer table(&fs);
     rt::setNetErr(false);
     if (!table.open(path, /*shared=*/false)) return rt::netErr() ? Look::InUse : Look::Failed;

@@ -152,10 +152,13 @@ bool isChangeMarkerName(std::string_view name) {
 }
 
 bool tableOfMarkerMissing(const RestoreFolder& folder, const std::string& marker) {
-    const std::string table =
-        os::resolvePath(folder.pathOf(marker.substr(0, marker.size() - 4) + ".dbf"));
-    struct stat info {};
-    return ::lstat(table.c_str(), &info) != 0;
+    // Looked up in the folder as the table engine finds a table: the exact name, else one that
+    // differs only in case.
+    const std::string table = marker.substr(0, marker.size() - 4) + ".dbf";
+    if (folder.entry(table)) return false;
+    for (const std::string& entry : folder.list())
+        if (os::sameNameIgnoringCase(entry, table)) return false;
+    return true;
 }
 
 namespace {
@@ -243,6 +246,15 @@ gui::MessageBoxRequest leftRestoreBox(const LeftRestoreNotice& notice) {
         "Die Zwischenkopien der abgebrochenen Datenwiederherstellung konnten nicht ganz "
         "entfernt werden; sie liegen noch hier (siehe Liste) und können gelöscht werden.",
         notice.stayed);
+    std::vector<std::string> setAside;
+    for (const SetAsideIndexEntry& entry : notice.setAside)
+        setAside.push_back(entry.path + ": " + entry.what + "; beiseitegelegt als " +
+                           entry.movedTo + ".");
+    part(
+        "Wo die Indizes der zurückgeschriebenen Tabellen neu aufgebaut wurden, stand etwas "
+        "anderes als eine Datei des Programms; es wurde weder geöffnet noch beschrieben, sondern "
+        "beiseitegelegt (siehe Liste).",
+        setAside);
     return box;
 }
 

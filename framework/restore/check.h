@@ -107,7 +107,11 @@ struct LeftRestoreNotice {
     std::vector<std::string> notPutBack;
     RestoreTreeSize removed;
     std::vector<std::string> stayed;
-    bool empty() const { return moved.empty() && notPutBack.empty() && stayed.empty(); }
+    // What stood at an index's name when the start built the restored indexes.
+    std::vector<SetAsideIndexEntry> setAside;
+    bool empty() const {
+        return moved.empty() && notPutBack.empty() && stayed.empty() && setAside.empty();
+    }
 };
 // Tells the user once, in an information box (a warning when something could not be put back
 // or removed), in a few lines what happened, the files in the box's list; nothing when the

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "framework/restore/undo.h"
 #include "platform/folder/diskpath.h"
 #include "platform/runtime/number.h"
 
@@ -108,6 +109,33 @@ std::optional<RestoreFolder> folderBelow(const RestoreFolder& root, std::string_
         }
     }
     return at;
+}
+
+std::string entryWords(const struct stat& entry) {
+    if (S_ISLNK(entry.st_mode)) return "eine symbolische Verknüpfung";
+    if (S_ISFIFO(entry.st_mode)) return "eine benannte Pipe (FIFO)";
+    if (S_ISSOCK(entry.st_mode)) return "ein Socket";
+    if (S_ISDIR(entry.st_mode)) return "ein Ordner";
+    if (!S_ISREG(entry.st_mode)) return "ein Gerät";
+    if (entry.st_nlink > 1) return "ein zweiter Name einer anderen Datei (ein harter Link)";
+    return "eine Datei";
+}
+
+std::string setAsideWords(const struct stat& entry) {
+    if (S_ISREG(entry.st_mode) && entry.st_nlink == 1)
+        return "Dort stand eine Datei, die das Programm nicht angelegt hat";
+    return "Dort stand " + entryWords(entry);
+}
+
+std::string setAsideFromOwnFolder(const RestoreFolder& own, std::string_view name,
+                                  const RestoreFolder& folder) {
+    const std::optional<struct stat> standing = folder.entry(os::kSetAsideFolderName);
+    std::optional<RestoreFolder> aside;
+    if (!standing || S_ISDIR(standing->st_mode)) aside = folder.childMade(os::kSetAsideFolderName);
+    if (!aside) return own.setAside(name);
+    const std::string got = own.moveInto(name, *aside, false, roomyName(std::string(name)));
+    aside->sync();
+    return got.empty() ? std::string() : aside->pathOf(got);
 }
 
 std::optional<FolderId> folderIdOf(const std::string& path) {

@@ -10,6 +10,8 @@
 // file. What is removed are only the restore's own folders (its staging and set-aside folders),
 // through their parent's descriptor, a link in them removed as itself (removeRestoreTree).
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +60,19 @@ private:
 // step; with make, each missing folder made on the way. Nothing (why says why) when it cannot be.
 std::optional<RestoreFolder> folderBelow(const RestoreFolder& root, std::string_view relative,
                                          bool make, std::string* why = nullptr);
+
+// What an entry is, in German words for the clerk ("eine symbolische Verknüpfung"): a link, a
+// FIFO, a socket, a folder, a device, a second name of another file, or a file.
+std::string entryWords(const struct stat& entry);
+// What stood at a name the restore makes ("Dort stand eine symbolische Verknüpfung"); a file of
+// one name there is one the program did not make.
+std::string setAsideWords(const struct stat& entry);
+// Moves the entry `name` of one of the restore's own folders `own` (something the restore did not
+// put there) into the set-aside folder of the data folder `folder` (os::kSetAsideFolderName),
+// where it stays for the clerk, under a free name; beside its place when that folder cannot be
+// had. Returns the path it got, "" when it could not be moved.
+std::string setAsideFromOwnFolder(const RestoreFolder& own, std::string_view name,
+                                  const RestoreFolder& folder);
 
 // A folder as the system knows it, whatever its path: its device and inode number.
 struct FolderId {

@@ -1,6 +1,8 @@
 // The index run of a restore: each restored table's indexes built anew behind a progress dialog.
 #include "framework/restore/indexes.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -8,8 +10,10 @@
 #include "framework/dlgprogress2.h"
 #include "framework/progressevents.h"
 #include "framework/quieterrors.h"
+#include "framework/restore/folder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -19,6 +23,24 @@ namespace {
 // How long an index build may keep the dialog waiting before it repaints.
 constexpr std::chrono::milliseconds kRestoreIndexServeEvery{40};
 
+// Sets aside what stands at the index's name and is no file of one name (a link, a FIFO, a
+// socket, a folder, a second name of another file), through the folder the table lies in: the
+// new index is renamed over that name and would take its place without a word. False when such
+// an entry could not be moved.
+bool clearIndexName(const std::string& index, std::vector<SetAsideIndexEntry>* setAside) {
+    // The folder of the restored table, as the restore wrote into it.
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(index));
+    if (!folder) return true;
+    const std::string name = os::fileName(index);
+    const std::optional<struct stat> standing = folder->entry(name);
+    if (!standing || (S_ISREG(standing->st_mode) && standing->st_nlink == 1)) return true;
+    const std::string movedTo = folder->setAside(name);
+    if (movedTo.empty()) return false;
+    if (setAside != nullptr)
+        setAside->push_back({folder->pathOf(name), movedTo, setAsideWords(*standing)});
+    return true;
+}
+
 }  // namespace
 
 std::string restoreIndexStatus(std::string_view tableFileName) {
@@ -27,7 +49,8 @@ std::string restoreIndexStatus(std::string_view tableFileName) {
 
 bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex>& indexes,
                             gui::Window* owner, std::string_view caption,
-                            std::vector<std::string>* failed) {
+                            std::vector<std::string>* failed,
+                            std::vector<SetAsideIndexEntry>* setAside) {
     // The tables in the order they first appear.
     std::vector<std::string> tables;
     for (const RestoredIndex& index : indexes)
@@ -74,6 +97,11 @@ bool rebuildRestoredIndexes(dbf::FileSystem& fs, const std::vector<RestoredIndex
                 if (index.table != table) continue;
                 if (quiet) quiet->clear();
                 tried = &index;
+                if (!clearIndexName(index.index, setAside)) {
+                    fail(index,
+                         "An seiner Stelle steht etwas, das sich nicht beiseitelegen lässt.");
+                    continue;
+                }
                 if (!server.createIndex(index.index, index.key))
                     fail(index, quiet ? quiet->last() : std::string());
             }

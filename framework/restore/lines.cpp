@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <vector>
 
 #include "platform/dbf/dberror.h"
 #include "platform/folder/diskpath.h"
@@ -115,9 +115,25 @@ std::string header(std::string_view kind, const std::string& folder) {
 
 std::string normalPath(const std::string& path) {
     if (path.empty()) return {};
-    std::string text = std::filesystem::path(path).lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+    // As written: "." goes, ".." takes the part before it (none above the root), each separator
+    // is single, and none closes it.
+    const bool absolute = path.front() == '/';
+    std::vector<std::string> parts;
+    for (std::string& part : os::pathParts(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(std::move(part));
+            }
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string text = absolute ? "/" : "";
+    for (const std::string& part : parts) text = os::joinOnDisk(text, part);
+    return text.empty() ? std::string(".") : text;
 }
 
 std::string parseLine(std::string_view raw, StoredLine& line) {

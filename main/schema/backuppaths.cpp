@@ -1,10 +1,15 @@
 // Paths of backup and restore as they are on disk: joining, looking up, links, control characters.
 #include "main/schema/backuppaths.h"
 
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 
 #include "platform/folder/diskpath.h"
+#include "platform/folder/folder.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -12,18 +17,54 @@ namespace schema::detail {
 
 namespace {
 
-namespace stdfs = std::filesystem;
+// What stands at the path, a link as itself; nothing when nothing does.
+std::optional<struct stat> entryAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+// What the path leads to, a link followed.
+std::optional<struct stat> targetOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
 
 // Walks the parts below start and returns the first one that is a link.
 std::optional<std::string> firstLink(std::string at, std::string_view relative) {
     for (const std::string& part : pathParts(relative)) {
         at = os::joinOnDisk(at, part);
-        std::error_code ec;
-        const stdfs::file_status status = stdfs::symlink_status(at, ec);
-        if (stdfs::is_symlink(status)) return at;
-        if (!stdfs::exists(status)) return std::nullopt;  // the rest is made by the restore
+        const std::optional<struct stat> entry = entryAt(at);
+        if (!entry) return std::nullopt;  // the rest is made by the restore
+        if (S_ISLNK(entry->st_mode)) return at;
     }
     return std::nullopt;
+}
+
+// The path as realpath(3) gives it; nothing when a part of it does not exist.
+std::optional<std::string> resolvedPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+// The parts after "." and ".." are taken away as written, and each separator single.
+std::vector<std::string> normalParts(const std::vector<std::string>& parts) {
+    std::vector<std::string> normal;
+    for (const std::string& part : parts) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!normal.empty() && normal.back() != "..") {
+                normal.pop_back();
+            } else {
+                normal.push_back(part);
+            }
+            continue;
+        }
+        normal.push_back(part);
+    }
+    return normal;
 }
 
 }  // namespace
@@ -34,43 +75,51 @@ std::string collapsedPath(std::string_view absolute) {
     return path.empty() ? std::string("/") : path;
 }
 
+std::optional<struct stat> entryOnDisk(const std::string& path) {
+    return entryAt(path);
+}
+
 bool fileOnDisk(const std::string& path) {
-    std::error_code ec;
-    return stdfs::is_regular_file(path, ec);
+    const std::optional<struct stat> target = targetOf(path);
+    return target && S_ISREG(target->st_mode);
 }
 
 bool folderOnDisk(const std::string& path) {
-    std::error_code ec;
-    return stdfs::is_directory(path, ec);
+    const std::optional<struct stat> target = targetOf(path);
+    return target && S_ISDIR(target->st_mode);
 }
 
 std::uint64_t kilobytesOnDisk(const std::string& path) {
-    std::error_code ec;
-    if (!stdfs::is_regular_file(path, ec)) return 0;
-    const std::uintmax_t bytes = stdfs::file_size(path, ec);
-    return ec ? 0 : (std::uint64_t{bytes} + 1023) / 1024;
-}
-
-bool makeFoldersOnDisk(const std::string& path) {
-    std::error_code ec;
-    stdfs::create_directories(path, ec);
-    return stdfs::is_directory(path, ec);
+    const std::optional<struct stat> target = targetOf(path);
+    if (!target || !S_ISREG(target->st_mode)) return 0;
+    return (static_cast<std::uint64_t>(target->st_size) + 1023) / 1024;
 }
 
 std::vector<std::string> namesOnDisk(const std::string& folder,
-                                     const std::vector<std::string_view>& masks) {
+                                     const std::vector<std::string_view>& masks,
+                                     std::vector<OddEntry>* odd) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.' || !it->is_regular_file(ec)) continue;
-        for (std::string_view mask : masks) {
-            if (!os::matchesMask(name, mask)) continue;
+    const std::optional<os::Folder> listed = os::Folder::openFollowing(folder);
+    if (!listed) return names;
+    for (const std::string& name : listed->list()) {
+        if (name.front() == '.') continue;
+        if (std::none_of(masks.begin(), masks.end(),
+                         [&](std::string_view mask) { return os::matchesMask(name, mask); }))
+            continue;
+        // A name the folder cannot name as a plain entry (a line end in it) is listed: whoever
+        // takes the names refuses it by name.
+        if (!os::isPlainName(name)) {
             names.push_back(name);
-            break;
+            continue;
+        }
+        const std::optional<struct stat> entry = listed->entry(name);
+        if (!entry) continue;
+        if (S_ISREG(entry->st_mode) && entry->st_nlink == 1) {
+            names.push_back(name);
+        } else if (odd != nullptr) {
+            odd->push_back({name, *entry});
         }
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -79,16 +128,15 @@ std::string foundBelow(const std::string& folder, std::string_view relative) {
     bool searching = true;
     for (const std::string& part : pathParts(relative)) {
         const std::string exact = os::joinOnDisk(at, part);
-        std::error_code ec;
-        if (!searching || stdfs::exists(stdfs::symlink_status(exact, ec))) {
+        if (!searching || entryAt(exact)) {
             at = exact;
             continue;
         }
         std::string match;
-        for (stdfs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (os::sameNameIgnoringCase(name, part) && (match.empty() || name < match))
-                match = name;
+        if (const std::optional<os::Folder> listed = os::Folder::openFollowing(at)) {
+            for (const std::string& name : listed->list())
+                if (os::sameNameIgnoringCase(name, part) && (match.empty() || name < match))
+                    match = name;
         }
         searching = !match.empty();
         at = os::joinOnDisk(at, searching ? match : part);
@@ -97,9 +145,30 @@ std::string foundBelow(const std::string& folder, std::string_view relative) {
 }
 
 std::string realPathOf(const std::string& path) {
-    std::error_code ec;
-    const stdfs::path real = stdfs::weakly_canonical(path, ec);
-    return ec || real.empty() ? path : real.string();
+    if (path.empty()) return path;
+    const std::string absolute =
+        os::isAbsolute(path) ? path : os::joinOnDisk(os::currentFolder(), path);
+    // The longest part of the path that exists, as the system finds it, and the rest as written.
+    const std::vector<std::string> parts = pathParts(absolute);
+    for (std::size_t known = parts.size() + 1; known-- > 0;) {
+        std::string head = "/";
+        for (std::size_t i = 0; i < known; ++i) head = os::joinOnDisk(head, parts[i]);
+        const std::optional<std::string> real = resolvedPath(head);
+        if (!real) continue;
+        std::string answer = *real;
+        std::vector<std::string> rest(parts.begin() + static_cast<std::ptrdiff_t>(known),
+                                      parts.end());
+        for (const std::string& part : normalParts(rest)) {
+            if (part == "..") {
+                answer = os::parentFolder(answer);
+                if (answer.empty()) answer = "/";
+            } else {
+                answer = os::joinOnDisk(answer, part);
+            }
+        }
+        return answer;
+    }
+    return path;
 }
 
 bool realInside(const std::string& path, const std::string& folder) {

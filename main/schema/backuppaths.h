@@ -5,8 +5,11 @@
 // a drive-letter-like prefix is an ordinary character of a name ("Angebot 1\2.rtf"). The os
 // layer reads every path in the program's stored form, where a backslash separates folders;
 // a name read from a folder must therefore never pass through it, or "Angebot 1\2.rtf" becomes
-// the file "2.rtf" in a folder "Angebot 1". These functions join, look up and make such paths
-// as they stand, and tell where a path runs through a symbolic link.
+// the file "2.rtf" in a folder "Angebot 1". These functions join and look up such paths as they
+// stand, and tell where a path runs through a symbolic link. They only look: a folder is listed
+// through the folder itself (os::Folder), and nothing is made, written or removed here.
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <optional>
@@ -21,18 +24,30 @@ namespace schema::detail {
 using os::pathParts;
 // The absolute path with its parts joined by single "/" ("//a//b/" gives "/a/b").
 std::string collapsedPath(std::string_view absolute);
+// What stands at the path, a link as itself; nothing when nothing does.
+std::optional<struct stat> entryOnDisk(const std::string& path);
 // Whether an ordinary file / a folder is there (following a link at the last step).
 bool fileOnDisk(const std::string& path);
 bool folderOnDisk(const std::string& path);
 // The size of an ordinary file in kilobytes, rounded up; 0 when there is none.
 std::uint64_t kilobytesOnDisk(const std::string& path);
-// Makes the folder with every missing parent; false when it cannot.
-bool makeFoldersOnDisk(const std::string& path);
 
-// The names of the ordinary files in the folder that match one of the masks (ignoring case, as
-// os::matchesMask), names beginning with "." left out, sorted, each once.
+// An entry of a folder that is no file of one name: a symbolic link, a FIFO, a socket, a folder,
+// a device, or a second name of another file (a hard link), as the system describes it.
+struct OddEntry {
+    std::string name;  // its name, or its path relative to the folder walked
+    struct stat info;
+};
+
+// The names of the regular files of one name in the folder that match one of the masks
+// (ignoring case, as os::matchesMask), names beginning with "." left out, sorted, each once. The
+// folder is read through itself, as its path leads there; no entry in it is followed. Entries
+// that match and are anything else go to odd (when given), sorted by name. A name with a control
+// character, which the folder cannot look at, is among the names: whoever takes them refuses it
+// by name (holdsControlCharacter).
 std::vector<std::string> namesOnDisk(const std::string& folder,
-                                     const std::vector<std::string_view>& masks);
+                                     const std::vector<std::string_view>& masks,
+                                     std::vector<OddEntry>* odd = nullptr);
 
 // The relative path below the folder with each part that exists in another case replaced by
 // the entry found (the exact name wins, else the first ignoring case in sorted order), joined

@@ -1,8 +1,8 @@
 // Makes the password queries, settings window and backup dialog reachable by the main window.
 #include "main/shell/shellservices.h"
 
-#include "main/schema/backuprestore.h"
-#include "main/schema/dlgbackup.h"
+#include "main/backup/backuprestore.h"
+#include "main/backup/dlgbackup.h"
 #include "main/shell/dlgpasswortabfrage.h"
 #include "main/shell/dlgpasswortabfragevm.h"
 #include "main/shell/serviceregistry.h"

@@ -11,7 +11,7 @@
 #include "framework/dlgabout.h"
 #include "framework/dtawindow.h"
 #include "framework/inifile.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/dateien.h"
 #include "framework/dlgreorganisation.h"
 #include "main/shell/dlgabout.h"

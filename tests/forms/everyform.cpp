@@ -34,6 +34,7 @@
 #include "main/reports/dlgschadenauswahl.h"
 #include "main/reports/listforms.h"
 #include "framework/commission/fwwinforms.h"
+#include "main/backup/forms.h"
 #include "main/schema/forms.h"
 #include "main/search/forms.h"
 #include "main/shell/forms.h"
@@ -46,6 +47,7 @@ gui::FormCatalog everyForm() {
     gui::FormCatalog forms;
     fw::addForms(forms);
     schema::addForms(forms);
+    schema::addBackupForms(forms);
     insurers::addForms(forms);
     shell::addForms(forms);
     customers::addForms(forms);

@@ -1,10 +1,11 @@
 // Every form of the program's catalogue, built offscreen with the fonts the program uses: each
 // caption fits its control, with the texts the program puts in at run time at their longest.
 // A new form joins with one line in its library's list (addForms in framework/forms.cpp,
-// main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp,
-// main/contracts/forms.cpp, main/lines/forms.cpp, main/documents/forms.cpp, main/memo/forms.cpp,
-// main/reports' print choices and claim chooser); a form table missing from those lists fails here
-// too. TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
+// main/schema/forms.cpp, main/shell/forms.cpp, main/customers/forms.cpp, addBackupForms in
+// main/backup/forms.cpp, main/contracts/forms.cpp, main/lines/forms.cpp,
+// main/documents/forms.cpp, main/memo/forms.cpp, main/reports' print choices and claim
+// chooser); a form table missing from those lists fails here too.
+// TARVIK_FORM_SHOTS=build/screenshots build/bin/test_forms saves every form as built.
 
 #include <QApplication>
 #include <QDir>

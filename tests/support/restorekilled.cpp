@@ -26,7 +26,8 @@
 #include <string>
 
 #include "framework/restore/finish.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
+#include "main/backup/backuptarget.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/scriptedmodaldriver.h"
 #include "platform/os/paths.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     ctx.data.programFolder = program;
     ctx.data.fileSystem = &killing;
     ctx.freeBytes = [](const std::string&) -> std::optional<std::uint64_t> { return 1ull << 40; };
+    // The backup folder is the one the clerk chose in the backup dialog the restore starts from.
+    ctx.confirmedFolder = schema::backupFolderPlace(argv[2]);
     dbf::DbServer log;
     bool ok = log.open(program + "/Backup.dbf") && log.setIndex(program + "/Backup.ntx");
     ok = ok && schema::DATENRESTORE(

@@ -25,7 +25,7 @@
 #include "framework/restore/log.h"
 #include "framework/restore/names.h"
 #include "framework/restore/undo.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbf_layout.h"

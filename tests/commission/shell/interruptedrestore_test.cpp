@@ -17,7 +17,7 @@
 #include "commission/shell/shellvariables.h"
 #include "framework/restore/names.h"
 #include "framework/restore/undo.h"
-#include "main/schema/stagedrestore.h"
+#include "main/backup/stagedrestore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
 #include "shelltest.h"

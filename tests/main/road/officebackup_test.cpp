@@ -22,7 +22,7 @@
 #include "main/documents/childmenu.h"
 #include "main/documents/rtfeditor.h"
 #include "main/memo/dtamemo.h"
-#include "main/schema/dlgbackup.h"
+#include "main/backup/dlgbackup.h"
 #include "main/shell/app.h"
 #include "main/shell/tabeinstell.h"
 #include "main/shell/winshell.h"
@@ -181,10 +181,12 @@ TEST_F(OfficeBackup, ABackupFromTheDialogGivesTheDamagedOfficeBackAsItWas) {
     }
     ASSERT_NE(differences(office, officeFiles(folder())), "");
 
-    // The restore of that backup, from the dialog's log.
+    // The restore of that backup, from the dialog's log. The clerk's settings folder lies in the
+    // office here, where the choice of the folder is not kept: the restore asks for it once more.
     script.expectDialog("DLGBACKUP", [&](gui::DialogWindow& d) {
         ASSERT_TRUE(d.control<gui::PushButton>("PSHRESTORE")->isEnabled());
         script.expectBox(gui::BoxAnswer::Yes, "wiederhergestellt werden");
+        script.expectBox(gui::BoxAnswer::Yes, "Backup.ini");
         script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
         click(d, "PSHRESTORE");
         EXPECT_EQ(script.shown().back().text,

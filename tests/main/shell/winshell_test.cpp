@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "framework/inifile.h"
 #include "framework/stddatawindow.h"
-#include "main/schema/backuprestore.h"
+#include "main/backup/backuprestore.h"
 #include "main/shell/app.h"
 #include "main/shell/brush.h"
 #include "main/shell/dlgabout.h"
@@ -433,14 +434,43 @@ protected:
     fs::path backup_;
 };
 
-TEST_F(ProgramEndTest, AutomaticBackupRunsWithoutAskingWhenOneCopyRuns) {
+// The automatic backup asks nothing but, where nobody chose its folder at this workstation
+// (here the clerk's settings folder lies in the office, so no choice is kept), which folder.
+TEST_F(ProgramEndTest, AutomaticBackupRunsWhenOneCopyRunsOnceTheClerkConfirmsItsFolder) {
     writeIni("Backup.ini", {"[Sicherung]", "Auto=ja", "[Erinnerung]", "Hinweis=JA",
                             "[Backupverzeichnis]", "Backup=" + backup_.string() + "/"});
-    gui::test::ModalScript script;  // no question
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Backup.ini");
     app_->mainWindow()->DATEIENDE();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "Sicherungsverzeichnis");
     EXPECT_TRUE(app_->mainWindow()->isDestroyed());
     EXPECT_TRUE(fs::exists(backup_ / "2Dienstag" / "Vertrag.dbf") ||
                 fs::exists(backup_ / "2Dienstag" / "VERTRAG.DBF"));
+}
+
+// "Beenden" with the automatic backup into a folder only Backup.ini names, which holds today's
+// weekday folder of somebody else: the question names the folder, and on "Nein" the program ends
+// with that folder as it was.
+TEST_F(ProgramEndTest, AutomaticBackupIntoAFolderNobodyChoseHereAsksAndNoChangesNothing) {
+    std::ofstream(backup_ / "2Dienstag" / "Fremd.txt") << "fremde Daten";
+    writeIni("Backup.ini",
+             {"[Sicherung]", "Auto=JA", "[Backupverzeichnis]", "Backup=" + backup_.string() + "/"});
+    const auto tree = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(backup_)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] =
+                entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
+        }
+        return files;
+    };
+    const std::map<std::string, std::string> before = tree();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, backup_.string());
+    app_->mainWindow()->DATEIENDE();
+    EXPECT_TRUE(app_->mainWindow()->isDestroyed());
+    EXPECT_EQ(tree(), before);
 }
 
 TEST_F(ProgramEndTest, ReminderAsksAndNoSkipsTheBackup) {

@@ -1,0 +1,100 @@
+// The documents the registers file outside the texts folder, which a backup carries as well.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "main/backup/backupfiles.h"
+#include "main/schema/backuppaths.h"
+#include "main/backup/backuprestore.h"
+#include "main/backup/restorelist.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/runtime/strings.h"
+
+namespace schema::detail {
+
+const std::array<std::string_view, 2>& documentRegisters() {
+    static const std::array<std::string_view, 2> registers = {"DokVW.dbf", "TextVor.dbf"};
+    return registers;
+}
+
+bool isDocumentRegister(std::string_view name) {
+    return std::any_of(
+        documentRegisters().begin(), documentRegisters().end(),
+        [name](std::string_view table) { return os::sameNameIgnoringCase(name, table); });
+}
+
+std::vector<std::string> registeredDocuments(const std::string& folder) {
+    std::vector<std::string> files;
+    for (std::string_view table : documentRegisters()) {
+        const std::string path = os::resolvePath(os::joinPath(folder, table));
+        if (!os::fileExists(path)) continue;
+        dbf::DbServer registered;
+        if (!registered.open(path, true, true) || registered.fieldPos("ABLAGE") == 0) continue;
+        for (registered.goTop(); !registered.eof(); registered.skip()) {
+            // A relative ABLAGE lies in the texts folder, which travels whole.
+            const std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
+            if (stored.empty() || stored.front() != '/') continue;
+            files.push_back(stored);
+        }
+    }
+    return files;
+}
+
+namespace {
+
+constexpr std::string_view kNotBackedUp = "; es wurde nicht gesichert.";
+
+// Why a document outside the office's folders is not the office's to carry: anything but a
+// regular file, or one that only its owner may read (a key, a private note). Empty when it is.
+std::string privateOrSpecial(const std::string& file) {
+    const std::optional<struct stat> info = entryOnDisk(file);
+    if (!info || !S_ISREG(info->st_mode)) return "Das Dokument ist keine gewöhnliche Datei";
+    if ((info->st_mode & (S_IRGRP | S_IROTH)) == 0)
+        return "Nur sein Besitzer darf das Dokument lesen: es gilt als privat";
+    return {};
+}
+
+}  // namespace
+
+CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder) {
+    CarriedDocuments carried;
+    DocumentPlaces places(ctx, backupFolder);
+    const std::string texts = realPathOf(ctx.office().texts);
+    for (const std::string& stored : registeredDocuments(ctx.office().program)) {
+        const std::vector<std::string> parts = pathParts(stored);
+        if (std::any_of(parts.begin(), parts.end(),
+                        [](const std::string& part) { return part == "." || part == ".."; })) {
+            carried.leftOut.push_back(
+                failureText(stored, "Der Pfad im Dokumentenregister enthält „.“ oder „..“" +
+                                        std::string(kNotBackedUp)));
+            continue;
+        }
+        const std::string file = places.names().found(collapsedPath(stored));
+        // A document no longer there has nothing to carry; one inside the texts folder travels
+        // with it.
+        if (!entryOnDisk(file) || realPathInside(places.names().real(file), texts)) continue;
+        const DocumentPlace place = places.place(file);
+        std::string why = place.why;
+        if (place.kind == DocumentPlace::Kind::Outside) why = privateOrSpecial(file);
+        if (why.empty()) {
+            carried.files.push_back(place.kind == DocumentPlace::Kind::Outside ? place.path : file);
+        } else {
+            carried.leftOut.push_back(failureText(file, why + std::string(kNotBackedUp)));
+        }
+    }
+    for (std::vector<std::string>* list : {&carried.files, &carried.leftOut}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return carried;
+}
+
+std::string keptDocument(const std::string& weekday, const std::string& document) {
+    return os::joinOnDisk(os::joinOnDisk(weekday, kDocumentsSubfolder), document.substr(1));
+}
+
+}  // namespace schema::detail
