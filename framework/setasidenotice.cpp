@@ -3,12 +3,11 @@
 
 #include <utility>
 
-#include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
 
 namespace fw {
 
-std::string setAsideText(const dbf::SetAsideNotice& notice) {
+std::string setAsideText(const os::SetAsideNotice& notice) {
     if (notice.copyKept) {
         return "„" + notice.path + "“ war " + notice.why + ".\r\n\r\nEine Kopie liegt in „" +
                notice.movedTo + "“.";
@@ -19,31 +18,29 @@ std::string setAsideText(const dbf::SetAsideNotice& notice) {
 }
 
 void tellSetAsideEntries() {
-    dbf::dbSettings().setAsideNotice = [](const dbf::SetAsideNotice& notice) {
+    os::listenToSetAside([](const os::SetAsideNotice& notice) {
         gui::messageBox(nullptr, gui::BoxKind::Warning, kSetAsideTitle, setAsideText(notice));
-    };
+    });
 }
 
 void stopTellingSetAsideEntries() {
-    dbf::dbSettings().setAsideNotice = nullptr;
+    os::listenToSetAside(nullptr);
 }
 
-SetAsideGathering::SetAsideGathering() : saved_(dbf::dbSettings().setAsideNotice) {
+SetAsideGathering::SetAsideGathering() : saved_(os::listenToSetAside(nullptr)) {
     if (!saved_) return;
-    dbf::dbSettings().setAsideNotice = [this](const dbf::SetAsideNotice& notice) {
-        gathered_.push_back(notice);
-    };
+    os::listenToSetAside([this](const os::SetAsideNotice& notice) { gathered_.push_back(notice); });
 }
 
 SetAsideGathering::~SetAsideGathering() {
-    dbf::dbSettings().setAsideNotice = saved_;
+    os::listenToSetAside(saved_);
     if (!saved_) return;
     // Not told at the run's end (it was cut short): each as it came, so that none goes unsaid.
-    for (const dbf::SetAsideNotice& notice : std::exchange(gathered_, {})) saved_(notice);
+    for (const os::SetAsideNotice& notice : std::exchange(gathered_, {})) saved_(notice);
 }
 
 void SetAsideGathering::told() {
-    std::vector<dbf::SetAsideNotice> gathered = std::exchange(gathered_, {});
+    std::vector<os::SetAsideNotice> gathered = std::exchange(gathered_, {});
     if (!saved_ || gathered.empty()) return;
     if (gathered.size() == 1) {
         saved_(gathered.front());
@@ -56,7 +53,7 @@ void SetAsideGathering::told() {
                " Stellen fand sich etwas, das nicht vom Programm stammt. Das Programm hat nichts "
                "dadurch geschrieben, sondern es beiseitegelegt; es bleibt dort liegen, bis Sie "
                "es selbst entfernen:";
-    for (const dbf::SetAsideNotice& notice : gathered) {
+    for (const os::SetAsideNotice& notice : gathered) {
         box.items.push_back(notice.copyKept ? "„" + notice.path + "“ (" + notice.why +
                                                   "): eine Kopie liegt in „" + notice.movedTo + "“"
                                             : "„" + notice.path + "“ (" + notice.why +

@@ -34,17 +34,6 @@ struct HiddenRecordsNotice {
     std::uint32_t count = 0;
 };
 
-// An entry that stood where the engine makes a file (a symbolic link, a FIFO, a second name of
-// another file) and was moved out of the way, never opened or written; or a change marker whose
-// names leave its table's folder, set aside with nothing it says done.
-struct SetAsideNotice {
-    std::string path;  // full paths
-    std::string movedTo;
-    std::string why;  // German words: what stood there
-    // Only a copy went aside (a marker that named files elsewhere); the file itself stays.
-    bool copyKept = false;
-};
-
 struct DbSettings {
     // Records marked as deleted are skipped by every navigation, seek, filter, count of visible
     // records and append-from.
@@ -81,8 +70,6 @@ struct DbSettings {
     // refused, ELOOP); the office folder itself may be a link the clerk confirmed. Files outside
     // them are reached through their own folder as the system names it.
     std::vector<std::string> officeRoots;
-    // Told of every entry set aside (see SetAsideNotice). Without it they are set aside untold.
-    std::function<void(const SetAsideNotice&)> setAsideNotice;
 };
 
 // The one settings object of the program.

@@ -21,9 +21,10 @@
 // second name (a hard link to a file elsewhere) or is no regular file (a FIFO, a device) is
 // never opened, read or written: the open fails naming it. A file made anew (OpenMode::Create)
 // over a name where such an entry stands first moves that entry into the folder's set-aside
-// folder (kSetAsideFolder), tells dbSettings().setAsideNotice, and makes the file fresh, so that
-// nothing planted at a work name leads a table out of its folder. Removals and renames act on
-// the entries themselves (a link is removed or replaced as itself, never what it leads to).
+// folder (kSetAsideFolder), tells the set-aside listener (os::tellSetAside), and makes the file
+// fresh, so that nothing planted at a work name leads a table out of its folder. Removals and
+// renames act on the entries themselves (a link is removed or replaced as itself, never what it
+// leads to).
 
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -32,6 +33,7 @@
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/folder/diskpath.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/setaside.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -528,8 +530,7 @@ std::string standingEntry(int refusal) {
 void setAsideForCreate(const Place& place, int refusal, const std::string& operation) {
     const std::string movedTo = place.folder.setAside(place.name);
     if (movedTo.empty()) throwRefused(refusal, operation, place.path);
-    if (dbSettings().setAsideNotice)
-        dbSettings().setAsideNotice({place.path, movedTo, standingEntry(refusal)});
+    os::tellSetAside({place.path, movedTo, standingEntry(refusal)});
 }
 
 // Opens the entry for the mode: an existing one only as a regular file, a new one fresh. For a

@@ -189,6 +189,10 @@ std::string entryRefusal(EntryProblem problem, int error, const std::string& pat
                    "durch sie wird nicht gelesen oder geschrieben.";
         case EntryProblem::Exists:
             return "Unter dem Namen „" + path + "“ steht schon eine Datei.";
+        case EntryProblem::TooLarge:
+            return "Die Datei „" + path +
+                   "“ ist größer, als das Programm hier liest; sie wird nicht "
+                   "gelesen.";
         case EntryProblem::System:
             break;
     }

@@ -15,6 +15,7 @@
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/setaside.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -41,10 +42,9 @@ protected:
         build.close();
         fs::create_directory(outside_.file("other"));
         storetest::writeBytes(outsideFile(), std::vector<std::uint8_t>(2000, 'o'));
-        dbf::dbSettings().setAsideNotice = [this](const dbf::SetAsideNotice& n) {
-            told_.push_back(n);
-        };
+        saved_ = os::listenToSetAside([this](const os::SetAsideNotice& n) { told_.push_back(n); });
     }
+    void TearDown() override { os::listenToSetAside(saved_); }
 
     std::string outsideFile() const { return outside_.file("other/Bericht"); }
     bool outsideUnchanged() const {
@@ -72,7 +72,8 @@ protected:
     TempDir dir_{"planted"};
     TempDir outside_{"outside"};
     std::string table_;
-    std::vector<dbf::SetAsideNotice> told_;
+    std::vector<os::SetAsideNotice> told_;
+    os::SetAsideListener saved_;
 };
 
 // A forged marker naming an index of another office and work files there, by an absolute and by
@@ -132,7 +133,7 @@ TEST_F(Planted, WhatStandsAtANameTheEngineMakesIsSetAsideAndTheFileMadeFresh) {
         EXPECT_TRUE(fs::is_regular_file(dir_.file("name.ntx")));
         // The new index is renamed over the entry, which goes as itself; where something had to
         // be moved out of the way first, it lies in the folder's set-aside folder.
-        for (const dbf::SetAsideNotice& notice : told_) {
+        for (const os::SetAsideNotice& notice : told_) {
             EXPECT_FALSE(notice.copyKept);
             EXPECT_EQ(notice.movedTo.find(dir_.file(std::string(os::kSetAsideFolderName))), 0U)
                 << notice.movedTo;
