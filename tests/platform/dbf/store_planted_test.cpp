@@ -108,6 +108,51 @@ TEST_F(Planted, AMarkerNamingFilesOutsideItsFolderIsSetAsideWithNothingItSaysDon
     }
 }
 
+// Where no copy of such a marker can be kept (a file stands at the set-aside folder's name and
+// the name beside the marker is taken), the marker stays as it was, nothing it says is done, and
+// the clerk is told that no copy was kept, never of a copy in no place.
+TEST_F(Planted, AMarkerWhoseCopyCannotBeKeptStaysAsItWasAndSaysSo) {
+    storetest::writeBytes(dir_.file(std::string(os::kSetAsideFolderName)), {'x'});
+    writeOrphanSlot({"name.ntx", outsideFile()});
+    const std::vector<std::uint8_t> marker = storetest::readBytes(dir_.file("t.dbj"));
+    // The copy's scratch name is made in the set-aside folder, which a file takes here.
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table_));
+        EXPECT_EQ(server.lastRec(), 3U);
+    }
+    EXPECT_TRUE(outsideUnchanged());
+    ASSERT_EQ(told_.size(), 1U);
+    EXPECT_TRUE(told_[0].copyKept);
+    EXPECT_TRUE(told_[0].movedTo.empty());
+    EXPECT_EQ(storetest::readBytes(dir_.file("t.dbj")).size(), marker.size());
+    EXPECT_EQ(storetest::readBytes(dir_.file("t.dbj"))[L::kJournalSlotSize + L::kJournalOffState],
+              L::kJournalDirty);
+}
+
+// A folder the program holds open for its run that is exchanged for a link to elsewhere
+// afterwards: a table named below it still goes into the folder held, never where the link
+// leads.
+TEST_F(Planted, AHeldFolderExchangedForALinkStillTakesItsTables) {
+    const std::string office = dir_.file("Buero");
+    fs::create_directories(office + "/Prov");
+    fs::create_directory(outside_.file("Prov"));
+    dbf::dbSettings().officeFolders = {
+        {office, std::make_shared<const os::Folder>(*os::Folder::open(office))},
+        {office + "/Prov",
+         std::make_shared<const os::Folder>(*os::Folder::open(office + "/Prov"))}};
+    fs::rename(office + "/Prov", office + "/Prov.alt");
+    fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
+    ASSERT_TRUE(dbf::DbServer::create(office + "/Prov/ProvGB.dbf", {{"NAME", 'C', 10, 0}}));
+    EXPECT_TRUE(fs::exists(office + "/Prov.alt/ProvGB.dbf"));
+    EXPECT_FALSE(fs::exists(outside_.file("Prov/ProvGB.dbf")));
+    // A folder below the held one is entered from it, no link at any step.
+    fs::create_directory(office + "/Prov.alt/Archiv");
+    ASSERT_TRUE(dbf::DbServer::create(office + "/Prov/Archiv/Alt.dbf", {{"NAME", 'C', 10, 0}}));
+    EXPECT_TRUE(fs::exists(office + "/Prov.alt/Archiv/Alt.dbf"));
+    EXPECT_TRUE(outsideUnchanged());
+}
+
 // Each planted entry at a name the engine makes a file under: replaced as itself or set aside,
 // the file made fresh in the folder, the outside file as it was.
 TEST_F(Planted, WhatStandsAtANameTheEngineMakesIsSetAsideAndTheFileMadeFresh) {
