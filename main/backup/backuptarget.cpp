@@ -4,7 +4,7 @@
 #include "main/backup/backupmessages.h"
 #include "main/backup/backuprestore.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -24,13 +24,13 @@ bool backupFolderConfirmed(const BackupContext& ctx, std::string_view folder) {
     const std::string place = backupFolderPlace(folder);
     if (place.empty()) return false;
     return place == ctx.confirmedFolder ||
-           ConfirmedPlaces(ctx.office().tableFolders()).contains(place);
+           fw::ConfirmedPlaces(ctx.office().tableFolders()).contains(place);
 }
 
 void backupFolderChosen(BackupContext& ctx, std::string_view folder) {
     const std::string place = backupFolderPlace(folder);
     if (place.empty()) return;
-    ConfirmedPlaces(ctx.office().tableFolders()).confirm({place});
+    fw::ConfirmedPlaces(ctx.office().tableFolders()).confirm({place});
     ctx.confirmedFolder = place;
 }
 

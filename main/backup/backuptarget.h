@@ -8,7 +8,7 @@
 // dialog, or confirmed it when asked, at this workstation: until then each run asks in German,
 // naming the folder ("Nein" preselected), and on "Nein" creates, replaces and removes nothing
 // there. A confirmed folder is kept with the places confirmed for documents
-// (schema/confirmedplaces.h), as the system finds it with a closing "/", which no document's
+// (framework/confirmedplaces.h), as the system finds it with a closing "/", which no document's
 // place has: a link named in Backup.ini that leads elsewhere since is asked about again.
 
 #include <string>

@@ -12,7 +12,7 @@
 #include "main/backup/backupfiles.h"
 #include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
@@ -227,7 +227,7 @@ private:
         std::set<std::u32string> registered;
         for (const std::string& stored : registeredDocuments(weekday_))
             registered.insert(os::detail::foldedName(collapsedPath(stored)));
-        const ConfirmedPlaces confirmed(ctx_.office().tableFolders());
+        const fw::ConfirmedPlaces confirmed(ctx_.office().tableFolders());
         DocumentPlaces places(ctx_, os::parentFolder(weekday_));
         for (const std::string& file : files) {
             const std::string source = os::joinOnDisk(from, file);

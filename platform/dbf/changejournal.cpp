@@ -3,11 +3,11 @@
 
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
-#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/endian.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/tablefiles.h"
 #include "platform/folder/diskpath.h"
+#include "platform/folder/setaside.h"
 
 #include <sys/stat.h>
 
@@ -66,7 +66,7 @@ void setAsideMarker(FileSystem& fs, const std::string& path, const std::string& 
         throw IoError(ELOOP, "open", path,
                       "open " + path + ": the change marker is " + what + " and cannot be moved");
     }
-    if (dbSettings().setAsideNotice) dbSettings().setAsideNotice({path, movedTo, what});
+    os::tellSetAside({path, movedTo, what});
 }
 
 std::string plantedWords(int osCode) {
@@ -264,17 +264,16 @@ std::optional<detail::RecordImage> ChangeJournal::wholeImageOf(int slot) {
 
 // A dirty slot that names a file outside the table's folder: nothing it says is done. A copy of
 // the marker is kept in the folder's set-aside folder, the slot is marked clean (its side file
-// goes, unread), and the clerk is told with the name, quoted and cut.
+// goes, unread), and the clerk is told with the name, quoted and cut. Where no copy can be kept,
+// the slot stays as it was (the marker is the only record of what it said) and the clerk is
+// told that too.
 void ChangeJournal::setAsideForeignSlot(int slot, const std::string& foreign) {
     const std::string kept = fs_.keepCopyAside(path());
-    releaseOrphan(slot, /*repaired=*/true);
-    if (dbSettings().setAsideNotice) {
-        dbSettings().setAsideNotice(
-            {path(), kept,
-             "ein Änderungsvermerk, der eine Datei außerhalb seines Ordners nennt (" +
-                 quotedName(foreign) + "); nichts davon wurde ausgeführt",
-             /*copyKept=*/true});
-    }
+    releaseOrphan(slot, /*repaired=*/!kept.empty());
+    os::tellSetAside({path(), kept,
+                      "ein Änderungsvermerk, der eine Datei außerhalb seines Ordners nennt (" +
+                          quotedName(foreign) + "); nichts davon wurde ausgeführt",
+                      /*copyKept=*/true});
 }
 
 void ChangeJournal::releaseOrphan(int slot, bool repaired) {
@@ -422,7 +421,7 @@ bool ChangeJournal::allClean() {
 
 std::string ChangeJournal::nameInFolder(const std::string& path) const {
     const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!os::isPlainName(name)) return {};
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

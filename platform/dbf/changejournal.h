@@ -31,9 +31,9 @@
 // The names a slot holds are plain names of the table's own folder (an index elsewhere is not
 // named, and so not repaired after a crash). A dirty slot that names anything else was not
 // written by a server of the table: a copy of the marker is kept in the folder's set-aside
-// folder, the slot is marked clean with nothing it says done, and dbSettings().setAsideNotice
-// hears of it. A marker that is a link, a second name of another file or no regular file is moved
-// into the set-aside folder whole, and the table goes on without one.
+// folder, the slot is marked clean with nothing it says done, and the set-aside listener
+// (os::tellSetAside) hears of it. A marker that is a link, a second name of another file or no
+// regular file is moved into the set-aside folder whole, and the table goes on without one.
 //
 // Not thread-safe: one object belongs to one server.
 

@@ -3,8 +3,8 @@
 #include "platform/dbf/workfiles.h"
 
 #include "platform/dbf/dberror.h"
-#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/tablefiles.h"
+#include "platform/folder/setaside.h"
 
 #include <cerrno>
 #include <chrono>
@@ -44,7 +44,7 @@ void setAsideStranger(FileSystem& fs, const std::string& path, const std::string
     if (movedTo.empty())
         throw IoError(EEXIST, "remove", path,
                       "remove " + path + ": cannot be moved out of the way");
-    if (dbSettings().setAsideNotice) dbSettings().setAsideNotice({path, movedTo, what});
+    os::tellSetAside({path, movedTo, what});
 }
 
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {

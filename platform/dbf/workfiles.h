@@ -31,15 +31,15 @@ std::vector<std::string> workFilesOf(const std::string& tablePath, const std::st
 bool isPlanted(FileSystem& fs, const std::string& path);
 
 // Moves what stands at path, and is no file the engine would open or write there, into its
-// folder's set-aside folder and tells dbSettings()'s setAsideNotice, with `what` saying what it
-// was; throws IoError when it cannot be moved.
+// folder's set-aside folder and tells the set-aside listener (os::tellSetAside), with `what`
+// saying what it was; throws IoError when it cannot be moved.
 void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what);
 
 // Removes those that exist, the last first: a table's work file goes after its memo file's, so
 // that a memo work file without its table's tells that the table was put in place
 // (memoLeftBehind). What stands at a work name and is no plain file (a link, a FIFO, a second
-// name of another file) is no work file of ours: it is set aside and told (dbSettings()'s
-// setAsideNotice). False when one of them stays (open elsewhere, or not removable).
+// name of another file) is no work file of ours: it is set aside and told
+// (os::tellSetAside). False when one of them stays (open elsewhere, or not removable).
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths);
 
 // The new memo file that a replacement under `slot` left beside the table when it died between

@@ -15,6 +15,10 @@
 //     without following a link.
 //   - A move never replaces another entry (moveInto picks a free name); rename replaces the
 //     target entry itself, a link there included, never what a link leads to.
+//   - A file the program owns under a fixed name (a help page, a counter, a template) is written
+//     whole with writeOwn: whatever else stands at the name is set aside and told first.
+//   - A folder the program makes for its own work is made fresh (createFolder) and removed with
+//     everything in it through its handle (removeFolder), never by a name or a pattern.
 //
 // Every call that fails says why in an EntryProblem and the system's error number; entryRefusal
 // gives the German words for a message box.
@@ -22,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +70,7 @@ enum class EntryProblem {
     NotRegular,    // a folder, FIFO, device or socket stands there
     SeveralNames,  // a regular file that has another name as well (a hard link)
     Exists,        // create: the name is taken
+    TooLarge,      // readAll: the file holds more than the reader takes
     System,        // another failure of the system, in error
 };
 
@@ -73,6 +79,14 @@ struct OpenedEntry {
     EntryProblem problem = EntryProblem::None;
     int error = 0;  // the system's error number, where it gave one
     explicit operator bool() const { return file.valid(); }
+};
+
+// The bytes of a whole file, or why they were not read.
+struct ReadEntry {
+    std::string bytes;
+    EntryProblem problem = EntryProblem::None;
+    int error = 0;
+    explicit operator bool() const { return problem == EntryProblem::None; }
 };
 
 // The German words for why the entry at path was not opened ("" when it was).
@@ -119,6 +133,34 @@ public:
     OpenedEntry openForWriting(std::string_view name) const;
     // A new file under a name that is free (Exists otherwise), to read and write.
     OpenedEntry create(std::string_view name, mode_t mode = 0666) const;
+    // The bytes of the regular file `name` of one name, opened as openForReading opens it, and
+    // never more than `limit` of them: a larger file is refused whole (TooLarge), also one that
+    // grows past the limit while it is read. Nothing is read from anything else at the name.
+    // severalNames: a regular file with another name as well is read too (a settings file a
+    // restore keeps a second name of while it puts the new one in place).
+    ReadEntry readAll(std::string_view name, std::size_t limit, bool severalNames = false) const;
+    // Writes the file `name` the program owns in this folder (a help page, a counter, a
+    // template, a data file it hands to another program) with bytes: whatever else stands at
+    // the name (a symbolic link, a FIFO, a socket, a folder, a second name of another file) is
+    // set aside (setAsideTold) first; then the bytes are written under a fresh scratch name,
+    // synced and renamed into place. Nothing at the name is ever written or read through. A
+    // regular file of one name there is replaced and keeps its permission bits; a new one gets
+    // `mode` (less the umask). A failure leaves the name as it was, or set aside; why says why
+    // in German.
+    bool writeOwn(std::string_view name, std::string_view bytes, std::string* why = nullptr,
+                  mode_t mode = 0666) const;
+
+    // A new folder directly inside this one under a name nothing stands at, held open, for the
+    // program's own work; nothing when the name is taken (errno EEXIST) or the folder cannot be
+    // made (why says why in German).
+    std::optional<Folder> createFolder(std::string_view name, mode_t mode = 0700,
+                                       std::string* why = nullptr) const;
+    // Removes the folder `made`, held open and standing here as `name`, with everything in it:
+    // every entry at any depth is removed through the descriptor of the folder it stands in, a
+    // link as itself, a folder below entered without following a link; `name` itself goes last
+    // and only while it still is the folder `made`. Nothing is chosen by a pattern of names and
+    // nothing outside `made` is touched. False when something stays (why names it in German).
+    bool removeFolder(std::string_view name, const Folder& made, std::string* why = nullptr) const;
 
     // Renames the entry `from` of this folder to `to` of the other folder (or this one),
     // replacing the entry there (a link there is replaced itself); false when it could not.
@@ -136,6 +178,9 @@ public:
     // name, beside its place as "<name>.beiseitegelegt" (or with ".1", ".2", …). Returns the
     // path it got, "" when it could not be moved.
     std::string setAside(std::string_view name) const;
+    // The same, and the one listener of setaside.h is told what stood at the name and where it
+    // lies now. Returns the path it got, "" when it could not be moved (nothing told then).
+    std::string setAsideTold(std::string_view name) const;
     // The entry's name, or that name with ".1", ".2", … : the first that names nothing here.
     std::string freeName(std::string_view name) const;
     // Removes the entry (a link as itself, never a folder); false when it could not.
@@ -154,15 +199,18 @@ public:
               std::string* why = nullptr) const;
     // Replaces the entry `name` (or makes it) with bytes: written under a fresh scratch name,
     // synced, then renamed over the entry itself (a link there is replaced, never written
-    // through). A regular file replaced keeps its permission bits. A failure leaves the entry as
-    // it was; why says why in German.
-    bool replaceWith(std::string_view name, std::string_view bytes,
-                     std::string* why = nullptr) const;
+    // through), untold. A regular file replaced keeps its permission bits, a new one gets `mode`
+    // (less the umask). A failure leaves the entry as it was; why says why in German. A file the
+    // program owns goes through writeOwn.
+    bool replaceWith(std::string_view name, std::string_view bytes, std::string* why = nullptr,
+                     mode_t mode = 0666) const;
     // Makes what happened in the folder durable.
     bool sync() const;
 
 private:
     Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    bool removeEntries(int depth, std::string* why) const;
+    OpenedEntry openRegular(std::string_view name, int access, bool oneName) const;
 
     int fd_ = -1;
     std::string path_;

@@ -16,17 +16,6 @@
 namespace os {
 namespace {
 
-struct Fault {
-    bool active = false;
-    WriteStep step = WriteStep::CreateTemporary;
-    int errnum = 0;
-};
-
-Fault& fault() {
-    static Fault f;
-    return f;
-}
-
 std::atomic<unsigned> temporaryCounter{0};
 
 void syncFolder(const std::string& folder) {
@@ -38,21 +27,7 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-ScopedWriteFault::ScopedWriteFault(WriteStep step, int errnum)
-    : hadFault_(fault().active), previousStep_(fault().step), previousErrno_(fault().errnum) {
-    fault() = Fault{true, step, errnum};
-}
-
-ScopedWriteFault::~ScopedWriteFault() {
-    fault() = Fault{hadFault_, previousStep_, previousErrno_};
-}
-
 namespace detail {
-
-int injectedFault(WriteStep step) {
-    const Fault& f = fault();
-    return f.active && f.step == step ? f.errnum : 0;
-}
 
 ReplacementFile::ReplacementFile(std::string target, int mode)
     : target_(std::move(target)), mode_(mode) {}

@@ -6,10 +6,17 @@
 // it in place of the target, in one step. Whatever fails on the way, the target keeps its old
 // content and the temporary file is removed. Readers therefore see the old file or the new one,
 // never a mixture, also when the program or the machine stops in the middle.
+//
+// Not for new code: this writes by path and follows a link at its target by design. Every file
+// act goes through the folder held open (os::Folder::writeOwn, platform/folder/folder.h); only
+// the callers tools/file-access-allowed.txt lists as not yet converted still use it, and it goes
+// with the last of them.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/folder/writefault.h"
 
 namespace os {
 
@@ -20,24 +27,8 @@ namespace os {
 // "Die Datei '<path>' konnte nicht geschrieben werden".
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string_view what = {});
 
-// The steps of a replacement, for fault injection in tests.
-enum class WriteStep { CreateTemporary, WriteData, Sync, Rename };
-
-// While alive, every replacement (writeFileAtomically, copyFile, the profile writes) fails at
-// the given step with the given errno, as a full disk or a read-only folder would make it fail.
-// Tests only; not for use by the program.
-class ScopedWriteFault {
-public:
-    explicit ScopedWriteFault(WriteStep step, int errnum);
-    ~ScopedWriteFault();
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-
-private:
-    bool hadFault_;
-    WriteStep previousStep_;
-    int previousErrno_;
-};
+// The test faults of every file written whole (ScopedWriteFault) are the folder level's:
+// platform/folder/writefault.h.
 
 namespace detail {
 
@@ -76,9 +67,6 @@ private:
     unsigned ownerGid_ = 0;
     int error_ = 0;
 };
-
-// The fault a ScopedWriteFault asks for at this step, or 0.
-int injectedFault(WriteStep step);
 
 }  // namespace detail
 }  // namespace os

@@ -16,7 +16,7 @@
 #include "framework/inifile.h"
 #include "main/backup/backuptarget.h"
 #include "main/backup/dlgbackup.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"

@@ -25,6 +25,8 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
+#include "platform/folder/folder.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -86,8 +88,6 @@ TEST_P(ReadFormats, GivesTheFormatsOfTheFile) {
     auto d = read(doc(c.body));
     EXPECT_EQ(dump(*d), c.expected) << c.body;
 }
-
-const char* const P = "P a1 l0.00 r0.00 fi0.00 sb0.00 sa0.00\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rtf, ReadFormats,
@@ -419,9 +419,11 @@ TEST(RtfRead, ThinTableBordersAreDrawn) {
     for (const int width : {1, 5, 10, 15}) {
         SCOPED_TRACE(width);
         const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
-        auto d =
-            read(doc("\\trowd\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border +
-                     "\\clbrdrr" + border + "\\cellx1500\\pard\\intbl\\cell\\row\\pard\\par"));
+        std::string body = "\\trowd";
+        for (const char* edge : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
+            body.append(edge).append(border);
+        body += "\\cellx1500\\pard\\intbl\\cell\\row\\pard\\par";
+        auto d = read(doc(body));
         QTextTable* t = firstTable(*d);
         ASSERT_NE(t, nullptr);
         EXPECT_GE(t->format().border(), 1.0);
@@ -637,6 +639,27 @@ TEST(RtfRead, Files) {
     }
     EXPECT_FALSE(rtf::readRtfFile(dir.file("text.rtf"), d, &error));
     EXPECT_NE(error.find("kein RTF-Dokument"), std::string::npos);
+}
+
+// A letter read through its folder held open: a link, a second name, a FIFO, a socket or a
+// folder at its name is refused in words, never read through or waited on.
+TEST(RtfRead, APlantedEntryAtALettersNameIsRefusedInWords) {
+    const testsupport::ScratchFolder dir("rtf");
+    const testsupport::ScratchFolder outsideFolder("outside");
+    const testsupport::Outside outside(outsideFolder.path());
+    const std::optional<os::Folder> folder = os::Folder::open(dir.string());
+    ASSERT_TRUE(folder);
+    for (const testsupport::PlantedKind kind : testsupport::kEveryPlantedKind) {
+        SCOPED_TRACE(testsupport::plantedKindName(kind));
+        const std::string name = "Brief" + std::to_string(static_cast<int>(kind)) + ".rtf";
+        testsupport::plant(kind, dir.path() / name, outside);
+        QTextDocument d;
+        std::string error;
+        EXPECT_FALSE(rtf::readRtfFile(*folder, name, d, &error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_TRUE(d.isEmpty());
+    }
+    EXPECT_TRUE(outside.unchanged());
 }
 
 }  // namespace
