@@ -137,14 +137,14 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
         std::set<std::u32string> memoless;
         for (const detail::OddEntry& entry : odd)
             if (os::matchesMask(entry.name, "*.DBT"))
-                memoless.insert(os::detail::foldedName(stemOf(entry.name)));
+                memoless.insert(os::foldedName(stemOf(entry.name)));
         for (const std::string& name : names) {
             if (std::string why = strayTable(ctx, from, name, beside); !why.empty()) {
                 notes.push_back(std::move(why));
                 continue;
             }
             if (os::matchesMask(name, "*.DBF") &&
-                memoless.contains(os::detail::foldedName(stemOf(name)))) {
+                memoless.contains(os::foldedName(stemOf(name)))) {
                 notes.push_back(detail::failureText(
                     os::joinOnDisk(from, name),
                     "An der Stelle ihrer Memodatei steht keine gewöhnliche Datei (siehe dort); die "

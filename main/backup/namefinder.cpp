@@ -20,7 +20,7 @@ const NameFinder::Listing& NameFinder::listingOf(const std::string& folder) {
     // The folder as the path leads there, links on the way included: a lookup, nothing written.
     if (const std::optional<os::Folder> opened = os::Folder::openFollowing(folder)) {
         for (std::string& name : opened->list()) {
-            const std::u32string key = os::detail::foldedName(name);
+            const std::u32string key = os::foldedName(name);
             const auto [at, added] = listing.folded.emplace(key, name);
             if (!added && name < at->second) at->second = name;
             listing.names.insert(std::move(name));
@@ -36,7 +36,7 @@ std::string NameFinder::found(const std::string& absolute) {
         if (searching) {
             const Listing& listing = listingOf(at);
             if (!listing.names.contains(part)) {
-                const auto match = listing.folded.find(os::detail::foldedName(part));
+                const auto match = listing.folded.find(os::foldedName(part));
                 searching = match != listing.folded.end();
                 at = os::joinOnDisk(at, searching ? match->second : part);
                 continue;

@@ -119,7 +119,7 @@ private:
         Listing listing;
         if (const std::optional<os::Folder> opened = os::Folder::openFollowing(folder)) {
             for (std::string& name : opened->list()) {
-                listing.folded[os::detail::foldedName(name)].push_back(name);
+                listing.folded[os::foldedName(name)].push_back(name);
                 listing.names.insert(std::move(name));
             }
         }
@@ -134,7 +134,7 @@ private:
                          const std::string& name) {
         const Listing& there = namesIn(live);
         if (there.names.contains(name)) return name;
-        const std::u32string key = os::detail::foldedName(name);
+        const std::u32string key = os::foldedName(name);
         const Listing& backup = namesIn(from);
         if (const auto same = backup.folded.find(key);
             same != backup.folded.end() && same->second.size() > 1)
@@ -226,7 +226,7 @@ private:
         // Each registered path once, folded as names are compared ignoring case.
         std::set<std::u32string> registered;
         for (const std::string& stored : registeredDocuments(weekday_))
-            registered.insert(os::detail::foldedName(collapsedPath(stored)));
+            registered.insert(os::foldedName(collapsedPath(stored)));
         const fw::ConfirmedPlaces confirmed(ctx_.office().tableFolders());
         DocumentPlaces places(ctx_, os::parentFolder(weekday_));
         for (const std::string& file : files) {
@@ -240,7 +240,7 @@ private:
                 continue;
             }
             const std::string document = "/" + file;
-            if (!registered.contains(os::detail::foldedName(document))) {
+            if (!registered.contains(os::foldedName(document))) {
                 list_.refusals.push_back(
                     failureText(source, "Kein Register der Sicherung nennt dieses Dokument" +
                                             std::string(kNotRestored)));

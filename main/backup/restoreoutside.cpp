@@ -77,7 +77,7 @@ class DeclinedPlaces {
 public:
     DeclinedPlaces(const std::vector<std::string>& places, NameFinder& finder) : finder_(finder) {
         for (const std::string& place : places) {
-            spelt_.insert(os::detail::foldedName(spelt(place)));
+            spelt_.insert(os::foldedName(spelt(place)));
             real_.insert(realPathOf(place));
         }
     }
@@ -88,7 +88,7 @@ public:
         std::string path = os::nativePath(ablage);
         if (!os::isAbsolute(path)) path = os::joinOnDisk(textsFolder, path);
         path = spelt(path);
-        return spelt_.contains(os::detail::foldedName(path)) ||
+        return spelt_.contains(os::foldedName(path)) ||
                real_.contains(finder_.real(finder_.found(path)));
     }
 
