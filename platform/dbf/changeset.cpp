@@ -86,7 +86,7 @@ int folderNumber(const ChangeGroup& group, const std::string& tablePath) {
     return -1;
 }
 
-std::string quoted(const std::string& name) {
+std::string inQuotes(const std::string& name) {
     return "„" + name + "“";
 }
 
@@ -140,16 +140,24 @@ void releaseGate(std::unique_ptr<File>& gate) {
     gate.reset();
 }
 
-// Takes back what the journal says the change wrote, table by table, the last enrolled first,
-// through table servers: each record overwritten gets its old bytes again, each appended one is
-// marked deleted, unless another writer changed it since. False when a table could not be opened
-// or a record not written (reason says why): the journal stays for the next try.
+// Takes back what the journal says the change wrote, through table servers: every table it names
+// is opened first (with the indexes the change kept up to date), and only when all of them open
+// is anything written; then, the last joined first, each record overwritten gets its old bytes
+// again and each appended one is marked deleted, unless another writer changed it since. False
+// when a table could not be opened (nothing written) or a record not written back (reason says
+// why): the journal stays for the next try, which finds what was written back as before.
 bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJournal& journal,
                      const detail::UndoJournal::Contents& contents, std::string& reason) {
     const std::vector<std::string> folders = group.folders();
     QuietTakeBack quiet;
     bool all = true;
     try {
+        struct Opened {
+            int number;
+            std::string name;
+            std::unique_ptr<DbServer> server;
+        };
+        std::vector<Opened> opened;
         for (auto table = contents.tables.rbegin(); table != contents.tables.rend(); ++table) {
             const std::string& name = table->second.name;
             const std::string folder = folders[std::size_t(table->second.folder)];
@@ -158,32 +166,33 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
             if (first == contents.records.end() || first->first.first != table->first) continue;
             // A table gone since has nothing left to take back.
             if (!fs.exists(path)) continue;
-            DbServer server(&fs);
-            detail::ChangeAccess::settlesNoChanges(server);
-            if (!server.open(path, /*shared=*/true)) {
-                reason = "die Tabelle " + quoted(name) + " lässt sich nicht öffnen (" +
+            auto server = std::make_unique<DbServer>(&fs);
+            detail::ChangeAccess::settlesNoChanges(*server);
+            if (!server->open(path, /*shared=*/true)) {
+                reason = "die Tabelle " + inQuotes(name) + " lässt sich nicht öffnen (" +
                          quiet.last() + ")";
-                all = false;
-                continue;
+                return false;
             }
-            // The indexes the change's server kept up to date follow the records written back.
             for (const std::string& index : table->second.indexes)
-                server.setIndex(fs.resolve(os::joinOnDisk(folder, index)));
-            for (auto it = first; it != contents.records.end() && it->first.first == table->first;
-                 ++it) {
+                server->setIndex(fs.resolve(os::joinOnDisk(folder, index)));
+            opened.push_back({table->first, name, std::move(server)});
+        }
+        for (Opened& table : opened) {
+            for (auto it = contents.records.lower_bound({table.number, 0});
+                 it != contents.records.end() && it->first.first == table.number; ++it) {
                 const detail::UndoJournal::Record& record = it->second;
                 std::vector<std::uint8_t> before;
                 if (!record.appended) before = journal.before(record);
-                if (!detail::ChangeAccess::takeBack(server, it->first.second,
+                if (!detail::ChangeAccess::takeBack(*table.server, it->first.second,
                                                     record.appended ? nullptr : &before,
                                                     record.written)) {
                     reason = "Satz " + std::to_string(it->first.second) + " der Tabelle " +
-                             quoted(name) + " lässt sich nicht zurückschreiben (" + quiet.last() +
-                             ")";
+                             inQuotes(table.name) + " lässt sich nicht zurückschreiben (" +
+                             quiet.last() + ")";
                     all = false;
                 }
             }
-            if (!server.close()) all = false;
+            if (!table.server->close()) all = false;
         }
     } catch (const rt::AbortError&) {
         reason = quiet.last();
@@ -249,7 +258,7 @@ std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
 
 std::string changeGateBusyText(const ChangeGroup& group) {
     return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu " +
-           quoted(nameOfPath(group.anchor)) +
+           inQuotes(nameOfPath(group.anchor)) +
            " gespeichert, länger als gewöhnlich. Bitte versuchen Sie es in einem Augenblick "
            "noch einmal.";
 }
@@ -277,7 +286,7 @@ ChangeBegin ChangeSet::begin() {
     try {
         gate_ = openGate(fs(), group_, /*exclusive=*/true);
         if (!gate_) {
-            reason_ = "die Tabelle " + quoted(nameOfPath(group_.anchor)) + " fehlt";
+            reason_ = "die Tabelle " + inQuotes(nameOfPath(group_.anchor)) + " fehlt";
             return ChangeBegin::Failed;
         }
         if (!detail::waitFor([&] { return gate_->tryLock(L::kChangeGateOffset, 1, true); },
@@ -501,7 +510,7 @@ ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
             std::string why;
             if (!settleChange(group, &fs, &why)) {
                 text_ = "Eine unterbrochene Speicherung in den Tabellen zu " +
-                        quoted(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
+                        inQuotes(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
                         (why.empty() ? "" : ": " + why) +
                         ". Bitte versuchen Sie es in einem Augenblick noch einmal.";
                 return;
@@ -509,7 +518,7 @@ ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
         }
     } catch (const IoError& e) {
         gate_.reset();
-        text_ = std::string("Die Tabellen zu ") + quoted(nameOfPath(group.anchor)) +
+        text_ = std::string("Die Tabellen zu ") + inQuotes(nameOfPath(group.anchor)) +
                 " lassen sich nicht lesen: " + e.what();
         return;
     }

@@ -225,6 +225,8 @@ UndoJournal::Contents UndoJournal::read(std::size_t folderCount) {
         contents.foreign = "eine Rücknahmeliste, größer als jede, die das Programm schreibt";
         return contents;
     }
+    // A journal without its whole head was made by a change killed before it noted anything.
+    if (size < L::kUndoHeadSize) return contents;
     Window window(*file_);
     const std::uint8_t* head = window.at(0, L::kUndoHeadSize);
     if (head == nullptr || std::memcmp(head, L::kUndoMagic, sizeof L::kUndoMagic) != 0) {

@@ -238,6 +238,11 @@ TEST(ChangeSet, AChangeKilledAtAnyWriteIsAllThereOrNoneOfItForTheNextOneInEveryT
     ASSERT_NE(before, after);
     EXPECT_EQ(after[0].at(1)[1], amountText(37.0));
 
+    // Nothing the change left is taken for something else's and set aside.
+    std::vector<std::string> setAside;
+    dbf::dbSettings().setAsideNotice = [&](const dbf::SetAsideNotice& n) {
+        setAside.push_back(n.path + ": " + n.why);
+    };
     int killed = 0;
     int mixed = 0;  // kills that left the tables neither before nor after until the next one came
     bool committed = false;
@@ -260,6 +265,7 @@ TEST(ChangeSet, AChangeKilledAtAnyWriteIsAllThereOrNoneOfItForTheNextOneInEveryT
         EXPECT_EQ(office.indexProblems(), "");
         EXPECT_FALSE(office.journalThere());
     }
+    EXPECT_EQ(setAside, std::vector<std::string>{});
     EXPECT_TRUE(committed);
     EXPECT_GT(killed, 10);
     EXPECT_GT(mixed, 3) << "the kills should leave tables half changed for the next one to mend";
@@ -504,7 +510,7 @@ TEST(ChangeSet, AJournalThatIsNoneOfTheChangesIsSetAsideWithNothingItSaysDone) {
         {"a file that is no table", forged(0, "Zeilen.ntx"), "keine des Programms"},
         {"another head",
          [](const ChangeOffice&, const std::string& journal) {
-             std::ofstream(journal) << "irgendein Text, keine Liste";
+             std::ofstream(journal) << "Irgendein Text an ihrer Stelle, länger als ihr Kopf";
          },
          "keine Rücknahmeliste"},
         {"a file larger than any journal",
