@@ -29,7 +29,7 @@
 // A settlement's booking is no other allocation: a line booked since it was read may carry other
 // amounts, and the save neither writes it nor counts it as changed.
 //
-// From the voucher's lock to the voucher's new amounts the save is one change of the commission
+// From before the voucher's lock to its new amounts the save is one change of the commission
 // tables (framework/changegroups.h): it holds their gate, so that no other workstation reads a
 // line whose voucher does not count it yet, and a kill at any write leaves every table as before
 // or as after once the next one takes the gate, opens one of them or starts. A line another user
@@ -233,19 +233,20 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     }
     if (!unavailable_.empty()) return SaveOutcome::NotOpened;
 
+    // One change from here to the voucher's new amounts (see above); what it reads it reads as
+    // no other change leaves it half written. The gate comes before the voucher's lock: a change
+    // a killed writer left, which the gate's taking takes back, may have to write the voucher.
+    dbf::ChangeSet change(fw::commissionChanges(programFolder, dataFolder));
+    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
+        changeRefusal_ = begun == dbf::ChangeBegin::Busy ? change.busyText() : kChangeNotBegun;
+        return SaveOutcome::NotWritten;
+    }
     // Another save of this voucher runs from its lock to the voucher's new amounts: one at a
     // time, and each finds the lines the other left.
     const HeldRecord voucherLock(vouchers, voucherRecord);
     if (!voucherLock.held()) return SaveOutcome::VoucherLocked;
     if (vouchers.deleted() || std::uint32_t(wholeNumber(vouchers.fieldGet("BelegID"))) != belegId_)
         return SaveOutcome::VoucherMissing;
-    // One change from here to the voucher's new amounts (see above); what it reads it reads as
-    // no other change leaves it half written.
-    dbf::ChangeSet change(fw::commissionChanges(programFolder, dataFolder));
-    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
-        changeRefusal_ = begun == dbf::ChangeBegin::Busy ? change.busyText() : kChangeNotBegun;
-        return SaveOutcome::NotWritten;
-    }
     for (dbf::DbServer* table : {&lines, &vouchers, &contracts, &scheme}) {
         if (!change.enrol(*table)) {
             changeRefusal_ = kChangeNotBegun;

@@ -68,8 +68,9 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
         }
     }
 
-    // The gate before the locks (an allocation takes its voucher's lock first, then the gate):
-    // no two changes wait for each other.
+    // The gate before the locks, as an allocation takes it before its voucher's lock: no two
+    // changes wait for each other, and a killed writer's change that the gate's taking takes
+    // back finds no record locked here.
     dbf::ChangeSet change(group);
     if (change.begin() != dbf::ChangeBegin::Ready) {
         result.outcome = BookingResult::Outcome::Locked;
