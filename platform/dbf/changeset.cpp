@@ -160,7 +160,7 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
         std::vector<Opened> opened;
         for (auto table = contents.tables.rbegin(); table != contents.tables.rend(); ++table) {
             const std::string& name = table->second.name;
-            const std::string folder = folders[std::size_t(table->second.folder)];
+            const std::string& folder = folders[std::size_t(table->second.folder)];
             const std::string path = fs.resolve(os::joinOnDisk(folder, name));
             const auto first = contents.records.lower_bound({table->first, 0});
             if (first == contents.records.end() || first->first.first != table->first) continue;

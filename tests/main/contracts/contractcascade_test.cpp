@@ -54,7 +54,7 @@ protected:
     // The first contract of the data that has the property.
     testdata::Contract first(const std::function<bool(const testdata::Contract&)>& pred) {
         for (int i = 0; i < spec_.contracts; ++i) {
-            const testdata::Contract c = testdata::contractAt(i, spec_);
+            testdata::Contract c = testdata::contractAt(i, spec_);
             if (pred(c)) return c;
         }
         ADD_FAILURE() << "no such contract in the data";

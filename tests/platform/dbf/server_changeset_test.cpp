@@ -113,7 +113,7 @@ struct ChangeOffice {
         std::string problems;
         for (const std::string& table : {vouchers, lines, contracts})
             for (const std::string& p : dbf::validateTable(table, {indexOf(table)}))
-                problems += table + ": " + p + "\n";
+                problems.append(table).append(": ").append(p).append("\n");
         return problems;
     }
     bool journalThere() const { return fsys::exists(dir.path() / "Prov/Belege.dbu"); }
