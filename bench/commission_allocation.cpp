@@ -8,6 +8,8 @@
 //   save_new           saving: one new line per allocated contract, contracts and scheme
 //   load_allocated     reading again, now every candidate comes from its line
 //   save_again         saving again: every line updated in place
+//   save_taken_back    every contract taken back out of the allocation and saved: every line
+//                      deleted, the voucher's amounts back to nothing
 // The steps after the build run in a process of their own, started as the launcher starts the
 // program; GLIBC_TUNABLES=glibc.malloc.hugetlb=0 measures them with a heap in ordinary pages.
 
@@ -124,8 +126,18 @@ int measure(const std::string& folder) {
     allocation.ZUORDNUNGSPEICHERN(folder, data, vouchers, lines, 0.0);
     bench::line("save_again", bench::since(start));
 
-    std::fprintf(stderr, "%lld contracts allocated\n",
-                 static_cast<long long>(allocation.allocatedTotals().count));
+    const std::int64_t allocated = allocation.allocatedTotals().count;
+    grid::ArrayServer& taken = *allocation.OSRVERL();
+    while (taken.goTop() && !taken.eof()) {
+        taken.fieldPut("ZuOrdErl", rt::Value(false));
+        if (allocation.takeOver(taken, "ZuOrdErl", rt::Value(false)) != prov::EditOutcome::Moved)
+            break;
+    }
+    start = bench::Clock::now();
+    allocation.ZUORDNUNGSPEICHERN(folder, data, vouchers, lines, 0.0);
+    bench::line("save_taken_back", bench::since(start));
+
+    std::fprintf(stderr, "%lld contracts allocated\n", static_cast<long long>(allocated));
     lines.close();
     vouchers.close();
     return 0;

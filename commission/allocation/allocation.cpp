@@ -16,6 +16,8 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
+#include "framework/changegroups.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/codepage.h"
@@ -235,6 +237,7 @@ std::vector<std::string> ALLOCATION::activeStates(dbf::DbServer& filterTable) {
 bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std::string& dataFolder,
                                     dbf::DbServer& lines, const AllocationProgress& progress) {
     // Every table first: one that cannot be opened leaves the rows read before as they are.
+    changeRefusal_.clear();
     dbf::DbServer contracts, scheme, agreements, links;
     unavailable_ = openContractTable(contracts, programFolder);
     const std::pair<bool, const char*> opened[] = {
@@ -246,6 +249,14 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         if (!ok && unavailable_.empty()) unavailable_ = table;
     }
     if (!unavailable_.empty()) return false;
+    // The voucher's lines as no save of another workstation leaves them half written: read
+    // under the commission tables' gate, which a save holds while it writes them.
+    std::optional<dbf::ChangeGateRead> gate;
+    gate.emplace(fw::commissionChanges(programFolder, dataFolder));
+    if (!gate->held()) {
+        changeRefusal_ = gate->text();
+        return false;
+    }
 
     openTotals_ = {};
     allocatedTotals_ = {};
@@ -334,6 +345,7 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
         allocatedRows.push_back(std::move(row));
     }
     lines.readAhead({});
+    gate.reset();
     std::sort(contractsWithLine.begin(), contractsWithLine.end());
 
     std::vector<int> contractPos(fields.size(), 0);

@@ -118,6 +118,10 @@ enum class SaveOutcome {
     // came in otherwise (new premiums taken, a row taken back, another workstation's lines read
     // again beside one's own).
     OverAllocated,
+    // The save could not be one change (another workstation's change of the vouchers kept their
+    // tables longer than the wait, or the voucher's new amounts could not be written, which
+    // takes back what the save had written): nothing was written; changeRefusal says why.
+    NotWritten,
 };
 
 // A line of a voucher as an allocation sees it: what tells whether someone else changed it.
@@ -302,8 +306,12 @@ public:
     // (SaveOutcome::FiguresDisagree).
     const std::vector<FigureConflict>& figureConflicts() const { return conflicts_; }
     // The tables into which the last save could not write everything besides the lines
-    // (Vertrag.dbf, TabSchem.dbf, ProvGB.dbf), each once.
+    // (Vertrag.dbf, TabSchem.dbf), each once.
     const std::vector<std::string>& tablesNotWritten() const { return notWritten_; }
+    // Why the last save wrote nothing (SaveOutcome::NotWritten), or why the last load read
+    // nothing although every table opened (another workstation's save kept the voucher's lines
+    // longer than the wait), in German; "" otherwise.
+    const std::string& changeRefusal() const { return changeRefusal_; }
 
     // The allocated rows whose typed percentages the save would write into the scheme: those
     // changed in the window that are ordinary rates (see the top of this file).
@@ -518,6 +526,7 @@ private:
     std::vector<PremiumChange> premiumsChanged_;
     std::vector<FigureConflict> conflicts_;
     std::string unavailable_;
+    std::string changeRefusal_;
     bool schemeWriteBack_ = true;
     bool busy_ = false;
 };

@@ -27,10 +27,17 @@
 //     allocation rule
 //
 // A settlement's booking is no other allocation: a line booked since it was read may carry other
-// amounts, and the save neither writes it nor counts it as changed. There is no transaction: what
-// was written before a failure stays written, and each row remembers what it wrote (its line, its
-// values), so that the window can keep the allocation open and save again: the second save updates
-// the lines the first appended instead of appending them twice.
+// amounts, and the save neither writes it nor counts it as changed.
+//
+// From before the voucher's lock to its new amounts the save is one change of the commission
+// tables (framework/changegroups.h): it holds their gate, so that no other workstation reads a
+// line whose voucher does not count it yet, and a kill at any write leaves every table as before
+// or as after once the next one takes the gate, opens one of them or starts. A line another user
+// holds, a contract or scheme row that cannot be written is left out and named, and the voucher
+// counts the lines as they then are; a voucher whose new amounts cannot be written takes the whole
+// save back. Each row remembers what it wrote (its line, its values), so that the window can keep
+// the allocation open and save again: the second save updates the lines the first appended
+// instead of appending them twice.
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +50,9 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
+#include "framework/changegroups.h"
 #include "framework/premiumblock.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
@@ -63,6 +72,10 @@ constexpr const char* kLineFields[] = {
 std::int64_t wholeNumber(const rt::Value& value) {
     return std::llround(value.asNumber());
 }
+
+constexpr const char* kChangeNotBegun =
+    "Die Tabellen der Provisionsabrechnung lassen sich gerade nicht für eine Speicherung "
+    "vorbereiten (die Datei ProvGB.dbu im Datenverzeichnis).";
 
 bool isBooked(dbf::DbServer& lines) {
     return lines.fieldGet("AbrechID").asNumber() > 0;
@@ -203,6 +216,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
                                            const AllocationProgress& progress) {
     linesNotSaved_ = 0;
     notWritten_.clear();
+    changeRefusal_.clear();
     premiumsChanged_.clear();
     conflicts_.clear();
     unavailable_.clear();
@@ -220,12 +234,26 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     }
     if (!unavailable_.empty()) return SaveOutcome::NotOpened;
 
+    // One change from here to the voucher's new amounts (see above); what it reads it reads as
+    // no other change leaves it half written. The gate comes before the voucher's lock: a change
+    // a killed writer left, which the gate's taking takes back, may have to write the voucher.
+    dbf::ChangeSet change(fw::commissionChanges(programFolder, dataFolder));
+    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
+        changeRefusal_ = begun == dbf::ChangeBegin::Busy ? change.busyText() : kChangeNotBegun;
+        return SaveOutcome::NotWritten;
+    }
     // Another save of this voucher runs from its lock to the voucher's new amounts: one at a
     // time, and each finds the lines the other left.
     const HeldRecord voucherLock(vouchers, voucherRecord);
     if (!voucherLock.held()) return SaveOutcome::VoucherLocked;
     if (vouchers.deleted() || std::uint32_t(wholeNumber(vouchers.fieldGet("BelegID"))) != belegId_)
         return SaveOutcome::VoucherMissing;
+    for (dbf::DbServer* table : {&lines, &vouchers, &contracts, &scheme}) {
+        if (!change.enrol(*table)) {
+            changeRefusal_ = kChangeNotBegun;
+            return SaveOutcome::NotWritten;
+        }
+    }
     // The lines this save works on must be those the window shows: else it would add a second
     // line for a contract another workstation allocated meanwhile, or take back lines it never
     // saw, and the voucher's amounts would no longer be the sum of its lines.
@@ -293,6 +321,8 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     std::vector<std::pair<int, int>> linePositions;
     for (const char* field : kLineFields)
         linePositions.emplace_back(rows.fieldPos(field), lines.fieldPos(field));
+    // What the rows remember of the lines and the contracts, for a save that is taken back.
+    const std::vector<LoadedRow> loadedBefore = loaded_;
     // One run of writes per table: the pass pays for crash safety once, at its end, instead of
     // once per line, contract and scheme row.
     lines.beginBulk();
@@ -418,7 +448,18 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     for (const auto& [recno, line] : knownLines_) allocatedCents += line.agProvW;
     vouchers.goTo(voucherRecord);
     putAllocationState(vouchers, double(allocatedCents) / 100, tolerance);
-    if (!vouchers.commit()) notWritten("ProvGB.dbf");
+    // A voucher that does not count its lines is never left: without its new amounts the lines
+    // go back too. The commit point makes every table the save wrote its state after.
+    if (!vouchers.commit() || !change.commit()) {
+        change.takeBack();
+        loaded_ = loadedBefore;
+        knownLines_ = readVoucherLines(lines, belegId_);
+        notWritten_.clear();
+        changeRefusal_ =
+            "Die Datei ProvGB.dbf konnte nicht geschrieben werden; alles, was die Zuordnung "
+            "schon geschrieben hatte, wurde zurückgenommen.";
+        return SaveOutcome::NotWritten;
+    }
     return SaveOutcome::Saved;
 }
 

@@ -257,8 +257,7 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
     if (failure_.empty() && !allocation_->VERMITTLERLADEN(folder))
         failure_ = tableRefusalFor(*this, allocation_->unavailableTable());
     buildLayout();
-    if (failure_.empty() && !refreshFilter())
-        failure_ = tableRefusalFor(*this, allocation_->unavailableTable());
+    if (failure_.empty() && !refreshFilter()) failure_ = loadRefusal();
 }
 
 DTAPROVGESELLZUORDNEN::~DTAPROVGESELLZUORDNEN() {
@@ -307,12 +306,17 @@ void DTAPROVGESELLZUORDNEN::REFRESHFOOTER() {
 
 void DTAPROVGESELLZUORDNEN::REFRESHFILTER() {
     if (refreshFilter()) return;
-    std::string table = allocation_ ? allocation_->unavailableTable() : std::string();
-    if (table.empty()) table = filter_ && filter_->used() ? "TabProZ.dbf" : "TabVF.dbf";
     gui::infoBox(this, "Hinweis",
-                 tableRefusalFor(*this, table) +
+                 loadRefusal() +
                      "\r\nDie Verträge werden daher nicht neu eingelesen; die Zuordnung bleibt, "
                      "wie sie ist.");
+}
+
+std::string DTAPROVGESELLZUORDNEN::loadRefusal() const {
+    if (allocation_ && !allocation_->changeRefusal().empty()) return allocation_->changeRefusal();
+    std::string table = allocation_ ? allocation_->unavailableTable() : std::string();
+    if (table.empty()) table = filter_ && filter_->used() ? "TabProZ.dbf" : "TabVF.dbf";
+    return tableRefusalFor(*this, table);
 }
 
 bool DTAPROVGESELLZUORDNEN::refreshFilter() {
@@ -648,6 +652,10 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
                          allocatedAgainst(true) + " nicht mehr übersteigen.");
         return;
     }
+    if (outcome == SaveOutcome::NotWritten) {
+        gui::infoBox(this, "Hinweis", allocation_->changeRefusal() + kNotSaved);
+        return;
+    }
     if (outcome == SaveOutcome::NotOpened) {
         gui::infoBox(this, "Hinweis",
                      tableRefusalFor(*this, allocation_->unavailableTable()) + kNotSaved);
@@ -667,10 +675,7 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
             gui::infoBox(this, "Hinweis",
                          "Die Zuordnung dieses Belegs wurde inzwischen an einem anderen "
                          "Arbeitsplatz gespeichert.\r\n" +
-                             tableRefusalFor(*this, allocation_->unavailableTable().empty()
-                                                        ? "TabProZ.dbf"
-                                                        : allocation_->unavailableTable()) +
-                             kNotSaved);
+                             loadRefusal() + kNotSaved);
             return;
         }
         gui::infoBox(this, "Hinweis",

@@ -107,6 +107,8 @@ private:
     bool refreshFilter();
     // Reads the rows again keeping what was typed (readRows) and shows them; false as readRows.
     bool reloadRows();
+    // Why the last reading of the rows failed, in the words the window shows.
+    std::string loadRefusal() const;
     // Asks whether a contract value typed into the open row (Netto, BewSumme, Zahlweise,
     // Vertrag) goes into the contract too, when it differs from the contract's; "Nein", the
     // default, keeps it in the allocation only. Whether it asked.

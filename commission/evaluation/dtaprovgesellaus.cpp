@@ -11,9 +11,11 @@
 #include "commission/shell/dlglaufzeitbalken.h"
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "framework/aatarvik.h"
+#include "framework/changegroups.h"
 #include "framework/commission/fwctlregistration.h"
 #include "framework/commission/serverobject.h"
 #include "framework/editclasses.h"
@@ -22,6 +24,7 @@
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/colorcondition.h"
@@ -322,6 +325,13 @@ void DTAPROVGESELLAUS::AUSWERTUNG(std::unique_ptr<grid::ArrayServer> table, Shee
     if (!vouchers_) return;
     EvaluationEnd end = EvaluationEnd::NoVouchers;
     {
+        // The vouchers as no change of another workstation leaves them half written.
+        const dbf::ChangeGateRead gate(fw::commissionChanges(programFolder(), dataFolder_));
+        if (!gate.held()) {
+            gui::infoBox(this, "Hinweis",
+                         gate.text() + "\r\nDie Auswertung wurde daher nicht erstellt.");
+            return;
+        }
         ProgressDialog progress(this);
         end = prov::AUSWERTUNG(*vouchers_, selection_, *table, totals_, &progress);
     }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "commission/allocation/allocationgridview.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/rptabrechnunganschreiben.h"
@@ -13,8 +15,10 @@
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescommon.h"
+#include "framework/changegroups.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/colorcondition.h"
@@ -119,6 +123,7 @@ DTAPROVVERMITTLERPA::DTAPROVVERMITTLERPA(gui::Window* owner, std::string dataFol
     fillChoosers();
     recordLayout();
     OFFENEBELEGEAUFNEHMEN();
+    if (closedAtStart_) return;
     OFFENEABRECHNUNGENANZEIGEN();
     if (auto* book = control<gui::PushButton>("PSHBUCHEN")) book->setFocus();
 }
@@ -248,12 +253,25 @@ void DTAPROVVERMITTLERPA::OFFENEBELEGEAUFNEHMEN() {
         bar->show();
     }
     const gui::ScopedWaitCursor wait;
+    // The lines as no change of another workstation leaves them half written (an allocation
+    // whose voucher does not count them yet, a booking half done): read under the commission
+    // tables' gate.
+    std::optional<dbf::ChangeGateRead> gate;
+    gate.emplace(fw::commissionChanges(programFolder_, dataFolder_));
+    if (!gate->held()) {
+        if (bar) bar->ENDDIALOG();
+        gui::infoBox(this, "Hinweis",
+                     gate->text() + "\r\nDie Vermittlerabrechnung ist daher nicht möglich.");
+        closedAtStart_ = true;
+        return;
+    }
     SettlementPass pass = computeOpenSettlements(
         *lines_, *vouchers_, brokers_.accounts, reserveLines_, [&](unsigned read, unsigned all) {
             if (!bar || all == 0) return;
             const int percent = static_cast<int>(100.0 * read / all);
             bar->UPDATE(percent, std::to_string(percent) + "%");
         });
+    gate.reset();
     if (bar) bar->ENDDIALOG();
     if (grid::Browser* browser = BBBELEGE()) browser->Use(static_cast<grid::ArrayServer*>(nullptr));
     openLines_ = std::move(pass.openLines);
@@ -754,8 +772,8 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     BookingResult result;
     {
         const gui::ScopedWaitCursor wait;
-        result =
-            bookSettlement(*settlements_, *lines_, *agreements_, *openLines_, *openSettlements_);
+        result = bookSettlement(fw::commissionChanges(programFolder_, dataFolder_), *settlements_,
+                                *lines_, *agreements_, *openLines_, *openSettlements_);
     }
     // The booked view's filter goes back on the table.
     if (!filteredBroker_.empty()) {

@@ -8,6 +8,7 @@
 
 #include "commission/settlement/settlementcomputation.h"
 #include "commission/shell/tablescommon.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/clock.h"
@@ -51,9 +52,9 @@ std::string settlementKey(const std::string& broker, int number) {
     return rt::alltrim(broker) + digits.substr(digits.size() - 7);
 }
 
-BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
-                             dbf::DbServer& agreements, grid::ArrayServer& openLines,
-                             grid::ArrayServer& openSettlements) {
+BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settlements,
+                             dbf::DbServer& lines, dbf::DbServer& agreements,
+                             grid::ArrayServer& openLines, grid::ArrayServer& openSettlements) {
     BookingResult result;
     const rt::Value brokerValue = openSettlements.fieldGet("Vermittler");
     const std::string broker = rt::alltrim(brokerValue.asString());
@@ -67,11 +68,22 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         }
     }
 
+    // The gate before the locks, as an allocation takes it before its voucher's lock: no two
+    // changes wait for each other, and a killed writer's change that the gate's taking takes
+    // back finds no record locked here.
+    dbf::ChangeSet change(group);
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        result.outcome = BookingResult::Outcome::Locked;
+        return result;
+    }
     BookingLocks locks(settlements, lines, agreements);
     if ((agreementRow != 0 && !agreements.rlock(agreementRow)) || !lines.flock() ||
         !settlements.flock()) {
         result.outcome = BookingResult::Outcome::Locked;
         return result;
+    }
+    for (dbf::DbServer* table : {&settlements, &lines, &agreements}) {
+        if (!change.enrol(*table)) return result;
     }
 
     // The computation is a snapshot taken when the window opened: a line that another
@@ -137,9 +149,10 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     if (agreementRow != 0 && agreements.goTo(agreementRow))
         balance = addAmounts(agreements.fieldGet("StornoKto").asNumber(), reserve);
 
+    // From here on a failure takes back everything the booking wrote (the change's destructor).
     settlements.goBottom();
     if (!settlements.append()) return result;
-    result.record = settlements.recNo();
+    const std::uint32_t settlementRow = settlements.recNo();
     settlements.fieldPut("AbrechID", rt::Value(result.id));
     settlements.fieldPut("AbrNummer", rt::Value(result.number));
     settlements.fieldPut("AbrDatum", rt::Value(today));
@@ -153,17 +166,8 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
     if (settlements.fieldPos("StornoKto") > 0)
         settlements.fieldPut("StornoKto", rt::Value(balance));
     ANWENDERINFO(settlements, "NEU");
-    if (!settlements.commit()) {
-        // No settlement row without its content: the blank row goes again.
-        settlements.deleteRecord();
-        settlements.commit();
-        result.record = 0;
-        return result;
-    }
-
-    openSettlements.fieldPut("AbrechID", rt::Value(result.id));
-    openSettlements.fieldPut("AbrNummer", rt::Value(result.number));
-    openSettlements.fieldPut("AbrDatum", rt::Value(today));
+    // No settlement row without its content: the blank row goes again with the rest.
+    if (!settlements.commit()) return result;
 
     // One run of writes, made durable once at its end.
     lines.beginBulk();
@@ -178,14 +182,24 @@ BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
         ++result.closedLines;
     }
     openLines.goTop();
-    if (!lines.endBulk()) return result;
-    result.reserve = reserve;
+    if (!lines.endBulk()) {
+        result.closedLines = 0;
+        return result;
+    }
 
     if (agreementRow != 0) {
         agreements.goTo(agreementRow);
         agreements.fieldPut("StornoKto", rt::Value(balance));
     }
-    if (!agreements.commit()) return result;
+    if (!agreements.commit() || !change.commit()) {
+        result.closedLines = 0;
+        return result;
+    }
+    result.record = settlementRow;
+    result.reserve = reserve;
+    openSettlements.fieldPut("AbrechID", rt::Value(result.id));
+    openSettlements.fieldPut("AbrNummer", rt::Value(result.number));
+    openSettlements.fieldPut("AbrDatum", rt::Value(today));
     result.outcome = BookingResult::Outcome::Booked;
     return result;
 }

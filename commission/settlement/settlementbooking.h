@@ -11,6 +11,12 @@
 // workstations cannot count the same id or number and no line is left half-closed; when a lock
 // is held elsewhere nothing is written. Nor is anything written when one of the broker's lines
 // was settled elsewhere after the computation: it would be paid twice.
+//
+// The three tables are written as one change of the commission tables (framework/changegroups.h),
+// whose gate the booking takes before its locks: a kill at any write leaves the settlement row,
+// the lines and the broker's balance as before or as after once the next one takes the gate,
+// opens one of them or starts, no other workstation reads them half booked, and a write that
+// fails takes back what the booking had written.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +25,8 @@
 
 namespace dbf {
 class DbServer;
-}
+struct ChangeGroup;
+}  // namespace dbf
 namespace grid {
 class ArrayServer;
 }
@@ -42,13 +49,14 @@ struct BookingResult {
 
 // Books the open settlement on which openSettlements stands (a row of OffeneAbrechnungen) from
 // the rows of openLines (AlleOffenenBelege) of the same broker whose ProvEin is true, and fills
-// AbrechID, AbrNummer and AbrDatum of that row. Id and number are never given twice, also not
-// after settlement rows were removed. The settlement table's filter is taken off for the count
-// and left off; its order is 3 afterwards. The user name of the audit stamps comes from the
-// value store (USERNAME).
-BookingResult bookSettlement(dbf::DbServer& settlements, dbf::DbServer& lines,
-                             dbf::DbServer& agreements, grid::ArrayServer& openLines,
-                             grid::ArrayServer& openSettlements);
+// AbrechID, AbrNummer and AbrDatum of that row once it is booked. Id and number are never given
+// twice, also not after settlement rows were removed. The settlement table's filter is taken off
+// for the count and left off; its order is 3 afterwards. The user name of the audit stamps comes
+// from the value store (USERNAME). group: the commission tables' group of the office; a change of
+// another workstation that keeps its gate longer than the wait makes the booking Locked.
+BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settlements,
+                             dbf::DbServer& lines, dbf::DbServer& agreements,
+                             grid::ArrayServer& openLines, grid::ArrayServer& openSettlements);
 
 // The three sums of a booked settlement's lines.
 struct SettledSums {

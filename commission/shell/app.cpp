@@ -15,6 +15,7 @@
 #include "framework/setasidenotice.h"
 #include "framework/confirmedoffice.h"
 #include "framework/officefolders.h"
+#include "framework/changegroups.h"
 #include "framework/pendingreplacements.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modaldriver.h"
@@ -70,6 +71,10 @@ WINSHELL& APP::startUp() {
     // A table replacement a killed program left half done (a reorganisation, a copy) is
     // settled in every table of the office before anything opens them.
     fw::settlePendingReplacements(office);
+    // So is a save over several tables a killed program left unfinished: every table of its
+    // group as before it. From now on every open of one of those tables for writing looks too.
+    fw::settlePendingChanges(office);
+    dbf::dbSettings().changeGroups = fw::officeChangeGroups(office);
     QDir::setCurrent(QString::fromStdString(programFolder()));
     warnWhenMainProgramMissing();
     provideFirstStartTable();
@@ -112,6 +117,7 @@ void APP::shutDown() {
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
     fw::releaseOffice();
+    dbf::dbSettings().changeGroups.clear();
     AXITGLOBAL();
 }
 

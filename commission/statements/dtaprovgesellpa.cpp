@@ -6,15 +6,18 @@
 
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/dlgsuchenbeleg.h"
 #include "commission/statements/statementsforms.h"
 #include "commission/statements/vouchergrid.h"
+#include "framework/changegroups.h"
 #include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/dateorder.h"
 #include "platform/gui/editrules.h"
@@ -159,7 +162,13 @@ void DTAPROVGESELLPA::REFRESHFOOTER() {
     if (!vouchers_) return;
     grid::Browser* browser = BBBELEGE();
     if (browser != nullptr) browser->SuspendNotification();
-    totals_ = sumVouchers(*vouchers_);
+    {
+        // The vouchers' allocation states and sums as one change of another workstation leaves
+        // them, never half through one.
+        const dbf::ChangeGateRead gate(fw::commissionChanges(programFolder(), dataFolder_));
+        if (!gate.held()) gui::infoBox(this, "Hinweis", gate.text());
+        totals_ = sumVouchers(*vouchers_);
+    }
     vouchers_->goTop();
     if (browser != nullptr) browser->ResetNotification();
     BELEGEANZEIGEN();
@@ -279,21 +288,43 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
     }
     const std::string text = "Provisionsbeleg " + std::to_string(id);
     if (fw::runDialog("DLGLOESCHEN", this, {rt::Value(text)}) == 1) {
-        // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
-        // never here, where other stations hold its record numbers.
-        vouchers_->goTo(record);
-        if (!(vouchers_->deleteRecord() && vouchers_->commit())) {
-            vouchers_->discardChanges();
-            gui::infoBox(this, "Hinweis",
-                         "Der Provisionsbeleg " + std::to_string(id) +
-                             " konnte nicht gelöscht werden:\r\ndie Tabelle ProvGB.dbf ließ "
-                             "sich nicht schreiben.");
-        }
+        deleteVoucher(record, id);
         vouchers_->unlock(record);
         REFRESHBROWSER();
         return;
     }
     vouchers_->unlock(record);
+}
+
+// The voucher goes as a change of the commission tables: under their gate no allocation can
+// give it lines between the look at its lines and its deletion, and a kill leaves it there or
+// gone.
+void DTAPROVGESELLPA::deleteVoucher(std::uint32_t record, std::uint32_t id) {
+    dbf::ChangeSet change(fw::commissionChanges(programFolder(), dataFolder_));
+    if (change.begin() != dbf::ChangeBegin::Ready || !change.enrol(*vouchers_)) {
+        gui::infoBox(this, "Hinweis",
+                     change.busyText() + "\r\nDer Provisionsbeleg " + std::to_string(id) +
+                         " wurde nicht gelöscht.");
+        return;
+    }
+    // The lines again, as the last save before the gate left them.
+    const std::optional<VoucherLines> lines = voucherLines(dataFolder_, id);
+    if (!lines || lines->count > 0) {
+        gui::infoBox(
+            this, "Hinweis",
+            lines ? voucherWithLinesNotice(id, lines->count) : masterTableRefusal("TabProZ.dbf"));
+        return;
+    }
+    // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
+    // never here, where other stations hold its record numbers.
+    vouchers_->goTo(record);
+    if (!(vouchers_->deleteRecord() && vouchers_->commit() && change.commit())) {
+        vouchers_->discardChanges();
+        gui::infoBox(this, "Hinweis",
+                     "Der Provisionsbeleg " + std::to_string(id) +
+                         " konnte nicht gelöscht werden:\r\ndie Tabelle ProvGB.dbf ließ "
+                         "sich nicht schreiben.");
+    }
 }
 
 void DTAPROVGESELLPA::PSHZUORDNEN() {

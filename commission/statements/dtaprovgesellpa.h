@@ -95,6 +95,8 @@ private:
     // Locks the current voucher; says so (with the action's wording) and answers false when
     // another user holds it.
     bool lockCurrent(const char* refusedAction);
+    // Deletes the locked voucher (its record) when it still has no lines.
+    void deleteVoucher(std::uint32_t record, std::uint32_t id);
     void readDateBounds();
     // Applies the filter when a choice differs from the one last applied.
     void filterWhenChanged();

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "framework/changegroups.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -136,11 +138,18 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     outcome.number = takeContractNumber(programFolder);
     if (!outcome.number.taken()) return outcome;
     const int newNumber = outcome.number.number;
+    dbf::ChangeSet change(fw::contractChanges(programFolder));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        outcome.refusal = change.busyText();
+        return outcome;
+    }
+    change.enrol(contracts);
 
     for (const DependentTable& d : dependentTables()) {
         if (!d.copied || !rt::equalsPrefix(line, d.line)) continue;
         dbf::DbServer table;
         if (!openDependent(table, programFolder, d.table)) continue;
+        change.enrol(table);
         std::vector<Row> copies;
         for (std::uint32_t recno : rowsOfContract(table, oldNumber, addressNumber)) {
             table.goTo(recno);
@@ -182,6 +191,7 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
         }
         contracts.goTo(copy);
     }
+    change.commit();
     return outcome;
 }
 
@@ -204,6 +214,13 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     }
     if (target == 0) return outcome;
     outcome.found = true;
+    dbf::ChangeSet change(fw::contractChanges(programFolder));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        outcome.refusal = change.busyText();
+        return outcome;
+    }
+    change.enrol(contracts);
+    change.enrol(claims);
 
     const std::uint32_t former = contracts.recNo();
     contracts.suspendNotification();
@@ -227,12 +244,14 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     claims.resetNotification();
 
     outcome.dependentRows += deleteDependentRows(programFolder, contractNumber, addressNumber,
-                                                 false, outcome.lockedRows);
+                                                 false, outcome.lockedRows, &change);
+    change.commit();
     return outcome;
 }
 
 int deleteDependentRows(const std::string& programFolder, int contractNumber,
-                        const std::string& addressNumber, bool withClaims, int& locked) {
+                        const std::string& addressNumber, bool withClaims, int& locked,
+                        dbf::ChangeSet* change) {
     std::vector<std::string> names;
     if (withClaims) names.push_back("Schaden.dbf");
     for (const DependentTable& d : dependentTables()) {
@@ -242,6 +261,7 @@ int deleteDependentRows(const std::string& programFolder, int contractNumber,
     for (const std::string& name : names) {
         dbf::DbServer table;
         if (!openDependent(table, programFolder, name)) continue;
+        if (change != nullptr) change->enrol(table);
         for (std::uint32_t recno : rowsOfContract(table, contractNumber, addressNumber)) {
             if (deleteChecked(table, recno, contractNumber, locked)) ++deleted;
         }

@@ -19,8 +19,9 @@
 #include "platform/runtime/date.h"
 
 namespace dbf {
+class ChangeSet;
 class DbServer;
-}
+}  // namespace dbf
 
 namespace contracts {
 
@@ -55,9 +56,15 @@ struct CopyOutcome {
     ContractNumber number;  // the new number, or why none was taken
     bool found = false;     // the server stood on the contract to copy
     int dependentRows = 0;  // detail and dependent rows copied
-    bool copied() const { return found && number.taken(); }
+    // Another workstation's save kept the contract tables for the whole wait: nothing was copied
+    // (refusal says so in German).
+    std::string refusal;
+    bool copied() const { return found && number.taken() && refusal.empty(); }
 };
 
+// A copy and a deletion are each one change of the contract tables (framework/changegroups.h):
+// a kill in between leaves the contract and its rows as before or as after.
+//
 // Copies the contract on which the server stands (its V_NR must be oldNumber, else nothing is
 // done) under a new number from the counter: the contract row with every field (notes included)
 // but V_NR, ANGELEGT and GEAENDERT (today), VERTRAG (and for a cover order VERSNR); the line
@@ -72,6 +79,9 @@ struct DeleteOutcome {
     bool deleted = false;   // and deleted
     int dependentRows = 0;  // rows deleted from the dependent tables
     int lockedRows = 0;     // rows left because another workstation held them
+    // Another workstation's save kept the contract tables for the whole wait: nothing was
+    // deleted (refusal says so in German).
+    std::string refusal;
 };
 
 // Deletes the contract with that number and address number: the contract row (the server's
@@ -85,9 +95,11 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
 
 // Deletes every row with the contract number from every dependent table of the program folder
 // (each table once, whatever the line), and with withClaims also from Schaden.dbf there. Rows
-// another workstation holds are left and counted in `locked`. Returns the rows deleted.
+// another workstation holds are left and counted in `locked`. Returns the rows deleted. change:
+// the caller's change, which every table joins before it is written (nullptr: none).
 int deleteDependentRows(const std::string& programFolder, int contractNumber,
-                        const std::string& addressNumber, bool withClaims, int& locked);
+                        const std::string& addressNumber, bool withClaims, int& locked,
+                        dbf::ChangeSet* change = nullptr);
 
 // Deletes the one claim of the contract with that claim number from the claims server.
 // False when it is not there or locked elsewhere.

@@ -119,7 +119,9 @@ void DLGNEUANLEGEN::copy(bool coverOrder) {
         copyContract(contracts_, folder_, oldNumber_,
                      coverOrder ? CopyKind::CoverOrder : CopyKind::OldContract, rt::today());
     if (!outcome.copied()) {
-        gui::infoBox(this, "QUENDOR", contractNumberMessage(outcome.number));
+        gui::infoBox(
+            this, "QUENDOR",
+            outcome.refusal.empty() ? contractNumberMessage(outcome.number) : outcome.refusal);
         endDialog(0);
         return;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/changegroups.h"
 #include "framework/dtaabstract.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcurrency.h"
@@ -14,6 +15,7 @@
 #include "main/customers/lookuplists.h"
 #include "main/shell/iconclasses.h"
 #include "main/shell/serviceregistry.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/dateorder.h"
@@ -292,13 +294,40 @@ void DLGTABVERTRAEGE::PSHOK() {
         }
     }
     if (general_ != nullptr) general_->PSHOK();
-    if (!readOnly_ && general_ != nullptr && general_->hasRow()) {
-        if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer();
-        if (!discarded_) PSHOK2();
-    }
+    if (!readOnly_ && general_ != nullptr && general_->hasRow() && !saveAsOneChange()) return;
     closeDetailTables();
     releaseRow();
     endDialog(1);
+}
+
+// The contract's row, the customer's flags and the line pages' rows go in as one change
+// (framework/changegroups.h): a kill in between leaves them as before or as after once the next
+// one takes the gate, opens one of the tables or starts, and nothing written stays when a write
+// fails. False, the dialog open with what was typed, when the change could not begin.
+bool DLGTABVERTRAEGE::saveAsOneChange() {
+    dbf::ChangeSet change(fw::contractChanges(folders_.programFolder()));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        gui::infoBox(this, "Hinweis",
+                     change.busyText() + "\r\nDer Vertrag wurde noch nicht gespeichert.");
+        return false;
+    }
+    change.enrol(*contracts_);
+    for (gui::Window* page : pages_) {
+        auto* saving = dynamic_cast<LinePageSaveCheck*>(page);
+        if (dbf::DbServer* table = saving != nullptr ? saving->savedTable() : nullptr)
+            change.enrol(*table);
+    }
+    for (const auto* server : {&glass_, &motor_, &household_})
+        if (*server && (*server)->used()) change.enrol(**server);
+    if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer(&change);
+    if (!discarded_) PSHOK2();
+    const bool saved = contracts_->commit() && change.commit();
+    if (!saved) {
+        gui::infoBox(this, "Hinweis",
+                     "Der Vertrag konnte nicht vollständig gespeichert werden; was schon "
+                     "geschrieben war, wurde zurückgenommen.");
+    }
+    return true;
 }
 
 bool DLGTABVERTRAEGE::QUERYCLOSE(const gui::Event&) {
@@ -306,7 +335,7 @@ bool DLGTABVERTRAEGE::QUERYCLOSE(const gui::Event&) {
     return isEnded();
 }
 
-void DLGTABVERTRAEGE::updateCustomer() {
+void DLGTABVERTRAEGE::updateCustomer(dbf::ChangeSet* change) {
     // The state is read even from a row just discarded: the customer keeps what it said.
     const std::string state = contracts_->fieldGet("VERTRAG").asString();
     dbf::DbServer* addresses = nullptr;
@@ -320,12 +349,13 @@ void DLGTABVERTRAEGE::updateCustomer() {
         if (!own.seek(rt::Value(addressNumber_))) return;
         addresses = &own;
     }
-    const CustomerFlagsChange change = updateCustomerFlags(*addresses, state);
+    if (change != nullptr) change->enrol(*addresses);
+    const CustomerFlagsChange flags = updateCustomerFlags(*addresses, state);
     if (own.used()) {
         own.commit();
         own.close();
     }
-    if (!change.refreshWindows) return;
+    if (!flags.refreshWindows) return;
     if (fw::ShellHooks* hooks = fw::shellHooks(fw::GETSHELL(*this))) {
         const std::vector<gui::Window*> windows = hooks->registeredChildren();
         for (gui::Window* window : windows)

@@ -34,6 +34,7 @@
 #include "platform/runtime/value.h"
 
 namespace dbf {
+class ChangeSet;
 class DbServer;
 }  // namespace dbf
 
@@ -117,7 +118,9 @@ private:
     void openDetailTables();
     void buildCaption(const std::string& name);
     void lockRow();
-    void updateCustomer();
+    // change: the save's one change, which the customer's server joins (nullptr: none).
+    void updateCustomer(dbf::ChangeSet* change = nullptr);
+    bool saveAsOneChange();
     void runOnPages(int first, int last, const char* command);
     void closeDetailTables();
     void releaseRow();

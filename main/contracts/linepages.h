@@ -68,6 +68,9 @@ class LinePageSaveCheck {
 public:
     virtual ~LinePageSaveCheck() = default;
     virtual bool readyToSave() = 0;
+    // The table server the page's save writes (nullptr: none), which the dialog's save makes
+    // part of its one change.
+    virtual dbf::DbServer* savedTable() const { return nullptr; }
 };
 
 // One line page of a line: its class and its tab caption; an empty class: no page.

@@ -862,6 +862,8 @@ void TABVERTRAEGE::PSHLOESCHEN() {
         deleteContract(*contracts_, *claims_, folder_, addressNumber, markedNumber_);
     if (!outcome.found) {
         gui::infoBox(this, "QUENDOR", "Fehler!  Vertrag nicht gefunden!");
+    } else if (!outcome.refusal.empty()) {
+        gui::infoBox(this, "QUENDOR", outcome.refusal + "\r\nDer Vertrag wurde nicht gelöscht.");
     } else if (outcome.lockedRows > 0) {
         gui::infoBox(this, "QUENDOR",
                      outcome.deleted

@@ -116,6 +116,7 @@ public:
     // what was typed); when it still cannot be opened the user is told, naming the file, and
     // the answer is false.
     bool readyToSave() override;
+    dbf::DbServer* savedTable() const override { return detail(); }
 
     // Refills the combo boxes from a lookup table ("TabDeck": TABINHALT of every row in index
     // order and a single blank last), each keeping its shown text.

@@ -16,6 +16,7 @@
 #include "framework/sharedtables.h"
 #include "framework/firmname.h"
 #include "framework/inifile.h"
+#include "framework/changegroups.h"
 #include "framework/pendingreplacements.h"
 #include "framework/setasidenotice.h"
 #include "framework/confirmedoffice.h"
@@ -232,6 +233,10 @@ bool APP::startUp() {
     // A table replacement a killed program left half done (a reorganisation, a copy) is
     // settled in every table of the office before anything opens them.
     fw::settlePendingReplacements(office);
+    // So is a save over several tables a killed program left unfinished: every table of its
+    // group as before it. From now on every open of one of those tables for writing looks too.
+    fw::settlePendingChanges(office);
+    dbf::dbSettings().changeGroups = fw::officeChangeGroups(office);
 
     BERUFEEINLESEN();
     EINLESENVERMITTLER();
@@ -275,5 +280,6 @@ void APP::shutDown() {
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
     fw::releaseOffice();
+    dbf::dbSettings().changeGroups.clear();
     AXITGLOBAL();
 }

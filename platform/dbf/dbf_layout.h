@@ -151,4 +151,32 @@ inline constexpr std::uint32_t kImageOffCheck = 12;       // u32: hash of parts 
 inline constexpr std::uint32_t kImageOffBeforeHash = 16;  // u64: hash of the whole old record
 inline constexpr std::uint32_t kImageOffAfterHash = 24;   // u64: hash of the whole new record
 
+// ---- Changes over several tables (.dbu, FORMAT.md "Crash safety") -------------------------------
+// The gate of a group of tables changed together lies in the file of its anchor table, where no
+// other program locks anything: a change holds it exclusively from its first write to its commit
+// point, a reader that needs the tables as one holds it shared while it reads them.
+inline constexpr std::uint64_t kChangeGateOffset = 2'000'002'000;
+// The change's undo journal (<anchor>.dbu beside the anchor table): its writer holds this byte of
+// the journal exclusively for as long as the change runs, and so does whoever takes a dead
+// writer's change back.
+inline constexpr std::uint64_t kUndoOwnerOffset = kLockBase;
+// Head: kUndoMagic, then the state byte; entries follow from kUndoHeadSize on.
+inline constexpr char kUndoMagic[8] = {'D', 'B', 'U', 'N', 'D', 'O', '0', '1'};
+inline constexpr std::uint32_t kUndoOffState = 8;
+inline constexpr std::uint32_t kUndoHeadSize = 32;
+inline constexpr std::uint8_t kUndoRunning = 'R';    // a change is being written
+inline constexpr std::uint8_t kUndoCommitted = 'C';  // its commit point: every table as after
+inline constexpr std::uint8_t kUndoTakenBack = 'U';  // every table as before
+// An entry: kind, table number, payload length (u16), record number (u32), hash (u64), the
+// payload, and a check (u32: the low half of the record hash over the entry before it).
+inline constexpr std::uint32_t kUndoEntryHead = 16;
+inline constexpr std::uint32_t kUndoEntryCheck = 4;
+inline constexpr std::uint8_t kUndoTable = 'T';   // payload: folder number (u8), plain name
+inline constexpr std::uint8_t kUndoBefore = 'B';  // payload: the record before; hash: as written
+inline constexpr std::uint8_t kUndoAppend = 'A';  // hash: the record as appended
+inline constexpr std::uint8_t kUndoWrite = 'W';   // hash: a later write of a record noted before
+// Nothing reads more of a journal than this: a change of a few thousand records is a few MB.
+inline constexpr std::uint64_t kUndoMaxBytes = 256ULL * 1024 * 1024;
+inline constexpr std::uint32_t kUndoMaxTables = 32;
+
 }  // namespace dbf::layout

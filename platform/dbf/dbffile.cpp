@@ -633,9 +633,13 @@ bool DbfFile::cutBeyondCount(bool wholeRecordsToo) {
     const std::uint64_t size = file_->size();
     std::uint64_t end = recordOffset(counted + 1);
     if (!wholeRecordsToo) end += std::uint64_t{wholeRecordsBeyond(counted, size)} * recordLength_;
-    if (size <= end + 1) return false;
-    truncateFile(end + 1);
+    if (size < end + 1) return false;
+    std::uint8_t mark = 0;
+    if (size == end + 1 && file_->readAt(end, &mark, 1) == 1 && mark == L::kEndOfFile) return false;
+    // The end mark first, then the cut: a kill between the two leaves the mark in its place and
+    // the rest for the next cut, never the table ending in the first byte of a record it dropped.
     writeFile(end, &L::kEndOfFile, 1);
+    if (size > end + 1) truncateFile(end + 1);
     return true;
 }
 

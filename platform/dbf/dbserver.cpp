@@ -5,6 +5,7 @@
 #include "platform/dbf/dbserver.h"
 
 #include "platform/dbf/changejournal.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -151,6 +152,9 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     options.today = headerToday;
     options.durable = dbSettings().durable;
     const std::string path = withExtension(pathIn, ".dbf");
+    // A change over several tables that a writer left unfinished is taken back before one of
+    // its tables is written again.
+    if (!readOnly) settleChangesBefore(path);
 
     std::unique_ptr<DbfFile> table;
     std::unique_ptr<DbtFile> memo;
@@ -282,6 +286,8 @@ bool DbServer::close() {
 }
 
 void DbServer::closeFiles() {
+    // What it wrote is in the files: the change keeps the table's number in its journal.
+    if (changeSet_ != nullptr) changeSet_->forget(*this);
     orders_.clear();
     order_ = 0;
     // A slot still dirty now belongs to nobody: the next open repairs what it names.

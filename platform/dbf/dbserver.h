@@ -39,6 +39,7 @@
 namespace dbf {
 
 class ChangeJournal;
+class ChangeSet;
 class DbtFile;
 class File;
 class FileSystem;
@@ -46,6 +47,7 @@ class NtxKeyBatch;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
+struct ChangeAccess;
 }  // namespace detail
 
 class DbServer;
@@ -392,6 +394,8 @@ public:
 
 private:
     friend class DbServerTestAccess;
+    friend class ChangeSet;
+    friend struct detail::ChangeAccess;
     struct Relation;
     enum class Move { Top, Bottom, Skip, Goto, Seek, KeyNo };
 
@@ -491,6 +495,16 @@ private:
     bool holdsChanges() const;
     void releaseJournal();
 
+    // dbserver_changeset.cpp: a change over several tables (changeset.h)
+    // Before a table is opened for writing: the change a writer that died left in a group whose
+    // folders hold it is taken back (dbSettings().changeGroups).
+    void settleChangesBefore(const std::string& tablePath);
+    // Takes back one record of a change: before, the record before the change overwrote it (its
+    // bytes go back), else an appended record (marked deleted); only while the record is one
+    // the change wrote (its hash among written). False when it could not be written.
+    bool takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
+                        const std::vector<std::uint64_t>& written);
+
     // dbserver_reorg.cpp: pack and zap
     bool reorganise(const char* operation, bool zap);
     void swapInNewFiles(const char* operation, bool zap);
@@ -553,6 +567,12 @@ private:
     int bulk_ = 0;                          // beginBulk() calls not yet ended
     bool bulkDurable_ = false;              // the table's durability before the run
     bool journalBroken_ = false;  // something stayed half done: the slot stays dirty until close
+
+    // The change over several tables this server's writes belong to (changeset.h), and the
+    // table's number in its journal.
+    ChangeSet* changeSet_ = nullptr;
+    int changeTable_ = -1;
+    bool settleChanges_ = true;  // open() takes back dead writers' changes of its groups
 
     RecordFilter filter_;
     std::string filterText_;

@@ -27,6 +27,7 @@
 #include "platform/dbf/dbserver.h"
 
 #include "platform/dbf/changejournal.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbsettings.h"
@@ -163,6 +164,8 @@ bool DbServer::endBulk() {
 }
 
 void DbServer::syncData() {
+    // A change over several tables has its journal on disk before any table it guards.
+    if (changeSet_ != nullptr) changeSet_->syncJournal();
     dbf_->sync();
     if (dbt_) dbt_->sync();
     for (auto& o : orders_)
@@ -178,6 +181,9 @@ void DbServer::settleNow() {
         throw;
     }
     if (journalBroken_ || !journal_ || !journal_->dirty()) return;
+    // A run of writes (beginBulk, appendFrom) keeps the slot dirty until its end, which syncs
+    // what the run wrote: a commit inside it, where nothing is synced, is no flush point.
+    if (journalHold_ > 0) return;
     if (dbf_->durable()) syncData();
     journal_->markClean();
 }

@@ -75,6 +75,14 @@ bool DbServer::zap() {
 
 bool DbServer::reorganise(const char* operation, bool zap) {
     if (!requireWritable(operation)) return false;
+    if (changeSet_ != nullptr) {
+        // The change's journal names records by their numbers, which a pack or zap gives anew.
+        rt::ErrorObject e = detail::tableError(
+            rt::kGenWrite, operation, path(),
+            "the table is written in a change over several tables and cannot be packed now");
+        detail::raiseTableError(e);
+        return false;
+    }
     flush();
     bool ok = exclusiveUse(operation, [&] { swapInNewFiles(operation, zap); });
     if (!used()) return false;

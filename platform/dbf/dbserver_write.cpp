@@ -65,6 +65,7 @@
 #include "platform/dbf/dbserver.h"
 
 #include "platform/dbf/changejournal.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
@@ -273,6 +274,14 @@ bool DbServer::writeChange() {
         }
         record = written_.data();
     }
+    // A change over several tables keeps what the record was before it first wrote it, and
+    // what it writes, in its journal before the table is touched.
+    if (changeSet_ != nullptr && !detail::guarded(rt::kGenWrite, "write", path(), [&] {
+            changeSet_->noteWrite(changeTable_, recno_, original_.data(), record, buffer_.size());
+        })) {
+        endChange(true);
+        return false;
+    }
     // A kill may cut the record write between two pages of the file: the image lets the repair
     // make the record whole again, old or new.
     if (!detail::guarded(rt::kGenWrite, "write", path(), [&] { keepRecordImage(record); })) {
@@ -438,6 +447,10 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             }
             lockedNew = next;
         }
+        // Under the append lock the new record's number is known, and nobody else appends
+        // before it: a change over several tables notes it before the record is written.
+        if (changeSet_ != nullptr)
+            changeSet_->noteAppend(changeTable_, next, record, buffer_.size());
         try {
             recno = dbf_->append(record).value_or(0);
         } catch (const HiddenRecordsError& refused) {

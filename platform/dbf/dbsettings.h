@@ -6,6 +6,7 @@
 // takes effect at the next open (sharing) or the next move (hiding). The header date of a table
 // comes from the runtime's one clock (rt::today()), so that tests can fix it.
 
+#include "platform/dbf/changegroup.h"
 #include "platform/dbf/dbffile.h"
 #include "platform/folder/folder.h"
 
@@ -86,6 +87,12 @@ struct DbSettings {
     // program's log and fails the test that reaches it. Without it the fault goes to the error
     // handler as a data width error (34).
     std::function<void(const std::string& what)> programFault;
+    // The groups of tables the program changes together (changeset.h). A server that opens one of
+    // their tables for writing first takes back the change a writer that died left unfinished.
+    std::vector<ChangeGroup> changeGroups;
+    // How long a change waits for a group's gate that another change or a reader holds, and a
+    // reader for a change going on, before it gives up and says so.
+    int changeGateWaitMilliseconds = 10000;
 };
 
 // The one settings object of the program.

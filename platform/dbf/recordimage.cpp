@@ -52,6 +52,10 @@ std::uint32_t checkOf(const std::uint8_t* stored, std::size_t size) {
 
 }  // namespace
 
+std::uint64_t recordHash(const std::uint8_t* data, std::size_t n) {
+    return hashOf(data, n);
+}
+
 std::optional<RecordImage> RecordImage::of(std::uint32_t recno, std::uint64_t offset,
                                            const std::uint8_t* before, const std::uint8_t* after,
                                            std::uint16_t length) {

@@ -56,4 +56,8 @@ struct RecordImage {
     static std::optional<RecordImage> decode(const std::uint8_t* bytes, std::size_t size);
 };
 
+// The hash the images keep of a whole record (64-bit FNV-1a over little-endian words of 8 bytes),
+// for others that must tell a record they wrote from another one (the undo journal).
+std::uint64_t recordHash(const std::uint8_t* data, std::size_t n);
+
 }  // namespace dbf::detail

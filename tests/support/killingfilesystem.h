@@ -8,6 +8,10 @@
 // ends the process before it happens. These are the moments at which a kill can leave the table
 // and its companions under their names in another state; between two of them a kill leaves the
 // same names, and at most one more work file beside them, which the same repair removes.
+//
+// And the writes into files: every write (or cut) of a file whose name begins with one of
+// `writePrefixes` is counted apart, and the writeToDieAt-th ends the process before it happens:
+// the moments at which a kill leaves a save that writes several tables between two of its writes.
 
 #include <unistd.h>
 
@@ -31,16 +35,21 @@ public:
     // Syncs of files and folders reach the disk. They only matter for a power loss, not for a
     // kill: a test that kills leaves them out and saves their time.
     bool realSyncs = true;
+    std::vector<std::string> writePrefixes;
+    int writeToDieAt = 0;  // 0: never
 
     // The steps of the prefixes' files made so far, and for each the file it acts on (a
     // rename's target), in lower case.
     int steps() const { return steps_; }
     const std::vector<std::string>& stepFiles() const { return stepFiles_; }
+    // The writes of the writePrefixes' files made so far.
+    int writes() const { return writes_; }
 
     std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
         std::unique_ptr<dbf::File> file = real_.open(path, mode);
-        if (realSyncs) return file;
-        return std::make_unique<UnsyncedFile>(std::move(file));
+        const bool watched = watchesWrites(path);
+        if (realSyncs && !watched) return file;
+        return std::make_unique<WatchedFile>(std::move(file), realSyncs, watched ? this : nullptr);
     }
     bool exists(const std::string& path) override { return real_.exists(path); }
     void remove(const std::string& path) override {
@@ -55,7 +64,7 @@ public:
     void renameOverHeld(const std::string& from, const std::string& to, dbf::File& held) override {
         if (++renames_ == renameToDieAt) ::_exit(9);
         if (!step(from, to)) step(to, to);
-        auto* mine = dynamic_cast<UnsyncedFile*>(&held);
+        auto* mine = dynamic_cast<WatchedFile*>(&held);
         real_.renameOverHeld(from, to, mine != nullptr ? mine->wrapped() : held);
     }
     void syncFolder(const std::string& folder) override {
@@ -65,14 +74,27 @@ public:
     std::string resolve(const std::string& path) override { return real_.resolve(path); }
 
 private:
-    // A file whose syncs do nothing; everything else, its views included, goes to the real file.
-    class UnsyncedFile final : public dbftest::ForwardingFile, public dbf::MappableFile {
+    // A file whose syncs do nothing (unless they are real) and whose writes are counted (when
+    // watched); everything else, its views included, goes to the real file.
+    class WatchedFile final : public dbftest::ForwardingFile, public dbf::MappableFile {
     public:
-        explicit UnsyncedFile(std::unique_ptr<dbf::File> real)
+        WatchedFile(std::unique_ptr<dbf::File> real, bool realSyncs, KillingFileSystem* counting)
             : ForwardingFile(std::move(real)),
               views_(dynamic_cast<dbf::MappableFile*>(&inner())),
-              anyThread_(inner().writesFromAnyThread()) {}
-        void sync() override {}
+              anyThread_(inner().writesFromAnyThread() && counting == nullptr),
+              realSyncs_(realSyncs),
+              counting_(counting) {}
+        void sync() override {
+            if (realSyncs_) ForwardingFile::sync();
+        }
+        void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (counting_ != nullptr) counting_->written();
+            ForwardingFile::writeAt(offset, data, n);
+        }
+        void truncate(std::uint64_t newSize) override {
+            if (counting_ != nullptr) counting_->written();
+            ForwardingFile::truncate(newSize);
+        }
         bool writesFromAnyThread() const override { return anyThread_; }
         const unsigned char* mapReadOnly(std::uint64_t offset, std::size_t length) override {
             return views_ != nullptr ? views_->mapReadOnly(offset, length) : nullptr;
@@ -90,7 +112,19 @@ private:
     private:
         dbf::MappableFile* views_;
         bool anyThread_;
+        bool realSyncs_;
+        KillingFileSystem* counting_;
     };
+
+    bool watchesWrites(const std::string& path) const {
+        const std::string name = lowerName(path);
+        for (const std::string& prefix : writePrefixes)
+            if (name.starts_with(prefix)) return true;
+        return false;
+    }
+    void written() {
+        if (++writes_ == writeToDieAt) ::_exit(9);
+    }
 
     static std::string lowerName(const std::string& path) {
         const std::size_t slash = path.rfind('/');
@@ -116,6 +150,7 @@ private:
     int renames_ = 0;
     int folderSyncs_ = 0;
     int steps_ = 0;
+    int writes_ = 0;
     std::vector<std::string> stepFiles_;
 };
 

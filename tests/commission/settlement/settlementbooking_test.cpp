@@ -3,12 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "commission/settlement/settlementbooking.h"
 #include "commission/settlement/settlementcomputation.h"
+#include "framework/changegroups.h"
+#include "framework/officefolders.h"
+#include "framework/pendingreplacements.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/folder/setaside.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/strings.h"
 #include "settlementfixture.h"
+#include "tests/support/killingfilesystem.h"
 
 namespace {
 
@@ -32,7 +47,8 @@ protected:
         for (open.goTop(); !open.eof(); open.skip(1))
             if (open.fieldGet("Vermittler").asString() == broker) break;
         EXPECT_FALSE(open.eof()) << broker;
-        return prov::bookSettlement(settlements, lines, agreements, *pass.openLines, open);
+        return prov::bookSettlement(fw::commissionChanges(folder(), data()), settlements, lines,
+                                    agreements, *pass.openLines, open);
     }
 
     // A refused booking leaves every table as it was.
@@ -267,6 +283,94 @@ TEST_F(Booking, LinesSettledElsewhereSinceTheComputationAreNotPaidTwice) {
     const prov::BookingResult result = book("V100");
     EXPECT_EQ(result.outcome, prov::BookingResult::Outcome::Stale);
     expectNothingWritten();
+}
+
+// The booking killed at each of its writes (the settlement row appended and filled, each closed
+// line, the broker's balance, each entry of its journal), in a process of its own, then the
+// commission program's next start: the settlement row, the lines it closes and the balance are
+// all there or none of them.
+TEST_F(Booking, AKilledBookingIsAfterTheNextStartAllThereOrNotAtAll) {
+    namespace fsys = std::filesystem;
+    addAgreement("V100", true, 10, 500, 480);
+    addVoucher(1, today());
+    addSettlement(1, "V100", 1);
+    addLines({{"V100", "Leben", 100, 1}, {"V100", "Leben", 300, 1}});
+    // The data folder's files, put back before each run.
+    std::map<fsys::path, std::string> kept;
+    for (const auto& entry : fsys::directory_iterator(data())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto putBack = [&] {
+        for (const auto& entry : fsys::directory_iterator(data()))
+            if (entry.is_regular_file() && !kept.contains(entry.path())) fsys::remove(entry.path());
+        for (const auto& [path, bytes] : kept)
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Booked {
+        int settlements = 0;
+        double firstLine = 0, secondLine = 0, balance = 0;
+        bool operator==(const Booked&) const = default;
+    };
+    const auto state = [&] {
+        return Booked{visibleRows("TabProA.dbf"), field("TabProZ.dbf", 1, "AbrechID").asNumber(),
+                      field("TabProZ.dbf", 2, "AbrechID").asNumber(),
+                      field("ProvSV.dbf", 1, "StornoKto").asNumber()};
+    };
+    // The booking in a process of its own that dies before its n-th write (0: never); its exit
+    // code, 9 when killed.
+    const auto bookAndDie = [&](int n) {
+        putBack();
+        compute();
+        for (dbf::DbServer* table : {&agreements, &lines, &vouchers, &settlements}) table->close();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            testsupport::KillingFileSystem killing;
+            killing.realSyncs = false;
+            killing.writePrefixes = {"tabproa.dbf", "tabproz.dbf", "provsv.dbf", "provgb.dbu"};
+            killing.writeToDieAt = n;
+            dbf::dbSettings().fileSystem = &killing;
+            dbf::dbSettings().durable = false;
+            openTable(agreements, "ProvSV.dbf");
+            openTable(lines, "TabProZ.dbf");
+            openTable(settlements, "TabProA.dbf");
+            ::_exit(book("V100").outcome == prov::BookingResult::Outcome::Booked ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    };
+    const Booked before = state();
+    ASSERT_EQ(bookAndDie(0), 0);
+    const Booked after = state();
+    ASSERT_EQ(after.settlements, 2);
+    ASSERT_GT(after.firstLine, 0);
+    const fw::OfficeFolders office = fw::officeFolders(folder());
+    // Nothing the booking left is taken for something else's and set aside.
+    std::vector<std::string> setAside;
+    os::listenToSetAside([&](const os::SetAsideNotice& n) {
+        setAside.push_back(n.path + ": " + n.why);
+    });
+    int killed = 0;
+    bool booked = false;
+    for (int n = 1; n < 100 && !booked; ++n) {
+        const int exit = bookAndDie(n);
+        ASSERT_TRUE(exit == 9 || exit == 0) << "write " << n << ": exit " << exit;
+        booked = exit == 0;
+        killed += booked ? 0 : 1;
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        fw::settlePendingReplacements(office);
+        fw::settlePendingChanges(office);
+        const Booked now = state();
+        EXPECT_TRUE(now == before || now == after)
+            << now.settlements << " settlements, lines " << now.firstLine << " and "
+            << now.secondLine << ", balance " << now.balance;
+    }
+    os::listenToSetAside(nullptr);
+    EXPECT_EQ(setAside, std::vector<std::string>{});
+    EXPECT_TRUE(booked);
+    EXPECT_GT(killed, 5);
 }
 
 }  // namespace

@@ -4,13 +4,23 @@
 
 #include "main/contracts/contractcascade.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
+#include "framework/changegroups.h"
+#include "framework/officefolders.h"
+#include "framework/pendingreplacements.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/killingfilesystem.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/scratchfolder.h"
@@ -44,7 +54,7 @@ protected:
     // The first contract of the data that has the property.
     testdata::Contract first(const std::function<bool(const testdata::Contract&)>& pred) {
         for (int i = 0; i < spec_.contracts; ++i) {
-            const testdata::Contract c = testdata::contractAt(i, spec_);
+            testdata::Contract c = testdata::contractAt(i, spec_);
             if (pred(c)) return c;
         }
         ADD_FAILURE() << "no such contract in the data";
@@ -256,6 +266,70 @@ TEST_F(CascadeTest, DeletionStopsWhenTheContractIsMissingOrLockedElsewhere) {
     EXPECT_TRUE(contracts::deleteClaim(claims, rt::padR(c.adressnr, 6), c.number, 2));
     EXPECT_EQ(rowsWith("Schaden.dbf", c.number), c.claims - 1);
     EXPECT_FALSE(contracts::deleteClaim(claims, rt::padR(c.adressnr, 6), c.number, 2));
+}
+
+// A deletion killed at each of its writes (the contract row, each claim, place, protocol and
+// glass row, each entry of its journal), in a process of its own, then the main program's next
+// start: the contract is there with everything that hangs on it, or none of it is.
+TEST_F(CascadeTest, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
+    const testdata::Contract victim =
+        first([](const auto& x) { return x.claims > 2 && x.places > 0; });
+    contracts.close();
+    claims.close();
+    const char* const tables[] = {"Vertrag.dbf",  "Schaden.dbf", "Vertrago.dbf",
+                                  "Protokol.dbf", "VGlas.dbf",   "VGlasP.dbf"};
+    const auto rows = [&] {
+        std::vector<int> counts;
+        for (const char* table : tables) counts.push_back(rowsWith(table, victim.number));
+        return counts;
+    };
+    const std::vector<int> before = rows();
+    ASSERT_GT(before[1], 1);
+    std::map<fs::path, std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const fw::OfficeFolders office = fw::officeFolders(folder_);
+    int killed = 0;
+    bool deleted = false;
+    for (int n = 1; n < 200 && !deleted; ++n) {
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.is_regular_file() && !kept.contains(entry.path())) fs::remove(entry.path());
+        for (const auto& [path, bytes] : kept)
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            testsupport::KillingFileSystem killing;
+            killing.realSyncs = false;
+            killing.writePrefixes = {"vertrag.dbf",  "vertrag.dbu", "schaden.dbf", "vertrago.dbf",
+                                     "protokol.dbf", "vglas.dbf",   "vglasp.dbf"};
+            killing.writeToDieAt = n;
+            dbf::dbSettings().fileSystem = &killing;
+            dbf::dbSettings().durable = false;
+            dbf::DbServer mine, theirClaims;
+            if (!contracts::openDependent(mine, folder_, "Vertrag.dbf") ||
+                !contracts::openDependent(theirClaims, folder_, "Schaden.dbf"))
+                ::_exit(2);
+            const contracts::DeleteOutcome out = contracts::deleteContract(
+                mine, theirClaims, folder_, rt::padR(victim.adressnr, 6), victim.number);
+            ::_exit(out.deleted && out.lockedRows == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WEXITSTATUS(status) == 9 || WEXITSTATUS(status) == 0) << "write " << n;
+        deleted = WEXITSTATUS(status) == 0;
+        killed += deleted ? 0 : 1;
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        fw::settlePendingReplacements(office);
+        fw::settlePendingChanges(office);
+        const std::vector<int> now = rows();
+        EXPECT_TRUE(now == before || now == std::vector<int>(std::size(tables), 0));
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_GT(killed, 5);
 }
 
 }  // namespace

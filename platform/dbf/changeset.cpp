@@ -1,0 +1,570 @@
+// A change over several tables: its gate, its undo journal, its commit point and its taking back.
+#include "platform/dbf/changeset.h"
+
+#include "platform/dbf/dberror.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
+#include "platform/dbf/recordimage.h"
+#include "platform/dbf/tablefiles.h"
+#include "platform/dbf/undojournal.h"
+#include "platform/dbf/workfiles.h"
+#include "platform/folder/diskpath.h"
+#include "platform/runtime/error.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+
+namespace dbf {
+
+namespace L = layout;
+
+// What the taking back asks of a table server beyond its public operations.
+struct detail::ChangeAccess {
+    // A server of the taking back itself settles no change when it opens a table.
+    static void settlesNoChanges(DbServer& server) { server.settleChanges_ = false; }
+    // False when the record could not be written back.
+    static bool takeBack(DbServer& server, std::uint32_t recno,
+                         const std::vector<std::uint8_t>* before,
+                         const std::vector<std::uint64_t>& written) {
+        return server.takeBackRecord(recno, before, written);
+    }
+};
+
+namespace {
+
+FileSystem& fileSystemOr(FileSystem* fs) {
+    if (fs != nullptr) return *fs;
+    if (dbSettings().fileSystem != nullptr) return *dbSettings().fileSystem;
+    return realFileSystem();
+}
+
+std::chrono::milliseconds gateWait() {
+    return std::chrono::milliseconds(std::max(0, dbSettings().changeGateWaitMilliseconds));
+}
+
+std::string folderOfPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string nameOfPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string normalFolder(const std::string& folder) {
+    std::string normal =
+        std::filesystem::path(folder.empty() ? "." : folder).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+// Whether two folder paths name one folder: spelled alike, else the same folder on disk.
+bool sameFolder(const std::string& a, const std::string& b) {
+    const std::string left = normalFolder(a);
+    const std::string right = normalFolder(b);
+    if (left == right) return true;
+    struct stat one {
+    }, other{};
+    return ::stat(left.c_str(), &one) == 0 && ::stat(right.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The number of the group's folder that holds the table, -1 when none does.
+int folderNumber(const ChangeGroup& group, const std::string& tablePath) {
+    const std::vector<std::string> folders = group.folders();
+    const std::string folder = folderOfPath(tablePath);
+    for (std::size_t n = 0; n < folders.size(); ++n)
+        if (sameFolder(folders[n], folder)) return static_cast<int>(n);
+    return -1;
+}
+
+std::string inQuotes(const std::string& name) {
+    return "„" + name + "“";
+}
+
+// While it lives, the table layer's errors of a taking back are answered without a window: one
+// that may be passed over is (the operation fails), any other ends the taking back. The last
+// description is kept for the reason.
+class QuietTakeBack {
+public:
+    QuietTakeBack()
+        : previous_(rt::setErrorHandler([this](rt::ErrorObject& e) {
+              last_ = e.description.empty() ? e.operation : e.description;
+              return e.canDefault ? rt::ErrorAnswer::byDefault() : rt::ErrorAnswer::abort();
+          })) {}
+    ~QuietTakeBack() { rt::setErrorHandler(std::move(previous_)); }
+    QuietTakeBack(const QuietTakeBack&) = delete;
+    QuietTakeBack& operator=(const QuietTakeBack&) = delete;
+    const std::string& last() const { return last_; }
+
+private:
+    rt::ErrorHandler previous_;
+    std::string last_;
+};
+
+// The anchor table's file, for the gate; nullptr when there is no anchor table.
+std::unique_ptr<File> openGate(FileSystem& fs, const ChangeGroup& group, bool exclusive) {
+    const std::string anchor = fs.resolve(group.anchor);
+    if (!fs.exists(anchor)) return nullptr;
+    std::unique_ptr<File> file;
+    const OpenMode mode = exclusive ? OpenMode::ReadWrite : OpenMode::ReadOnly;
+    // A rename of a replacement holds the file for a moment.
+    detail::waitBriefly([&] {
+        try {
+            file = fs.open(anchor, mode);
+            return true;
+        } catch (const IoError& e) {
+            if (e.osCode() != EBUSY) throw;
+            return false;
+        }
+    });
+    if (!file) file = fs.open(anchor, mode);
+    return file;
+}
+
+void releaseGate(std::unique_ptr<File>& gate) {
+    if (!gate) return;
+    try {
+        gate->unlock(L::kChangeGateOffset, 1);
+    } catch (const IoError&) {
+        // Closing the file releases it.
+    }
+    gate.reset();
+}
+
+// Takes back what the journal says the change wrote, through table servers: every table it names
+// is opened first (with the indexes the change kept up to date), and only when all of them open
+// is anything written; then, the last joined first, each record overwritten gets its old bytes
+// again and each appended one is marked deleted, unless another writer changed it since. False
+// when a table could not be opened (nothing written) or a record not written back (reason says
+// why): the journal stays for the next try, which finds what was written back as before.
+bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJournal& journal,
+                     const detail::UndoJournal::Contents& contents, std::string& reason) {
+    const std::vector<std::string> folders = group.folders();
+    QuietTakeBack quiet;
+    bool all = true;
+    try {
+        struct Opened {
+            int number;
+            std::string name;
+            std::unique_ptr<DbServer> server;
+        };
+        std::vector<Opened> opened;
+        for (auto table = contents.tables.rbegin(); table != contents.tables.rend(); ++table) {
+            const std::string& name = table->second.name;
+            const std::string& folder = folders[std::size_t(table->second.folder)];
+            const std::string path = fs.resolve(os::joinOnDisk(folder, name));
+            const auto first = contents.records.lower_bound({table->first, 0});
+            if (first == contents.records.end() || first->first.first != table->first) continue;
+            // A table gone since has nothing left to take back.
+            if (!fs.exists(path)) continue;
+            auto server = std::make_unique<DbServer>(&fs);
+            detail::ChangeAccess::settlesNoChanges(*server);
+            if (!server->open(path, /*shared=*/true)) {
+                reason = "die Tabelle " + inQuotes(name) + " lässt sich nicht öffnen (" +
+                         quiet.last() + ")";
+                return false;
+            }
+            for (const std::string& index : table->second.indexes)
+                server->setIndex(fs.resolve(os::joinOnDisk(folder, index)));
+            opened.push_back({table->first, name, std::move(server)});
+        }
+        for (Opened& table : opened) {
+            for (auto it = contents.records.lower_bound({table.number, 0});
+                 it != contents.records.end() && it->first.first == table.number; ++it) {
+                const detail::UndoJournal::Record& record = it->second;
+                std::vector<std::uint8_t> before;
+                if (!record.appended) before = journal.before(record);
+                if (!detail::ChangeAccess::takeBack(*table.server, it->first.second,
+                                                    record.appended ? nullptr : &before,
+                                                    record.written)) {
+                    reason = "Satz " + std::to_string(it->first.second) + " der Tabelle " +
+                             inQuotes(table.name) + " lässt sich nicht zurückschreiben (" +
+                             quiet.last() + ")";
+                    all = false;
+                }
+            }
+            if (!table.server->close()) all = false;
+        }
+    } catch (const rt::AbortError&) {
+        reason = quiet.last();
+        return false;
+    } catch (const IoError& e) {
+        reason = e.what();
+        return false;
+    }
+    return all;
+}
+
+// Settles the group's journal while the caller holds the gate exclusively (or there is no anchor
+// to hold it in): a running change is taken back, a committed or taken-back one only removed, and
+// one that is no journal of ours is kept aside, with nothing it says done. False when a live
+// change owns it or the taking back could not be done now.
+bool settleUnderGate(FileSystem& fs, const ChangeGroup& group, std::string& reason) {
+    const std::string path = undoJournalPath(fs, group);
+    std::unique_ptr<detail::UndoJournal> journal = detail::UndoJournal::open(fs, path);
+    if (!journal) return true;
+    if (journal->ownedElsewhere() || !journal->takeOwnership()) {
+        reason = "eine Speicherung an einem anderen Arbeitsplatz läuft noch";
+        return false;
+    }
+    const std::uint8_t state = journal->state();
+    if (state != L::kUndoCommitted && state != L::kUndoTakenBack) {
+        const detail::UndoJournal::Contents contents = journal->read(group.folders().size());
+        if (!contents.foreign.empty()) {
+            // Nothing of it is acted on: the whole file goes aside, and the clerk hears of it.
+            journal.reset();
+            detail::setAsideStranger(fs, path,
+                                     contents.foreign + "; nichts davon wurde ausgeführt");
+            return true;
+        } else {
+            if (!takeBackEntries(fs, group, *journal, contents, reason)) return false;
+            journal->setState(L::kUndoTakenBack);
+            if (dbSettings().durable) journal->sync();
+        }
+    }
+    journal.reset();
+    try {
+        fs.remove(path);
+    } catch (const IoError&) {
+        // Open elsewhere for a moment: whoever finds it next removes it.
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ChangeGroup::folders() const {
+    std::vector<std::string> all{folderOfPath(anchor)};
+    all.insert(all.end(), otherFolders.begin(), otherFolders.end());
+    return all;
+}
+
+bool ChangeGroup::holds(const std::string& tablePath) const {
+    return folderNumber(*this, tablePath) >= 0;
+}
+
+std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
+    return fs.resolve(detail::companionPath(fs.resolve(group.anchor), ".dbu"));
+}
+
+std::string changeGateBusyText(const ChangeGroup& group) {
+    return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu " +
+           inQuotes(nameOfPath(group.anchor)) +
+           " gespeichert, länger als gewöhnlich. Bitte versuchen Sie es in einem Augenblick "
+           "noch einmal.";
+}
+
+ChangeSet::ChangeSet(ChangeGroup group, FileSystem* fs) : fs_(fs), group_(std::move(group)) {}
+
+ChangeSet::~ChangeSet() {
+    try {
+        if (active_) takeBack();
+    } catch (...) {
+        // The journal stays for the next one who takes the gate.
+    }
+    for (DbServer* server : servers_) server->changeSet_ = nullptr;
+    journal_.reset();
+    releaseGate(gate_);
+}
+
+FileSystem& ChangeSet::fs() const {
+    return fileSystemOr(fs_);
+}
+
+ChangeBegin ChangeSet::begin() {
+    if (active_) return ChangeBegin::Ready;
+    reason_.clear();
+    try {
+        gate_ = openGate(fs(), group_, /*exclusive=*/true);
+        if (!gate_) {
+            reason_ = "die Tabelle " + inQuotes(nameOfPath(group_.anchor)) + " fehlt";
+            return ChangeBegin::Failed;
+        }
+        if (!detail::waitFor([&] { return gate_->tryLock(L::kChangeGateOffset, 1, true); },
+                             gateWait())) {
+            gate_.reset();
+            reason_ = changeGateBusyText(group_);
+            return ChangeBegin::Busy;
+        }
+        // What a writer that died left is taken back before this change goes on from it.
+        if (!settleUnderGate(fs(), group_, reason_)) {
+            releaseGate(gate_);
+            return ChangeBegin::Failed;
+        }
+        journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_));
+    } catch (const IoError& e) {
+        journal_.reset();
+        releaseGate(gate_);
+        reason_ = e.what();
+        return ChangeBegin::Failed;
+    }
+    tables_.clear();
+    noted_.clear();
+    active_ = true;
+    return ChangeBegin::Ready;
+}
+
+int ChangeSet::tableNumber(const std::string& tablePath, const std::vector<std::string>& indexes) {
+    for (std::size_t n = 0; n < tables_.size(); ++n)
+        if (tables_[n] == tablePath) return static_cast<int>(n);
+    const int folder = folderNumber(group_, tablePath);
+    if (folder < 0) {
+        reason_ = tablePath + ": no table of the change's folders";
+        return -1;
+    }
+    if (tables_.size() >= L::kUndoMaxTables) {
+        reason_ = tablePath + ": too many tables in one change";
+        return -1;
+    }
+    const int number = static_cast<int>(tables_.size());
+    journal_->addTable(number, folder, nameOfPath(tablePath), indexes);
+    tables_.push_back(tablePath);
+    return number;
+}
+
+bool ChangeSet::enrol(DbServer& server) {
+    if (!active_ || !server.used() || !server.isShared() || server.isReadOnly()) {
+        reason_ = server.path() + ": not a table open shared for writing in a running change";
+        return false;
+    }
+    if (server.changeSet_ == this) return true;
+    if (server.changeSet_ != nullptr) {
+        reason_ = server.path() + ": the server belongs to another change";
+        return false;
+    }
+    // The indexes of the table's own folder that the server keeps up to date, by their names.
+    std::vector<std::string> indexes;
+    const std::string folder = folderOfPath(server.path());
+    for (int order = 1; order <= server.orderCount(); ++order) {
+        const std::string index = server.orderInfo(OrderInfoKind::FullPath, order).asString();
+        if (!index.empty() && folderOfPath(index) == folder) indexes.push_back(nameOfPath(index));
+    }
+    int number = -1;
+    try {
+        number = tableNumber(server.path(), indexes);
+    } catch (const IoError& e) {
+        reason_ = e.what();
+        return false;
+    }
+    if (number < 0) return false;
+    server.changeSet_ = this;
+    server.changeTable_ = number;
+    servers_.push_back(&server);
+    return true;
+}
+
+void ChangeSet::noteWrite(int table, std::uint32_t recno, const std::uint8_t* before,
+                          const std::uint8_t* after, std::size_t length) {
+    const std::uint64_t key = (std::uint64_t(static_cast<std::uint32_t>(table)) << 32) | recno;
+    const std::uint64_t written = detail::recordHash(after, length);
+    if (noted_.count(key) > 0) {
+        journal_->addWrite(table, recno, written);
+        return;
+    }
+    journal_->addBefore(table, recno, before, length, written);
+    noted_.insert(key);
+}
+
+void ChangeSet::noteAppend(int table, std::uint32_t recno, const std::uint8_t* record,
+                           std::size_t length) {
+    const std::uint64_t key = (std::uint64_t(static_cast<std::uint32_t>(table)) << 32) | recno;
+    const std::uint64_t written = detail::recordHash(record, length);
+    // A number given again (an append of the change taken back, the next one taking its place)
+    // stays an append of the change.
+    if (noted_.count(key) > 0) {
+        journal_->addWrite(table, recno, written);
+        return;
+    }
+    journal_->addAppend(table, recno, written);
+    noted_.insert(key);
+}
+
+void ChangeSet::syncJournal() {
+    if (journal_) journal_->sync();
+}
+
+void ChangeSet::forget(DbServer& server) {
+    std::erase(servers_, &server);
+    server.changeSet_ = nullptr;
+}
+
+void ChangeSet::releaseServers(bool dropBuffers) {
+    const std::vector<DbServer*> servers = servers_;
+    for (DbServer* server : servers) {
+        server->changeSet_ = nullptr;
+        if (!dropBuffers || !server->used()) continue;
+        // Nothing of the change reaches a table any more: a pending edit goes, and the locks go
+        // back, so that the taking back can write.
+        server->discardChanges();
+        server->releaseWriteLocks();
+        server->unlock();
+    }
+    servers_.clear();
+}
+
+void ChangeSet::finish(std::uint8_t state) {
+    if (journal_) {
+        const std::string path = journal_->path();
+        if (state != 0) {
+            journal_.reset();
+            try {
+                fs().remove(path);
+            } catch (const IoError&) {
+                // Open elsewhere for a moment: whoever finds it next removes it.
+            }
+        } else {
+            journal_.reset();  // stays, its owner byte free, for the next one who takes the gate
+        }
+    }
+    releaseGate(gate_);
+    active_ = false;
+}
+
+bool ChangeSet::commit() {
+    if (!active_) return false;
+    bool written = true;
+    for (DbServer* server : servers_) written = server->commit() && written;
+    if (!written) {
+        reason_ = "a table of the change could not be written";
+        takeBack();
+        return false;
+    }
+    try {
+        // Every table synced (each server's sync syncs the journal first), then the mark.
+        if (dbSettings().durable) journal_->sync();
+        journal_->setState(L::kUndoCommitted);
+        if (dbSettings().durable) journal_->sync();
+    } catch (const IoError& e) {
+        reason_ = e.what();
+        takeBack();
+        return false;
+    }
+    releaseServers(/*dropBuffers=*/false);
+    finish(L::kUndoCommitted);
+    return true;
+}
+
+bool ChangeSet::takeBack() {
+    if (!active_) return true;
+    releaseServers(/*dropBuffers=*/true);
+    bool done = false;
+    try {
+        const detail::UndoJournal::Contents contents = journal_->read(group_.folders().size());
+        done = takeBackEntries(fs(), group_, *journal_, contents, reason_);
+        if (done) {
+            journal_->setState(L::kUndoTakenBack);
+            if (dbSettings().durable) journal_->sync();
+        }
+    } catch (const IoError& e) {
+        reason_ = e.what();
+        done = false;
+    }
+    finish(done ? L::kUndoTakenBack : 0);
+    return done;
+}
+
+std::string ChangeSet::busyText() const {
+    return changeGateBusyText(group_);
+}
+
+ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
+    FileSystem& fs = fileSystemOr(fsIn);
+    const auto deadline = std::chrono::steady_clock::now() + gateWait();
+    try {
+        for (int round = 0; round < 3; ++round) {
+            gate_ = openGate(fs, group, /*exclusive=*/false);
+            if (!gate_) {
+                held_ = true;  // no anchor table: nothing of the group to read
+                return;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (!detail::waitFor([&] { return gate_->tryLock(L::kChangeGateOffset, 1, false); },
+                                 std::max(left, std::chrono::milliseconds(0)))) {
+                gate_.reset();
+                text_ = changeGateBusyText(group);
+                return;
+            }
+            // Under the gate no live change runs: a journal still running is a dead writer's.
+            const std::string path = undoJournalPath(fs, group);
+            bool settled = !fs.exists(path);
+            if (!settled) {
+                std::unique_ptr<detail::UndoJournal> journal = detail::UndoJournal::open(fs, path);
+                settled = !journal || journal->state() == L::kUndoCommitted ||
+                          journal->state() == L::kUndoTakenBack;
+            }
+            if (settled) {
+                held_ = true;
+                return;
+            }
+            releaseGate(gate_);
+            std::string why;
+            if (!settleChange(group, &fs, &why)) {
+                text_ = "Eine unterbrochene Speicherung in den Tabellen zu " +
+                        inQuotes(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
+                        (why.empty() ? "" : ": " + why) +
+                        ". Bitte versuchen Sie es in einem Augenblick noch einmal.";
+                return;
+            }
+        }
+    } catch (const IoError& e) {
+        gate_.reset();
+        text_ = std::string("Die Tabellen zu ") + inQuotes(nameOfPath(group.anchor)) +
+                " lassen sich nicht lesen: " + e.what();
+        return;
+    }
+    releaseGate(gate_);
+    text_ = changeGateBusyText(group);
+}
+
+ChangeGateRead::~ChangeGateRead() {
+    releaseGate(gate_);
+}
+
+bool settleChange(const ChangeGroup& group, FileSystem* fsIn, std::string* reasonOut) {
+    FileSystem& fs = fileSystemOr(fsIn);
+    std::string reason;
+    bool settled = false;
+    std::unique_ptr<File> gate;
+    try {
+        const std::string path = undoJournalPath(fs, group);
+        if (!fs.exists(path)) return true;
+        {
+            std::unique_ptr<detail::UndoJournal> journal = detail::UndoJournal::open(fs, path);
+            if (!journal) return true;
+            if (journal->ownedElsewhere()) {
+                if (reasonOut != nullptr)
+                    *reasonOut = "eine Speicherung an einem anderen Arbeitsplatz läuft noch";
+                return false;
+            }
+        }
+        gate = openGate(fs, group, /*exclusive=*/true);
+        if (gate && !detail::waitFor([&] { return gate->tryLock(L::kChangeGateOffset, 1, true); },
+                                     gateWait())) {
+            gate.reset();
+            if (reasonOut != nullptr) *reasonOut = changeGateBusyText(group);
+            return false;
+        }
+        settled = settleUnderGate(fs, group, reason);
+    } catch (const IoError& e) {
+        reason = e.what();
+        settled = false;
+    } catch (const rt::AbortError& e) {
+        reason = e.error().description;
+        settled = false;
+    }
+    releaseGate(gate);
+    if (reasonOut != nullptr) *reasonOut = reason;
+    return settled;
+}
+
+}  // namespace dbf

@@ -1,0 +1,95 @@
+// A save over the contract and a line table, killed before its commit point. A start that cannot
+// take it back now (a table held elsewhere) writes nothing and keeps the save's journal; once the
+// table is free, the first open of one of the group's tables for writing takes the save back in
+// both tables, as the start would.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/changegroups.h"
+#include "framework/officefolders.h"
+#include "platform/dbf/changeset.h"
+#include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/scratchfolder.h"
+
+namespace {
+
+void makeTable(const std::string& table, const std::vector<dbf::FieldSpec>& fields,
+               const std::string& value) {
+    ASSERT_TRUE(dbf::DbServer::create(table, fields));
+    dbf::DbServer server;
+    ASSERT_TRUE(server.open(table, /*shared=*/false));
+    ASSERT_TRUE(server.append());
+    server.fieldPut(1, rt::Value(1.0));
+    server.fieldPut(2, rt::Value(value));
+    ASSERT_TRUE(server.close());
+}
+
+std::string valueOf(const std::string& table) {
+    dbf::DbServer server;
+    if (!server.open(table, /*shared=*/true, /*readOnly=*/true)) return "(unreadable)";
+    server.goTo(1);
+    return rt::alltrim(server.fieldGet(2).asString());
+}
+
+TEST(ChangeGroups, AStartThatCannotTakeASaveBackKeepsItForTheNextOpenerForWriting) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().durable = false;
+    testsupport::ScratchFolder dir("changegroups");
+    const std::string contracts = dir / "Vertrag.dbf";
+    const std::string motor = dir / "VKFZ.dbf";
+    makeTable(contracts, {{"V_NR", 'N', 6, 0}, {"VERTRAG", 'C', 20, 0}}, "Eigen");
+    makeTable(motor, {{"V_NR", 'N', 6, 0}, {"KENNZ", 'C', 12, 0}}, "AB-C 12");
+    const fw::OfficeFolders office = fw::officeFolders(dir.string());
+
+    // The save, killed before its commit point.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dbf::ChangeSet change(fw::contractChanges(dir.string()));
+        dbf::DbServer first, second;
+        if (change.begin() != dbf::ChangeBegin::Ready || !first.open(contracts, true) ||
+            !second.open(motor, true) || !change.enrol(first) || !change.enrol(second))
+            ::_exit(1);
+        first.goTo(1);
+        first.fieldPut("VERTRAG", rt::Value("Storno"));
+        second.goTo(1);
+        second.fieldPut("KENNZ", rt::Value("XY-Z 99"));
+        if (!first.commit() || !second.commit()) ::_exit(1);
+        ::_exit(9);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    const std::string journal = dir / "Vertrag.dbu";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+
+    {
+        // Another program holds the line table: the start writes nothing back, in neither table.
+        dbf::DbServer holder;
+        ASSERT_TRUE(holder.open(motor, /*shared=*/false));
+        fw::settlePendingChanges(office);
+        EXPECT_TRUE(std::filesystem::exists(journal));
+        EXPECT_EQ(valueOf(contracts), "Storno");
+    }
+    dbf::dbSettings().changeGroups = fw::officeChangeGroups(office);
+    {
+        dbf::DbServer opener;
+        ASSERT_TRUE(opener.open(motor, /*shared=*/true));
+        EXPECT_EQ(rt::alltrim(opener.fieldGet("KENNZ").asString()), "AB-C 12");
+    }
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(valueOf(contracts), "Eigen");
+    EXPECT_EQ(valueOf(motor), "AB-C 12");
+    dbf::dbSettings() = saved;
+}
+
+}  // namespace
