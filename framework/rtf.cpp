@@ -3,12 +3,29 @@
 
 #include <QTextDocument>
 
+#include "framework/officefolder.h"
 #include "framework/rpprinter.h"
 #include "platform/os/paths.h"
 #include "platform/report/richtextslice.h"
 #include "platform/rtf/rtfreader.h"
 
 namespace fw {
+
+bool readRtfDocument(const std::string& path, QTextDocument& into, std::string* error) {
+    std::string why;
+    const std::optional<std::string> bytes = readFileAt(path, kRtfDocumentLimit, &why);
+    if (!bytes) {
+        into.clear();
+        if (error != nullptr) *error = "Die Datei " + path + " kann nicht gelesen werden: " + why;
+        return false;
+    }
+    if (!rtf::looksLikeRtf(*bytes)) {
+        into.clear();
+        if (error != nullptr) *error = "Die Datei " + path + " ist kein RTF-Dokument.";
+        return false;
+    }
+    return rtf::readRtf(*bytes, into, error);
+}
 
 RTF::RTF() = default;
 RTF::~RTF() = default;
@@ -17,7 +34,7 @@ bool RTF::LoadRTFFromFile(const std::string& fileName) {
     Destroy();
     auto doc = std::make_unique<QTextDocument>();
     std::string error;
-    if (!rtf::readRtfFile(os::resolvePath(os::nativePath(fileName)), *doc, &error)) {
+    if (!readRtfDocument(os::resolvePath(os::nativePath(fileName)), *doc, &error)) {
         error_ = error.empty() ? "RTF-Datei nicht lesbar: " + fileName : error;
         return false;
     }
