@@ -23,7 +23,7 @@ bool writeFileAtomically(std::string_view path, std::string_view bytes, std::str
 // The steps of a replacement, for fault injection in tests.
 enum class WriteStep { CreateTemporary, WriteData, Sync, Rename };
 
-// While alive, every replacement (writeFileAtomically, copyFile, the profile writes) fails at
+// While alive, every replacement (writeFileAtomically, the profile writes) fails at
 // the given step with the given errno, as a full disk or a read-only folder would make it fail.
 // Tests only; not for use by the program.
 class ScopedWriteFault {
