@@ -248,7 +248,7 @@ std::pair<std::string, std::size_t> TABVERTRAEGE::copyClaimsOf(
 std::string TABVERTRAEGE::copyToTemp(dbf::DbServer& table,
                                      const std::vector<std::uint32_t>& records) {
     if (records.empty() || !table.used()) return {};
-    const std::string path = freshCopyName(folder_);
+    std::string path = freshCopyName(folder_);
     if (path.empty()) return {};
     const std::uint32_t standing = table.recNo();
     if (!dbf::DbServer::create(path, table.structure())) {

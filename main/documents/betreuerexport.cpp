@@ -53,7 +53,7 @@ std::string sourceOf(const fw::TableFolders& folders, const std::string& name) {
 
 class Exporter {
 public:
-    Exporter(const fw::TableFolders& folders, std::string betreuer, const os::Folder& work,
+    Exporter(const fw::TableFolders& folders, const std::string& betreuer, const os::Folder& work,
              const ExportProgress& progress)
         : folders_(folders),
           betreuer_(key(betreuer)),
