@@ -9,6 +9,12 @@
 //   lock_test        a look at one byte's lock (F_OFD_GETLK: a page copied without the lock)
 //   view_store       a store of 1 KB into a page of a view already written (no call)
 //   marker_check     the change marker's look for writers that died (four slots, none dirty)
+//   open_unheld      an open and close of a file in FOLDER/Prov, no folder held (a table outside
+//                    the office: its folder opened as the system names it for each call)
+//   open_below_root  the same with FOLDER held as the office's root: Prov reached from it with no
+//                    link at any step, for each call
+//   open_held        the same with FOLDER and FOLDER/Prov held, as a start holds the office's
+//                    folders: no walk at all
 // A locked update of table_ops makes four lock calls per changed index pair and two for the
 // record, one record write and about one page write per changed index (see FORMAT.md).
 
@@ -19,11 +25,13 @@
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxfilemap.h"
+#include "platform/folder/folder.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,5 +119,29 @@ int main(int argc, char** argv) {
     file.reset();
     fs.remove(path);
     fs.remove(marker);
+
+    // Opens of a table's file below the office's root, as every open of a table makes one.
+    const std::string root = run.folder;
+    const std::string prov = root + "/Prov";
+    const std::string probe = prov + "/probe.dbf";
+    if (!os::Folder::open(root) || !os::Folder::open(root)->childMade("Prov")) fail("no Prov");
+    fs.open(probe, dbf::OpenMode::Create).reset();
+    const auto held = [](const std::string& folder) {
+        return dbf::HeldFolder{folder,
+                               std::make_shared<const os::Folder>(*os::Folder::open(folder))};
+    };
+    const std::pair<const char*, std::vector<dbf::HeldFolder>> ways[] = {
+        {"open_unheld", {}},
+        {"open_below_root", {held(root)}},
+        {"open_held", {held(root), held(prov)}},
+    };
+    for (const auto& [step, folders] : ways) {
+        dbf::dbSettings().officeFolders = folders;
+        start = bench::Clock::now();
+        for (long i = 0; i < n / 10; ++i) fs.open(probe, dbf::OpenMode::ReadOnly).reset();
+        bench::line(step, bench::since(start));
+    }
+    dbf::dbSettings().officeFolders.clear();
+    fs.remove(probe);
     return 0;
 }

@@ -33,25 +33,29 @@ std::string plainFolderPath(std::string_view folder) {
     return out.empty() ? std::string("/") : out;
 }
 
-// The office folder the path lies in or below, and the steps from there ("" for the folder
-// itself); nothing for a path outside the office.
+// The nearest folder the office holds open that the path is or lies below, and the steps from
+// there ("" for the folder itself); nothing for a path outside the office.
 struct OfficePlace {
-    std::string root;
+    const os::Folder* held = nullptr;
     std::string below;
 };
 std::optional<OfficePlace> officePlaceOf(const std::string& folder) {
     if (folder.empty()) return std::nullopt;
-    for (const std::string& rootPath : dbf::dbSettings().officeRoots) {
-        const std::string root = plainFolderPath(rootPath);
+    std::optional<OfficePlace> nearest;
+    std::size_t nearestLength = 0;
+    for (const dbf::HeldFolder& one : dbf::dbSettings().officeFolders) {
+        if (!one.folder) continue;
+        const std::string root = plainFolderPath(one.path);
         if (root.empty()) continue;
-        if (folder == root) return OfficePlace{root, {}};
+        if (folder == root) return OfficePlace{one.folder.get(), {}};
         const std::size_t from = root == "/" ? 1 : root.size() + 1;
         if (folder.size() <= from || folder.compare(0, root.size(), root) != 0 ||
-            (root != "/" && folder[root.size()] != '/'))
+            (root != "/" && folder[root.size()] != '/') || root.size() <= nearestLength)
             continue;
-        return OfficePlace{root, folder.substr(from)};
+        nearest = OfficePlace{one.folder.get(), folder.substr(from)};
+        nearestLength = root.size();
     }
-    return std::nullopt;
+    return nearest;
 }
 
 std::optional<os::Folder> reach(std::string_view folderPath, bool make, std::string* why) {
@@ -59,10 +63,16 @@ std::optional<os::Folder> reach(std::string_view folderPath, bool make, std::str
     const std::optional<OfficePlace> place = officePlaceOf(folder);
     // Outside the office: a folder the clerk chose, as the system names it.
     if (!place) return os::Folder::openFollowing(std::string(folderPath), why);
-    std::optional<os::Folder> at = os::Folder::openFollowing(place->root, why);
-    if (!at || place->below.empty()) return at;
-    if (!make) return at->child(place->below, why);
+    if (place->below.empty()) {
+        std::optional<os::Folder> again = place->held->again();
+        if (!again && why != nullptr)
+            *why = "Der Ordner " + folder + " kann nicht geöffnet werden.";
+        return again;
+    }
+    if (!make) return place->held->child(place->below, why);
+    std::optional<os::Folder> at = place->held->again();
     for (const std::string& step : os::pathParts(place->below)) {
+        if (!at) break;
         std::optional<os::Folder> next = at->childMade(step);
         if (!next) {
             if (why != nullptr) at->child(step, why);

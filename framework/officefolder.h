@@ -1,11 +1,12 @@
 #pragma once
 // The folder a file act of either program works in, reached as the table engine reaches the
-// tables there: a folder of the office (the program folder, a separate address folder) as the
-// clerk chose it, a folder below one of them walked from there without following a link at any
-// step ("Texte/Kunden", "Prov"), any other folder (one the clerk chose: an export or PDF target,
-// the clerk's own letters) as the system names it. Every help page, counter, template, cover
-// letter, data file, working list, work folder and log the programs write or read is reached
-// through here and then acted on through the folder's handle (os::Folder), never by its path.
+// tables there: a folder the office holds open for the run (dbf::DbSettings::officeFolders, the
+// held office of framework/officefolders.h) as it is held, a folder below one of them walked from
+// the nearest without following a link at any step ("Texte/Kunden"), any other folder (one the
+// clerk chose: an export or PDF target, the clerk's own letters) as the system names it. Every help
+// page, counter, template, cover letter, data file, working list, work folder and log the programs
+// write or read is reached through here and then acted on through the folder's handle (os::Folder),
+// never by its path.
 //
 // Also the files the clerk names by path (a document, a mail text, a chosen file): read whole
 // within a limit through their folder, the name itself never followed when it is a link and

@@ -1,17 +1,24 @@
-// The office's folders, computed once for every backup, restore and start check.
+// The office's folders, computed once and held open for the run.
 #include "framework/officefolders.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "framework/confirmedplaces.h"
+#include "framework/globalstore.h"
 #include "framework/inifile.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/folder/diskpath.h"
 #include "platform/os/paths.h"
 
 namespace fw {
 
 namespace {
+
+constexpr OfficePart kBelowProgram[] = {OfficePart::Commission, OfficePart::Texts,
+                                        OfficePart::Mail};
 
 std::string withSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -37,7 +44,54 @@ bool holdsAddressTable(const std::string& folder) {
     return ::stat(table.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::string_view partName(OfficePart part) {
+    switch (part) {
+        case OfficePart::Commission:
+            return kCommissionFolderName;
+        case OfficePart::Texts:
+            return kTextsFolderName;
+        case OfficePart::Mail:
+            return kMailFolderName;
+        case OfficePart::Program:
+        case OfficePart::Address:
+            break;
+    }
+    return {};
+}
+
+// The path below the program folder ("Prov", "Adressdaten/Neu"); "" when it does not lie below.
+std::string relativeBelow(const std::string& program, const std::string& path) {
+    if (path.size() <= program.size() || path.compare(0, program.size(), program) != 0) return {};
+    if (program == "/") return path.substr(1);
+    if (path[program.size()] != '/') return {};
+    return path.substr(program.size() + 1);
+}
+
+std::string missingWords(const std::string& path) {
+    return "Den Ordner „" + path + "“ gibt es nicht.";
+}
+
 }  // namespace
+
+bool OfficeFolders::addressOutside() const {
+    return separateAddress() && relativeBelow(program, address).empty();
+}
+
+const std::string& OfficeFolders::path(OfficePart part) const {
+    switch (part) {
+        case OfficePart::Commission:
+            return commission;
+        case OfficePart::Address:
+            return address;
+        case OfficePart::Texts:
+            return texts;
+        case OfficePart::Mail:
+            return mail;
+        case OfficePart::Program:
+            break;
+    }
+    return program;
+}
 
 std::vector<std::string> OfficeFolders::roots() const {
     std::vector<std::string> out{program};
@@ -67,6 +121,13 @@ std::string addressFolderEntry(std::string_view stored, std::string_view program
     return withSlash(os::joinPath(programFolder, inside));
 }
 
+std::string officePartPath(std::string_view programFolder, OfficePart part) {
+    const std::string program =
+        folderOnDisk(programFolder.empty() ? os::currentFolder() : os::nativePath(programFolder));
+    const std::string_view name = partName(part);
+    return withSlash(name.empty() ? program : childOnDisk(program, name));
+}
+
 OfficeFolders officeFoldersWith(std::string_view programFolder, std::string_view addressFolder) {
     OfficeFolders office;
     office.program =
@@ -84,12 +145,124 @@ OfficeFolders officeFoldersWith(std::string_view programFolder, std::string_view
     return office;
 }
 
-OfficeFolders officeFolders(std::string_view programFolder) {
+OfficeFolders officeFoldersNamed(std::string_view programFolder) {
     const std::string program =
         folderOnDisk(programFolder.empty() ? os::currentFolder() : os::nativePath(programFolder));
     const std::string stored = INIFILE(childOnDisk(program, kOfficeSettingsName))
                                    .GETSTRING(kAddressFolderSection, kAddressFolderKey);
     return officeFoldersWith(program, addressFolderEntry(stored, program));
+}
+
+bool addressFolderConfirmed(const OfficeFolders& office) {
+    return !office.addressOutside() ||
+           ConfirmedPlaces(office.tableFolders(), ConfirmedFor::DataFolders)
+               .contains(office.address);
+}
+
+OfficeFolders officeFolders(std::string_view programFolder) {
+    OfficeFolders office = officeFoldersNamed(programFolder);
+    if (!addressFolderConfirmed(office)) office.address = office.program;
+    return office;
+}
+
+HeldOffice::HeldOffice(OfficeFolders office) : paths_(std::move(office)) {
+    std::string why;
+    std::optional<os::Folder> program = os::Folder::openFollowing(paths_.program, &why);
+    if (!program) {
+        for (Part& each : parts_) each.refusal = why;
+        return;
+    }
+    part(OfficePart::Program).folder = std::make_shared<const os::Folder>(std::move(*program));
+    const os::Folder& root = *part(OfficePart::Program).folder;
+    auto below = [&](OfficePart which, const std::string& relative) {
+        Part& held = part(which);
+        std::string refused;
+        errno = 0;
+        if (std::optional<os::Folder> folder = root.child(relative, &refused)) {
+            held.folder = std::make_shared<const os::Folder>(std::move(*folder));
+        } else {
+            held.refusal = errno == ENOENT ? missingWords(paths_.path(which)) : refused;
+        }
+    };
+    for (const OfficePart which : kBelowProgram) {
+        const std::string relative = relativeBelow(paths_.program, paths_.path(which));
+        if (!relative.empty()) below(which, relative);
+    }
+    if (!paths_.separateAddress()) {
+        part(OfficePart::Address).folder = part(OfficePart::Program).folder;
+    } else if (const std::string relative = relativeBelow(paths_.program, paths_.address);
+               !relative.empty()) {
+        below(OfficePart::Address, relative);
+    } else if (std::optional<os::Folder> address =
+                   os::Folder::openFollowing(paths_.address, &why)) {
+        part(OfficePart::Address).folder = std::make_shared<const os::Folder>(std::move(*address));
+    } else {
+        part(OfficePart::Address).refusal = why;
+    }
+}
+
+HeldOffice::Part& HeldOffice::part(OfficePart which) const {
+    return parts_[static_cast<int>(which)];
+}
+
+const os::Folder* HeldOffice::folder(OfficePart which) const {
+    return part(which).folder.get();
+}
+
+std::shared_ptr<const os::Folder> HeldOffice::shared(OfficePart which) const {
+    return part(which).folder;
+}
+
+const std::string& HeldOffice::refusal(OfficePart which) const {
+    return part(which).refusal;
+}
+
+const os::Folder* HeldOffice::made(OfficePart which) const {
+    Part& held = part(which);
+    if (held.folder) return held.folder.get();
+    const os::Folder* root = folder(OfficePart::Program);
+    const std::string relative = relativeBelow(paths_.program, paths_.path(which));
+    if (root == nullptr || relative.empty() || relative.find('/') != std::string::npos)
+        return nullptr;
+    std::optional<os::Folder> folder = root->childMade(relative);
+    if (!folder) return nullptr;
+    held.folder = std::make_shared<const os::Folder>(std::move(*folder));
+    held.refusal.clear();
+    // The table engine reaches the new folder as it is held from now on.
+    if (heldOffice().get() == this)
+        dbf::dbSettings().officeFolders.push_back({paths_.path(which), held.folder});
+    return held.folder.get();
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<const os::Folder>>> HeldOffice::held() const {
+    std::vector<std::pair<std::string, std::shared_ptr<const os::Folder>>> out;
+    for (const OfficePart which : {OfficePart::Program, OfficePart::Commission, OfficePart::Address,
+                                   OfficePart::Texts, OfficePart::Mail}) {
+        if (which == OfficePart::Address && !paths_.separateAddress()) continue;
+        if (const std::shared_ptr<const os::Folder>& folder = part(which).folder)
+            out.emplace_back(paths_.path(which), folder);
+    }
+    return out;
+}
+
+std::shared_ptr<const HeldOffice> holdOffice(const OfficeFolders& office) {
+    auto held = std::make_shared<HeldOffice>(office);
+    SETGLOBAL(kHeldOfficeKey, rt::Value(rt::ObjectPtr(held)));
+    std::vector<dbf::HeldFolder>& engine = dbf::dbSettings().officeFolders;
+    engine.clear();
+    for (auto& [path, folder] : held->held()) engine.push_back({path, folder});
+    return held;
+}
+
+std::shared_ptr<const HeldOffice> heldOffice() {
+    const rt::Value stored = GETGLOBAL(kHeldOfficeKey);
+    if (!stored.isObject()) return nullptr;
+    return std::dynamic_pointer_cast<const HeldOffice>(stored.asObject());
+}
+
+void releaseOffice() {
+    if (GETGLOBAL(kHeldOfficeKey).isObject()) SETGLOBAL(kHeldOfficeKey, rt::Value());
+    dbf::dbSettings().officeFolders.clear();
 }
 
 }  // namespace fw

@@ -8,23 +8,30 @@
 #include "platform/os/paths.h"
 #include "platform/report/richtextslice.h"
 #include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
 
 namespace fw {
 
 bool readRtfDocument(const std::string& path, QTextDocument& into, std::string* error) {
     std::string why;
-    const std::optional<std::string> bytes = readFileAt(path, kRtfDocumentLimit, &why);
-    if (!bytes) {
+    const std::optional<FolderEntry> at = entryAt(path, &why);
+    if (!at) {
         into.clear();
         if (error != nullptr) *error = "Die Datei " + path + " kann nicht gelesen werden: " + why;
         return false;
     }
-    if (!rtf::looksLikeRtf(*bytes)) {
-        into.clear();
-        if (error != nullptr) *error = "Die Datei " + path + " ist kein RTF-Dokument.";
+    return rtf::readRtfFile(at->folder, at->name, into, error);
+}
+
+bool writeRtfDocument(const QTextDocument& doc, const std::string& path, std::string* error) {
+    std::string why;
+    const std::optional<FolderEntry> at = entryAt(path, &why);
+    if (!at) {
+        if (error != nullptr)
+            *error = "Die Datei " + path + " kann nicht geschrieben werden: " + why;
         return false;
     }
-    return rtf::readRtf(*bytes, into, error);
+    return rtf::writeRtfFile(doc, at->folder, at->name, error);
 }
 
 RTF::RTF() = default;

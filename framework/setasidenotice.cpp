@@ -1,4 +1,4 @@
-// The clerk's message about an entry the table engine moved out of the way.
+// The clerk's message about an entry moved out of the way instead of written through.
 #include "framework/setasidenotice.h"
 
 #include <utility>
@@ -7,7 +7,34 @@
 
 namespace fw {
 
+namespace {
+
+// The gathering that lives innermost now: a run gathering inside a start hands what it gathered
+// to the start's, so that the start names everything in its one box.
+SetAsideGathering*& innermostGathering() {
+    static SetAsideGathering* innermost = nullptr;
+    return innermost;
+}
+
+std::string listItem(const os::SetAsideNotice& notice) {
+    if (!notice.copyKept)
+        return "„" + notice.path + "“ (" + notice.why + ") liegt jetzt in „" + notice.movedTo + "“";
+    if (notice.movedTo.empty())
+        return "„" + notice.path + "“ (" + notice.why +
+               "): eine Kopie ließ sich nicht anlegen, es liegt unverändert an seinem Platz";
+    return "„" + notice.path + "“ (" + notice.why + "): eine Kopie liegt in „" + notice.movedTo +
+           "“";
+}
+
+}  // namespace
+
 std::string setAsideText(const os::SetAsideNotice& notice) {
+    if (notice.copyKept && notice.movedTo.empty()) {
+        return "„" + notice.path + "“ war " + notice.why +
+               ".\r\n\r\nEine Kopie davon ließ sich nicht anlegen; es liegt unverändert an seinem "
+               "Platz und wird bei jedem Öffnen der Tabelle wieder genannt, bis Sie es selbst "
+               "entfernen.";
+    }
     if (notice.copyKept) {
         return "„" + notice.path + "“ war " + notice.why + ".\r\n\r\nEine Kopie liegt in „" +
                notice.movedTo + "“.";
@@ -27,12 +54,16 @@ void stopTellingSetAsideEntries() {
     os::listenToSetAside(nullptr);
 }
 
-SetAsideGathering::SetAsideGathering() : saved_(os::listenToSetAside(nullptr)) {
+SetAsideGathering::SetAsideGathering(Ending ending)
+    : saved_(os::listenToSetAside(nullptr)), ending_(ending), outer_(innermostGathering()) {
+    innermostGathering() = this;
     if (!saved_) return;
     os::listenToSetAside([this](const os::SetAsideNotice& notice) { gathered_.push_back(notice); });
 }
 
 SetAsideGathering::~SetAsideGathering() {
+    if (ending_ == Ending::OneBox) told();
+    innermostGathering() = outer_;
     os::listenToSetAside(saved_);
     if (!saved_) return;
     // Not told at the run's end (it was cut short): each as it came, so that none goes unsaid.
@@ -42,6 +73,10 @@ SetAsideGathering::~SetAsideGathering() {
 void SetAsideGathering::told() {
     std::vector<os::SetAsideNotice> gathered = std::exchange(gathered_, {});
     if (!saved_ || gathered.empty()) return;
+    if (outer_ != nullptr) {
+        for (os::SetAsideNotice& notice : gathered) outer_->gathered_.push_back(std::move(notice));
+        return;
+    }
     if (gathered.size() == 1) {
         saved_(gathered.front());
         return;
@@ -53,12 +88,7 @@ void SetAsideGathering::told() {
                " Stellen fand sich etwas, das nicht vom Programm stammt. Das Programm hat nichts "
                "dadurch geschrieben, sondern es beiseitegelegt; es bleibt dort liegen, bis Sie "
                "es selbst entfernen:";
-    for (const os::SetAsideNotice& notice : gathered) {
-        box.items.push_back(notice.copyKept ? "„" + notice.path + "“ (" + notice.why +
-                                                  "): eine Kopie liegt in „" + notice.movedTo + "“"
-                                            : "„" + notice.path + "“ (" + notice.why +
-                                                  ") liegt jetzt in „" + notice.movedTo + "“");
-    }
+    for (const os::SetAsideNotice& notice : gathered) box.items.push_back(listItem(notice));
     gui::modalDriver().messageBox(nullptr, box);
 }
 

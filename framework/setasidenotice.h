@@ -24,12 +24,16 @@ void tellSetAsideEntries();
 void stopTellingSetAsideEntries();
 
 // While it lives (a start or a reorganisation run, which may find something at many of the
-// names it writes), what is set aside is gathered; told() then names all of it in one
-// box, with the entries in a list. Where nothing is told (no box installed), nothing is
-// gathered either. An end without told() tells them as they would have been told.
+// names it writes), what is set aside is gathered; told() then names all of it in one box, with
+// the entries in a list. Where nothing is told (no box installed), nothing is gathered either.
+// A gathering inside another (a reorganisation run during a start) hands what it gathered to
+// the outer one at told(), which names it with its own. At its end a gathering either tells
+// what it still holds as it would have been told (EachAsItCame: a run cut short names each), or
+// in its one box (OneBox: a start, whichever way it ends).
 class SetAsideGathering {
 public:
-    SetAsideGathering();
+    enum class Ending { EachAsItCame, OneBox };
+    explicit SetAsideGathering(Ending ending = Ending::EachAsItCame);
     ~SetAsideGathering();
     SetAsideGathering(const SetAsideGathering&) = delete;
     SetAsideGathering& operator=(const SetAsideGathering&) = delete;
@@ -38,6 +42,8 @@ public:
 
 private:
     os::SetAsideListener saved_;
+    Ending ending_;
+    SetAsideGathering* outer_;
     std::vector<os::SetAsideNotice> gathered_;
 };
 

@@ -1,6 +1,8 @@
 // The program, address and mail folders the framework's own dialogs open their tables in.
 #include "framework/tablefolders.h"
 
+#include "framework/officefolders.h"
+
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -14,7 +16,7 @@ std::string TableFolders::addressFolder() const {
 }
 
 std::string TableFolders::mailFolder() const {
-    return mail.empty() ? os::joinPath(programFolder(), "Mailvorlagen") : os::nativePath(mail);
+    return mail.empty() ? officePartPath(programFolder(), OfficePart::Mail) : os::nativePath(mail);
 }
 
 std::string TableFolders::inProgram(std::string_view fileName) const {

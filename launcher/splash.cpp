@@ -1,7 +1,6 @@
 // The splash launcher: show the picture centred, start the program proper, wait, return.
 #include "launcher/splash.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -11,11 +10,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "launcher/dispatch.h"
 #include "launcher/splashwindow.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/screen.h"
+#include "platform/folder/folder.h"
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -87,6 +89,19 @@ std::vector<std::string> processArguments() {
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
     return arguments;
+}
+
+// The largest picture the splash reads: far beyond any splash picture.
+constexpr std::size_t kLargestPicture = std::size_t{64} << 20;
+
+// The bytes of the picture file, read through its folder as a regular file of one name, without
+// following a link at its name or waiting on a FIFO there; nothing when it cannot be read.
+std::string pictureBytes(std::string_view fileName) {
+    const std::string path = os::resolvePath(os::nativePath(fileName));
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(path));
+    if (!folder) return {};
+    os::ReadEntry read = folder->readAll(os::fileName(path), kLargestPicture);
+    return read ? std::move(read.bytes) : std::string();
 }
 
 std::uint32_t littleEndian32(const unsigned char* bytes) {
@@ -303,7 +318,9 @@ SPLASH& SPLASH::PAINTBITMAP(launcher::SplashWindow* window) {
     if (!picture_.isNull()) {
         DRAWBITMAP(window->canvas(), picture_, 0, 0);
     } else if (!bmpName_.empty() && os::fileExists(bmpName_)) {
-        const QImage image(QString::fromStdString(os::resolvePath(os::nativePath(bmpName_))));
+        const std::string bytes = launcher::pictureBytes(bmpName_);
+        const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                              int(std::min<std::size_t>(bytes.size(), 1u << 30)));
         if (!image.isNull()) DRAWBITMAP(window->canvas(), QPixmap::fromImage(image), 0, 0);
     } else {
         return *this;
@@ -314,18 +331,9 @@ SPLASH& SPLASH::PAINTBITMAP(launcher::SplashWindow* window) {
 
 std::pair<std::uint32_t, std::uint32_t> GETBMPDIM(std::string_view fileName) {
     if (fileName.empty()) return {0, 0};
-    const std::string path = os::resolvePath(os::nativePath(fileName));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {0, 0};
-    unsigned char header[26];
-    std::size_t got = 0;
-    while (got < sizeof header) {
-        const ssize_t n = ::read(fd, header + got, sizeof header - got);
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    if (got < sizeof header) return {0, 0};
+    const std::string bytes = launcher::pictureBytes(fileName);
+    if (bytes.size() < 26) return {0, 0};
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::uint32_t width = launcher::littleEndian32(header + 18);
     const auto height = std::int32_t(launcher::littleEndian32(header + 22));
     // A picture stored top-down keeps its height as a negative number.

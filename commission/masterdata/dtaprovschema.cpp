@@ -22,6 +22,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -77,7 +78,7 @@ DTAPROVSCHEMA_VO::DTAPROVSCHEMA_VO(gui::Window* owner) : fwc::DTAWINDOW(owner) {
 DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     : DTAPROVSCHEMA_VO(owner),
       programFolder_(std::move(programFolder)),
-      dataFolder_(os::joinPath(programFolder_, "Prov/")) {
+      dataFolder_(fw::officePartPath(programFolder_, fw::OfficePart::Commission)) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Provisionsschema]");
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {

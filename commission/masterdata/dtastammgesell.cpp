@@ -14,6 +14,7 @@
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -153,7 +154,7 @@ DTASTAMMGESELL_VO::DTASTAMMGESELL_VO(gui::Window* owner) : fwc::DTAWINDOW(owner)
 DTASTAMMGESELL::DTASTAMMGESELL(gui::Window* owner, std::string programFolder)
     : DTASTAMMGESELL_VO(owner), programFolder_(std::move(programFolder)) {
     if (!programFolder_.empty() && programFolder_.back() != '/') programFolder_ += '/';
-    dataFolder_ = programFolder_ + "Prov/";
+    dataFolder_ = fw::officePartPath(programFolder_, fw::OfficePart::Commission);
     GESELLEINLESEN();
     INIT2();
 }

@@ -20,6 +20,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -56,7 +57,7 @@ DTASTAMMVERMITTLER_VO::DTASTAMMVERMITTLER_VO(gui::Window* owner) : fwc::DTAWINDO
 DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFolder)
     : DTASTAMMVERMITTLER_VO(owner),
       programFolder_(std::move(programFolder)),
-      dataFolder_(os::joinPath(programFolder_, "Prov/")) {
+      dataFolder_(fw::officePartPath(programFolder_, fw::OfficePart::Commission)) {
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Stammdaten [Vermittler]");
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openBrokerAgreements(*agreements_, dataFolder_)) {

@@ -12,6 +12,7 @@
 #include "commission/masterdata/openedwindow.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -35,11 +36,12 @@ void registerAll(const FolderSource& programFolder) {
         dialog.show();
         return dialog.result();
     });
-    fw::registerWindowClass("DTASTAMMKONTO",
-                            [programFolder](gui::Window& owner, const fw::Arguments&) {
-                                auto* window = new DTASTAMMKONTO(&owner, programFolder() + "Prov/");
-                                return shownWhenOpened(window, window->opened());
-                            });
+    fw::registerWindowClass(
+        "DTASTAMMKONTO", [programFolder](gui::Window& owner, const fw::Arguments&) {
+            auto* window = new DTASTAMMKONTO(
+                &owner, fw::officePartPath(programFolder(), fw::OfficePart::Commission));
+            return shownWhenOpened(window, window->opened());
+        });
     fw::registerWindowClass("DTASTAMMGESELL",
                             [programFolder](gui::Window& owner, const fw::Arguments&) {
                                 auto* window = new DTASTAMMGESELL(&owner, programFolder());

@@ -13,6 +13,7 @@
 #include "framework/declaredkeys.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/setasidenotice.h"
+#include "framework/confirmedoffice.h"
 #include "framework/officefolders.h"
 #include "framework/pendingreplacements.h"
 #include "platform/dbf/dbsettings.h"
@@ -41,6 +42,8 @@ APP::~APP() {
 
 WINSHELL& APP::startUp() {
     applyRuntimeDefaults();
+    // All the start sets aside is named in one box, however many there are.
+    fw::SetAsideGathering setAside(fw::SetAsideGathering::Ending::OneBox);
     setProgramFolder(folder_);
     // A restore of the main program that was killed (it puts files into the program folder and
     // the data folder) is finished before anything is written or opened: undone when it had
@@ -49,8 +52,11 @@ WINSHELL& APP::startUp() {
     // dialog; whatever it left in the folders goes.
     // Every table file below the office's folders is reached through them, with no link at any
     // step between.
-    const fw::OfficeFolders office = fw::officeFolders(programFolder());
-    dbf::dbSettings().officeRoots = office.roots();
+    // The office's folders are opened once and held for the run; an address folder outside the
+    // program folder only once the clerk confirmed it here.
+    const fw::StartOffice start = fw::confirmedOffice(programFolder());
+    const fw::OfficeFolders& office = start.office;
+    const std::shared_ptr<const fw::HeldOffice> held = fw::holdOffice(office);
     fw::finishInterruptedRestoreAtStart(office);
     installHelpFiles(programFolder());
     // A data folder that leads somewhere else is not worked in: the program says so and ends.
@@ -60,7 +66,7 @@ WINSHELL& APP::startUp() {
         shell_->close();
         return *shell_;
     }
-    prepareDataFolder();
+    prepareDataFolder(*held);
     // A table replacement a killed program left half done (a reorganisation, a copy) is
     // settled in every table of the office before anything opens them.
     fw::settlePendingReplacements(office);
@@ -83,6 +89,7 @@ WINSHELL& APP::startUp() {
     });
     fw::runRoutine("FUNKTIONENEINLESEN", *shell_);
 
+    setAside.told();
     shell_->setCaption(mainWindowCaption());
     shell_->SHOW(1);
     return *shell_;
@@ -104,7 +111,7 @@ void APP::shutDown() {
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
-    dbf::dbSettings().officeRoots.clear();
+    fw::releaseOffice();
     AXITGLOBAL();
 }
 

@@ -7,6 +7,7 @@
 #include "commission/shell/loginrights.h"
 #include "framework/serviceregistry.h"
 #include "platform/os/paths.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -32,7 +33,7 @@ void registerAll(const FolderSource& folder) {
 }  // namespace
 
 void registerLoginServices() {
-    registerAll([] { return os::joinPath(os::currentFolder(), "Prov/"); });
+    registerAll([] { return fw::officePartPath(os::currentFolder(), fw::OfficePart::Commission); });
 }
 
 void registerLoginServices(const std::string& dataFolder) {

@@ -75,10 +75,8 @@ std::string linkedDataFolder() {
            "Programm wird beendet.";
 }
 
-bool prepareDataFolder() {
-    const std::string folder = dataFolder();
-    if (os::folderExists(folder)) return true;
-    return os::makeFolder(folder);
+bool prepareDataFolder(const fw::HeldOffice& office) {
+    return office.made(fw::OfficePart::Commission) != nullptr;
 }
 
 bool mainProgramPresent() {

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "framework/officefolders.h"
 #include "framework/tablefolders.h"
 #include "platform/gui/color.h"
 
@@ -28,9 +29,10 @@ inline constexpr const char* kMainProgramFile = "Brimsel.Exe";
 // Deleted records hidden, tables opened shared.
 void applyRuntimeDefaults();
 
-// Creates the data folder "Prov/" below the program folder when it is missing. False when it
-// is missing and cannot be made (the start-up goes on; the tables then cannot be created).
-bool prepareDataFolder();
+// Creates the office's commission data folder below the program folder when it is missing,
+// through the program folder held, and holds it from now on. False when it is missing and
+// cannot be made (the start-up goes on; the tables then cannot be created).
+bool prepareDataFolder(const fw::HeldOffice& office);
 
 inline constexpr const char* kLinkedDataFolderTitle = "Provisionsordner";
 // The German words why the data folder cannot be worked in: it is a symbolic link (or another

@@ -3,6 +3,7 @@
 #include "commission/shell/shellvariables.h"
 
 #include "platform/os/paths.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -27,7 +28,7 @@ void setProgramFolder(std::string value) {
 }
 
 std::string dataFolder() {
-    return folder() + "Prov/";
+    return fw::officePartPath(folder(), fw::OfficePart::Commission);
 }
 
 std::string dataFile(std::string_view name) {

@@ -13,6 +13,7 @@
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
+#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -31,7 +32,7 @@ int intArgument(const fw::Arguments& arguments, std::size_t n, int fallback) {
 }  // namespace
 
 std::string currentDataFolder() {
-    return os::joinPath(os::currentFolder(), "Prov/");
+    return fw::officePartPath(os::currentFolder(), fw::OfficePart::Commission);
 }
 
 void registerTableServices() {

@@ -3,7 +3,7 @@
 
 #include "main/documents/register.h"
 #include "main/documents/valuelists.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/checkbox.h"
@@ -325,8 +325,8 @@ constexpr const char* kResubmissionControls[] = {"TXTWVDATUM", "SLEWVDATUM", "TX
 // The clerk chose where the filed document lies: a restore of this workstation puts it back
 // there without asking (a place only a register names is asked about).
 void keepPlaceConfirmed(const fw::TableFolders& folders, const std::string& path) {
-    const std::string place = schema::confirmedPlaceOf(path);
-    if (!place.empty()) schema::ConfirmedPlaces(folders).confirm({place});
+    const std::string place = fw::confirmedPlaceOf(path);
+    if (!place.empty()) fw::ConfirmedPlaces(folders).confirm({place});
 }
 
 }  // namespace

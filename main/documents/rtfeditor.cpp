@@ -438,7 +438,7 @@ void RTFEDITOR::MENUCOMMAND(const gui::MenuCommandEvent& event) {
 
 bool RTFEDITOR::writeTo(const std::string& path) {
     std::string error;
-    if (rtf::writeRtfFile(*editor_->document(), path, &error)) return true;
+    if (fw::writeRtfDocument(*editor_->document(), path, &error)) return true;
     gui::errorBox(this, "Speichern",
                   "Das Dokument kann nicht in " + path + " gespeichert werden.\r\n" + error +
                       "\r\nDer Text bleibt im Fenster erhalten.");

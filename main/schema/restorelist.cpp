@@ -12,7 +12,7 @@
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/os/files.h"
@@ -248,7 +248,7 @@ private:
         std::vector<std::string> registered;
         for (const std::string& stored : registeredDocuments(weekday_))
             registered.push_back(collapsedPath(stored));
-        const ConfirmedPlaces confirmed(ctx_.office().tableFolders());
+        const fw::ConfirmedPlaces confirmed(ctx_.office().tableFolders());
         for (const std::string& file : files) {
             const std::string source = os::joinOnDisk(from, file);
             if (holdsControlCharacter(file)) {

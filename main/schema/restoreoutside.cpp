@@ -7,7 +7,7 @@
 #include "main/schema/backupfiles.h"
 #include "main/schema/backupmessages.h"
 #include "main/schema/backuppaths.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/schema/restorelist.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbffile.h"
@@ -41,7 +41,7 @@ std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner
     if (gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes) {
         // The clerk's word makes these places the office's own for this workstation: a later
         // restore writes there without asking again.
-        ConfirmedPlaces(ctx.office().tableFolders()).confirm(asked);
+        fw::ConfirmedPlaces(ctx.office().tableFolders()).confirm(asked);
         return {};
     }
     list.declined.insert(list.declined.end(), asked.begin(), asked.end());

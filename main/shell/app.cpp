@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QDir>
 
+#include <sys/stat.h>
+
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "framework/declaredkeys.h"
@@ -14,6 +18,7 @@
 #include "framework/inifile.h"
 #include "framework/pendingreplacements.h"
 #include "framework/setasidenotice.h"
+#include "framework/confirmedoffice.h"
 #include "framework/officefolders.h"
 #include "framework/restore/finish.h"
 #include "framework/restore/journal.h"
@@ -73,14 +78,14 @@ void showNetworkHint() {
                    "vorzunehmen. Fragen Sie ggfls. Ihren Netzwerkadministrator !"}));
 }
 
-// Creates each text folder and the commission folder one level deep when missing; a folder
-// whose parent is missing stays uncreated, without a word.
-void createWorkFolders() {
-    for (const char* folder : {"Texte/Kunden", "Texte/Vermitt", "Texte/Gesell", "Prov"}) {
-        const std::string path = os::joinPath(PROGRAMMPFAD, folder);
-        if (os::folderExists(path)) continue;
-        if (os::folderExists(os::parentFolder(path))) os::makeFolder(path);
+// Creates each text folder and the commission folder one level deep when missing, through the
+// office's folders held; a folder whose parent is missing (or refused) stays uncreated, without
+// a word.
+void createWorkFolders(const fw::HeldOffice& office) {
+    if (const os::Folder* texts = office.folder(fw::OfficePart::Texts)) {
+        for (const char* folder : {"Kunden", "Vermitt", "Gesell"}) texts->childMade(folder);
     }
+    office.made(fw::OfficePart::Commission);
 }
 
 bool readFirstStart(const std::string& steuB) {
@@ -149,8 +154,10 @@ bool APP::startUp() {
                                   schema::commissionTablesTheMainProgramOpens());
     // Records a table's header does not count are named once, when the table is first opened.
     fw::tellHiddenRecords();
-    // What stood in the way where the table engine makes a file is set aside and named.
+    // What stood in the way where the table engine makes a file is set aside and named: all
+    // the start sets aside in one box at its end, however many there are.
     fw::tellSetAsideEntries();
+    fw::SetAsideGathering setAside(fw::SetAsideGathering::Ending::OneBox);
 
     // A folder the program cannot write into is told once, before anything is written, and
     // the program ends with the folder as it found it.
@@ -169,10 +176,12 @@ bool APP::startUp() {
     // undone when it had not put every file in place (the data are the ones from before it,
     // never partly the restored ones), else its index run is completed behind a progress
     // dialog; whatever it left in the folders goes.
-    // Every table file below the office's folders is reached through them, with no link at any
-    // step between.
-    const fw::OfficeFolders office = fw::officeFolders(PROGRAMMPFAD);
-    dbf::dbSettings().officeRoots = office.roots();
+    // The office's folders are opened once and held for the run; an address folder outside the
+    // program folder only once the clerk confirmed it here. Every table file below them is
+    // reached through them, with no link at any step between.
+    const fw::StartOffice start = fw::confirmedOffice(PROGRAMMPFAD);
+    const fw::OfficeFolders& office = start.office;
+    const std::shared_ptr<const fw::HeldOffice> held = fw::holdOffice(office);
     fw::finishInterruptedRestoreAtStart(office);
 
     // A new installation: the tables that come with the program.
@@ -180,9 +189,11 @@ bool APP::startUp() {
 
     fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
     const std::string orvath = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    DATENPFAD = fw::addressFolderEntry(orvath, PROGRAMMPFAD);
+    // A folder the clerk declined is not worked in: the program folder's address data, and the
+    // settings where the clerk chooses the folder.
+    DATENPFAD = start.addressDeclined ? PROGRAMMPFAD : fw::addressFolderEntry(orvath, PROGRAMMPFAD);
 
-    GETSETGLOBAL("PATHTEXTE", os::joinPath(PROGRAMMPFAD, "Texte/"));
+    GETSETGLOBAL("PATHTEXTE", fw::officePartPath(PROGRAMMPFAD, fw::OfficePart::Texts));
     GETSETGLOBAL("PATH", PROGRAMMPFAD);
     GETSETGLOBAL("PATHORVATH", DATENPFAD);
 
@@ -201,15 +212,19 @@ bool APP::startUp() {
                                                    tarvikIni.GETSTRING("BBColor", "G"),
                                                    tarvikIni.GETSTRING("BBColor", "B"))));
 
-    createWorkFolders();
+    createWorkFolders(*held);
     shell::installHelpFiles(PROGRAMMPFAD);
-    PROVPFAD = os::joinPath(PROGRAMMPFAD, "Prov/");
+    PROVPFAD = fw::officePartPath(PROGRAMMPFAD, fw::OfficePart::Commission);
     QDir::setCurrent(QString::fromStdString(PROGRAMMPFAD));
 
-    MAILERVORHANDEN = os::fileExists(os::joinPath(PROGRAMMPFAD, "Mailvorlagen/Mailer.ini"));
-    MAILPFAD = MAILERVORHANDEN ? os::joinPath(PROGRAMMPFAD, "Mailvorlagen/") : std::string();
+    const os::Folder* mail = held->folder(fw::OfficePart::Mail);
+    const std::optional<struct stat> mailer =
+        mail == nullptr ? std::nullopt : mail->entry("Mailer.ini");
+    MAILERVORHANDEN = mailer && S_ISREG(mailer->st_mode);
+    MAILPFAD =
+        MAILERVORHANDEN ? fw::officePartPath(PROGRAMMPFAD, fw::OfficePart::Mail) : std::string();
 
-    if (!os::fileExists(os::joinPath(DATENPFAD, "Adressen.dbf"))) {
+    if (start.addressDeclined || !os::fileExists(os::joinPath(DATENPFAD, "Adressen.dbf"))) {
         DATENPFAD = PROGRAMMPFAD;
         settingsDue_ = true;
     }
@@ -259,6 +274,6 @@ void APP::shutDown() {
     fw::releaseDeclaredKeys();
     fw::stopTellingHiddenRecords();
     fw::stopTellingSetAsideEntries();
-    dbf::dbSettings().officeRoots.clear();
+    fw::releaseOffice();
     AXITGLOBAL();
 }

@@ -1,6 +1,7 @@
 // The paths settings page: address data in the program folder or shared with the Orvath folder.
 #include "main/shell/tabpfade.h"
 
+#include "framework/confirmedoffice.h"
 #include "framework/inifile.h"
 #include "framework/officefolders.h"
 #include "main/shell/datafolder.h"
@@ -151,6 +152,8 @@ bool TABPFADE::PSHOK() {
             return false;
         }
         ini.WRITESTRING("Start", "AndererPfad", "Ja");
+        // Typed here by the clerk: the folder is the office's at this workstation from now on.
+        fw::confirmAddressFolder(PROGRAMMPFAD, folder);
     } else {
         stored = shell::storedDataFolder(PROGRAMMPFAD, PROGRAMMPFAD);
         folder = PROGRAMMPFAD;

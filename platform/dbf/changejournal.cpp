@@ -264,10 +264,12 @@ std::optional<detail::RecordImage> ChangeJournal::wholeImageOf(int slot) {
 
 // A dirty slot that names a file outside the table's folder: nothing it says is done. A copy of
 // the marker is kept in the folder's set-aside folder, the slot is marked clean (its side file
-// goes, unread), and the clerk is told with the name, quoted and cut.
+// goes, unread), and the clerk is told with the name, quoted and cut. Where no copy can be kept,
+// the slot stays as it was (the marker is the only record of what it said) and the clerk is
+// told that too.
 void ChangeJournal::setAsideForeignSlot(int slot, const std::string& foreign) {
     const std::string kept = fs_.keepCopyAside(path());
-    releaseOrphan(slot, /*repaired=*/true);
+    releaseOrphan(slot, /*repaired=*/!kept.empty());
     os::tellSetAside({path(), kept,
                       "ein Änderungsvermerk, der eine Datei außerhalb seines Ordners nennt (" +
                           quotedName(foreign) + "); nichts davon wurde ausgeführt",

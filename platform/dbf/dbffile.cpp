@@ -10,6 +10,7 @@
 #include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/dbf/viewread.h"
+#include "platform/folder/namecase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,17 +26,6 @@ namespace {
 
 // Records an exclusive table reads at once.
 constexpr std::uint32_t kCacheBytes = 64 * 1024;
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool isFlag(std::uint8_t byte) {
     return byte == L::kFlagLive || byte == L::kFlagDeleted;
@@ -132,7 +122,7 @@ void DbfFile::readHeader() {
 
 int DbfFile::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (sameNameIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
+        if (os::sameNameIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }

@@ -7,14 +7,22 @@
 // comes from the runtime's one clock (rt::today()), so that tests can fix it.
 
 #include "platform/dbf/dbffile.h"
+#include "platform/folder/folder.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace dbf {
 
 class FileSystem;
+
+// A folder held open, and the absolute path the program names it by.
+struct HeldFolder {
+    std::string path;
+    std::shared_ptr<const os::Folder> folder;
+};
 
 // An index that held another key than the program declares for it.
 struct IndexKeyNotice {
@@ -64,12 +72,14 @@ struct DbSettings {
     // of what dead writers left (a dead appender's records are cut there) and while no other
     // writer appends. Without it they are told only when an append is refused.
     std::function<void(const HiddenRecordsNotice&)> hiddenRecordsNotice;
-    // The folders of the office as the clerk chose them (the program folder, a separate address
-    // folder), absolute. A file below one of them is reached through that folder, the folders
-    // between walked without following a link (a "Prov" exchanged for a link to elsewhere is
-    // refused, ELOOP); the office folder itself may be a link the clerk confirmed. Files outside
-    // them are reached through their own folder as the system names it.
-    std::vector<std::string> officeRoots;
+    // The folders of the office held open for the program's run (framework/officefolders.h):
+    // the program folder and a separate address folder as the clerk chose them (either may be a
+    // link the clerk confirmed), and the folders the program keeps below the program folder. A
+    // file in one of them is reached through it as it is held, without a walk; a file below one
+    // through the nearest, the folders between walked without following a link (a "Prov"
+    // exchanged for a link to elsewhere is refused, ELOOP). Files outside them are reached
+    // through their own folder as the system names it.
+    std::vector<HeldFolder> officeFolders;
 };
 
 // The one settings object of the program.

@@ -33,6 +33,7 @@
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/folder/diskpath.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/namecase.h"
 #include "platform/folder/setaside.h"
 
 #include <fcntl.h>
@@ -44,6 +45,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -296,9 +298,10 @@ private:
 };
 
 // One file's place: its folder held open and its own name there. Every call below acts through
-// the folder's descriptor on that one entry, so that what it checks is what it acts on.
+// the folder's descriptor on that one entry, so that what it checks is what it acts on. The
+// folder is one of the office's folders held for the program's run, or opened for this call.
 struct Place {
-    os::Folder folder;
+    std::shared_ptr<const os::Folder> folder;
     std::string name;
     std::string path;  // as the caller named it, for the messages
 };
@@ -328,26 +331,41 @@ std::string normalFolder(const std::string& folder) {
     return out.empty() ? std::string("/") : out;
 }
 
-// The folder a file lies in, held open: below an office folder reached through that folder with
-// no link at any step between, else as the system names it.
-std::optional<os::Folder> openFolderOf(const std::string& folderPath) {
-    const std::vector<std::string>& roots = dbSettings().officeRoots;
-    if (!roots.empty()) {
+// Whether the normal folder lies below the normal root (not the root itself).
+bool liesBelow(const std::string& folder, const std::string& root) {
+    return folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+           (root == "/" || folder[root.size()] == '/');
+}
+
+// The folder a file lies in, held open. One of the office's folders held for the program's run
+// is taken as it is held, without a walk; a folder below them is reached from the nearest with
+// no link at any step between; any other folder as the system names it.
+std::shared_ptr<const os::Folder> openFolderOf(const std::string& folderPath) {
+    const std::vector<HeldFolder>& held = dbSettings().officeFolders;
+    if (!held.empty()) {
         const std::string folder = normalFolder(folderPath);
-        for (const std::string& rootPath : roots) {
-            const std::string root = normalFolder(rootPath);
-            if (root.empty() || folder.empty()) continue;
-            if (folder == root) return os::Folder::openFollowing(root);
-            if (folder.compare(0, root.size(), root) != 0 ||
-                (root != "/" && folder[root.size()] != '/'))
-                continue;
-            std::optional<os::Folder> top = os::Folder::openFollowing(root);
-            if (!top) return std::nullopt;
-            const std::size_t from = root == "/" ? 1 : root.size() + 1;
-            return top->child(folder.substr(from));
+        const HeldFolder* nearest = nullptr;
+        std::size_t nearestLength = 0;
+        for (const HeldFolder& one : held) {
+            if (!one.folder || folder.empty()) continue;
+            const std::string root = normalFolder(one.path);
+            if (root.empty()) continue;
+            if (folder == root) return one.folder;
+            if (liesBelow(folder, root) && (nearest == nullptr || root.size() > nearestLength)) {
+                nearest = &one;
+                nearestLength = root.size();
+            }
+        }
+        if (nearest != nullptr) {
+            const std::size_t from = nearestLength == 1 ? 1 : nearestLength + 1;
+            std::optional<os::Folder> below = nearest->folder->child(folder.substr(from));
+            if (!below) return nullptr;
+            return std::make_shared<const os::Folder>(std::move(*below));
         }
     }
-    return os::Folder::openFollowing(folderPath);
+    std::optional<os::Folder> own = os::Folder::openFollowing(folderPath);
+    if (!own) return nullptr;
+    return std::make_shared<const os::Folder>(std::move(*own));
 }
 
 Place placeOf(const std::string& path, const std::string& operation) {
@@ -357,23 +375,23 @@ Place placeOf(const std::string& path, const std::string& operation) {
                                                               : path.substr(0, slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
-    std::optional<os::Folder> folder = openFolderOf(folderPath);
+    std::shared_ptr<const os::Folder> folder = openFolderOf(folderPath);
     if (!folder) throwOs(errno, operation, path);
-    return {std::move(*folder), std::move(name), path};
+    return {std::move(folder), std::move(name), path};
 }
 
-// The entry `name` of a folder held open: the same folder under a descriptor of its own.
+// The entry `name` of a folder the caller holds open for the length of the call.
 Place heldPlace(const os::Folder& folder, std::string_view name, const std::string& operation) {
-    const std::string path = folder.pathOf(name);
+    std::string path = folder.pathOf(name);
     if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
-    std::optional<os::Folder> again = folder.again();
-    if (!again) throwOs(errno, operation, path);
-    return {std::move(*again), std::string(name), path};
+    // Borrowed, not owned: the caller's folder outlives the call.
+    return {std::shared_ptr<const os::Folder>(std::shared_ptr<const os::Folder>(), &folder),
+            std::string(name), std::move(path)};
 }
 
 // The entry as it stands (a link not followed); false when there is none.
 bool statEntry(const Place& place, struct stat& st) {
-    return ::fstatat(place.folder.fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(place.folder->fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The entries the engine never opens, reads or writes: what they are, as an error number (a
@@ -385,6 +403,24 @@ int refusalOf(const struct stat& st, bool oneNameOnly) {
     if (!S_ISREG(st.st_mode)) return EBADFD;
     if (oneNameOnly && st.st_nlink > 1) return EMLINK;  // 0: removed this moment
     return 0;
+}
+
+// Whether every other name of the regular file lies in one of the program's own folders beside
+// it (".tarvik-…": a restore keeps a table's old file there under a second name, and a killed
+// restore's start leaves that name where it was). Such a file is the office's own: writing it
+// reaches nothing outside. A second name anywhere else (a hard link to an outside file) is not.
+bool otherNamesAreOwn(const Place& place, const struct stat& st) {
+    std::uint64_t own = 0;
+    for (const std::string& name : place.folder->list()) {
+        if (name.rfind(".tarvik-", 0) != 0) continue;
+        const std::optional<os::Folder> kept = place.folder->child(name);
+        if (!kept) continue;
+        for (const std::string& entry : kept->list()) {
+            const std::optional<struct stat> there = kept->entry(entry);
+            if (there && there->st_dev == st.st_dev && there->st_ino == st.st_ino) ++own;
+        }
+    }
+    return own + 1 >= static_cast<std::uint64_t>(st.st_nlink);
 }
 
 [[noreturn]] void throwRefused(int code, const std::string& operation, const std::string& path) {
@@ -408,7 +444,7 @@ bool stillNamedBy(int fd, const Place& place) {
 // Opens the entry without following a link and without waiting (a FIFO at the name opens at
 // once and is refused by the caller's look at what it opened).
 int openEntry(const Place& place, int flags, mode_t mode = 0) {
-    return ::openat(place.folder.fd(), place.name.c_str(),
+    return ::openat(place.folder->fd(), place.name.c_str(),
                     flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
 }
 
@@ -492,25 +528,6 @@ private:
     int fd_ = -1;
 };
 
-// Case folding for file names: ASCII letters and the Latin-1 letters of UTF-8 (Ä/ä, Ö/ö, Ü/ü…).
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]);
-        auto y = static_cast<unsigned char>(b[i]);
-        if (x == y) continue;
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (i > 0 && static_cast<unsigned char>(a[i - 1]) == 0xC3 &&
-            static_cast<unsigned char>(b[i - 1]) == 0xC3) {
-            if (x >= 0x80 && x <= 0x9E && x != 0x97) x = static_cast<unsigned char>(x + 0x20);
-            if (y >= 0x80 && y <= 0x9E && y != 0x97) y = static_cast<unsigned char>(y + 0x20);
-        }
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The German words for what stood at a name the engine makes a file under.
 std::string standingEntry(int refusal) {
     switch (refusal) {
@@ -528,7 +545,7 @@ std::string standingEntry(int refusal) {
 // Moves what stands in the way of a file made at the place into the folder's set-aside folder
 // and tells who listens; throws when it cannot be moved (the file is then not made).
 void setAsideForCreate(const Place& place, int refusal, const std::string& operation) {
-    const std::string movedTo = place.folder.setAside(place.name);
+    const std::string movedTo = place.folder->setAside(place.name);
     if (movedTo.empty()) throwRefused(refusal, operation, place.path);
     os::tellSetAside({place.path, movedTo, standingEntry(refusal)});
 }
@@ -560,6 +577,16 @@ int openForMode(const Place& place, OpenMode mode, const std::string& operation)
             return -1;
         }
         if (err == ELOOP) throwRefused(ELOOP, operation, place.path);
+        // A socket opens with ENXIO: planted like a FIFO, never a drive that is not ready.
+        if (statEntry(place, st)) {
+            if (const int refusal = refusalOf(st, makes); refusal != 0) {
+                if (makes) {
+                    errno = EAGAIN;  // set aside at the next look
+                    return -1;
+                }
+                throwRefused(refusal, operation, place.path);
+            }
+        }
         throwOs(err, operation, place.path);
     }
     if (::fstat(fd, &st) != 0) {
@@ -567,9 +594,13 @@ int openForMode(const Place& place, OpenMode mode, const std::string& operation)
         ::close(fd);
         throwOs(err, operation, place.path);
     }
-    // Several names are refused only where the engine makes the file: a restore keeps a table's
-    // old file under a second name while it puts the new one in place.
-    if (const int refusal = refusalOf(st, makes); refusal != 0) {
+    // Several names are refused where the engine makes or writes the file: a write would reach
+    // the other name's file too. A table read only may have them, and one whose other names are
+    // the program's own beside it (a restore keeps a table's old file under a second name while
+    // it puts the new one in place) may be written.
+    int refusal = refusalOf(st, mode != OpenMode::ReadOnly);
+    if (refusal == EMLINK && !makes && otherNamesAreOwn(place, st)) refusal = 0;
+    if (refusal != 0) {
         ::close(fd);
         if (makes) {
             errno = EAGAIN;  // came meanwhile: set aside at the next look
@@ -656,7 +687,7 @@ public:
     void remove(const std::string& path) override {
         const Place place = placeOf(path, "remove");
         InUseProbe probe(place, "remove");
-        if (!place.folder.remove(place.name)) throwOs(errno, "remove", path);
+        if (!place.folder->remove(place.name)) throwOs(errno, "remove", path);
     }
 
     // A file under the target name is replaced only while its in-use lock is held here, so that
@@ -689,18 +720,18 @@ public:
                     if (e.osCode() != ENOENT || tries == kOpenTriesPastRenames) throw;
                     continue;  // removed meanwhile
                 }
-                if (!source.folder.renameTo(source.name, target.folder, target.name))
+                if (!source.folder->renameTo(source.name, *target.folder, target.name))
                     throwOs(errno, "rename", from);
                 return;
             }
-            if (source.folder.renameNoReplace(source.name, target.folder, target.name)) return;
+            if (source.folder->renameNoReplace(source.name, *target.folder, target.name)) return;
             if (errno == EEXIST) {
                 if (tries == kOpenTriesPastRenames) throwInUse("rename", to);
                 continue;  // made meanwhile: probed as any target
             }
             // File systems that cannot rename without replacing (some network shares).
             if (errno != EINVAL && errno != ENOSYS) throwOs(errno, "rename", from);
-            if (!source.folder.renameTo(source.name, target.folder, target.name))
+            if (!source.folder->renameTo(source.name, *target.folder, target.name))
                 throwOs(errno, "rename", from);
             return;
         }
@@ -723,7 +754,7 @@ public:
             held.lockedElsewhere(layout::kInUseOffset, layout::kInUseLength, true))
             throwInUse("rename", to);
         InUseProbe probeFrom(source, "rename");
-        if (!source.folder.renameTo(source.name, target.folder, target.name))
+        if (!source.folder->renameTo(source.name, *target.folder, target.name))
             throwOs(errno, "rename", from);
     }
 
@@ -733,7 +764,7 @@ public:
 
     void syncFolder(const std::string& folder) override {
         const std::string name = folder.empty() ? "." : folder;
-        std::optional<os::Folder> held = openFolderOf(name);
+        const std::shared_ptr<const os::Folder> held = openFolderOf(name);
         if (!held) throwOs(errno, "sync folder", name);
         if (!held->sync()) throwOs(errno, "sync folder", name);
     }
@@ -753,8 +784,8 @@ public:
         // Several entries may differ only in case; take the smallest so that the answer does
         // not depend on the order of the directory.
         std::string best;
-        for (const std::string& candidate : place->folder.list()) {
-            if (sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) {
+        for (const std::string& candidate : place->folder->list()) {
+            if (os::sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) {
                 best = candidate;
             }
         }
@@ -771,7 +802,7 @@ private:
 std::string FileSystem::setAside(const std::string& path) {
     try {
         const Place place = placeOf(path, "set aside");
-        return place.folder.setAside(place.name);
+        return place.folder->setAside(place.name);
     } catch (const IoError&) {
         return {};
     }
@@ -780,10 +811,10 @@ std::string FileSystem::setAside(const std::string& path) {
 std::string FileSystem::keepCopyAside(const std::string& path) {
     try {
         const Place place = placeOf(path, "keep aside");
-        const std::optional<os::Folder> aside = place.folder.childMade(os::kSetAsideFolderName);
+        const std::optional<os::Folder> aside = place.folder->childMade(os::kSetAsideFolderName);
         if (!aside) return {};
         const std::string name = aside->freeName(place.name);
-        if (name.empty() || !place.folder.copy(place.name, *aside, name)) return {};
+        if (name.empty() || !place.folder->copy(place.name, *aside, name)) return {};
         return aside->pathOf(name);
     } catch (const IoError&) {
         return {};

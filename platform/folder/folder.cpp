@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/folder/diskpath.h"
+#include "platform/folder/writefault.h"
 
 namespace os {
 
@@ -72,8 +73,12 @@ int openBeneath(int dirFd, const std::string& relative) {
     return step.release();
 }
 
-// The entry opened without following a link and without waiting; a regular file with one name.
-OpenedEntry openRegular(int dirFd, std::string_view name, int access) {
+}  // namespace
+
+// The entry opened without following a link and without waiting; a regular file (with one name,
+// when oneName).
+OpenedEntry Folder::openRegular(std::string_view name, int access, bool oneName) const {
+    const int dirFd = fd_;
     OpenedEntry out;
     if (!isPlainName(name)) {
         out.problem = EntryProblem::NotPlainName;
@@ -107,7 +112,7 @@ OpenedEntry openRegular(int dirFd, std::string_view name, int access) {
         out.problem = EntryProblem::NotRegular;
         return out;
     }
-    if (info.st_nlink > 1) {
+    if (oneName && info.st_nlink > 1) {
         out.problem = EntryProblem::SeveralNames;
         return out;
     }
@@ -117,6 +122,8 @@ OpenedEntry openRegular(int dirFd, std::string_view name, int access) {
     out.file = std::move(file);
     return out;
 }
+
+namespace {
 
 bool writeAll(int fd, const char* data, std::size_t n) {
     std::size_t done = 0;
@@ -326,11 +333,11 @@ std::optional<struct stat> Folder::entry(std::string_view name) const {
 }
 
 OpenedEntry Folder::openForReading(std::string_view name) const {
-    return openRegular(fd_, name, O_RDONLY);
+    return openRegular(name, O_RDONLY, true);
 }
 
 OpenedEntry Folder::openForWriting(std::string_view name) const {
-    return openRegular(fd_, name, O_RDWR);
+    return openRegular(name, O_RDWR, true);
 }
 
 OpenedEntry Folder::create(std::string_view name, mode_t mode) const {
@@ -439,14 +446,21 @@ bool Folder::copy(std::string_view from, const Folder& into, std::string_view to
     if (::fstat(source.file.get(), &info) != 0)
         return fail(entryRefusal(EntryProblem::System, errno, pathOf(from)));
     // The copy is written under a fresh name of its own and put in place by one rename.
+    if (const int fault = detail::injectedFault(WriteStep::CreateTemporary)) {
+        errno = fault;
+        return fail("„" + into.pathOf(to) + "“ kann nicht geschrieben werden (" +
+                    std::strerror(fault) + ").");
+    }
     std::string scratch;
     OpenedEntry target = freshScratch(into, scratch, 0600);
     if (!target) return fail(entryRefusal(target.problem, target.error, into.pathOf(scratch)));
     auto abandon = [&](int error) {
         into.remove(scratch);
+        errno = error;
         return fail("„" + into.pathOf(to) + "“ kann nicht geschrieben werden (" +
                     std::strerror(error) + ").");
     };
+    if (const int fault = detail::injectedFault(WriteStep::WriteData)) return abandon(fault);
     std::string piece(kReadPiece, '\0');
     for (;;) {
         const ssize_t got = ::read(source.file.get(), piece.data(), piece.size());
@@ -463,31 +477,51 @@ bool Folder::copy(std::string_view from, const Folder& into, std::string_view to
     ::fchmod(target.file.get(), info.st_mode & 07777);
     const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     ::futimens(target.file.get(), times);
+    if (const int fault = detail::injectedFault(WriteStep::Sync)) return abandon(fault);
     if (retryOnInterrupt(::fsync, target.file.get()) != 0) return abandon(errno);
+    if (const int fault = detail::injectedFault(WriteStep::Rename)) return abandon(fault);
     if (!into.renameTo(scratch, into, to)) return abandon(errno);
     return true;
 }
 
-bool Folder::replaceWith(std::string_view name, std::string_view bytes, std::string* why) const {
+bool Folder::replaceWith(std::string_view name, std::string_view bytes, std::string* why,
+                         mode_t mode) const {
     auto fail = [&](const std::string& text) {
         if (why != nullptr) *why = text;
         return false;
     };
     if (!isPlainName(name))
         return fail(entryRefusal(EntryProblem::NotPlainName, EINVAL, pathOf(name)));
-    std::string scratch;
-    OpenedEntry target = freshScratch(*this, scratch, 0666);
-    if (!target) return fail(entryRefusal(target.problem, target.error, pathOf(scratch)));
-    auto abandon = [&](int error) {
-        remove(scratch);
+    auto refuse = [&](int error) {
+        errno = error;
         return fail("„" + pathOf(name) + "“ kann nicht geschrieben werden (" +
                     std::strerror(error) + ").");
     };
+    if (const int fault = detail::injectedFault(WriteStep::CreateTemporary)) return refuse(fault);
+    std::string scratch;
+    OpenedEntry target = freshScratch(*this, scratch, mode);
+    if (!target) {
+        errno = target.error;
+        return fail(entryRefusal(target.problem, target.error, pathOf(scratch)));
+    }
+    auto abandon = [&](int error) {
+        remove(scratch);
+        return refuse(error);
+    };
+    if (const int fault = detail::injectedFault(WriteStep::WriteData)) return abandon(fault);
     if (!writeAll(target.file.get(), bytes.data(), bytes.size())) return abandon(errno);
+    // A file replaced keeps its permission bits and, where the program may (an administrator's
+    // run must not take the firm's files away), its owner.
     const std::optional<struct stat> old = entry(name);
-    if (old && S_ISREG(old->st_mode)) ::fchmod(target.file.get(), old->st_mode & 07777);
+    if (old && S_ISREG(old->st_mode)) {
+        ::fchmod(target.file.get(), old->st_mode & 07777);
+        if (::geteuid() == 0) ::fchown(target.file.get(), old->st_uid, old->st_gid);
+    }
+    if (const int fault = detail::injectedFault(WriteStep::Sync)) return abandon(fault);
     if (retryOnInterrupt(::fsync, target.file.get()) != 0) return abandon(errno);
+    if (const int fault = detail::injectedFault(WriteStep::Rename)) return abandon(fault);
     if (!renameTo(scratch, *this, name)) return abandon(errno);
+    sync();  // best effort: the file is in place either way
     return true;
 }
 

@@ -136,15 +136,19 @@ public:
     // The bytes of the regular file `name` of one name, opened as openForReading opens it, and
     // never more than `limit` of them: a larger file is refused whole (TooLarge), also one that
     // grows past the limit while it is read. Nothing is read from anything else at the name.
-    ReadEntry readAll(std::string_view name, std::size_t limit) const;
+    // severalNames: a regular file with another name as well is read too (a settings file a
+    // restore keeps a second name of while it puts the new one in place).
+    ReadEntry readAll(std::string_view name, std::size_t limit, bool severalNames = false) const;
     // Writes the file `name` the program owns in this folder (a help page, a counter, a
     // template, a data file it hands to another program) with bytes: whatever else stands at
     // the name (a symbolic link, a FIFO, a socket, a folder, a second name of another file) is
     // set aside (setAsideTold) first; then the bytes are written under a fresh scratch name,
     // synced and renamed into place. Nothing at the name is ever written or read through. A
-    // regular file of one name there is replaced and keeps its permission bits. A failure leaves
-    // the name as it was, or set aside; why says why in German.
-    bool writeOwn(std::string_view name, std::string_view bytes, std::string* why = nullptr) const;
+    // regular file of one name there is replaced and keeps its permission bits; a new one gets
+    // `mode` (less the umask). A failure leaves the name as it was, or set aside; why says why
+    // in German.
+    bool writeOwn(std::string_view name, std::string_view bytes, std::string* why = nullptr,
+                  mode_t mode = 0666) const;
 
     // A new folder directly inside this one under a name nothing stands at, held open, for the
     // program's own work; nothing when the name is taken (errno EEXIST) or the folder cannot be
@@ -195,16 +199,18 @@ public:
               std::string* why = nullptr) const;
     // Replaces the entry `name` (or makes it) with bytes: written under a fresh scratch name,
     // synced, then renamed over the entry itself (a link there is replaced, never written
-    // through), untold. A regular file replaced keeps its permission bits. A failure leaves the
-    // entry as it was; why says why in German. A file the program owns goes through writeOwn.
-    bool replaceWith(std::string_view name, std::string_view bytes,
-                     std::string* why = nullptr) const;
+    // through), untold. A regular file replaced keeps its permission bits, a new one gets `mode`
+    // (less the umask). A failure leaves the entry as it was; why says why in German. A file the
+    // program owns goes through writeOwn.
+    bool replaceWith(std::string_view name, std::string_view bytes, std::string* why = nullptr,
+                     mode_t mode = 0666) const;
     // Makes what happened in the folder durable.
     bool sync() const;
 
 private:
     Folder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     bool removeEntries(int depth, std::string* why) const;
+    OpenedEntry openRegular(std::string_view name, int access, bool oneName) const;
 
     int fd_ = -1;
     std::string path_;

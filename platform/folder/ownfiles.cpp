@@ -17,14 +17,14 @@ constexpr std::size_t kWholeReadPiece = 64 * 1024;
 
 }  // namespace
 
-ReadEntry Folder::readAll(std::string_view name, std::size_t limit) const {
+ReadEntry Folder::readAll(std::string_view name, std::size_t limit, bool severalNames) const {
     auto refuse = [](EntryProblem problem, int error) {
         ReadEntry refused;
         refused.problem = problem;
         refused.error = error;
         return refused;
     };
-    OpenedEntry opened = openForReading(name);
+    OpenedEntry opened = openRegular(name, O_RDONLY, !severalNames);
     if (!opened) return refuse(opened.problem, opened.error);
     struct stat info {};
     if (::fstat(opened.file.get(), &info) != 0) return refuse(EntryProblem::System, errno);
@@ -58,7 +58,8 @@ std::string Folder::setAsideTold(std::string_view name) const {
     return movedTo;
 }
 
-bool Folder::writeOwn(std::string_view name, std::string_view bytes, std::string* why) const {
+bool Folder::writeOwn(std::string_view name, std::string_view bytes, std::string* why,
+                      mode_t mode) const {
     if (!isPlainName(name)) {
         if (why != nullptr) *why = entryRefusal(EntryProblem::NotPlainName, EINVAL, pathOf(name));
         return false;
@@ -73,7 +74,7 @@ bool Folder::writeOwn(std::string_view name, std::string_view bytes, std::string
     }
     // Whatever comes to the name meanwhile is replaced as itself by the rename, never written
     // through.
-    return replaceWith(name, bytes, why);
+    return replaceWith(name, bytes, why, mode);
 }
 
 }  // namespace os

@@ -60,8 +60,8 @@ bool folderExists(std::string_view path) {
 }
 
 bool matchesMask(std::string_view name, std::string_view mask) {
-    std::u32string n = detail::foldedName(name);
-    std::u32string m = detail::foldedName(mask);
+    std::u32string n = foldedName(name);
+    std::u32string m = foldedName(mask);
     if (globMatch(n, m)) return true;
     // "x.*" also matches "x", and "x." matches only "x": a name without a dot has an empty
     // extension.

@@ -4,6 +4,11 @@
 // Every path may be in stored form (backslashes, drive letter) and is resolved case-insensitively
 // inside its folder (see paths.h). A function that fails returns false (or nothing) and leaves a
 // German text for the caller's message box in lastError() (see oserror.h); a success clears it.
+//
+// Not for new code where a function acts on a file (copyFile, moveFile, deleteFile, makeFolder):
+// those act by path and follow links on the way. Every file act goes through the folder held
+// open (os::Folder, platform/folder/folder.h); only the callers tools/file-access-allowed.txt
+// lists as not yet converted still use them, and they go with the last of them.
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,6 @@
 #include "platform/os/paths.h"
 #include "platform/folder/diskpath.h"
 
-#include "platform/runtime/codepage.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +27,6 @@ struct PathSettings {
 PathSettings& settings() {
     static PathSettings s;
     return s;
-}
-
-char32_t foldCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    if (c == 0x178) return 0xFF;
-    return c;
 }
 
 bool exists(const std::string& path) {
@@ -67,21 +58,6 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
 }
 
 }  // namespace
-
-namespace detail {
-
-std::u32string foldedName(std::string_view name) {
-    std::u32string folded;
-    folded.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) folded += foldCase(rt::decodeUtf8(name, i));
-    return folded;
-}
-
-}  // namespace detail
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return detail::foldedName(a) == detail::foldedName(b);
-}
 
 std::string nativePath(std::string_view stored) {
     std::string s(stored);

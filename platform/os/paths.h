@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder/namecase.h"
+
 namespace os {
 
 // Maps a stored path to a Linux path, without touching the disk:
@@ -29,10 +31,10 @@ std::string nativePath(std::string_view stored);
 std::string joinPath(std::string_view folder, std::string_view name);
 
 // The native path with every component that does not exist under its exact name replaced by the
-// entry of its folder whose name equals it ignoring case (letters A-Z and the Latin-1 letters
-// such as umlauts). When several entries match, the one sorting first wins. Components from the
-// first one that has no match on are kept as given, so a file that is about to be created keeps
-// the case its creator gives. Relative paths stay relative.
+// entry of its folder whose name equals it ignoring case (sameNameIgnoringCase). When several
+// entries match, the one sorting first wins. Components from the first one that has no match on are
+// kept as given, so a file that is about to be created keeps the case its creator gives. Relative
+// paths stay relative.
 std::string resolvePath(std::string_view path);
 
 // The folder part of a native path ("" for a bare name, "/" for a name in the root) and the name.
@@ -58,13 +60,7 @@ std::string windowsFolder();
 // to the default. Returns the previous setting.
 std::string setWindowsFolder(std::string folder);
 
-// Compares two file names as the program's folders do: equal ignoring the case of A-Z and of
-// the Latin-1 letters. Both are UTF-8.
-bool sameNameIgnoringCase(std::string_view a, std::string_view b);
-
-namespace detail {
-// The code points of a UTF-8 name with the case folded as sameNameIgnoringCase folds it.
-std::u32string foldedName(std::string_view name);
-}  // namespace detail
+// Names are compared ignoring case by the one folding of platform/folder/namecase.h
+// (os::sameNameIgnoringCase).
 
 }  // namespace os

@@ -5,12 +5,10 @@
 #include "platform/os/paths.h"
 #include "platform/os/profiledocument.h"
 #include "platform/os/profilefile.h"
-#include "platform/os/replacementfile.h"
+#include "platform/folder/folder.h"
 #include "platform/runtime/codepage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -32,44 +30,51 @@ struct LoadedFile {
     detail::ProfileEncoding encoding = detail::ProfileEncoding::Bytes;
 };
 
+// The folder of a settings file, opened as the system names it, and the file's name there.
+std::optional<Folder> folderOfFile(const std::string& path, std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return Folder::openFollowing(slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : path.substr(0, slash));
+}
+
 LoadedFile load(std::string_view file) {
     LoadedFile loaded;
     loaded.path = resolvePath(file);
+    std::string name;
+    const std::optional<Folder> folder = folderOfFile(loaded.path, name);
+    if (!folder) {
+        loaded.exists = errno != ENOENT;
+        if (loaded.exists) loaded.error = errno;
+        return loaded;
+    }
     // Read as a regular file only: a link is not followed and a FIFO does not keep the program
     // waiting. (A second name is no reason to refuse it: a restore keeps the files it replaced
     // under second names in its set-aside folder.)
-    int fd = ::open(loaded.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT) loaded.error = errno;
-        loaded.exists = errno != ENOENT;
-        return loaded;
-    }
-    loaded.exists = true;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        loaded.error = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-        loaded.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileBytes) {
-        loaded.error = EFBIG;
-    } else {
-        char buffer[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                loaded.error = errno;
-                break;
-            }
-            if (n == 0) break;
-            loaded.bytes.append(buffer, static_cast<std::size_t>(n));
-            if (loaded.bytes.size() > kMaxProfileBytes) {
-                loaded.error = EFBIG;
-                break;
-            }
+    ReadEntry read = folder->readAll(name, kMaxProfileBytes, /*severalNames=*/true);
+    loaded.exists = read.problem != EntryProblem::Missing;
+    switch (read.problem) {
+        case EntryProblem::None:
+            loaded.bytes = std::move(read.bytes);
+            break;
+        case EntryProblem::Missing:
+            return loaded;
+        case EntryProblem::Link:
+            loaded.error = ELOOP;
+            break;
+        case EntryProblem::NotRegular: {
+            const std::optional<struct stat> there = folder->entry(name);
+            loaded.error = there && S_ISDIR(there->st_mode) ? EISDIR : EINVAL;
+            break;
         }
+        case EntryProblem::TooLarge:
+            loaded.error = EFBIG;
+            break;
+        default:
+            loaded.error = read.error != 0 ? read.error : EINVAL;
+            break;
     }
-    ::close(fd);
     if (loaded.error != 0) {
         loaded.bytes.clear();
         return loaded;
@@ -153,8 +158,20 @@ bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& 
         detail::clearError();
         return true;
     }
-    return writeFileAtomically(loaded.path, detail::encodeProfileFile(bytes, loaded.encoding),
-                               writeFailure(loaded.path));
+    // Written whole through its folder: fresh under a scratch name, synced and renamed over the
+    // file itself, never written through what stands at its name. A file without any write
+    // permission bit counts as read-only and is refused, as the system the data comes from
+    // refuses it.
+    std::string name;
+    const std::optional<Folder> folder = folderOfFile(loaded.path, name);
+    if (!folder) return detail::fail(writeFailure(loaded.path), errno);
+    if (const std::optional<struct stat> there = folder->entry(name);
+        there && S_ISREG(there->st_mode) && (there->st_mode & 0222) == 0)
+        return detail::fail(writeFailure(loaded.path), EACCES);
+    if (!folder->replaceWith(name, detail::encodeProfileFile(bytes, loaded.encoding)))
+        return detail::fail(writeFailure(loaded.path), errno);
+    detail::clearError();
+    return true;
 }
 
 bool refuseEntry(std::string_view file, std::string_view section, std::string_view key) {

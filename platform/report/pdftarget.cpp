@@ -1,16 +1,18 @@
 // Writing a job's pages into a PDF file, each with its own paper and orientation.
 #include "platform/report/pdftarget.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtGlobal>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
+#include "platform/folder/folder.h"
 #include "platform/report/pagerenderer.h"
 #include "platform/report/units.h"
 
@@ -72,12 +74,8 @@ long long pdfNumberAfter(std::string_view text, std::string_view key) {
 // change, without touching a byte already written. It is a new document information dictionary
 // (the title, the author, the creator and producer, the creation date of the first one), a
 // cross-reference section for it and a trailer that points back at the writer's.
-bool addAuthorToDocumentInfo(const std::string& path, std::string_view title,
-                             std::string_view author) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadWrite)) return false;
-    const QByteArray bytes = file.readAll();
-    const std::string_view pdf(bytes.constData(), std::size_t(bytes.size()));
+bool addAuthorToDocumentInfo(std::string& bytes, std::string_view title, std::string_view author) {
+    const std::string_view pdf(bytes);
     const std::size_t trailerAt = pdf.rfind("trailer");
     const std::size_t startxrefAt = pdf.rfind("startxref");
     if (trailerAt == std::string_view::npos || startxrefAt == std::string_view::npos ||
@@ -121,9 +119,15 @@ bool addAuthorToDocumentInfo(const std::string& path, std::string_view title,
               "trailer\n<<\n/Size " + std::to_string(size + 1) + "\n/Info " + std::to_string(size) +
               " 0 R\n/Root " + std::to_string(root) + " 0 R\n/Prev " + std::to_string(previous) +
               "\n>>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
-    return file.seek(file.size()) &&
-           file.write(update.data(), qint64(update.size())) == qint64(update.size()) &&
-           file.flush();
+    bytes += update;
+    return true;
+}
+
+// The folder and the name of the path the clerk chose.
+std::pair<std::string, std::string> folderAndName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 }  // namespace
@@ -202,7 +206,10 @@ void PdfTarget::addPage(const Page& page) {
     if (failed_) return;
     const QPageLayout layout = pageLayoutOf(page.setup());
     if (!writer_) {
-        writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
+        // The document is made in memory and written into its folder whole at the end.
+        device_ = std::make_unique<QBuffer>();
+        device_->open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(device_.get());
         writer_->setResolution(kUnitsPerInch);
         writer_->setTitle(QString::fromStdString(title_));
         writer_->setCreator(QStringLiteral("Tarvik"));
@@ -228,12 +235,25 @@ bool PdfTarget::end() {
         setError("Die PDF-Datei kann nicht geschrieben werden: " + path_);
     }
     painter_.reset();
-    const bool written = writer_ != nullptr;
+    const bool made = writer_ != nullptr;
     writer_.reset();
-    if (!failed_ && written && !author_.empty() &&
-        !addAuthorToDocumentInfo(path_, title_, author_)) {
+    if (failed_ || !made) return !failed_;
+    const QByteArray& data = device_->data();
+    std::string bytes(data.constData(), std::size_t(data.size()));
+    device_.reset();
+    if (!author_.empty() && !addAuthorToDocumentInfo(bytes, title_, author_)) {
         failed_ = true;
         setError("Die PDF-Datei kann nicht geschrieben werden: " + path_);
+        return false;
+    }
+    // The folder the clerk chose, opened as the clerk named it; the file is written fresh
+    // there and put in place whole, never through what stands at its name.
+    const auto [folderPath, name] = folderAndName(path_);
+    std::string why;
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
+    if (!folder || !folder->writeOwn(name, bytes, &why)) {
+        failed_ = true;
+        setError("Die PDF-Datei kann nicht geschrieben werden: " + path_ + "\r\n" + why);
     }
     return !failed_;
 }

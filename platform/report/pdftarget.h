@@ -9,6 +9,7 @@
 
 #include "platform/report/pagetarget.h"
 
+class QBuffer;
 class QPainter;
 class QPdfWriter;
 
@@ -29,7 +30,10 @@ std::string documentAuthor();
 std::string pdfMetadata(std::string_view title, std::string_view author);
 
 // The PDF file carries the job's title and the firm as author in its document information and
-// in its XMP metadata, where the readers show them as the document's properties.
+// in its XMP metadata, where the readers show them as the document's properties. It is made in
+// memory and written at the end into the folder of the path the clerk chose, through that folder
+// held open: fresh under a scratch name and put in place whole; whatever else stood at its name
+// (a link, a FIFO, a folder) is set aside and told, never written through.
 class PdfTarget : public PageTarget {
 public:
     explicit PdfTarget(std::string path);
@@ -46,6 +50,7 @@ private:
     std::string path_;
     std::string title_;
     std::string author_;
+    std::unique_ptr<QBuffer> device_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
     int pages_ = 0;

@@ -1,11 +1,13 @@
 // Reading RTF bytes or a file into a QTextDocument, and the page set-up kept in the document.
 #include "platform/rtf/rtfreader.h"
 
-#include <QFile>
 #include <QString>
 #include <QTextDocument>
 #include <QVariant>
 
+#include <optional>
+
+#include "platform/folder/folder.h"
 #include "platform/rtf/rtfbuilder.h"
 #include "platform/rtf/rtfparser.h"
 
@@ -53,27 +55,39 @@ bool readRtf(std::string_view rtfBytes, QTextDocument& into, std::string* error)
 }
 
 bool readRtfFile(const std::string& path, QTextDocument& into, std::string* error) {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : path.substr(0, slash);
+    std::string why;
+    const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
+    if (!folder) {
         into.clear();
         setError(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                            .arg(name, file.errorString()));
+                            .arg(QString::fromStdString(path), QString::fromStdString(why)));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    return readRtfFile(*folder, slash == std::string::npos ? path : path.substr(slash + 1), into,
+                       error);
+}
+
+bool readRtfFile(const os::Folder& folder, std::string_view fileName, QTextDocument& into,
+                 std::string* error) {
+    const QString name = QString::fromStdString(folder.pathOf(fileName));
+    const os::ReadEntry read = folder.readAll(fileName, kLargestRtfFile);
+    if (!read) {
         into.clear();
-        setError(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                            .arg(name, file.errorString()));
+        setError(error, QString::fromStdString(
+                            os::entryRefusal(read.problem, read.error, folder.pathOf(fileName))));
         return false;
     }
-    if (!looksLikeRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+    const std::string& bytes = read.bytes;
+    if (!looksLikeRtf(bytes)) {
         into.clear();
         setError(error, QStringLiteral("Die Datei %1 ist kein RTF-Dokument.").arg(name));
         return false;
     }
-    return readRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), into, error);
+    return readRtf(bytes, into, error);
 }
 
 PageSetup pageSetup(const QTextDocument& doc) {

@@ -26,10 +26,15 @@
 // are points. Arial, Times New Roman and Courier New keep their names in the formats, with the
 // installed Liberation fonts as the next family to use.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 class QTextDocument;
+
+namespace os {
+class Folder;
+}
 
 namespace rtf {
 
@@ -38,8 +43,17 @@ namespace rtf {
 // empty. Returns true for any input that starts like RTF, however damaged the rest is.
 bool readRtf(std::string_view rtfBytes, QTextDocument& into, std::string* error = nullptr);
 
-// Reads the file at `path` (UTF-8) and then as readRtf. A file that cannot be read returns
-// false with the message in *error.
+// The largest RTF file read: far beyond any letter with its pictures.
+inline constexpr std::size_t kLargestRtfFile = std::size_t{256} << 20;
+
+// Reads the document `name` of the folder held open, a regular file of one name opened without
+// following a link or waiting (os::Folder::readAll), and then as readRtf. A file that cannot be
+// read (missing, planted, larger than kLargestRtfFile) returns false with the German words in
+// *error.
+bool readRtfFile(const os::Folder& folder, std::string_view name, QTextDocument& into,
+                 std::string* error = nullptr);
+// The same for the file at `path` (UTF-8), its folder opened as the system names it. For the
+// callers that do not hold the document's folder yet; they are to go through the folder.
 bool readRtfFile(const std::string& path, QTextDocument& into, std::string* error = nullptr);
 
 // True if the bytes start like RTF ("{\rtf" after optional white space).

@@ -803,9 +803,16 @@ std::string writeRtf(const QTextDocument& doc) {
     return detail::Writer(doc).run();
 }
 
+bool writeRtfFile(const QTextDocument& doc, const os::Folder& folder, std::string_view name,
+                  std::string* error) {
+    std::string why;
+    if (folder.writeOwn(name, writeRtf(doc), &why)) return true;
+    if (error)
+        *error = "Die Datei " + folder.pathOf(name) + " kann nicht geschrieben werden: " + why;
+    return false;
+}
+
 bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string* error) {
-    const std::string bytes = writeRtf(doc);
-    // Through the document's folder: a link at its name is replaced, never written through.
     const std::size_t slash = path.rfind('/');
     const std::string folderPath = slash == std::string::npos ? std::string(".")
                                    : slash == 0               ? std::string("/")
@@ -813,7 +820,7 @@ bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string why;
     const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
-    if (folder && folder->replaceWith(name, bytes, &why)) return true;
+    if (folder) return writeRtfFile(doc, *folder, name, error);
     if (error) *error = "Die Datei " + path + " kann nicht geschrieben werden: " + why;
     return false;
 }

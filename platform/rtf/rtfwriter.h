@@ -16,16 +16,27 @@
 // metafile); any other image resource of the document is written as \pngblip.
 
 #include <string>
+#include <string_view>
 
 class QTextDocument;
+
+namespace os {
+class Folder;
+}
 
 namespace rtf {
 
 // The whole document as RTF bytes.
 std::string writeRtf(const QTextDocument& doc);
 
-// Writes writeRtf(doc) to `path` (UTF-8) through a temporary file that replaces the target
-// only when complete. Returns false with a German message in *error if that fails.
+// Writes writeRtf(doc) as the document `name` of the folder held open (os::Folder::writeOwn):
+// fresh under a scratch name and put in place only when complete; whatever else stands at the
+// name (a link, a FIFO, a folder) is set aside and told, never written through. Returns false
+// with a German message in *error if that fails.
+bool writeRtfFile(const QTextDocument& doc, const os::Folder& folder, std::string_view name,
+                  std::string* error = nullptr);
+// The same for the file at `path` (UTF-8), its folder opened as the system names it. For the
+// callers that do not hold the document's folder yet; they are to go through the folder.
 bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string* error = nullptr);
 
 }  // namespace rtf

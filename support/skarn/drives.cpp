@@ -133,6 +133,7 @@ std::vector<std::string> labelCommand(const Mount& m, const std::string& label) 
 
 bool runQuietly(const std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -157,6 +158,37 @@ std::string belowRoot(const std::string& root, std::string name) {
     if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
     while (!name.empty() && name.front() == '/') name.erase(0, 1);
     return root == "/" ? "/" + name : root + "/" + name;
+}
+
+// Erases the ordinary file at path below the root: each folder on the way entered without
+// following a link, the file removed through its own folder's descriptor, and only while it is
+// an ordinary file (a link there is no file of the drive's; it stays, as anything else does).
+bool eraseBelow(const std::string& root, const std::string& path) {
+    const std::string base = root == "/" ? std::string("/") : root + "/";
+    if (path.compare(0, base.size(), base) != 0) return false;
+    std::vector<std::string> parts;
+    for (std::size_t from = base.size(); from <= path.size();) {
+        std::size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(from, slash - from);
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") parts.push_back(part);
+        from = slash + 1;
+    }
+    if (parts.empty()) return false;
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+        const int next =
+            ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0) return false;
+    struct stat st {};
+    const bool erased = ::fstatat(dir, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISREG(st.st_mode) && ::unlinkat(dir, parts.back().c_str(), 0) == 0;
+    ::close(dir);
+    return erased;
 }
 
 // The first characters of a prefix, counted in UTF-8 characters.
@@ -264,15 +296,26 @@ SKARN_API bool MakeATempFile(char* name, size_t size, const char* prefix, const 
 
 SKARN_API bool IsDriveWriteable(const char* folder) {
     if (folder == nullptr || *folder == '\0') return false;
-    char name[PATH_MAX + 64];
-    if (!MakeATempFile(name, sizeof name, "tmp", folder)) return false;
-    const int fd = ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        ::unlink(name);
-        return false;
+    // A file made fresh in the folder and removed through the same folder's descriptor, so that
+    // nothing another puts at its name meanwhile is opened or removed.
+    const int dir = ::open(withSlashes(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    bool writeable = false;
+    for (int attempt = 0; attempt < 100 && !writeable; ++attempt) {
+        const std::string name = ".skarn-" + std::to_string(::getpid()) + "-" +
+                                 std::to_string(attempt) + "-" + std::to_string(std::rand()) +
+                                 ".tmp";
+        const int fd =
+            ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        ::close(fd);
+        writeable = ::unlinkat(dir, name.c_str(), 0) == 0;
     }
-    ::close(fd);
-    return ::unlink(name) == 0;
+    ::close(dir);
+    return writeable;
 }
 
 SKARN_API bool GetDiskLabel(const char* drive, char* label, size_t size) {
@@ -345,7 +388,7 @@ SKARN_API bool DeleteAllFiles(const char* drive, const char* mask, const char* c
             skarn::detail::matchingFiles(belowRoot(mount->point, mask != nullptr ? mask : "*.*"));
     }
     for (const std::string& victim : victims) {
-        if (::unlink(victim.c_str()) != 0) return false;
+        if (!eraseBelow(mount->point, victim)) return false;
     }
     return true;
 }

@@ -122,10 +122,13 @@ SKARN_API bool SetDateTimeOfFile(const char* file, int32_t date, const char* tim
     const std::time_t when = std::mktime(&local);
     if (when == static_cast<std::time_t>(-1)) return false;
 
-    const int fd = ::open(found.front().c_str(), O_WRONLY | O_CLOEXEC);
+    // Only an ordinary file: a link at the name is not followed, and a FIFO there does not keep
+    // the call waiting.
+    const int fd = ::open(found.front().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat st {};
     const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
-    const bool ok = ::futimens(fd, times) == 0;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::futimens(fd, times) == 0;
     ::close(fd);
     return ok;
 }

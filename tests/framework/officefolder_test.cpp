@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "framework/officefolder.h"
 #include "platform/dbf/dbsettings.h"
@@ -26,9 +27,12 @@ protected:
         std::ofstream(outside_.path() / "fremd.txt") << "fremd";
         fs::create_directories(outside_.path() / "Kunden");
         std::ofstream(office_.path() / "Texte/Brief1.rtf") << "{\\rtf1 Brief}";
-        dbf::dbSettings().officeRoots = {office_.string()};
+        std::optional<os::Folder> held = os::Folder::openFollowing(office_.string());
+        ASSERT_TRUE(held);
+        dbf::dbSettings().officeFolders = {
+            {office_.string(), std::make_shared<const os::Folder>(std::move(*held))}};
     }
-    void TearDown() override { dbf::dbSettings().officeRoots.clear(); }
+    void TearDown() override { dbf::dbSettings().officeFolders.clear(); }
 
     testsupport::ScratchFolder office_{"buero"};
     testsupport::ScratchFolder outside_{"draussen"};

@@ -250,6 +250,11 @@ TEST(GetBmpDim, ReadsTheHeaderFieldsOrGivesZero) {
     std::ofstream(s.file("short.bmp"), std::ios::binary)
         .write(reinterpret_cast<const char*>(header), 20);
     EXPECT_EQ(GETBMPDIM(s.file("short.bmp")), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
+    // A FIFO at the picture's name is not waited on, a link there is not followed.
+    ASSERT_EQ(::mkfifo(s.file("rohr.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(GETBMPDIM(s.file("rohr.bmp")), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
+    std::filesystem::create_symlink(s.file("ok.bmp"), s.file("verweis.bmp"));
+    EXPECT_EQ(GETBMPDIM(s.file("verweis.bmp")), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
 }
 
 TEST(SplashPlacement, CentredOnTheScreenNeverBeyondItsCorner) {

@@ -299,7 +299,7 @@ const std::vector<PlantedCase>& plantedCases() {
                        o.undoHeader(o.program()) + lineOf({"N", victim.string(), inodeOf(victim)}));
              return list;
          },
-         "nennt keinen einfachen Namen"},
+         "nennt keinen einfachen Namen", "", "noch nicht bestätigt"},
         {"the address setting leads out by ..\\",
          [](const Office& o) {
              writeDeclared(o.outside() / "Adressen.dbf", schema::declaredTable("Adressen.dbf"));
@@ -311,7 +311,7 @@ const std::vector<PlantedCase>& plantedCases() {
                                  lineOf({"N", victim, inodeOf(o.outside() / "Adressen.dbf")}));
              return list;
          },
-         "nennt keinen einfachen Namen"},
+         "nennt keinen einfachen Namen", "", "noch nicht bestätigt"},
         {"a journal copied from another folder",
          [](const Office& o) {
              const fs::path original = o.outside() / "original";
@@ -470,17 +470,20 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
         const bool refused = *planted.reason != '\0';
         const bool moved = *planted.moved != '\0';
         const std::string further = alsoTold ? alsoTold() : std::string();
+        const bool asked = *planted.asked != '\0';
         std::string box;
         {
             gui::test::ModalScript script;
+            if (asked) script.expectBox(gui::BoxAnswer::No, planted.asked);
             if (refused) script.expectBox(gui::BoxAnswer::Ok, planted.reason);
             if (moved) script.expectBox(gui::BoxAnswer::Ok, planted.moved);
             if (!further.empty()) script.expectBox(gui::BoxAnswer::Ok, further);
             start();
-            if ((refused || moved) && !script.shown().empty()) {
-                EXPECT_EQ(script.shown()[0].title, fw::kRefusedRestoreTitle);
-                box = script.shown()[0].text;
-                for (const std::string& item : script.shown()[0].items) box += "\n" + item;
+            const std::size_t first = asked ? 1 : 0;
+            if ((refused || moved) && script.shown().size() > first) {
+                EXPECT_EQ(script.shown()[first].title, fw::kRefusedRestoreTitle);
+                box = script.shown()[first].text;
+                for (const std::string& item : script.shown()[first].items) box += "\n" + item;
                 if (refused) {
                     EXPECT_NE(box.find(file.string()), std::string::npos) << box;
                 }
@@ -507,6 +510,7 @@ void startOverEveryCase(const Office& office, const std::function<void()>& prepa
         EXPECT_EQ(fs::exists(fs::symlink_status(aside)), refused) << aside;
 
         gui::test::ModalScript quiet;
+        if (asked) quiet.expectBox(gui::BoxAnswer::No, planted.asked);
         if (!further.empty()) quiet.expectBox(gui::BoxAnswer::Ok, further);
         start();
         EXPECT_EQ(office.untouchable(), after);

@@ -57,6 +57,10 @@ struct PlantedCase {
     // For a list the start follows: a part of the box that names what it moved aside; "" when
     // it moves nothing of the office.
     const char* moved = "";
+    // A part of the question the start asks before anything else (a folder outside the office
+    // a settings file names), answered "Nein" as a clerk who does not know the folder does; ""
+    // when the start asks nothing.
+    const char* asked = "";
 };
 const std::vector<PlantedCase>& plantedCases();
 

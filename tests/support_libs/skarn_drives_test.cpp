@@ -125,8 +125,8 @@ TEST(SkarnDrives, DeleteAllFilesErasesOnTheRootOfTheDriveNotInTheNamedFolder) {
     const std::string sub = "/dev/shm/" + tag + "-Sicherung";
     std::filesystem::create_directory(sub);
     for (const char* suffix : {"-a.tmp", "-b.tmp", "-c.keep"}) {
-        writeFile("/dev/shm/" + tag + suffix, 1);
-        writeFile(sub + "/" + tag + suffix, 1);
+        writeFile(std::string("/dev/shm/").append(tag).append(suffix), 1);
+        writeFile(std::string(sub).append("/").append(tag).append(suffix), 1);
     }
     const std::string mask = tag + "-*.TMP";
     EXPECT_TRUE(DeleteAllFiles(sub.c_str(), mask.c_str(), nullptr, 0));
@@ -149,6 +149,24 @@ TEST(SkarnDrives, DeleteAllFilesErasesOnTheRootOfTheDriveNotInTheNamedFolder) {
     const char* failing[] = {gone.c_str(), other.c_str()};
     EXPECT_FALSE(DeleteAllFiles(sub.c_str(), nullptr, failing, 2));
     EXPECT_TRUE(libtest::exists(sub + "/" + tag + "-b.tmp"));
+
+    // A name that is a link, or that runs through a linked folder, erases nothing: neither the
+    // link nor what it leads to.
+    const std::string outside = sub + "/" + tag + "-outside";
+    std::filesystem::create_directory(outside);
+    writeFile(outside + "/kept.tmp", 1);
+    std::filesystem::create_symlink(outside + "/kept.tmp", "/dev/shm/" + tag + "-link.tmp");
+    std::filesystem::create_directory_symlink(outside, "/dev/shm/" + tag + "-linked");
+    const std::string link = tag + "-link.tmp";
+    const std::string through = tag + "-linked/kept.tmp";
+    const char* planted[] = {link.c_str()};
+    EXPECT_FALSE(DeleteAllFiles(sub.c_str(), nullptr, planted, 1));
+    const char* linkedFolder[] = {through.c_str()};
+    EXPECT_FALSE(DeleteAllFiles(sub.c_str(), nullptr, linkedFolder, 1));
+    EXPECT_TRUE(libtest::exists(outside + "/kept.tmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink("/dev/shm/" + tag + "-link.tmp"));
+    std::filesystem::remove("/dev/shm/" + tag + "-link.tmp");
+    std::filesystem::remove("/dev/shm/" + tag + "-linked");
     std::filesystem::remove_all(sub);
 }
 

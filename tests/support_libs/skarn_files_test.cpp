@@ -73,7 +73,7 @@ TEST(SkarnFiles, ExistenceOfListedFiles) {
     writeFile(dir / "a.dbf", 1);
     writeFile(dir / "b.dbf", 1);
     const std::string a = dir / "A.DBF", b = dir / "b.dbf", missing = dir / "c.dbf";
-    const std::string folder = dir.string();
+    const std::string& folder = dir.string();
     struct Case {
         std::vector<const char*> names;
         bool all;
@@ -129,6 +129,23 @@ TEST(SkarnFiles, SetDateTimeOfFileStoresLocalTimeInTwoSecondSteps) {
     EXPECT_FALSE(SetDateTimeOfFile((dir / "fehlt.rtf").c_str(), 20230517, "12:00:00"));
     EXPECT_FALSE(SetDateTimeOfFile((dir / "*.rtf").c_str(), 20230517, "12:00:00"));
     EXPECT_FALSE(SetDateTimeOfFile(nullptr, 20230517, "12:00:00"));
+}
+
+// Only an ordinary file gets the time: a link at the name is not followed (the file it leads to
+// keeps its time), and a FIFO there does not keep the call waiting.
+TEST(SkarnFiles, SetDateTimeOfFileNeverFollowsALinkOrWaitsOnAFifo) {
+    ScratchFolder dir;
+    ScratchFolder outside;
+    writeFile(outside / "Fremd.rtf", 1);
+    struct stat before {};
+    ASSERT_EQ(::stat((outside / "Fremd.rtf").c_str(), &before), 0);
+    std::filesystem::create_symlink(outside / "Fremd.rtf", dir / "Verweis.rtf");
+    ASSERT_EQ(::mkfifo((dir / "Rohr.rtf").c_str(), 0600), 0);
+    EXPECT_FALSE(SetDateTimeOfFile((dir / "Verweis.rtf").c_str(), 20230517, "14:05:09"));
+    EXPECT_FALSE(SetDateTimeOfFile((dir / "Rohr.rtf").c_str(), 20230517, "14:05:09"));
+    struct stat after {};
+    ASSERT_EQ(::stat((outside / "Fremd.rtf").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtime, before.st_mtime);
 }
 
 TEST(SkarnFiles, FoldersExistWithOrWithoutTheirSeparator) {

@@ -31,6 +31,7 @@
 #include "platform/runtime/date.h"
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/reorgkill.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
@@ -253,6 +254,23 @@ TEST_F(ProgramStartTest, AFifoAtEveryCopyNameKeepsNoStartFromItsWindow) {
     ::alarm(0);
     processEvents();
     for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << fifo;
+}
+
+// A thousand forged change markers in the commission folder: one box names them all before the
+// login, each a line of its list.
+TEST_F(ProgramStartTest, AThousandForgedMarkersAreNamedInOneBoxAtTheStart) {
+    startOnceOnAFreshFolder();
+    constexpr int kMarkers = 1000;
+    for (int n = 0; n < kMarkers; ++n)
+        testsupport::forgeMarker(dataPath("Fremd" + std::to_string(n) + ".dbj"),
+                                 "/anderswo/Fremd.ntx");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Stellen fand sich etwas");
+    prov::APP app(folder().string());
+    EXPECT_TRUE(app.startUp().isVisible());
+    ASSERT_EQ(script.shown().size(), 1U);
+    EXPECT_EQ(script.shown()[0].items.size(), static_cast<std::size_t>(kMarkers));
+    app.shutDown();
 }
 
 // Files in the data folder whose names only look like the work files of a save (a clerk's copy

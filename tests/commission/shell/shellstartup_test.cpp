@@ -56,9 +56,10 @@ TEST_F(StartupTest, SettingsFileGivesBrushesAndTolerance) {
 
 TEST_F(StartupTest, DataFolderIsMadeWhenMissing) {
     fs::remove_all(folder() / "Prov");
-    EXPECT_TRUE(prov::prepareDataFolder());
+    const fw::HeldOffice office(fw::officeFolders(folder().string()));
+    EXPECT_TRUE(prov::prepareDataFolder(office));
     EXPECT_TRUE(fs::is_directory(folder() / "Prov"));
-    EXPECT_TRUE(prov::prepareDataFolder());
+    EXPECT_TRUE(prov::prepareDataFolder(office));
 }
 
 TEST_F(StartupTest, MissingMainProgramIsReported) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "main/documents/register.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/shell/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -315,7 +315,7 @@ TEST_F(DateiInfoTest, FilingOutsideTheOfficeConfirmsThePlaceForARestore) {
     const std::string templateFile = (outside / "Vorlage.rtf").string();
     const std::string cancelled = (outside / "Verworfen.pdf").string();
     auto confirmed = [this](const std::string& path) {
-        return schema::ConfirmedPlaces(folders()).contains(schema::confirmedPlaceOf(path));
+        return fw::ConfirmedPlaces(folders()).contains(fw::confirmedPlaceOf(path));
     };
     for (const std::string& path : {document, templateFile, cancelled})
         EXPECT_FALSE(confirmed(path)) << path;
@@ -339,7 +339,7 @@ TEST_F(DateiInfoTest, FilingOutsideTheOfficeConfirmsThePlaceForARestore) {
     // Kept for this office only, in the clerk's own settings folder.
     fw::TableFolders other = folders();
     other.program = scratch_->path().string();
-    EXPECT_FALSE(schema::ConfirmedPlaces(other).contains(schema::confirmedPlaceOf(document)));
+    EXPECT_FALSE(fw::ConfirmedPlaces(other).contains(fw::confirmedPlaceOf(document)));
 }
 
 TEST_F(DateiInfoTest, CancelWritesNothingAndAPathTooLongIsRefused) {

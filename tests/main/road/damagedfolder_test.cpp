@@ -33,7 +33,7 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
-#include "platform/os/replacementfile.h"
+#include "platform/folder/writefault.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/road/roadtest.h"

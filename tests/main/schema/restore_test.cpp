@@ -12,7 +12,7 @@
 
 #include "backuptest_support.h"
 #include "main/schema/backuprestore.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "framework/commissiontables.h"
 #include "framework/restore/check.h"
 #include "framework/restore/finish.h"
@@ -271,8 +271,7 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackWhereTheClerkFiledThe
     fs::remove_all(elsewhere.path() + "/Scans");
     buildtest::writeBytes(filedLetter, "kaputt");
     // The clerk filed them there: a restore at this workstation puts them back without asking.
-    ASSERT_TRUE(
-        schema::ConfirmedPlaces(ctx().office().tableFolders()).confirm({scan, filedLetter}));
+    ASSERT_TRUE(fw::ConfirmedPlaces(ctx().office().tableFolders()).confirm({scan, filedLetter}));
     ASSERT_TRUE(restore());
     EXPECT_EQ(buildtest::bytesOf(scan), "%PDF Police");
     EXPECT_EQ(buildtest::bytesOf(filedLetter), "{\\rtf1 Brief}");

@@ -20,7 +20,7 @@
 #include "backuptest_support.h"
 #include "main/schema/backupfiles.h"
 #include "main/schema/backuprestore.h"
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
 #include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"
@@ -166,7 +166,7 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereTheClerkConfirmedThe
     const std::string linked = out("verknuepft/Scan.pdf");
     // No backup carries a hidden file; one planted in it is never written.
     const std::string hidden = out(".config/autostart/tarvik.desktop");
-    ASSERT_TRUE(schema::ConfirmedPlaces(ctx().office().tableFolders()).confirm({confirmed}));
+    ASSERT_TRUE(fw::ConfirmedPlaces(ctx().office().tableFolders()).confirm({confirmed}));
     const std::map<std::string, std::string> outsideBefore = treeOf(outside_.string());
     const auto plantAll = [&] {
         plant({{confirmed, "Police"},

@@ -9,15 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "errortest.h"
 #include "framework/inifile.h"
+#include "platform/os/paths.h"
 #include "framework/stddatawindow.h"
 #include "main/schema/builders.h"
 #include "main/shell/app.h"
 #include "main/shell/errorreport.h"
+#include "main/shell/globalstore.h"
 #include "main/shell/programclasses.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingspage.h"
@@ -37,6 +42,7 @@
 #include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -208,6 +214,81 @@ TEST_F(FirstStartTest, AFirstStartTakesTheComparisonProgramsFolderThatHoldsItsAd
     expectNoErrorAsked();
 }
 
+// Every file below the folder with its bytes (a link as itself), for the check that nothing
+// there changed or came.
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            files[name] = "(folder)";
+        }
+    }
+    return files;
+}
+
+// Tarvik.ini naming another office's address folder outside the program folder: the first start
+// asks, naming the folder; on "Nein" nothing is created, rebuilt or replaced there (the first
+// start builds its tables in the program folder and shows the settings), on "Ja" the folder is
+// the office's and the next start asks no more.
+TEST_F(FirstStartTest, AnAddressFolderOutsideIsUsedOnlyAfterTheClerkConfirmedIt) {
+    const testsupport::ScratchFolder elsewhere("anderesbuero");
+    const testsupport::ScratchFolder clerk("benutzer");
+    os::setWindowsFolder(clerk.string());
+    const fs::path other = elsewhere.path() / "adressen";
+    fs::create_directories(other);
+    {
+        schema::BuildContext ctx;
+        ctx.programFolder = elsewhere.string();
+        ctx.addressFolder = other.string();
+        schema::ADRESSENDBF(ctx, "Voll");
+    }
+    const std::map<std::string, std::string> before = filesBelow(elsewhere.path());
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + other.string() + "/"});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, other.string());
+        WINSHELL& main = start();
+        ASSERT_TRUE(main.lastReorganisationCompleted());
+        ASSERT_EQ(script.shown().size(), 1U);
+        EXPECT_EQ(script.shown()[0].title, "Ordner der Adressdaten");
+        EXPECT_EQ(DATENPFAD, PROGRAMMPFAD);
+        EXPECT_TRUE(tableThere("Adressen.dbf"));
+        EXPECT_NE(settingsWindow(), nullptr) << "the settings show where the folder is chosen";
+        app_.reset();
+        processEvents();
+    }
+    EXPECT_EQ(filesBelow(elsewhere.path()), before) << "nothing outside created or changed";
+
+    shell::resetGlobalStores();
+    shell::resetProgramVariables();
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + other.string() + "/"});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, other.string());
+        start();
+        EXPECT_EQ(DATENPFAD, other.string() + "/");
+        app_.reset();
+        processEvents();
+    }
+    shell::resetGlobalStores();
+    shell::resetProgramVariables();
+    {
+        gui::test::ModalScript script;  // confirmed at this workstation: no question
+        start();
+        EXPECT_EQ(DATENPFAD, other.string() + "/");
+        EXPECT_TRUE(script.shown().empty());
+        app_.reset();
+        processEvents();
+    }
+    expectNoErrorAsked();
+}
+
 // Switching the address data to the program folder is what wants a run: closing offers it.
 TEST_F(FirstStartTest, ClosingAfterTheAddressChoiceChangedOffersTheRun) {
     gui::test::ModalScript script;
@@ -322,12 +403,13 @@ TEST_F(FirstStartTest, ACopiedFolderWorksOnItsOwnCustomersAndSaysWhichFolderItUs
         app_.reset();
         processEvents();
     }
-    // An absolute entry (as firms have stored it) still names its folder, and the status line
-    // shows that the copy works on the original's customers.
+    // An absolute entry (as firms have stored it) still names its folder once the clerk confirmed
+    // it, and the status line shows that the copy works on the original's customers.
     fw::INIFILE((copy / "Tarvik.ini").string())
         .WRITESTRING("Verzeichnisse", "Orvath", folder().string() + "/");
     {
         gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, folder().string());
         WINSHELL& main = startOn(copy);
         EXPECT_EQ(DATENPFAD, folder().string() + "/");
         EXPECT_EQ(main.statusBar()->itemText("DATEN"), "Daten: " + folder().string() + "/");

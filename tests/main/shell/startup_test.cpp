@@ -35,6 +35,7 @@
 #include "platform/runtime/strings.h"
 #include "shelltest.h"
 #include "tests/support/indexkeys.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/reorgkill.h"
 
 namespace {
@@ -357,6 +358,28 @@ TEST_F(StartUpTest, AFifoAtEveryCopyNameKeepsNoStartFromItsWindow) {
     ::alarm(0);
     processEvents();
     for (const fs::path& fifo : fifos) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo))) << fifo;
+}
+
+// A thousand forged change markers, each naming a file outside its folder: the start does
+// nothing any of them says, keeps a copy of each aside and names them all in one box, each a
+// line of its list, before the first window.
+TEST_F(StartUpTest, AThousandForgedMarkersAreNamedInOneBoxAtTheStart) {
+    startOnceOnAFreshFolder();
+    constexpr int kMarkers = 1000;
+    for (int n = 0; n < kMarkers; ++n)
+        testsupport::forgeMarker(folder() / ("Fremd" + std::to_string(n) + ".dbj"),
+                                 "../anderswo/Fremd.ntx");
+    shell::resetGlobalStores();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Stellen fand sich etwas");
+    APP app(folder().string());
+    ASSERT_TRUE(app.startUp());
+    ASSERT_EQ(script.shown().size(), 1U);
+    EXPECT_EQ(script.shown()[0].title, "Datei beiseitegelegt");
+    EXPECT_EQ(script.shown()[0].items.size(), static_cast<std::size_t>(kMarkers));
+    EXPECT_NE(script.shown()[0].items.front().find("eine Kopie liegt in"), std::string::npos)
+        << script.shown()[0].items.front();
+    app.shutDown();
 }
 
 TEST(NetworkPath, OnlyNetworkPathNamesCount) {

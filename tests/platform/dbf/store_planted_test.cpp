@@ -16,11 +16,15 @@
 #include "platform/dbf/tablereplace.h"
 #include "platform/folder/folder.h"
 #include "platform/folder/setaside.h"
+#include "tests/support/plantedentries.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -102,6 +106,51 @@ TEST_F(Planted, AMarkerNamingFilesOutsideItsFolderIsSetAsideWithNothingItSaysDon
         EXPECT_FALSE(fs::exists(dir_.file("t.dbj")));  // clean, and gone with its last server
         EXPECT_TRUE(dbf::validateTable(table_, {dir_.file("name.ntx")}).empty());
     }
+}
+
+// Where no copy of such a marker can be kept (a file stands at the set-aside folder's name and
+// the name beside the marker is taken), the marker stays as it was, nothing it says is done, and
+// the clerk is told that no copy was kept, never of a copy in no place.
+TEST_F(Planted, AMarkerWhoseCopyCannotBeKeptStaysAsItWasAndSaysSo) {
+    storetest::writeBytes(dir_.file(std::string(os::kSetAsideFolderName)), {'x'});
+    writeOrphanSlot({"name.ntx", outsideFile()});
+    const std::vector<std::uint8_t> marker = storetest::readBytes(dir_.file("t.dbj"));
+    // The copy's scratch name is made in the set-aside folder, which a file takes here.
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table_));
+        EXPECT_EQ(server.lastRec(), 3U);
+    }
+    EXPECT_TRUE(outsideUnchanged());
+    ASSERT_EQ(told_.size(), 1U);
+    EXPECT_TRUE(told_[0].copyKept);
+    EXPECT_TRUE(told_[0].movedTo.empty());
+    EXPECT_EQ(storetest::readBytes(dir_.file("t.dbj")).size(), marker.size());
+    EXPECT_EQ(storetest::readBytes(dir_.file("t.dbj"))[L::kJournalSlotSize + L::kJournalOffState],
+              L::kJournalDirty);
+}
+
+// A folder the program holds open for its run that is exchanged for a link to elsewhere
+// afterwards: a table named below it still goes into the folder held, never where the link
+// leads.
+TEST_F(Planted, AHeldFolderExchangedForALinkStillTakesItsTables) {
+    const std::string office = dir_.file("Buero");
+    fs::create_directories(office + "/Prov");
+    fs::create_directory(outside_.file("Prov"));
+    dbf::dbSettings().officeFolders = {
+        {office, std::make_shared<const os::Folder>(*os::Folder::open(office))},
+        {office + "/Prov",
+         std::make_shared<const os::Folder>(*os::Folder::open(office + "/Prov"))}};
+    fs::rename(office + "/Prov", office + "/Prov.alt");
+    fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
+    ASSERT_TRUE(dbf::DbServer::create(office + "/Prov/ProvGB.dbf", {{"NAME", 'C', 10, 0}}));
+    EXPECT_TRUE(fs::exists(office + "/Prov.alt/ProvGB.dbf"));
+    EXPECT_FALSE(fs::exists(outside_.file("Prov/ProvGB.dbf")));
+    // A folder below the held one is entered from it, no link at any step.
+    fs::create_directory(office + "/Prov.alt/Archiv");
+    ASSERT_TRUE(dbf::DbServer::create(office + "/Prov/Archiv/Alt.dbf", {{"NAME", 'C', 10, 0}}));
+    EXPECT_TRUE(fs::exists(office + "/Prov.alt/Archiv/Alt.dbf"));
+    EXPECT_TRUE(outsideUnchanged());
 }
 
 // Each planted entry at a name the engine makes a file under: replaced as itself or set aside,
@@ -205,7 +254,9 @@ TEST_F(Planted, BelowAnOfficeFolderAFolderThatIsALinkIsNotEntered) {
     const std::vector<std::uint8_t> before = storetest::readBytes(foreign);
     fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
     fs::create_directory_symlink(office, dir_.file("Verweis"));
-    dbf::dbSettings().officeRoots = {dir_.file("Verweis")};
+    dbf::dbSettings().officeFolders = {
+        {dir_.file("Verweis"),
+         std::make_shared<const os::Folder>(*os::Folder::openFollowing(dir_.file("Verweis")))}};
 
     {
         dbf::DbServer server;
@@ -223,6 +274,135 @@ TEST_F(Planted, BelowAnOfficeFolderAFolderThatIsALinkIsNotEntered) {
     dbf::DbServer server;
     ASSERT_TRUE(server.open(dir_.file("Verweis/Adressen.dbf")));
     EXPECT_EQ(server.lastRec(), 1U);
+}
+
+// A table, memo file or index with a second name (a hard link to a file elsewhere) is never
+// written through: the name given to create is set aside and made fresh, told; an existing one
+// is refused for writing in German, as a link is, and read as it is.
+TEST_F(Planted, ASecondNameIsNeverWrittenThroughAtCreateOrAtAnOpenForWriting) {
+    const std::string created = dir_.file("neu.dbf");
+    fs::create_hard_link(outsideFile(), created);
+    ASSERT_TRUE(dbf::DbServer::create(created, {{"NAME", 'C', 10, 0}}));
+    EXPECT_TRUE(outsideUnchanged());
+    EXPECT_EQ(fs::hard_link_count(created), 1U);
+    ASSERT_EQ(told_.size(), 1U);
+    EXPECT_EQ(told_[0].path, created);
+    EXPECT_NE(told_[0].why.find("zweiter Name"), std::string::npos) << told_[0].why;
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(created));
+        EXPECT_EQ(server.lastRec(), 0U);
+    }
+
+    const std::vector<std::uint8_t> before = storetest::readBytes(table_);
+    const std::string second = outside_.file("zweiter.dbf");
+    fs::create_hard_link(table_, second);
+    handler_.seen.clear();
+    {
+        dbf::DbServer server;
+        EXPECT_FALSE(server.open(table_));
+    }
+    ASSERT_FALSE(handler_.seen.empty());
+    EXPECT_EQ(handler_.seen.back().osCode, rt::kOsSeveralNames);
+    {
+        dbf::DbServer reader;
+        ASSERT_TRUE(reader.open(table_, std::nullopt, /*readOnly=*/true));
+        EXPECT_EQ(reader.lastRec(), 3U);
+    }
+    EXPECT_EQ(storetest::readBytes(second), before);
+    fs::remove(second);
+}
+
+// A socket at a table's or a marker's name is planted like a FIFO: refused as no regular file,
+// never taken for a drive that is not ready, and set aside where the engine makes the file.
+TEST_F(Planted, ASocketIsRefusedOrSetAsideLikeAFifo) {
+    const auto bindSocket = [](const std::string& at) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(at.size(), sizeof address.sun_path);
+        std::copy(at.begin(), at.end(), address.sun_path);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    fs::remove(dir_.file("name.ntx"));
+    bindSocket(dir_.file("name.ntx"));
+    handler_.seen.clear();
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table_));
+        EXPECT_FALSE(server.setIndex(dir_.file("name.ntx")));
+    }
+    ASSERT_FALSE(handler_.seen.empty());
+    EXPECT_EQ(handler_.seen.back().osCode, rt::kOsNoPlainFile);
+
+    // At the change marker's name, which the engine makes: set aside and told, the table opens.
+    bindSocket(dir_.file("t.dbj"));
+    told_.clear();
+    {
+        dbf::DbServer server;
+        ASSERT_TRUE(server.open(table_));
+        EXPECT_EQ(server.lastRec(), 3U);
+    }
+    ASSERT_EQ(told_.size(), 1U);
+    EXPECT_EQ(told_[0].path, dir_.file("t.dbj"));
+    EXPECT_EQ(fs::symlink_status(told_[0].movedTo).type(), fs::file_type::socket);
+}
+
+// The engine's rows of the planted-cases table: every name of a table's files the engine opens
+// or makes, with every kind planted there, through the act that touches it. Nothing outside
+// changes, no act waits, and what is planted is refused where the engine opens an existing file
+// and set aside and told where it makes one.
+TEST_F(Planted, EveryKindAtEveryNameOfATablesFilesIsRefusedOrSetAside) {
+    testsupport::Outside outside(outside_.path() / "rows");
+    const std::string memoTable = dir_.file("m.dbf");
+    auto prepare = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        table_ = servertest::smallTable(dir_, "t.dbf", {{"ANNA", 1}, {"BERT", 2}});
+        ASSERT_TRUE(dbf::DbServer::create(memoTable, {{"NAME", 'C', 10, 0}, {"TEXT", 'M', 10, 0}}));
+        told_.clear();
+        handler_.seen.clear();
+    };
+    auto refusedOpen = [&](const std::function<bool(dbf::DbServer&)>& open) {
+        return [&, open] {
+            dbf::DbServer server;
+            EXPECT_FALSE(open(server));
+            EXPECT_FALSE(handler_.seen.empty());
+            EXPECT_TRUE(told_.empty());
+        };
+    };
+    auto toldOf = [&](const std::string& path) {
+        return std::any_of(told_.begin(), told_.end(),
+                           [&](const os::SetAsideNotice& n) { return n.path == path; });
+    };
+    const std::vector<testsupport::PlantedRow> rows = {
+        {"the table", [&] { return fs::path(table_); },
+         refusedOpen([&](dbf::DbServer& s) { return s.open(table_); })},
+        {"the memo file", [&] { return fs::path(dir_.file("m.dbt")); },
+         refusedOpen([&](dbf::DbServer& s) { return s.open(memoTable); })},
+        {"an index", [&] { return fs::path(dir_.file("name.ntx")); },
+         refusedOpen([&](dbf::DbServer& s) {
+             EXPECT_TRUE(s.open(table_));
+             return s.setIndex(dir_.file("name.ntx"));
+         })},
+        {"the change marker", [&] { return fs::path(dir_.file("t.dbj")); },
+         [&] {
+             dbf::DbServer server;
+             ASSERT_TRUE(server.open(table_));
+             EXPECT_TRUE(server.append());
+             EXPECT_TRUE(server.commit());
+             EXPECT_TRUE(toldOf(dir_.file("t.dbj")));
+         },
+         /*mayStay=*/false},
+        {"a table made", [&] { return fs::path(dir_.file("neu.dbf")); },
+         [&] {
+             EXPECT_TRUE(dbf::DbServer::create(dir_.file("neu.dbf"), {{"NAME", 'C', 10, 0}}));
+             EXPECT_TRUE(toldOf(dir_.file("neu.dbf")));
+         },
+         /*mayStay=*/false},
+    };
+    testsupport::runPlantedRows(rows, prepare, outside);
 }
 
 // A copy or restore puts a table where there may be none: a FIFO or a link planted at that name

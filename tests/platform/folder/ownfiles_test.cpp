@@ -2,14 +2,11 @@
 // own work: whatever is planted at such a name is refused or set aside and told, never read,
 // written or emptied through.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +15,7 @@
 
 #include "platform/folder/folder.h"
 #include "platform/folder/setaside.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -35,102 +33,26 @@ std::string ownRead(const fs::path& path) {
     return text.str();
 }
 
-// A socket bound at the path, as a program listening there leaves one.
-void ownSocket(const fs::path& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    ASSERT_LT(text.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
-
-// Every kind of entry a folder's name may hold besides the program's own file.
-enum class Planted { LinkToFile, LinkToFolder, DanglingLink, HardLink, Fifo, Socket, Folder };
-
-const char* plantedName(Planted kind) {
-    switch (kind) {
-        case Planted::LinkToFile:
-            return "link to a file";
-        case Planted::LinkToFolder:
-            return "link to a folder";
-        case Planted::DanglingLink:
-            return "dangling link";
-        case Planted::HardLink:
-            return "second name";
-        case Planted::Fifo:
-            return "FIFO";
-        case Planted::Socket:
-            return "socket";
-        case Planted::Folder:
-            return "folder";
-    }
-    return "";
-}
-
-constexpr Planted kEveryPlanted[] = {
-    Planted::LinkToFile, Planted::LinkToFolder, Planted::DanglingLink, Planted::HardLink,
-    Planted::Fifo,       Planted::Socket,       Planted::Folder};
+using testsupport::kEveryPlantedKind;
+using testsupport::PlantedKind;
+using testsupport::plantedKindName;
 
 class OwnFiles : public ::testing::Test {
 protected:
     OwnFiles() {
-        fs::create_directory(outside_.path() / "folder");
-        ownWrite(outsideFile(), "outside");
-        ownWrite(outside_.path() / "folder" / "kept.txt", "kept");
         saved_ = os::listenToSetAside([this](const os::SetAsideNotice& n) { told_.push_back(n); });
     }
     ~OwnFiles() override { os::listenToSetAside(saved_); }
 
     os::Folder office() const { return *os::Folder::open(office_.string()); }
     fs::path in(const std::string& name) const { return office_.path() / name; }
-    fs::path outsideFile() const { return outside_.path() / "fremd.txt"; }
-
-    void plant(Planted kind, const std::string& name) {
-        const fs::path at = in(name);
-        switch (kind) {
-            case Planted::LinkToFile:
-                fs::create_symlink(outsideFile(), at);
-                break;
-            case Planted::LinkToFolder:
-                fs::create_directory_symlink(outside_.path() / "folder", at);
-                break;
-            case Planted::DanglingLink:
-                fs::create_symlink(outside_.path() / "neu.txt", at);
-                break;
-            case Planted::HardLink:
-                fs::create_hard_link(outsideFile(), at);
-                break;
-            case Planted::Fifo:
-                ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
-                break;
-            case Planted::Socket:
-                ownSocket(at);
-                break;
-            case Planted::Folder:
-                fs::create_directory(at);
-                ownWrite(at / "inside.txt", "inside");
-                break;
-        }
-    }
-
-    // Everything outside as it was, and nothing made there.
-    void expectOutsideUnchanged() const {
-        EXPECT_EQ(ownRead(outsideFile()), "outside");
-        EXPECT_EQ(ownRead(outside_.path() / "folder" / "kept.txt"), "kept");
-        EXPECT_FALSE(fs::exists(outside_.path() / "neu.txt"));
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(outside_.path()))
-            names.push_back(fs::relative(entry.path(), outside_.path()).string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"folder", "folder/kept.txt", "fremd.txt"}));
+    void plant(PlantedKind kind, const std::string& name) {
+        testsupport::plant(kind, in(name), outside_);
     }
 
     testsupport::ScratchFolder office_{"ownfiles"};
-    testsupport::ScratchFolder outside_{"outside"};
+    testsupport::ScratchFolder outsideFolder_{"outside"};
+    testsupport::Outside outside_{outsideFolder_.path()};
     std::vector<os::SetAsideNotice> told_;
     os::SetAsideListener saved_;
 };
@@ -167,16 +89,16 @@ TEST_F(OwnFiles, AWholeReadTakesAPlainFileUpToItsLimitAndRefusesEverythingElse) 
     EXPECT_TRUE(folder.readAll("Leer.txt", 0));
 
     // Nothing planted is read, and a FIFO nobody writes to does not keep the read waiting.
-    const std::pair<Planted, os::EntryProblem> planted[] = {
-        {Planted::LinkToFile, os::EntryProblem::Link},
-        {Planted::LinkToFolder, os::EntryProblem::Link},
-        {Planted::HardLink, os::EntryProblem::SeveralNames},
-        {Planted::Fifo, os::EntryProblem::NotRegular},
-        {Planted::Socket, os::EntryProblem::NotRegular},
-        {Planted::Folder, os::EntryProblem::NotRegular},
+    const std::pair<PlantedKind, os::EntryProblem> planted[] = {
+        {PlantedKind::LinkToFile, os::EntryProblem::Link},
+        {PlantedKind::LinkToFolder, os::EntryProblem::Link},
+        {PlantedKind::SecondName, os::EntryProblem::SeveralNames},
+        {PlantedKind::Fifo, os::EntryProblem::NotRegular},
+        {PlantedKind::Socket, os::EntryProblem::NotRegular},
+        {PlantedKind::Folder, os::EntryProblem::NotRegular},
     };
     for (const auto& [kind, problem] : planted) {
-        SCOPED_TRACE(plantedName(kind));
+        SCOPED_TRACE(plantedKindName(kind));
         const std::string name = std::string("planted-") + std::to_string(static_cast<int>(kind));
         plant(kind, name);
         const os::ReadEntry read = folder.readAll(name, 1 << 20);
@@ -184,15 +106,15 @@ TEST_F(OwnFiles, AWholeReadTakesAPlainFileUpToItsLimitAndRefusesEverythingElse) 
         EXPECT_TRUE(read.bytes.empty());
         EXPECT_FALSE(os::entryRefusal(read.problem, read.error, folder.pathOf(name)).empty());
     }
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 }
 
 // A file the program owns under a fixed name (a help page, a counter): whatever stands there is
 // set aside whole and told once; the bytes go into a fresh file of one name, never through.
 TEST_F(OwnFiles, AnOwnFileSetsAsideWhateverElseStandsAtItsNameAndTellsIt) {
     const os::Folder folder = office();
-    for (const Planted kind : kEveryPlanted) {
-        SCOPED_TRACE(plantedName(kind));
+    for (const PlantedKind kind : kEveryPlantedKind) {
+        SCOPED_TRACE(plantedKindName(kind));
         told_.clear();
         const std::string name = std::string("Tarvik-") + std::to_string(static_cast<int>(kind));
         plant(kind, name);
@@ -211,11 +133,11 @@ TEST_F(OwnFiles, AnOwnFileSetsAsideWhateverElseStandsAtItsNameAndTellsIt) {
         const fs::path aside = told_[0].movedTo;
         EXPECT_EQ(aside.parent_path(), in(std::string(os::kSetAsideFolderName)));
         EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << aside;
-        if (kind == Planted::Folder) {
-            EXPECT_EQ(ownRead(aside / "inside.txt"), "inside");
+        if (kind == PlantedKind::Folder) {
+            EXPECT_EQ(ownRead(aside / "innen.txt"), "inside");
         }
     }
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 
     // The program's own file of one name is replaced untold and keeps its permission bits; no
     // scratch file is left.
@@ -256,8 +178,8 @@ TEST_F(OwnFiles, AWorkFolderIsMadeOnlyUnderAFreeName) {
     EXPECT_TRUE(fs::exists(in(".memoneu-host-1/Memo.dbf")));
 
     // Taken by anything, also a link that leads nowhere yet: nothing is made, there or outside.
-    for (const Planted kind : kEveryPlanted) {
-        SCOPED_TRACE(plantedName(kind));
+    for (const PlantedKind kind : kEveryPlantedKind) {
+        SCOPED_TRACE(plantedKindName(kind));
         const std::string name =
             std::string(".memoneu-host-") + std::to_string(10 + static_cast<int>(kind));
         plant(kind, name);
@@ -268,7 +190,7 @@ TEST_F(OwnFiles, AWorkFolderIsMadeOnlyUnderAFreeName) {
         EXPECT_NE(why.find(name), std::string::npos) << why;
     }
     EXPECT_FALSE(folder.createFolder("../neu"));
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 }
 
 // The removal of a work folder goes only through its handle: links at any depth go as
@@ -280,15 +202,16 @@ TEST_F(OwnFiles, AWorkFolderIsRemovedThroughItsHandleWithoutFollowingALinkAtAnyD
     fs::create_directories(in("work/a/b/c"));
     ownWrite(in("work/Memo.dbf"), "memo");
     ownWrite(in("work/a/b/c/deep.txt"), "deep");
-    fs::create_directory_symlink(outside_.path() / "folder", in("work/a/linked"));
-    fs::create_symlink(outsideFile(), in("work/a/b/file-link"));
-    fs::create_hard_link(outsideFile(), in("work/a/second"));
-    ASSERT_EQ(::mkfifo(in("work/a/b/c/pipe").c_str(), 0600), 0);
-    ownSocket(in("work/sock"));
+    plant(PlantedKind::LinkToFolder, "work/a/linked");
+    plant(PlantedKind::LinkToFile, "work/a/b/file-link");
+    plant(PlantedKind::SecondName, "work/a/second");
+    plant(PlantedKind::Fifo, "work/a/b/c/pipe");
+    plant(PlantedKind::Socket, "work/sock");
+    plant(PlantedKind::Folder, "work/a/folder");
     std::string why;
     EXPECT_TRUE(folder.removeFolder("work", *made, &why)) << why;
     EXPECT_FALSE(fs::exists(fs::symlink_status(in("work"))));
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 
     // The name exchanged for a link to an outside folder after it was made: the folder held is
     // emptied where it now lies, the link and what it leads to stay.
@@ -296,13 +219,13 @@ TEST_F(OwnFiles, AWorkFolderIsRemovedThroughItsHandleWithoutFollowingALinkAtAnyD
     ASSERT_TRUE(made);
     ownWrite(in("work/Memo.dbf"), "memo");
     fs::rename(in("work"), in("moved"));
-    fs::create_directory_symlink(outside_.path() / "folder", in("work"));
+    plant(PlantedKind::LinkToFolder, "work");
     why.clear();
     EXPECT_FALSE(folder.removeFolder("work", *made, &why));
     EXPECT_NE(why.find("work"), std::string::npos) << why;
     EXPECT_TRUE(fs::is_symlink(in("work")));
     EXPECT_TRUE(fs::is_empty(in("moved")));
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 }
 
 TEST_F(OwnFiles, APlantedNestTooDeepToRemoveIsNamedAndLeftAsItIs) {
@@ -312,12 +235,12 @@ TEST_F(OwnFiles, APlantedNestTooDeepToRemoveIsNamedAndLeftAsItIs) {
     fs::path deep = in("work");
     for (int level = 0; level < 100; ++level) deep /= "d";
     fs::create_directories(deep);
-    fs::create_directory_symlink(outside_.path() / "folder", deep / "linked");
+    testsupport::plant(PlantedKind::LinkToFolder, deep / "linked", outside_);
     std::string why;
     EXPECT_FALSE(folder.removeFolder("work", *made, &why));
     EXPECT_NE(why.find("zu tief"), std::string::npos) << why;
     EXPECT_TRUE(fs::is_directory(in("work")));
-    expectOutsideUnchanged();
+    EXPECT_TRUE(outside_.unchanged());
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/report/units.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/placement.h"
+#include "platform/folder/setaside.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -176,6 +178,31 @@ TEST(PrinterDevice, ExportsAPdfThatReadsBack) {
 
     EXPECT_FALSE(d.exportPdf(dir / "no/such/folder/x.pdf", "Bericht", &error));
     EXPECT_NE(error.find("PDF-Datei"), std::string::npos);
+}
+
+// A link, a FIFO or a folder at the name the clerk chose for the PDF is never written through or
+// waited on: it is set aside and told, and the PDF is written fresh in its place.
+TEST(PrinterDevice, APdfIsNeverWrittenThroughWhatStandsAtItsName) {
+    testsupport::ScratchFolder dir;
+    testsupport::ScratchFolder outsideFolder("outside");
+    const testsupport::Outside outside(outsideFolder.path());
+    std::vector<os::SetAsideNotice> told;
+    const os::SetAsideListener saved =
+        os::listenToSetAside([&](const os::SetAsideNotice& n) { told.push_back(n); });
+    for (const testsupport::PlantedKind kind : testsupport::kEveryPlantedKind) {
+        SCOPED_TRACE(testsupport::plantedKindName(kind));
+        told.clear();
+        const std::string name = "bericht-" + std::to_string(static_cast<int>(kind)) + ".pdf";
+        testsupport::plant(kind, dir.path() / name, outside);
+        LoggingDevice d(1);
+        std::string error;
+        ASSERT_TRUE(d.exportPdf(dir / name, "Bericht", &error)) << error;
+        EXPECT_EQ(reporttest::pdfPageCount(reporttest::pdfText(dir / name)), 1);
+        EXPECT_EQ(std::filesystem::hard_link_count(dir.path() / name), 1U);
+        EXPECT_EQ(told.size(), 1U);
+        EXPECT_TRUE(outside.unchanged());
+    }
+    os::listenToSetAside(saved);
 }
 
 // A PDF, exported or printed into a file through the print dialog, carries the report's German

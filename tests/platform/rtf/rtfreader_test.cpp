@@ -25,6 +25,8 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
+#include "platform/folder/folder.h"
+#include "tests/support/plantedentries.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -637,6 +639,27 @@ TEST(RtfRead, Files) {
     }
     EXPECT_FALSE(rtf::readRtfFile(dir.file("text.rtf"), d, &error));
     EXPECT_NE(error.find("kein RTF-Dokument"), std::string::npos);
+}
+
+// A letter read through its folder held open: a link, a second name, a FIFO, a socket or a
+// folder at its name is refused in words, never read through or waited on.
+TEST(RtfRead, APlantedEntryAtALettersNameIsRefusedInWords) {
+    const testsupport::ScratchFolder dir("rtf");
+    const testsupport::ScratchFolder outsideFolder("outside");
+    const testsupport::Outside outside(outsideFolder.path());
+    const std::optional<os::Folder> folder = os::Folder::open(dir.string());
+    ASSERT_TRUE(folder);
+    for (const testsupport::PlantedKind kind : testsupport::kEveryPlantedKind) {
+        SCOPED_TRACE(testsupport::plantedKindName(kind));
+        const std::string name = "Brief" + std::to_string(static_cast<int>(kind)) + ".rtf";
+        testsupport::plant(kind, dir.path() / name, outside);
+        QTextDocument d;
+        std::string error;
+        EXPECT_FALSE(rtf::readRtfFile(*folder, name, d, &error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_TRUE(d.isEmpty());
+    }
+    EXPECT_TRUE(outside.unchanged());
 }
 
 }  // namespace

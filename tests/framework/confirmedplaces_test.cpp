@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "main/schema/confirmedplaces.h"
+#include "framework/confirmedplaces.h"
 #include "platform/os/paths.h"
 #include "tests/support/scratchfolder.h"
 
@@ -40,24 +40,24 @@ protected:
 
 TEST_F(ConfirmedPlacesTest, APlaceConfirmedCountsForItsOfficeOnlyAndLasts) {
     {
-        schema::ConfirmedPlaces places(office(office_));
+        fw::ConfirmedPlaces places(office(office_));
         EXPECT_FALSE(places.contains(place("Police.pdf")));
         EXPECT_TRUE(places.confirm({place("Police.pdf"), "relativ.pdf", "/mit\nZeilenende.pdf"}));
         EXPECT_TRUE(places.contains(place("Police.pdf")));
     }
-    ASSERT_TRUE(schema::ConfirmedPlaces(office(otherOffice_)).confirm({place("Fremd.pdf")}));
-    const schema::ConfirmedPlaces again(office(office_));
+    ASSERT_TRUE(fw::ConfirmedPlaces(office(otherOffice_)).confirm({place("Fremd.pdf")}));
+    const fw::ConfirmedPlaces again(office(office_));
     EXPECT_TRUE(again.contains(place("Police.pdf")));
     // Compared as the system names it, exactly.
     EXPECT_FALSE(again.contains(place("POLICE.PDF")));
     EXPECT_FALSE(again.contains("relativ.pdf"));
     EXPECT_FALSE(again.contains("/mit\nZeilenende.pdf"));
     EXPECT_FALSE(again.contains(place("Fremd.pdf")));
-    EXPECT_TRUE(schema::ConfirmedPlaces(office(otherOffice_)).contains(place("Fremd.pdf")));
+    EXPECT_TRUE(fw::ConfirmedPlaces(office(otherOffice_)).contains(place("Fremd.pdf")));
 
     // Only the clerk reads and writes the file.
     struct stat info {};
-    ASSERT_EQ(::stat(schema::confirmedPlacesFile().c_str(), &info), 0);
+    ASSERT_EQ(::stat(fw::confirmedPlacesFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
@@ -66,11 +66,11 @@ TEST_F(ConfirmedPlacesTest, TheLinesOfAnOfficeGoneGoWithItAtTheNextWrite) {
     {
         testsupport::ScratchFolder removed{"weg"};
         gone = removed.string();
-        ASSERT_TRUE(schema::ConfirmedPlaces(office(removed)).confirm({place("Alt.pdf")}));
+        ASSERT_TRUE(fw::ConfirmedPlaces(office(removed)).confirm({place("Alt.pdf")}));
     }
-    ASSERT_TRUE(schema::ConfirmedPlaces(office(otherOffice_)).confirm({place("Fremd.pdf")}));
-    ASSERT_TRUE(schema::ConfirmedPlaces(office(office_)).confirm({place("Neu.pdf")}));
-    std::ifstream in(schema::confirmedPlacesFile());
+    ASSERT_TRUE(fw::ConfirmedPlaces(office(otherOffice_)).confirm({place("Fremd.pdf")}));
+    ASSERT_TRUE(fw::ConfirmedPlaces(office(office_)).confirm({place("Neu.pdf")}));
+    std::ifstream in(fw::confirmedPlacesFile());
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(bytes.find(gone), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(place("Fremd.pdf")), std::string::npos) << bytes;
@@ -79,16 +79,15 @@ TEST_F(ConfirmedPlacesTest, TheLinesOfAnOfficeGoneGoWithItAtTheNextWrite) {
 // A file that someone else may have written confirms nothing, and nothing is written into it:
 // every restore then asks.
 TEST_F(ConfirmedPlacesTest, AFileOthersCanWriteIsNotBelieved) {
-    const std::string file = schema::confirmedPlacesFile();
+    const std::string file = fw::confirmedPlacesFile();
     const std::string line = fs::canonical(office_.path()).string() + "\t" + place("x.pdf") + "\n";
     // The line where the file is looked for, only its owner allowed to write it.
     const auto plant = [&] {
-        std::ofstream(schema::confirmedPlacesFile(), std::ios::binary) << line;
-        fs::permissions(schema::confirmedPlacesFile(),
-                        fs::perms::owner_read | fs::perms::owner_write);
+        std::ofstream(fw::confirmedPlacesFile(), std::ios::binary) << line;
+        fs::permissions(fw::confirmedPlacesFile(), fs::perms::owner_read | fs::perms::owner_write);
     };
     plant();
-    ASSERT_TRUE(schema::ConfirmedPlaces(office(office_)).contains(place("x.pdf")));
+    ASSERT_TRUE(fw::ConfirmedPlaces(office(office_)).contains(place("x.pdf")));
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -129,12 +128,12 @@ TEST_F(ConfirmedPlacesTest, AFileOthersCanWriteIsNotBelieved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(schema::confirmedPlacesFile());
+        fs::remove(fw::confirmedPlacesFile());
         c.arrange();
-        schema::ConfirmedPlaces places(office(office_));
+        fw::ConfirmedPlaces places(office(office_));
         EXPECT_FALSE(places.contains(place("x.pdf")));
         EXPECT_FALSE(places.confirm({place("y.pdf")}));
-        EXPECT_FALSE(schema::ConfirmedPlaces(office(office_)).contains(place("y.pdf")));
+        EXPECT_FALSE(fw::ConfirmedPlaces(office(office_)).contains(place("y.pdf")));
         c.tidy();
     }
 }
