@@ -144,7 +144,7 @@ void driveEveryName(Program program, const fs::path& programFolder,
             fs::create_directories(at.parent_path());
             testsupport::PlantedRow row;
             row.what = owned.relative;
-            row.name = [at] { return at; };
+            row.name = [at] { return fs::path(at); };
             row.act = [&owned, at, &driver] { actOn(owned, at, driver->second); };
             row.mayStay = !owned.written;
             const std::function<void()> prepare =
