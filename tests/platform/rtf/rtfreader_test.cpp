@@ -89,8 +89,6 @@ TEST_P(ReadFormats, GivesTheFormatsOfTheFile) {
     EXPECT_EQ(dump(*d), c.expected) << c.body;
 }
 
-const char* const P = "P a1 l0.00 r0.00 fi0.00 sb0.00 sa0.00\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Rtf, ReadFormats,
     ::testing::Values(
@@ -421,9 +419,11 @@ TEST(RtfRead, ThinTableBordersAreDrawn) {
     for (const int width : {1, 5, 10, 15}) {
         SCOPED_TRACE(width);
         const std::string border = "\\brdrs\\brdrw" + std::to_string(width);
-        auto d =
-            read(doc("\\trowd\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border +
-                     "\\clbrdrr" + border + "\\cellx1500\\pard\\intbl\\cell\\row\\pard\\par"));
+        std::string body = "\\trowd";
+        for (const char* edge : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
+            body.append(edge).append(border);
+        body += "\\cellx1500\\pard\\intbl\\cell\\row\\pard\\par";
+        auto d = read(doc(body));
         QTextTable* t = firstTable(*d);
         ASSERT_NE(t, nullptr);
         EXPECT_GE(t->format().border(), 1.0);
