@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace os {
@@ -108,20 +107,6 @@ std::optional<DiskSpace> diskSpace(std::string_view path) {
     space.free = static_cast<std::uint64_t>(vfs.f_bavail) * unit;
     space.total = static_cast<std::uint64_t>(vfs.f_blocks) * unit;
     return space;
-}
-
-bool makeFolder(std::string_view path) {
-    std::string target = resolvePath(path);
-    std::string what = "Der Ordner " + inQuotes(target) + " konnte nicht angelegt werden";
-    if (target.empty()) return fail(what, ENOENT);
-    std::error_code ec;
-    std::filesystem::create_directories(target, ec);
-    if (ec && ec.value() != EEXIST) return fail(what, ec.value());
-    struct stat st;
-    if (::stat(target.c_str(), &st) != 0) return fail(what, errno);
-    if (!S_ISDIR(st.st_mode)) return fail(what, ENOTDIR);
-    detail::clearError();
-    return true;
 }
 
 }  // namespace os

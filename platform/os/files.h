@@ -5,10 +5,8 @@
 // inside its folder (see paths.h). A function that fails returns false (or nothing) and leaves a
 // German text for the caller's message box in lastError() (see oserror.h); a success clears it.
 //
-// Not for new code where a function acts on a file (copyFile, moveFile, deleteFile, makeFolder):
-// those act by path and follow links on the way. Every file act goes through the folder held
-// open (os::Folder, platform/folder/folder.h); only the callers tools/file-access-allowed.txt
-// lists as not yet converted still use them, and they go with the last of them.
+// Nothing here creates, writes, renames or removes a file or folder: every such act goes through
+// the folder held open (os::Folder, platform/folder/folder.h).
 
 #include <cstdint>
 #include <optional>
@@ -41,8 +39,5 @@ struct DiskSpace {
     std::uint64_t total = 0;
 };
 std::optional<DiskSpace> diskSpace(std::string_view path);
-
-// Creates the folder and every missing parent. An existing folder is a success.
-bool makeFolder(std::string_view path);
 
 }  // namespace os

@@ -82,16 +82,4 @@ TEST(DiskSpace, SixtyFourBitFiguresThatFit) {
     EXPECT_NE(os::lastError(), "");
 }
 
-TEST(MakeFolder, CreatesParentsAndAcceptsExistingFolders) {
-    ScratchFolder dir;
-    EXPECT_TRUE(os::makeFolder(dir / "Texte\\Kunden\\"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "Texte/Kunden"));
-    EXPECT_TRUE(os::makeFolder(dir / "TEXTE/kunden"));
-    EXPECT_EQ(listing(dir.string()), "Texte");
-    writeBytes(dir / "datei", "x");
-    EXPECT_FALSE(os::makeFolder(dir / "datei"));
-    EXPECT_FALSE(os::makeFolder(dir / "datei/unter"));
-    EXPECT_NE(os::lastError().find("konnte nicht angelegt werden"), std::string::npos);
-}
-
 }  // namespace
