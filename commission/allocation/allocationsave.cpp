@@ -610,8 +610,7 @@ std::string figuresNotice(const std::vector<FigureConflict>& conflicts) {
 // others stay in the line only, and values the window did not change are left alone, so that a
 // change made in the main program meanwhile is not undone by the copy an earlier save stored in
 // the line.
-bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
-                           grid::ArrayServer& row) {
+bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record, grid::ArrayServer& row) {
     if (contractWrites_.empty()) return true;
     const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
     const auto confirmed = contractWrites_.find(id);
