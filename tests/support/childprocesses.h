@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -89,12 +91,14 @@ private:
 
 // The system lets go of the files of a process with several threads a moment after the
 // process is reaped: until then its locks stand, and the next step of a test would take its
-// tables for ones still in use. Waits (a few seconds at most) until no lock of the process is
-// left. Locks of an open file description carry no process in /proc/locks; with `folder`, it
-// also waits until no such lock on a file in that folder (or below it) is left, which holds
-// only while the test itself keeps none of them open.
+// tables for ones still in use. Waits (ten seconds at most) until no lock of the process is
+// left. A lock of an open file description carries no process in /proc/locks, and in a pid
+// namespace a whole-file lock of a process already gone carries 0; with `folder`, it also waits
+// until no lock on a file in that folder (or below it) is left but those this test process holds
+// by its own number, which holds only while the test itself keeps no description lock there.
 inline void waitForLocksOf(pid_t pid, const std::string& folder = {}) {
-    const std::string holder = " " + std::to_string(pid) + " ";
+    const std::string dead = std::to_string(pid);
+    const std::string self = std::to_string(::getpid());
     // A file as /proc/locks names it: major and minor number of its device in hex, its inode.
     std::vector<std::string> files;
     std::error_code error;
@@ -104,21 +108,28 @@ inline void waitForLocksOf(pid_t pid, const std::string& folder = {}) {
             struct stat info {};
             if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
             char key[64];
-            std::snprintf(key, sizeof key, " %02x:%02x:%llu ", ::major(info.st_dev),
+            std::snprintf(key, sizeof key, "%02x:%02x:%llu", ::major(info.st_dev),
                           ::minor(info.st_dev), static_cast<unsigned long long>(info.st_ino));
             files.emplace_back(key);
         }
     }
-    for (int tries = 0; tries < 1000; ++tries) {
+    // "1: FLOCK  ADVISORY  WRITE 4698 00:1c:8299346 0 EOF"; a waiter's line has "->" after
+    // the number.
+    const auto held = [&](const std::string& line) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, owner, file;
+        fields >> number >> kind;
+        if (kind == "->") fields >> kind;
+        fields >> mode >> access >> owner >> file;
+        if (owner == dead) return true;
+        if (owner == self) return false;
+        return std::find(files.begin(), files.end(), file) != files.end();
+    };
+    for (int tries = 0; tries < 2000; ++tries) {
         std::ifstream locks("/proc/locks");
-        bool held = false;
-        for (std::string line; !held && std::getline(locks, line);) {
-            held = line.find(holder) != std::string::npos;
-            if (line.find("OFDLCK") == std::string::npos) continue;
-            for (const std::string& file : files)
-                held = held || line.find(file) != std::string::npos;
-        }
-        if (!held) return;
+        bool any = false;
+        for (std::string line; !any && std::getline(locks, line);) any = held(line);
+        if (!any) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
