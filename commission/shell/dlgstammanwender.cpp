@@ -120,7 +120,9 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
     fw::setTitleBar(*this, "CCUEBERSCHRIFT",
                     mode_ == Mode::NEU ? "Neuer Anwender" : "Anwender bearbeiten");
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) {
-        for (const char* item : {" ", "Frau", "Herr"}) salutation->addItem(item);
+        // The entry for no salutation is empty, not a blank: a blank shown would stand behind
+        // what the clerk types into the box and count against its width, unseen.
+        for (const char* item : {"", "Frau", "Herr"}) salutation->addItem(item);
         // Typing stops at the field's width, as in the edits, instead of the field cutting it.
         gui::limitToField(*salutation, *users_, "Anrede");
     }
@@ -157,7 +159,8 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
     const ANWENDERDATEN data =
         mode_ == Mode::BEARBEITEN ? prov::ANWENDEREINLESEN(*users_) : ANWENDERDATEN{};
     if (salutation != nullptr) {
-        const int item = salutation->findItem(data.anrede.empty() ? " " : data.anrede);
+        // A stored blank salutation reads as one blank, which finds the empty entry.
+        const int item = salutation->findItem(data.anrede);
         if (item >= 0)
             salutation->setCurrentItem(item);
         else

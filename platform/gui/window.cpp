@@ -47,14 +47,19 @@ detail::FrameKind frameKindFor(Window* owner, Placement placement) {
 }
 
 // After the active document window went: the window active before it comes to the front
-// again, the one the user came from (not the first one made, as the area would choose).
-void returnToPreviousChild(QMdiArea& area, const QMdiSubWindow* gone) {
+// again, the one the user came from (not the first one made, as the area would choose). When
+// the window that went was maximised, the one coming back is maximised too, as the area
+// maximises each window the user switches to while one is: a maximised window that a print
+// preview or a dialog window came over, maximised, is not left at its normal size.
+void returnToPreviousChild(QMdiArea& area, const QMdiSubWindow* gone, bool goneMaximized) {
     const QList<QMdiSubWindow*> history = area.subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
         if (*it == gone || (*it)->isHidden()) continue;
         Window* w = Window::of(*it);
         if (w == nullptr || w->isDestroyed()) continue;
         w->toTop();
+        if (goneMaximized && w->isResizable() && !(*it)->isMaximized() && !(*it)->isMinimized())
+            (*it)->showMaximized();
         return;
     }
 }
@@ -300,11 +305,12 @@ void Window::destroy() {
     ShellWindow* const mdiShell = parts_->kind == detail::FrameKind::MdiChild ? shell() : nullptr;
     const bool wasActive = mdiShell != nullptr && parts_->subWindow &&
                            mdiShell->mdiArea()->currentSubWindow() == parts_->subWindow;
+    const bool wasMaximized = wasActive && parts_->subWindow->isMaximized();
     destroyed_ = true;
     if (QWidget* f = parts_->frame) f->hide();
     if (mdiShell != nullptr) {
         mdiShell->refreshMenu();  // its menu goes from the menu bar
-        if (wasActive) returnToPreviousChild(*mdiShell->mdiArea(), parts_->subWindow);
+        if (wasActive) returnToPreviousChild(*mdiShell->mdiArea(), parts_->subWindow, wasMaximized);
     }
     if (deleteWhenDestroyed_) {
         std::weak_ptr<int> alive = parts_->alive;

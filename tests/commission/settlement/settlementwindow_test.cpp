@@ -556,6 +556,52 @@ TEST_F(SettlementWindow, DruckenPreviewsTheSettlementAndItsCoverLetter) {
     processEvents();
 }
 
+// The bookkeeper maximised the window; its printouts come up as windows of the main window,
+// maximised as the area hands on its state, and when the last has closed the window is in front
+// again, still maximised, its grid drawn.
+TEST_F(SettlementWindow, AMaximisedWindowStaysMaximisedAfterItsPrintoutsWereShown) {
+    addAgreement("V100", true, 0, 0, 0);
+    addSettlement(1, "V100", 1);
+    addLines({{"V100", "Leben", 100, 1, true, 1, "Zander"}});
+    addBroker(withAddressAndBank({{"VermittNr", "V100"}, {"Nname", "Häberle"}}));
+    {
+        std::ofstream letter(data() + "AnschreibenAbrechnung.txt", std::ios::binary);
+        letter << "<<Anrede>>,\r\nanbei die Abrechnung.\r\n";
+    }
+    prov::registerSettlementServices();
+    gui::ShellWindow shell;
+    shell.show();
+    shell.frameWidget()->resize(1400, 900);
+    processEvents();
+    auto* w = dynamic_cast<Window*>(fw::createWindow("DTAPROVVERMITTLERPA", shell));
+    ASSERT_NE(w, nullptr);
+    w->show(gui::ShowState::Maximized);
+    processEvents();
+    auto* status = w->control<gui::ComboBox>("CMBBELEGSTATUS");
+    status->chooseItem(status->findItem("Abrechnung gebucht"));
+    ASSERT_TRUE(w->frameWidget()->isMaximized());
+
+    for (const bool withLetter : {true, false}) {
+        SCOPED_TRACE(withLetter ? "with the letter" : "without the letter");
+        w->control<gui::CheckBox>("CHKANSCHREIBEN")->setChecked(withLetter);
+        std::vector<std::string> shown;
+        report::ScopedChildPreviewRunner runner([&](report::PreviewChildWindow& preview) {
+            processEvents();
+            shown.push_back(preview.caption());
+            EXPECT_TRUE(preview.frameWidget()->isMaximized()) << preview.caption();
+            preview.close();
+        });
+        w->control<gui::PushButton>("PSHDRUCKEN")->click();
+        processEvents();
+        EXPECT_EQ(shown.size(), withLetter ? 2u : 1u);
+        EXPECT_EQ(shell.activeChild(), w);
+        EXPECT_TRUE(w->frameWidget()->isMaximized());
+        EXPECT_EQ(w->BBBELEGE()->rowCount(), 1);
+    }
+    w->close();
+    processEvents();
+}
+
 // Settled in month 1, settled again in month 2, month 1 printed once more: the reprint shows
 // the reserve balance of its own settlement, as the original did, not today's.
 TEST_F(SettlementWindow, AReprintShowsTheFiguresOfItsOwnSettlement) {

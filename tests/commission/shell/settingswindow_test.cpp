@@ -13,6 +13,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/tabcontrol.h"
 #include "shelltest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -79,6 +80,26 @@ TEST_F(SettingsWindowTest, ToleranceIsReadIntoTheProgramAndSaved) {
     EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 1);
     window.PSHOK();
     EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 0);
+}
+
+// The tolerance reads as every amount of the program does, with thousands points, while the
+// bookkeeper is not in it; being typed into it is the plain figure, and what is typed is stored.
+TEST_F(SettingsWindowTest, TheToleranceShowsThousandsPointsWhileNotBeingEdited) {
+    writeFile(dataPath("Selvane.ini"), {"[Buchungen]", "Differenz=1234.50"});
+    prov::TABEINSTELL& window = open();
+    window.TAB1().selectTab("TABWERTE");
+    processEvents();
+    auto* edit = window.amountsPage()->control<fw::SLENUMERIC>("SLEDIFFERENZ");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "1.234,50");
+    testsupport::typeInto(*window.amountsPage(), "SLEDIFFERENZ", "");
+    EXPECT_EQ(edit->text(), "1234,50") << "being edited";
+    testsupport::typeKeys(edit->widget(), "^A2500,75^T");
+    EXPECT_EQ(edit->text(), "2.500,75");
+    window.PSHSPEICHERN();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 2500.75);
+    EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "2500.75");
+    window.PSHOK();
 }
 
 TEST_F(SettingsWindowTest, MissingToleranceShowsZero) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "tests/support/formcheck.h"
 #include "tests/support/press.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -210,7 +212,7 @@ TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
         EXPECT_EQ(liveRows(users()), 2);
         EXPECT_EQ(areasOf("47214").size(), 13u);
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
-        EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // " "
+        EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // the empty entry
         EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
         EXPECT_TRUE(testsupport::screenshot(d, "commission_user_dialog"));
         press(d, "PSHABBRECHEN");
@@ -274,6 +276,59 @@ TEST_F(Users, TheSalutationBoxLooksLikeTheEditsBesideIt) {
     window.PSHANWENDERNEU();
     EXPECT_EQ(script.pending(), 0u);
     fw::setEditLook(before);
+}
+
+// The salutation holds four characters. A new user's box shows its empty entry: "Herr" typed
+// into it, wherever the click put the caret, fits, and the fifth character typed is refused with
+// a box. When the box has closed the caret is where the clerk left it, so that Backspace takes the
+// last character typed. Typed into the empty entry, into a text chosen whole and behind a text a
+// character short.
+TEST_F(Users, TheSalutationTakesFourCharactersAndKeepsItsCaretAfterTheWidthBox) {
+    prov::ISTADMINISTRATOR = true;
+    struct Case {
+        const char* keys;
+        const char* chosen;  // the entry chosen before the keys; none: the new user's
+        const char* typed;   // the text put in before the keys
+    };
+    const Case cases[] = {
+        {"^HHerrn", nullptr, nullptr},
+        {"^AHerrn", "Frau", nullptr},
+        {"^Ern", nullptr, "Her"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        prov::DTASTAMMANWENDER window(nullptr, data());
+        gui::test::ModalScript script;
+        script.expectDialog("DLGSTAMMANWENDER", [&c](gui::DialogWindow& d) {
+            QApplication::setActiveWindow(d.frameWidget()->window());
+            auto* salutation = d.control<gui::ComboBox>("CMBANREDE");
+            EXPECT_EQ(salutation->text(), "") << "the empty entry shows nothing";
+            if (c.chosen != nullptr) salutation->setCurrentItem(salutation->findItem(c.chosen));
+            if (c.typed != nullptr) salutation->setText(c.typed);
+            salutation->setFocus();
+            QApplication::processEvents();
+            QWidget* edit = QApplication::focusWidget();
+            ASSERT_NE(edit, nullptr);
+            testsupport::typeKeys(edit, c.keys);
+            QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit, &back);
+            QApplication::processEvents();
+            EXPECT_EQ(salutation->text(), "Herr");
+            testsupport::typeKeys(edit, "^B");
+            EXPECT_EQ(salutation->text(), "Her");
+            testsupport::typeKeys(edit, "z");
+            EXPECT_EQ(salutation->text(), "Herz");
+            press(d, "PSHABBRECHEN");
+        });
+        script.expectBox(BoxAnswer::Ok, "höchstens 4 Zeichen", [] {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr) return;
+            QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(focused, &away);
+        });
+        window.PSHANWENDERNEU();
+        EXPECT_EQ(script.pending(), 0u);
+    }
 }
 
 TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {

@@ -51,6 +51,57 @@ TEST(ChildWindows, ClosingOneReturnsToTheWindowTheUserCameFrom) {
     EXPECT_EQ(shell.activeChild(), &other);
 }
 
+// The area maximises each window the user comes to while one is maximised, and shows the one it
+// leaves at its normal size. When a maximised window closes, the window coming back is maximised
+// as well: a maximised window that a print preview came over is not left at its normal size. A
+// window the user restored to its normal size before closing it leaves the other as it is, and a
+// window of fixed size is never maximised.
+TEST(ChildWindows, AWindowComesBackMaximisedWhenTheMaximisedWindowOverItCloses) {
+    enum class Before { Maximised, Normal, Fixed };
+    struct Case {
+        const char* what;
+        Before before;
+        bool overClosesMaximised;
+        bool maximised;  // expected of the window coming back
+    };
+    const Case cases[] = {
+        {"maximised, the window over it closes maximised", Before::Maximised, true, true},
+        {"maximised, the window over it was restored", Before::Maximised, false, false},
+        {"normal, the window over it closes maximised", Before::Normal, true, true},
+        {"normal, the window over it closes normal", Before::Normal, false, false},
+        {"of fixed size", Before::Fixed, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gui::ShellWindow shell;
+        shell.setSize({900, 700});
+        shell.show();
+        gui::ChildAppWindow settlement(&shell);
+        settlement.setCaption("Abrechnung");
+        settlement.setClientSize({400, 300});
+        if (c.before == Before::Fixed) settlement.setResizable(false);
+        settlement.show(c.before == Before::Maximised ? gui::ShowState::Maximized
+                                                      : gui::ShowState::Normal);
+        QApplication::processEvents();
+        ASSERT_EQ(settlement.frameWidget()->isMaximized(), c.before == Before::Maximised);
+
+        gui::ChildAppWindow preview(&shell);
+        preview.setCaption("Vorschau");
+        preview.show();
+        QApplication::processEvents();
+        ASSERT_EQ(shell.activeChild(), &preview);
+        ASSERT_EQ(preview.frameWidget()->isMaximized(), c.before == Before::Maximised)
+            << "the area hands its maximised state on";
+        preview.show(c.overClosesMaximised ? gui::ShowState::Maximized : gui::ShowState::Normal);
+        QApplication::processEvents();
+
+        preview.close();
+        QApplication::processEvents();
+        EXPECT_EQ(shell.activeChild(), &settlement);
+        EXPECT_EQ(settlement.frameWidget()->isMaximized(), c.maximised);
+    }
+}
+
 TEST(ChildWindows, AMainWindowThatKeepsItsChildrenInsideOpensThemInside) {
     gui::ShellWindow shell;
     shell.setSize({640, 480});
