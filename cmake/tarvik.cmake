@@ -235,8 +235,10 @@ function(tarvik_test_support name)
 endfunction()
 
 # tarvik_test(name SOURCES ... LINK ...): one GoogleTest executable, its cases registered
-# with CTest one by one. Tests run headless and in their own scratch folders; each program lets
-# the folders held for a run go after each test (tests/support/heldfoldersend.cpp).
+# with CTest one by one. Tests run headless and in their own scratch folders; each program
+# carries the guard of the clerk's own settings folder (tests/support/settingsguard.cpp), which
+# fails a test that reaches it, and lets the folders held for a run go after each test
+# (tests/support/heldfoldersend.cpp).
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   tarvik_strict_arguments(${name} tarvik_test)
