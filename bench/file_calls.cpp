@@ -26,6 +26,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 
 #include <cstdint>
 #include <cstring>
@@ -127,21 +128,21 @@ int main(int argc, char** argv) {
     if (!os::Folder::open(root) || !os::Folder::open(root)->childMade("Prov")) fail("no Prov");
     fs.open(probe, dbf::OpenMode::Create).reset();
     const auto held = [](const std::string& folder) {
-        return dbf::HeldFolder{folder,
-                               std::make_shared<const os::Folder>(*os::Folder::open(folder))};
+        return os::HeldFolder{folder,
+                              std::make_shared<const os::Folder>(*os::Folder::open(folder))};
     };
-    const std::pair<const char*, std::vector<dbf::HeldFolder>> ways[] = {
+    const std::pair<const char*, std::vector<os::HeldFolder>> ways[] = {
         {"open_unheld", {}},
         {"open_below_root", {held(root)}},
         {"open_held", {held(root), held(prov)}},
     };
     for (const auto& [step, folders] : ways) {
-        dbf::dbSettings().officeFolders = folders;
+        os::holdFolders(folders);
         start = bench::Clock::now();
         for (long i = 0; i < n / 10; ++i) fs.open(probe, dbf::OpenMode::ReadOnly).reset();
         bench::line(step, bench::since(start));
     }
-    dbf::dbSettings().officeFolders.clear();
+    os::holdFolders({});
     fs.remove(probe);
     return 0;
 }

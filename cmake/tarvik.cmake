@@ -235,7 +235,10 @@ function(tarvik_test_support name)
 endfunction()
 
 # tarvik_test(name SOURCES ... LINK ...): one GoogleTest executable, its cases registered
-# with CTest one by one. Tests run headless and in their own scratch folders.
+# with CTest one by one. Tests run headless and in their own scratch folders; each program
+# carries the guard of the clerk's own settings folder (tests/support/settingsguard.cpp), which
+# fails a test that reaches it, and lets the folders held for a run go after each test
+# (tests/support/heldfoldersend.cpp).
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   tarvik_strict_arguments(${name} tarvik_test)
@@ -244,7 +247,8 @@ function(tarvik_test name)
   # list, tests/programs.txt (tarvik_check_declared).
   set_property(GLOBAL APPEND PROPERTY TARVIK_TEST_PROGRAMS ${name})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} tarvik_test_guards GTest::gtest
+    GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TARVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   tarvik_test_flags(${name} ${ARG_LINK})

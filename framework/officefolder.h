@@ -1,6 +1,6 @@
 #pragma once
-// The folder a file act of either program works in, reached as the table engine reaches the
-// tables there: a folder the office holds open for the run (dbf::DbSettings::officeFolders, the
+// The folder a file act of either program works in, reached as every file act by path reaches it
+// (os::folderAt, platform/folder/heldfolders.h): a folder the office holds open for the run (the
 // held office of framework/officefolders.h) as it is held, a folder below one of them walked from
 // the nearest without following a link at any step ("Texte/Kunden"), any other folder (one the
 // clerk chose: an export or PDF target, the clerk's own letters) as the system names it. Every help

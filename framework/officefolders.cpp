@@ -5,12 +5,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "framework/confirmedplaces.h"
 #include "framework/globalstore.h"
 #include "framework/inifile.h"
-#include "platform/dbf/dbsettings.h"
 #include "platform/folder/diskpath.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -228,9 +229,8 @@ const os::Folder* HeldOffice::made(OfficePart which) const {
     if (!folder) return nullptr;
     held.folder = std::make_shared<const os::Folder>(std::move(*folder));
     held.refusal.clear();
-    // The table engine reaches the new folder as it is held from now on.
-    if (heldOffice().get() == this)
-        dbf::dbSettings().officeFolders.push_back({paths_.path(which), held.folder});
+    // Every file act by path reaches the new folder as it is held from now on.
+    if (heldOffice().get() == this) os::holdFolder({paths_.path(which), held.folder});
     return held.folder.get();
 }
 
@@ -248,9 +248,9 @@ std::vector<std::pair<std::string, std::shared_ptr<const os::Folder>>> HeldOffic
 std::shared_ptr<const HeldOffice> holdOffice(const OfficeFolders& office) {
     auto held = std::make_shared<HeldOffice>(office);
     SETGLOBAL(kHeldOfficeKey, rt::Value(rt::ObjectPtr(held)));
-    std::vector<dbf::HeldFolder>& engine = dbf::dbSettings().officeFolders;
-    engine.clear();
-    for (auto& [path, folder] : held->held()) engine.push_back({path, folder});
+    std::vector<os::HeldFolder> folders;
+    for (auto& [path, folder] : held->held()) folders.push_back({path, folder});
+    os::holdFolders(std::move(folders));
     return held;
 }
 
@@ -262,7 +262,7 @@ std::shared_ptr<const HeldOffice> heldOffice() {
 
 void releaseOffice() {
     if (GETGLOBAL(kHeldOfficeKey).isObject()) SETGLOBAL(kHeldOfficeKey, rt::Value());
-    dbf::dbSettings().officeFolders.clear();
+    os::holdFolders({});
 }
 
 }  // namespace fw

@@ -22,8 +22,9 @@
 //
 // Held for the run: each start opens the office's folders once (holdOffice) and keeps them in
 // the program's value store (second store, key kHeldOfficeKey), the one place for program-wide
-// objects; callers reach them through heldOffice(). The table engine is handed the same folders
-// (dbf::DbSettings::officeFolders) and reaches every table below them through them. The end of
+// objects; callers reach them through heldOffice(). The same folders are held for every file
+// act by path (platform/folder/heldfolders.h: the table engine, the settings files, a letter
+// read or written by its path), which reaches every file below them through them. The end of
 // the program lets them go (releaseOffice).
 
 #include <memory>
@@ -114,9 +115,10 @@ public:
     // Why the folder is not held, in German ("" when it is).
     const std::string& refusal(OfficePart part) const;
     // The folder below the program folder (commission, texts, mail) made when missing and held
-    // from now on (the engine too); nullptr when it cannot be made or is refused.
+    // from now on (for every file act by path too); nullptr when it cannot be made or is
+    // refused.
     const os::Folder* made(OfficePart part) const;
-    // The folders held, with their paths, as the table engine takes them.
+    // The folders held, with their paths, as the file acts by path take them.
     std::vector<std::pair<std::string, std::shared_ptr<const os::Folder>>> held() const;
 
 private:
@@ -131,8 +133,8 @@ private:
     mutable Part parts_[5];
 };
 
-// Holds the office for this start: its folders opened once, kept in the value store and handed
-// to the table engine. Returns the office held.
+// Holds the office for this start: its folders opened once, kept in the value store and held
+// for every file act by path (os::holdFolders). Returns the office held.
 std::shared_ptr<const HeldOffice> holdOffice(const OfficeFolders& office);
 // The office of this start; nullptr when none is held (before a start, after its end).
 std::shared_ptr<const HeldOffice> heldOffice();

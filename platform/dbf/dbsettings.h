@@ -8,22 +8,14 @@
 
 #include "platform/dbf/changegroup.h"
 #include "platform/dbf/dbffile.h"
-#include "platform/folder/folder.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace dbf {
 
 class FileSystem;
-
-// A folder held open, and the absolute path the program names it by.
-struct HeldFolder {
-    std::string path;
-    std::shared_ptr<const os::Folder> folder;
-};
 
 // An index that held another key than the program declares for it.
 struct IndexKeyNotice {
@@ -73,14 +65,6 @@ struct DbSettings {
     // of what dead writers left (a dead appender's records are cut there) and while no other
     // writer appends. Without it they are told only when an append is refused.
     std::function<void(const HiddenRecordsNotice&)> hiddenRecordsNotice;
-    // The folders of the office held open for the program's run (framework/officefolders.h):
-    // the program folder and a separate address folder as the clerk chose them (either may be a
-    // link the clerk confirmed), and the folders the program keeps below the program folder. A
-    // file in one of them is reached through it as it is held, without a walk; a file below one
-    // through the nearest, the folders between walked without following a link (a "Prov"
-    // exchanged for a link to elsewhere is refused, ELOOP). Files outside them are reached
-    // through their own folder as the system names it.
-    std::vector<HeldFolder> officeFolders;
     // Told of a fault of the program that the table refused (a text put into a field too
     // narrow for it: the program should have refused it in words, or shortened it visibly,
     // before the put). The windows' layer sends it to its modal driver, which names it in the

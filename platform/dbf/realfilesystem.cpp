@@ -33,7 +33,7 @@
 #include "platform/dbf/ntxfilemap.h"
 #include "platform/folder/diskpath.h"
 #include "platform/folder/folder.h"
-#include "platform/folder/namecase.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/folder/setaside.h"
 
 #include <fcntl.h>
@@ -299,85 +299,19 @@ private:
 
 // One file's place: its folder held open and its own name there. Every call below acts through
 // the folder's descriptor on that one entry, so that what it checks is what it acts on. The
-// folder is one of the office's folders held for the program's run, or opened for this call.
+// folder is found as every file act finds it (platform/folder/heldfolders.h): one of the
+// office's folders held for the program's run, one reached below them without a link, or one
+// outside the office opened for this call.
 struct Place {
     std::shared_ptr<const os::Folder> folder;
     std::string name;
     std::string path;  // as the caller named it, for the messages
 };
 
-// The folder as an absolute path of plain steps ("/a/b"), "." steps and repeated slashes left
-// out; "" when it holds a ".." step or the working folder cannot be named.
-std::string normalFolder(const std::string& folder) {
-    std::string absolute = folder;
-    if (absolute.empty() || absolute.front() != '/') {
-        char here[4096];
-        if (::getcwd(here, sizeof here) == nullptr) return {};
-        absolute = std::string(here) + "/" + absolute;
-    }
-    std::string out;
-    std::size_t start = 0;
-    while (start < absolute.size()) {
-        std::size_t slash = absolute.find('/', start);
-        if (slash == std::string::npos) slash = absolute.size();
-        const std::string_view step(absolute.data() + start, slash - start);
-        if (step == "..") return {};
-        if (!step.empty() && step != ".") {
-            out += '/';
-            out += step;
-        }
-        start = slash + 1;
-    }
-    return out.empty() ? std::string("/") : out;
-}
-
-// Whether the normal folder lies below the normal root (not the root itself).
-bool liesBelow(const std::string& folder, const std::string& root) {
-    return folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
-           (root == "/" || folder[root.size()] == '/');
-}
-
-// The folder a file lies in, held open. One of the office's folders held for the program's run
-// is taken as it is held, without a walk; a folder below them is reached from the nearest with
-// no link at any step between; any other folder as the system names it.
-std::shared_ptr<const os::Folder> openFolderOf(const std::string& folderPath) {
-    const std::vector<HeldFolder>& held = dbSettings().officeFolders;
-    if (!held.empty()) {
-        const std::string folder = normalFolder(folderPath);
-        const HeldFolder* nearest = nullptr;
-        std::size_t nearestLength = 0;
-        for (const HeldFolder& one : held) {
-            if (!one.folder || folder.empty()) continue;
-            const std::string root = normalFolder(one.path);
-            if (root.empty()) continue;
-            if (folder == root) return one.folder;
-            if (liesBelow(folder, root) && (nearest == nullptr || root.size() > nearestLength)) {
-                nearest = &one;
-                nearestLength = root.size();
-            }
-        }
-        if (nearest != nullptr) {
-            const std::size_t from = nearestLength == 1 ? 1 : nearestLength + 1;
-            std::optional<os::Folder> below = nearest->folder->child(folder.substr(from));
-            if (!below) return nullptr;
-            return std::make_shared<const os::Folder>(std::move(*below));
-        }
-    }
-    std::optional<os::Folder> own = os::Folder::openFollowing(folderPath);
-    if (!own) return nullptr;
-    return std::make_shared<const os::Folder>(std::move(*own));
-}
-
 Place placeOf(const std::string& path, const std::string& operation) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : path.substr(0, slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!os::isPlainName(name)) throwOs(EINVAL, operation, path);
-    std::shared_ptr<const os::Folder> folder = openFolderOf(folderPath);
-    if (!folder) throwOs(errno, operation, path);
-    return {std::move(folder), std::move(name), path};
+    os::FileInFolder at = os::fileAt(path);
+    if (!at.folder) throwOs(errno, operation, path);
+    return {std::move(at.folder), std::move(at.name), path};
 }
 
 // The entry `name` of a folder the caller holds open for the length of the call.
@@ -764,33 +698,20 @@ public:
 
     void syncFolder(const std::string& folder) override {
         const std::string name = folder.empty() ? "." : folder;
-        const std::shared_ptr<const os::Folder> held = openFolderOf(name);
+        const std::shared_ptr<const os::Folder> held = os::folderAt(name);
         if (!held) throwOs(errno, "sync folder", name);
         if (!held->sync()) throwOs(errno, "sync folder", name);
     }
 
     std::string resolve(const std::string& path) override {
-        std::size_t slash = path.rfind('/');
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (!os::isPlainName(name)) return path;
-        std::optional<Place> place;
-        try {
-            place.emplace(placeOf(path, "resolve"));
-        } catch (const IoError&) {
-            return path;
-        }
-        struct stat st {};
-        if (statEntry(*place, st)) return path;
-        // Several entries may differ only in case; take the smallest so that the answer does
-        // not depend on the order of the directory.
-        std::string best;
-        for (const std::string& candidate : place->folder->list()) {
-            if (os::sameNameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) {
-                best = candidate;
-            }
-        }
-        if (best.empty()) return path;
-        return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
+        const std::size_t slash = path.rfind('/');
+        const os::FileInFolder at = os::fileAt(path);
+        if (!at.folder) return path;
+        // Of several entries that differ only in case the first in sorted order, so that the
+        // answer does not depend on the order of the directory.
+        const std::string spelled = os::spelledIn(*at.folder, at.name);
+        if (spelled == at.name) return path;
+        return slash == std::string::npos ? spelled : path.substr(0, slash + 1) + spelled;
     }
 
 private:

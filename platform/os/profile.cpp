@@ -5,13 +5,16 @@
 #include "platform/os/paths.h"
 #include "platform/os/profiledocument.h"
 #include "platform/os/profilefile.h"
+#include "platform/folder/diskpath.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/runtime/codepage.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace os {
@@ -24,35 +27,52 @@ constexpr std::uint64_t kMaxProfileBytes = 16u << 20;
 
 struct LoadedFile {
     std::string path;
+    // The file's folder and its name there, for the read and for the write that follows it.
+    std::shared_ptr<const Folder> folder;
+    std::string name;
     std::string bytes;  // as the document reads them (profilefile.h)
     bool exists = false;
-    int error = 0;  // errno when the file exists but cannot be read
+    int error = 0;        // errno when the file exists but cannot be read
+    int folderError = 0;  // errno when its folder cannot be opened
     detail::ProfileEncoding encoding = detail::ProfileEncoding::Bytes;
 };
 
-// The folder of a settings file, opened as the system names it, and the file's name there.
-std::optional<Folder> folderOfFile(const std::string& path, std::string& name) {
-    const std::size_t slash = path.rfind('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return Folder::openFollowing(slash == std::string::npos ? std::string(".")
-                                 : slash == 0               ? std::string("/")
-                                                            : path.substr(0, slash));
+// The folder of a settings file, found as every file act by path finds it (heldfolders.h): a
+// folder the program holds for its run as it is held, one below it without following a link,
+// one outside the office as the system names it. The folders' names are taken as the disk spells
+// them; the file's own name as its folder spells it, so that a name looked up elsewhere (through
+// a link put in place of a held folder) never decides which file is read or written.
+FileInFolder placeOfFile(const std::string& native) {
+    const std::string name = fileName(native);
+    if (name.empty()) {
+        errno = EINVAL;
+        return {};
+    }
+    FileInFolder at = fileAt(joinOnDisk(resolvePath(parentFolder(native)), name));
+    if (at.folder) at.name = spelledIn(*at.folder, at.name);
+    return at;
 }
 
 LoadedFile load(std::string_view file) {
     LoadedFile loaded;
-    loaded.path = resolvePath(file);
-    std::string name;
-    const std::optional<Folder> folder = folderOfFile(loaded.path, name);
-    if (!folder) {
-        loaded.exists = errno != ENOENT;
-        if (loaded.exists) loaded.error = errno;
+    const std::string native = nativePath(file);
+    FileInFolder at = placeOfFile(native);
+    if (!at.folder) {
+        loaded.path = native;
+        loaded.folderError = errno;
+        loaded.exists = loaded.folderError != ENOENT;
+        if (loaded.exists) loaded.error = loaded.folderError;
         return loaded;
     }
+    loaded.folder = std::move(at.folder);
+    loaded.name = std::move(at.name);
+    loaded.path = loaded.folder->pathOf(loaded.name);
+    const Folder& folder = *loaded.folder;
+    const std::string& name = loaded.name;
     // Read as a regular file only: a link is not followed and a FIFO does not keep the program
     // waiting. (A second name is no reason to refuse it: a restore keeps the files it replaced
     // under second names in its set-aside folder.)
-    ReadEntry read = folder->readAll(name, kMaxProfileBytes, /*severalNames=*/true);
+    ReadEntry read = folder.readAll(name, kMaxProfileBytes, /*severalNames=*/true);
     loaded.exists = read.problem != EntryProblem::Missing;
     switch (read.problem) {
         case EntryProblem::None:
@@ -64,7 +84,7 @@ LoadedFile load(std::string_view file) {
             loaded.error = ELOOP;
             break;
         case EntryProblem::NotRegular: {
-            const std::optional<struct stat> there = folder->entry(name);
+            const std::optional<struct stat> there = folder.entry(name);
             loaded.error = there && S_ISDIR(there->st_mode) ? EISDIR : EINVAL;
             break;
         }
@@ -162,13 +182,14 @@ bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& 
     // file itself, never written through what stands at its name. A file without any write
     // permission bit counts as read-only and is refused, as the system the data comes from
     // refuses it.
-    std::string name;
-    const std::optional<Folder> folder = folderOfFile(loaded.path, name);
-    if (!folder) return detail::fail(writeFailure(loaded.path), errno);
-    if (const std::optional<struct stat> there = folder->entry(name);
+    // It goes into the folder it was read from.
+    if (!loaded.folder) return detail::fail(writeFailure(loaded.path), loaded.folderError);
+    const Folder& folder = *loaded.folder;
+    const std::string& name = loaded.name;
+    if (const std::optional<struct stat> there = folder.entry(name);
         there && S_ISREG(there->st_mode) && (there->st_mode & 0222) == 0)
         return detail::fail(writeFailure(loaded.path), EACCES);
-    if (!folder->replaceWith(name, detail::encodeProfileFile(bytes, loaded.encoding)))
+    if (!folder.replaceWith(name, detail::encodeProfileFile(bytes, loaded.encoding)))
         return detail::fail(writeFailure(loaded.path), errno);
     detail::clearError();
     return true;

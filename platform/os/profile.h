@@ -13,7 +13,9 @@
 // file's folder (os::Folder::replaceWith): a write that fails returns false, leaves the old file as
 // it was and a failure text in lastError(). The file name may be in stored form and is resolved
 // case-insensitively; a missing file reads as empty and is created by the first write (its
-// folder is not).
+// folder is not). The file is read and written through its folder as every file act by path
+// reaches it (platform/folder/heldfolders.h): in a folder of the office held for the run as it is
+// held, below one without following a link, never through a link put in place of either.
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/rtf/rtfbuilder.h"
 #include "platform/rtf/rtfparser.h"
 
@@ -55,20 +56,15 @@ bool readRtf(std::string_view rtfBytes, QTextDocument& into, std::string* error)
 }
 
 bool readRtfFile(const std::string& path, QTextDocument& into, std::string* error) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : path.substr(0, slash);
     std::string why;
-    const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
-    if (!folder) {
+    const os::FileInFolder at = os::fileAt(path, &why);
+    if (!at.folder) {
         into.clear();
         setError(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                             .arg(QString::fromStdString(path), QString::fromStdString(why)));
         return false;
     }
-    return readRtfFile(*folder, slash == std::string::npos ? path : path.substr(slash + 1), into,
-                       error);
+    return readRtfFile(*at.folder, at.name, into, error);
 }
 
 bool readRtfFile(const os::Folder& folder, std::string_view fileName, QTextDocument& into,

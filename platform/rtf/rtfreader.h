@@ -52,8 +52,9 @@ inline constexpr std::size_t kLargestRtfFile = std::size_t{256} << 20;
 // *error.
 bool readRtfFile(const os::Folder& folder, std::string_view name, QTextDocument& into,
                  std::string* error = nullptr);
-// The same for the file at `path` (UTF-8), its folder opened as the system names it. For the
-// callers that do not hold the document's folder yet; they are to go through the folder.
+// The same for the file at `path` (UTF-8), its folder found as every file act by path finds it
+// (os::fileAt): a folder of the office held for the run as it is held, one below it without
+// following a link, one outside the office as the system names it.
 bool readRtfFile(const std::string& path, QTextDocument& into, std::string* error = nullptr);
 
 // True if the bytes start like RTF ("{\rtf" after optional white space).

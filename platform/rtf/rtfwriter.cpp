@@ -2,6 +2,7 @@
 #include "platform/rtf/rtfwriter.h"
 
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -813,14 +814,9 @@ bool writeRtfFile(const QTextDocument& doc, const os::Folder& folder, std::strin
 }
 
 bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string* error) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? std::string(".")
-                                   : slash == 0               ? std::string("/")
-                                                              : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string why;
-    const std::optional<os::Folder> folder = os::Folder::openFollowing(folderPath, &why);
-    if (folder) return writeRtfFile(doc, *folder, name, error);
+    const os::FileInFolder at = os::fileAt(path, &why);
+    if (at.folder) return writeRtfFile(doc, *at.folder, at.name, error);
     if (error) *error = "Die Datei " + path + " kann nicht geschrieben werden: " + why;
     return false;
 }

@@ -35,8 +35,9 @@ std::string writeRtf(const QTextDocument& doc);
 // with a German message in *error if that fails.
 bool writeRtfFile(const QTextDocument& doc, const os::Folder& folder, std::string_view name,
                   std::string* error = nullptr);
-// The same for the file at `path` (UTF-8), its folder opened as the system names it. For the
-// callers that do not hold the document's folder yet; they are to go through the folder.
+// The same for the file at `path` (UTF-8), its folder found as every file act by path finds it
+// (os::fileAt): a folder of the office held for the run as it is held, one below it without
+// following a link, one outside the office as the system names it.
 bool writeRtfFile(const QTextDocument& doc, const std::string& path, std::string* error = nullptr);
 
 }  // namespace rtf

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/officefolder.h"
-#include "platform/dbf/dbsettings.h"
+#include "platform/folder/heldfolders.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -29,13 +31,14 @@ protected:
         std::ofstream(office_.path() / "Texte/Brief1.rtf") << "{\\rtf1 Brief}";
         std::optional<os::Folder> held = os::Folder::openFollowing(office_.string());
         ASSERT_TRUE(held);
-        dbf::dbSettings().officeFolders = {
-            {office_.string(), std::make_shared<const os::Folder>(std::move(*held))}};
+        previous_ = os::holdFolders(
+            {{office_.string(), std::make_shared<const os::Folder>(std::move(*held))}});
     }
-    void TearDown() override { dbf::dbSettings().officeFolders.clear(); }
+    void TearDown() override { os::holdFolders(std::move(previous_)); }
 
     testsupport::ScratchFolder office_{"buero"};
     testsupport::ScratchFolder outside_{"draussen"};
+    std::vector<os::HeldFolder> previous_;
 };
 
 TEST_F(OfficeFolderTest, BelowTheOfficeNoStepIsALinkAndNothingIsMadeOutsideIt) {

@@ -29,14 +29,19 @@ DayResult runDay(const std::string& program, const std::vector<std::string>& arg
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The environment as this program has it, with the platform, the clerk and the steps.
-    std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen",
-                                         std::string("LD_PRELOAD=") + TARVIK_CLERK_LIBRARY,
-                                         "TARVIK_CLERK_STEPS=" + stepsFile.string()};
+    // The clerk's own settings folder of this day, beside the clerk's steps.
+    const std::filesystem::path settings = folder / "clerk-settings";
+    std::filesystem::create_directories(settings);
+    // The environment as this program has it, with the platform, the clerk, the steps and the
+    // settings folder.
+    std::vector<std::string> environment{
+        "QT_QPA_PLATFORM=offscreen", std::string("LD_PRELOAD=") + TARVIK_CLERK_LIBRARY,
+        "TARVIK_CLERK_STEPS=" + stepsFile.string(), "XDG_CONFIG_HOME=" + settings.string()};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name != "QT_QPA_PLATFORM" && name != "LD_PRELOAD" && name != "TARVIK_CLERK_STEPS")
+        if (name != "QT_QPA_PLATFORM" && name != "LD_PRELOAD" && name != "TARVIK_CLERK_STEPS" &&
+            name != "XDG_CONFIG_HOME")
             environment.push_back(entry);
     }
     std::vector<char*> envp;

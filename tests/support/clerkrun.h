@@ -22,7 +22,8 @@ struct DayResult {
 };
 
 // Runs the program (its path) with the arguments in `folder` (also its working folder), the
-// offscreen platform and the steps; kills it after `seconds`.
+// offscreen platform, the steps and the clerk's own settings folder `folder`/clerk-settings;
+// kills it after `seconds`.
 DayResult runDay(const std::string& program, const std::vector<std::string>& arguments,
                  const std::filesystem::path& folder, const std::vector<std::string>& steps,
                  int seconds = 120);

@@ -4,10 +4,17 @@
 #include "commission/shell/tabeinstell.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/winshell.h"
+#include "framework/brush.h"
+#include "framework/globalstore.h"
 #include "framework/inifile.h"
+#include "framework/officefolders.h"
 #include "framework/slenumeric.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/radiobutton.h"
@@ -139,6 +146,42 @@ TEST_F(SettingsWindowTest, ASettingsFileThatCannotBeWrittenIsNamedAndTheWindowSt
     EXPECT_EQ(main_->COUNTCHILD("TABEINSTELL"), 0);
     EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 3.5);
     EXPECT_EQ(fw::INIFILE(dataPath("Selvane.ini")).GETSTRING("Buchungen", "Differenz"), "3.50");
+}
+
+// The office held at the start and its "Prov" exchanged for a link to another folder afterwards:
+// the settings are read from the folder held and written there, never where the link leads.
+TEST_F(SettingsWindowTest, TheSettingsOfAProvExchangedForALinkAreThoseOfTheFolderHeld) {
+    namespace fs = std::filesystem;
+    writeFile(dataPath("Selvane.ini"),
+              {"[SleColor]", "R=0", "G=0", "B=5", "[Buchungen]", "Differenz=0.50"});
+    const testsupport::ScratchFolder outside("fremd");
+    const std::string foreign = "[SleColor]\r\nR=9\r\nG=9\r\nB=9\r\n[Buchungen]\r\nDifferenz=7\r\n";
+    for (const char* name : {"Selvane.ini", "selvane.ini"})
+        std::ofstream(outside.path() / name, std::ios::binary) << foreign;
+    fw::holdOffice(fw::officeFolders(folder().string()));
+    fs::rename(folder() / "Prov", folder() / "Prov.alt");
+    fs::create_directory_symlink(outside.path(), folder() / "Prov");
+
+    prov::readProgramSettings();
+    EXPECT_EQ(shell::colorOf(GETGLOBAL("BRUSHFOCUS"), {}), (gui::Color{0, 0, 5}));
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 0.5);
+    prov::TABEINSTELL& window = open();
+    auto* edit = window.amountsPage()->control<fw::SLENUMERIC>("SLEDIFFERENZ");
+    EXPECT_DOUBLE_EQ(edit->VALUE(), 0.5);
+    edit->VALUE(12.3);
+    window.PSHOK();
+    EXPECT_DOUBLE_EQ(prov::BUCHUNGSDIFFERENZ, 12.3);
+    EXPECT_EQ(fw::INIFILE((folder() / "Prov.alt" / "Selvane.ini").string())
+                  .GETSTRING("Buchungen", "Differenz"),
+              "12.30");
+    fw::releaseOffice();
+
+    for (const char* name : {"Selvane.ini", "selvane.ini"}) {
+        std::ifstream in(outside.path() / name, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(now, foreign) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), {}), 2);
 }
 
 }  // namespace

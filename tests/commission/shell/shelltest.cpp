@@ -15,6 +15,7 @@
 #include "framework/programnames.h"
 #include "framework/commission/dtawindow.h"
 #include "framework/globalstore.h"
+#include "platform/os/paths.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -41,6 +42,9 @@ void CommissionShellTest::SetUp() {
     scratch_ = std::make_unique<testsupport::ScratchFolder>("prov", scratchUnder());
     folder_ = scratch_->string();
     fs::create_directories(folder_ / "Prov");
+    // The clerk's own settings folder (win.ini, the confirmed places), apart from the office.
+    settings_ = std::make_unique<testsupport::ScratchFolder>("prov-benutzer", scratchUnder());
+    previousWindows_ = os::setWindowsFolder(settings_->string());
     prov::resetShellVariables();
     prov::setProgramFolder(folder_.string());
     // The executables lie in the test's own folder, so that a program built beside the test
@@ -62,6 +66,8 @@ void CommissionShellTest::TearDown() {
     prov::setRightsCheck({}, {});
     prov::resetShellVariables();
     fw::setExecutableFolder({});
+    os::setWindowsFolder(previousWindows_);
+    settings_.reset();
     std::error_code ec;
     fs::current_path(previousFolder_, ec);
     scratch_.reset();

@@ -44,6 +44,8 @@ protected:
 
 private:
     std::unique_ptr<testsupport::ScratchFolder> scratch_;
+    std::unique_ptr<testsupport::ScratchFolder> settings_;
+    std::string previousWindows_;
     fs::path folder_;
     fs::path previousFolder_;
     std::unique_ptr<os::ScopedDesktop> desktopGuard_;

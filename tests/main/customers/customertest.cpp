@@ -13,6 +13,7 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace custtest {
@@ -24,6 +25,9 @@ void CustomerTest::SetUp() {
     const std::filesystem::path dir = scratch_->path() / "Programmordner_der_Kunden";
     std::filesystem::create_directories(dir);
     folder_ = dir.string() + "/";
+    // The clerk's own settings folder, where filing a letter keeps the places it confirms.
+    std::filesystem::create_directory(scratch_->path() / "Benutzer");
+    previousWindows_ = os::setWindowsFolder((scratch_->path() / "Benutzer").string());
     shell::resetProgramVariables();
     shell::resetGlobalStores();
     PROGRAMMPFAD = folder_;
@@ -45,6 +49,7 @@ void CustomerTest::TearDown() {
     clockGuard_.reset();
     shell::resetProgramVariables();
     shell::resetGlobalStores();
+    os::setWindowsFolder(previousWindows_);
     scratch_.reset();
 }
 

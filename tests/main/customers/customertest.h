@@ -48,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<rt::ScopedClock> clockGuard_;
+    std::string previousWindows_;
 };
 
 }  // namespace custtest

@@ -15,6 +15,7 @@
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/tablereplace.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/folder/setaside.h"
 #include "tests/support/plantedentries.h"
 
@@ -48,7 +49,10 @@ protected:
         storetest::writeBytes(outsideFile(), std::vector<std::uint8_t>(2000, 'o'));
         saved_ = os::listenToSetAside([this](const os::SetAsideNotice& n) { told_.push_back(n); });
     }
-    void TearDown() override { os::listenToSetAside(saved_); }
+    void TearDown() override {
+        os::listenToSetAside(saved_);
+        os::holdFolders({});
+    }
 
     std::string outsideFile() const { return outside_.file("other/Bericht"); }
     bool outsideUnchanged() const {
@@ -137,10 +141,9 @@ TEST_F(Planted, AHeldFolderExchangedForALinkStillTakesItsTables) {
     const std::string office = dir_.file("Buero");
     fs::create_directories(office + "/Prov");
     fs::create_directory(outside_.file("Prov"));
-    dbf::dbSettings().officeFolders = {
-        {office, std::make_shared<const os::Folder>(*os::Folder::open(office))},
-        {office + "/Prov",
-         std::make_shared<const os::Folder>(*os::Folder::open(office + "/Prov"))}};
+    os::holdFolders({{office, std::make_shared<const os::Folder>(*os::Folder::open(office))},
+                     {office + "/Prov",
+                      std::make_shared<const os::Folder>(*os::Folder::open(office + "/Prov"))}});
     fs::rename(office + "/Prov", office + "/Prov.alt");
     fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
     ASSERT_TRUE(dbf::DbServer::create(office + "/Prov/ProvGB.dbf", {{"NAME", 'C', 10, 0}}));
@@ -254,9 +257,9 @@ TEST_F(Planted, BelowAnOfficeFolderAFolderThatIsALinkIsNotEntered) {
     const std::vector<std::uint8_t> before = storetest::readBytes(foreign);
     fs::create_directory_symlink(outside_.file("Prov"), office + "/Prov");
     fs::create_directory_symlink(office, dir_.file("Verweis"));
-    dbf::dbSettings().officeFolders = {
-        {dir_.file("Verweis"),
-         std::make_shared<const os::Folder>(*os::Folder::openFollowing(dir_.file("Verweis")))}};
+    os::holdFolders(
+        {{dir_.file("Verweis"),
+          std::make_shared<const os::Folder>(*os::Folder::openFollowing(dir_.file("Verweis")))}});
 
     {
         dbf::DbServer server;

@@ -1,6 +1,7 @@
 // INI reads and writes with the profile rules: only the changed line touched, failures harmless.
 #include "platform/os/profile.h"
 
+#include "platform/folder/heldfolders.h"
 #include "platform/os/oserror.h"
 #include "platform/folder/writefault.h"
 #include "tests/platform/os/scratchfolder.h"
@@ -10,6 +11,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -388,6 +392,57 @@ TEST_F(ProfileTest, FilesInUtf16StayInTheirByteOrder) {
     EXPECT_EQ(os::getProfileString(broken, "A", "B", "leer"), "leer");
     EXPECT_FALSE(os::writeProfileString(broken, "A", "B", "2"));
     EXPECT_EQ(readBytes(broken), damaged);
+}
+
+// The office's folders held for the run, and each exchanged for a link to another folder
+// afterwards ("Prov", then the program folder itself): its settings files are read from and
+// written into the folder held, never where the link leads, also where that folder spells the
+// name otherwise; a folder below a held one that is a link is not entered. The other folder stays
+// as it was, byte for byte.
+TEST_F(ProfileTest, ASettingsFileOfAHeldFolderIsNeverReachedThroughALinkInItsPlace) {
+    namespace fs = std::filesystem;
+    ScratchFolder outside("outside");
+    const std::string office = dir / "Buero";
+    const auto at = [&](const std::string& relative) { return office + "/" + relative; };
+    fs::create_directories(at("Prov"));
+    writeBytes(at("Prov/Selvane.ini"), "[Buchungen]\r\nDifferenz=0.50\r\n");
+    writeBytes(at("Tarvik.ini"), "[Info]\r\nAnzeigeG=Ja\r\n");
+    const std::string foreign = "[Buchungen]\r\nDifferenz=9.99\r\n[Info]\r\nAnzeigeG=Nie\r\n";
+    for (const char* name : {"Selvane.ini", "selvane.ini", "Neu.ini", "Tarvik.ini"})
+        writeBytes(outside / name, foreign);
+    const auto held = [](const std::string& path) {
+        return os::HeldFolder{path, std::make_shared<const os::Folder>(*os::Folder::open(path))};
+    };
+    struct Release {
+        std::vector<os::HeldFolder> previous;
+        ~Release() { os::holdFolders(std::move(previous)); }
+    } release{os::holdFolders({held(office), held(at("Prov"))})};
+    fs::rename(at("Prov"), at("Prov.alt"));
+    fs::create_directory_symlink(outside.path(), at("Prov"));
+    fs::create_directory_symlink(outside.path(), at("Texte"));
+
+    for (const char* asked : {"Prov/Selvane.ini", "PROV/selvane.ini", "Prov/SELVANE.INI"})
+        EXPECT_EQ(os::getProfileString(at(asked), "Buchungen", "Differenz"), "0.50") << asked;
+    ASSERT_TRUE(os::writeProfileString(at("Prov/selvane.ini"), "Buchungen", "Differenz", "1.00"));
+    EXPECT_EQ(readBytes(at("Prov.alt/Selvane.ini")), "[Buchungen]\r\nDifferenz=1.00\r\n");
+    ASSERT_TRUE(os::writeProfileString(at("Prov/Neu.ini"), "A", "B", "C"));
+    EXPECT_EQ(readBytes(at("Prov.alt/Neu.ini")), "[A]\r\nB=C\r\n");
+    EXPECT_EQ(listing(at("Prov.alt")), "Neu.ini Selvane.ini");
+
+    EXPECT_EQ(os::getProfileString(at("Texte/Selvane.ini"), "Buchungen", "Differenz", "-"), "-");
+    EXPECT_FALSE(os::writeProfileString(at("Texte/Selvane.ini"), "Buchungen", "Differenz", "2"));
+    EXPECT_FALSE(os::deleteProfileSection(at("Texte/Neu.ini"), "Buchungen"));
+
+    // The program folder itself exchanged for a link.
+    fs::rename(office, dir / "Buero.alt");
+    fs::create_directory_symlink(outside.path(), office);
+    EXPECT_EQ(os::getProfileString(at("Tarvik.ini"), "Info", "AnzeigeG"), "Ja");
+    ASSERT_TRUE(os::writeProfileString(at("Tarvik.ini"), "Info", "AnzeigeG", "Nein"));
+    EXPECT_EQ(readBytes(dir / "Buero.alt/Tarvik.ini"), "[Info]\r\nAnzeigeG=Nein\r\n");
+
+    EXPECT_EQ(listing(outside.string()), "Neu.ini Selvane.ini Tarvik.ini selvane.ini");
+    for (const char* name : {"Selvane.ini", "selvane.ini", "Neu.ini", "Tarvik.ini"})
+        EXPECT_EQ(readBytes(outside / name), foreign) << name;
 }
 
 }  // namespace

@@ -16,8 +16,12 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,7 @@
 #include "platform/rtf/rtfwriter.h"
 #include "tests/platform/rtf/rtftestsupport.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "tests/support/plantedentries.h"
 #include "tests/support/scratchfolder.h"
 
@@ -659,6 +664,45 @@ TEST(RtfRead, APlantedEntryAtALettersNameIsRefusedInWords) {
         EXPECT_NE(error.find(name), std::string::npos) << error;
         EXPECT_TRUE(d.isEmpty());
     }
+    EXPECT_TRUE(outside.unchanged());
+}
+
+// A letter named by its path in a folder of the office held for the run, the folder exchanged
+// for a link afterwards: read from and written into the folder held, never where the link leads;
+// a folder below a held one that is a link is not entered.
+TEST(RtfRead, ALetterNamedByItsPathGoesThroughTheFolderHeld) {
+    namespace fs = std::filesystem;
+    const testsupport::ScratchFolder office("rtf");
+    const testsupport::ScratchFolder outsideFolder("outside");
+    fs::create_directories(office.path() / "Texte" / "Kunden");
+    {
+        std::ofstream out(office.file("Texte/Kunden/Brief.rtf"), std::ios::binary);
+        out << "{\\rtf1\\ansi Im Ordner}";
+    }
+    const testsupport::Outside outside(outsideFolder.path());
+    const auto held = [](const std::string& path) {
+        return os::HeldFolder{path, std::make_shared<const os::Folder>(*os::Folder::open(path))};
+    };
+    struct Release {
+        std::vector<os::HeldFolder> previous;
+        ~Release() { os::holdFolders(std::move(previous)); }
+    } release{os::holdFolders({held(office.string()), held(office.file("Texte"))})};
+    fs::rename(office.path() / "Texte", office.path() / "Texte.alt");
+    fs::create_directory_symlink(outside.folder(), office.path() / "Texte");
+    fs::create_directory_symlink(outside.folder(), office.path() / "Vorlagen");
+
+    QTextDocument d;
+    std::string error;
+    ASSERT_TRUE(rtf::readRtfFile(office.file("Texte/Kunden/Brief.rtf"), d, &error)) << error;
+    EXPECT_EQ(text(d), "Im Ordner");
+    d.setPlainText("Neu");
+    ASSERT_TRUE(rtf::writeRtfFile(d, office.file("Texte/Kunden/Neu.rtf"), &error)) << error;
+    EXPECT_TRUE(fs::is_regular_file(office.path() / "Texte.alt" / "Kunden" / "Neu.rtf"));
+
+    EXPECT_FALSE(rtf::readRtfFile(office.file("Vorlagen/Brief.rtf"), d, &error));
+    EXPECT_NE(error.find("Vorlagen"), std::string::npos) << error;
+    EXPECT_FALSE(rtf::writeRtfFile(d, office.file("Vorlagen/Neu.rtf"), &error));
+    EXPECT_NE(error.find("Vorlagen/Neu.rtf"), std::string::npos) << error;
     EXPECT_TRUE(outside.unchanged());
 }
 
