@@ -16,6 +16,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/dateorder.h"
 #include "platform/gui/derivedvalues.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/unreadablefield.h"
@@ -119,14 +120,7 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
                     : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
                                                 : "Zahlungseingang buchen");
     // The voucher's texts stop at their columns' widths while the clerk types and pastes.
-    for (const char* field : {"GesBelegNr", "KtoAusNr", "KtoAusSeit", "Bemerkung"}) {
-        const int position = vouchers.fieldPos(field);
-        const std::optional<dbf::FieldSpec> spec =
-            position != 0 ? vouchers.fieldInfo(position) : std::nullopt;
-        if (auto* edit = control<gui::SingleLineEdit>(controlOfField(field));
-            edit != nullptr && spec && spec->type == 'C')
-            edit->setMaxLength(spec->length);
-    }
+    gui::tieToFields(*this, vouchers);
     BELEGEINLESEN();
 }
 
