@@ -2,11 +2,10 @@
 #include "framework/dateiordner.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <filesystem>
 #include <optional>
 
 #include "platform/gui/modaldriver.h"
@@ -33,7 +32,7 @@ std::optional<std::string> placeOf(std::int32_t folder) {
         case startfolder::DesktopDirectory:
             return location(QStandardPaths::DesktopLocation);
         case startfolder::Drives:
-            return QDir::rootPath().toStdString();
+            return std::string("/");
         default:
             return std::nullopt;
     }
@@ -79,10 +78,13 @@ DATEIORDNER& DATEIORDNER::BROWSE() {
     const std::optional<std::string> chosen = gui::modalDriver().chooseFolder(owner_, request);
     // Cancelled, or nothing with a place in the file system: the last choice stays.
     if (!chosen || chosen->empty()) return *this;
-    const QString path = QDir::cleanPath(QString::fromStdString(*chosen));
-    const QString name = QFileInfo(path).fileName();
-    folderPath_ = path.toStdString();
-    folderName_ = name.isEmpty() ? folderPath_ : name.toStdString();
+    // Named as chosen, written plainly: no "." or ".." steps, no closing "/".
+    std::string path = std::filesystem::path(*chosen).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    folderPath_ = path;
+    folderName_ = name.empty() ? folderPath_ : name;
     return *this;
 }
 

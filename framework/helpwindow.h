@@ -3,12 +3,18 @@
 // carries as resources, writes into its program folder at start and shows in a help window of
 // its own, since the desktop knows no handler for files of that kind. The pictures of a page
 // lie beside it in the resources ("bilder/...") and are found there when the folder lacks them.
+//
+// The pages are the program's own files: written through the program folder's handle, whatever
+// else stands at their names (a link, a FIFO, a socket, a folder, a second name of another file)
+// set aside and named first (os::Folder::writeOwn); the window reads the page and its pictures
+// through that handle too, never through a link and never waiting on a FIFO.
 
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/folder/folder.h"
 #include "platform/gui/window.h"
 
 namespace fw {
@@ -31,7 +37,9 @@ void installHelpFiles(const std::string& folder, std::span<const HelpFile> files
 class HelpWindow : public gui::Window {
     TARVIK_COMMANDS
 public:
-    HelpWindow(gui::Window* owner, std::string path, std::string_view caption);
+    // The page `name` of the folder, read through the folder's handle.
+    HelpWindow(gui::Window* owner, os::Folder folder, std::string_view name,
+               std::string_view caption);
     const std::string& path() const { return path_; }
     // Scrolls the page to the chapter that begins at the anchor (<a name="...">); an anchor the
     // page lacks leaves it where it is.
@@ -48,10 +56,13 @@ private:
     std::string path_;
 };
 
-// Shows the help file in its help window, which comes to the front when it is open already;
-// with an anchor, at the chapter that begins there. A file that does not exist is reported in
-// a box (and nothing else is shown). Returns the window, nullptr when the file is missing.
-HelpWindow* showHelpFile(gui::Window* owner, const std::string& path, std::string_view caption,
-                         std::string_view anchor = {});
+// Shows the help file fileName of the folder in its help window, which comes to the front when
+// it is open already; with an anchor, at the chapter that begins there. A file that does not
+// exist is reported in a box (and nothing else is shown). Where something else stands at its
+// name (a link, a FIFO …), that is set aside and named, and the program's own page (of files)
+// is written and shown. Returns the window, nullptr when the file is missing or unreadable.
+HelpWindow* showHelpFile(gui::Window* owner, const std::string& folder,
+                         std::span<const HelpFile> files, std::string_view fileName,
+                         std::string_view caption, std::string_view anchor = {});
 
 }  // namespace fw

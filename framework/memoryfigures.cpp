@@ -2,16 +2,26 @@
 #include "framework/memoryfigures.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "platform/folder/folder.h"
 #include "platform/gui/control.h"
 #include "platform/gui/window.h"
 
 namespace fw {
 
+namespace {
+
+// The system's memory figures are a few lines.
+constexpr std::size_t kMeminfoLimit = 64 * 1024;
+
+}  // namespace
+
 MemoryFigures systemMemoryFigures() {
-    std::ifstream meminfo("/proc/meminfo");
+    const std::optional<os::Folder> proc = os::Folder::openFollowing("/proc");
+    std::istringstream meminfo(proc ? proc->readAll("meminfo", kMeminfoLimit).bytes
+                                    : std::string());
     std::string line;
     std::uint64_t total = 0;
     std::uint64_t available = 0;

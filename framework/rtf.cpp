@@ -3,12 +3,36 @@
 
 #include <QTextDocument>
 
+#include "framework/officefolder.h"
 #include "framework/rpprinter.h"
 #include "platform/os/paths.h"
 #include "platform/report/richtextslice.h"
 #include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
 
 namespace fw {
+
+bool readRtfDocument(const std::string& path, QTextDocument& into, std::string* error) {
+    std::string why;
+    const std::optional<FolderEntry> at = entryAt(path, &why);
+    if (!at) {
+        into.clear();
+        if (error != nullptr) *error = "Die Datei " + path + " kann nicht gelesen werden: " + why;
+        return false;
+    }
+    return rtf::readRtfFile(at->folder, at->name, into, error);
+}
+
+bool writeRtfDocument(const QTextDocument& doc, const std::string& path, std::string* error) {
+    std::string why;
+    const std::optional<FolderEntry> at = entryAt(path, &why);
+    if (!at) {
+        if (error != nullptr)
+            *error = "Die Datei " + path + " kann nicht geschrieben werden: " + why;
+        return false;
+    }
+    return rtf::writeRtfFile(doc, at->folder, at->name, error);
+}
 
 RTF::RTF() = default;
 RTF::~RTF() = default;
@@ -17,7 +41,7 @@ bool RTF::LoadRTFFromFile(const std::string& fileName) {
     Destroy();
     auto doc = std::make_unique<QTextDocument>();
     std::string error;
-    if (!rtf::readRtfFile(os::resolvePath(os::nativePath(fileName)), *doc, &error)) {
+    if (!readRtfDocument(os::resolvePath(os::nativePath(fileName)), *doc, &error)) {
         error_ = error.empty() ? "RTF-Datei nicht lesbar: " + fileName : error;
         return false;
     }

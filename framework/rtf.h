@@ -19,6 +19,16 @@ namespace fw {
 
 class RPPRINTER;
 
+// Reads the RTF document at path (native, as the disk spells it) through its folder, reached as
+// the table engine reaches a table's (framework/officefolder.h): a regular file of one name,
+// never a link followed or a FIFO waited on. False (error says why in German) when it cannot be
+// read or is no RTF; into is empty then.
+bool readRtfDocument(const std::string& path, QTextDocument& into, std::string* error = nullptr);
+// Writes the document to path through its folder: written fresh and put in place whole, whatever
+// else stands at the name set aside and named (rtf::writeRtfFile). False (error says why).
+bool writeRtfDocument(const QTextDocument& doc, const std::string& path,
+                      std::string* error = nullptr);
+
 class RTF {
 public:
     RTF();

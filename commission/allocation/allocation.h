@@ -492,9 +492,10 @@ private:
     // line yet): only such a row can bring a disagreement of its own into the file.
     bool commissionChanged(const grid::ArrayServer& row) const;
     // Writes the values confirmed for the contract (contractWrites_) that differ from
-    // what the contract holds, and notes them as the contract's. False when the contract could
-    // not be written.
-    bool writeBack(dbf::DbServer& contracts, std::uint32_t record, const grid::ArrayServer& row);
+    // what the contract holds, and notes them as the contract's; the yearly net and the gross a
+    // confirmed net brings go into the row too, so that its line holds the contract's block.
+    // False when the contract could not be written.
+    bool writeBack(dbf::DbServer& contracts, std::uint32_t record, grid::ArrayServer& row);
 
     std::uint32_t belegId_;
     std::string insurer_;

@@ -371,6 +371,10 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
             ++linesNotSaved_;
             continue;
         }
+        // The contract before the line's values, under the line's lock: a net confirmed for the
+        // contract brings its whole premium block, which the line then holds as well.
+        const bool contractWritten = contract == 0 || writeBack(contracts, contract, rows);
+        if (!contractWritten) notWritten("Vertrag.dbf");
         lines.fieldPut("VRecord", rt::Value(double(contract != 0 ? contract : storedRecord)));
         lines.fieldPut("BelegID", rt::Value(double(belegId_)));
         for (const auto& [from, to] : linePositions) lines.fieldPut(to, rows.fieldGet(from));
@@ -383,9 +387,6 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
             ++linesNotSaved_;
             continue;
         }
-
-        const bool contractWritten = contract == 0 || writeBack(contracts, contract, rows);
-        if (!contractWritten) notWritten("Vertrag.dbf");
 
         // The scheme row of exactly this insurer, line and risk key proposes next time what was
         // typed here; percentages the window did not change are left as the scheme has them,
@@ -609,8 +610,7 @@ std::string figuresNotice(const std::vector<FigureConflict>& conflicts) {
 // others stay in the line only, and values the window did not change are left alone, so that a
 // change made in the main program meanwhile is not undone by the copy an earlier save stored in
 // the line.
-bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
-                           const grid::ArrayServer& row) {
+bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record, grid::ArrayServer& row) {
     if (contractWrites_.empty()) return true;
     const auto id = std::size_t(std::llround(row.fieldGet("ZeileID").asNumber()));
     const auto confirmed = contractWrites_.find(id);
@@ -655,6 +655,8 @@ bool ALLOCATION::writeBack(dbf::DbServer& contracts, std::uint32_t record,
         was.contractNetto = block->net;
         was.contractJahrNetto = block->yearlyNet;
         was.contractBeitrag = block->gross;
+        row.fieldPut("JahrNetto", rt::Value(block->yearlyNet));
+        row.fieldPut("Beitrag", rt::Value(block->gross));
     }
     if (zahlweiseChanged) was.zahlweise = zahlweise;
     if (bewSummeChanged) was.contractBewSumme = bewSumme;

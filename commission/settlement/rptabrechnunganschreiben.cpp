@@ -2,19 +2,18 @@
 
 #include "commission/settlement/rptabrechnunganschreiben.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
+#include "framework/officefolder.h"
 #include "framework/pagewalk.h"
 #include "framework/printjob.h"
-#include "platform/os/files.h"
-#include "platform/os/replacementfile.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
@@ -61,6 +60,9 @@ constexpr const char* kDefaultCoverLetter =
     "Mit freundlichen Grüßen\r\n";
 
 namespace {
+
+// The most of the template that is read: far more than its lines can hold.
+constexpr std::size_t kCoverLetterLimit = 1u << 20;
 
 // The placeholders of the broker's bank connection: the sentence holding one of them is the
 // one that promises the transfer.
@@ -121,20 +123,22 @@ std::string euros(double amount) {
 }  // namespace
 
 // The firm's file, else the shipped letter (written into the folder when missing; when it
-// cannot be written there, this letter still uses it).
+// cannot be written there, this letter still uses it). Through the data folder's handle: the
+// letter is read only from a regular file of one name there, never through a link and never
+// waiting on a FIFO; whatever else stands at its name (a link, a FIFO, a folder, a second name
+// of another file) is set aside and named, and the shipped letter takes its place.
 CoverLetterTemplate readCoverLetterTemplate() {
     const std::string path = os::resolvePath(dataFile("AnschreibenAbrechnung.txt"));
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        os::writeFileAtomically(path, kDefaultCoverLetter);
-        if (!std::filesystem::exists(path, error)) return {kDefaultCoverLetter, false};
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path);
+    if (!at) return {kDefaultCoverLetter, false};
+    const std::optional<struct stat> there = at->folder.entry(at->name);
+    if (!there || !S_ISREG(there->st_mode) || there->st_nlink != 1) {
+        if (!at->folder.writeOwn(at->name, kDefaultCoverLetter))
+            return {kDefaultCoverLetter, at->folder.entry(at->name).has_value()};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !file.is_open())
-        return {kDefaultCoverLetter, true};
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return {kDefaultCoverLetter, true};
-    return {std::move(text), false};
+    os::ReadEntry read = at->folder.readAll(at->name, kCoverLetterLimit);
+    if (!read) return {kDefaultCoverLetter, true};
+    return {std::move(read.bytes), false};
 }
 
 std::string templateText(const std::string& bytes) {

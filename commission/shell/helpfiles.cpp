@@ -19,4 +19,10 @@ void installHelpFiles(const std::string& folder) {
     fw::installHelpFiles(folder, kCommissionHelpFiles);
 }
 
+fw::HelpWindow* showHelpFile(gui::Window* owner, const std::string& folder,
+                             std::string_view fileName, std::string_view caption,
+                             std::string_view anchor) {
+    return fw::showHelpFile(owner, folder, kCommissionHelpFiles, fileName, caption, anchor);
+}
+
 }  // namespace prov

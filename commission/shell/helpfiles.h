@@ -20,5 +20,10 @@ std::string builtInHelp(std::string_view fileName);
 
 // Writes each help file into the folder where it is missing or differs from the program's own.
 void installHelpFiles(const std::string& folder);
+// Shows the help file of the folder in the help window (fw::showHelpFile); nullptr when it is
+// missing.
+fw::HelpWindow* showHelpFile(gui::Window* owner, const std::string& folder,
+                             std::string_view fileName, std::string_view caption,
+                             std::string_view anchor = {});
 
 }  // namespace prov

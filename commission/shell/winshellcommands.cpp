@@ -343,11 +343,11 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 }
 
 void WINSHELL::HILFEINDEX() {
-    fw::showHelpFile(this, programFile(kManualFile), "Quessa - Handbuch");
+    showHelpFile(this, programFolder(), kManualFile, "Quessa - Handbuch");
 }
 
 void WINSHELL::HILFEUPDATE() {
-    fw::showHelpFile(this, programFile(kReleaseNotesFile), "Quessa - Updateinformationen");
+    showHelpFile(this, programFolder(), kReleaseNotesFile, "Quessa - Updateinformationen");
 }
 
 void WINSHELL::HILFEUEBER() {

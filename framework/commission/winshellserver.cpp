@@ -2,8 +2,6 @@
 
 #include "framework/commission/winshellserver.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <map>
 
@@ -36,16 +34,6 @@ public:
 
 std::string tableFolder(dbf::DbServer& table) {
     return os::parentFolder(table.path());
-}
-
-// The file beside path with another extension (".DBT" for the memo of "x.dbf").
-std::string withExtension(const std::string& path, std::string_view extension) {
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                                 ? path.substr(0, dot)
-                                 : path;
-    return stem + std::string(extension);
 }
 
 }  // namespace
@@ -177,48 +165,6 @@ void WINSHELLSERVER::SETUPSERVER() {
     progress.ENDDIALOG();
 }
 
-void WINSHELLSERVER::PACKSERVER() {
-    std::uint32_t total = 0;
-    for (const Pair& pair : servers_)
-        if (pair.second && pair.second->TABLE().used()) total += pair.second->TABLE().lastRec();
-    progressCaption_ = "Optimiere Datenbanken...";
-    {
-        ServerProgress progress(this, int(total), progressCaption_);
-        int step = 0;
-        for (std::size_t i = 0; i < servers_.size() && i < definitions_.size(); ++i) {
-            ShellServer* server = servers_[i].second.get();
-            if (server == nullptr || !server->TABLE().used()) continue;
-            const std::string text = "Datenbank " + definitions_[i].displayName;
-            progressTexts_.push_back(text);
-            progress.UPDATE(step, text);
-            dbf::DbServer& table = server->TABLE();
-            const std::string path = table.path();
-            const std::string folder = tableFolder(table);
-            // The compacted copy is made beside the table, so that it replaces the table file
-            // by a rename on the same disk: the table is never half replaced.
-            const std::string copy = withExtension(path, "") + "~P.DBF";
-            table.clearIndexes();
-            const std::uint32_t records = table.lastRec();
-            if (table.copyTo(copy)) {
-                table.commit();
-                table.close();
-                os::moveFile(copy, path, /*replace=*/true);
-                const std::string copyMemo = withExtension(copy, ".DBT");
-                if (os::fileExists(copyMemo))
-                    os::moveFile(copyMemo, withExtension(path, ".DBT"), /*replace=*/true);
-                for (const ShellIndexEntry& entry : server->INDEXARRAY())
-                    os::deleteFile(os::joinPath(folder, entry.file));
-            } else {
-                os::deleteFile(copy);
-            }
-            step += int(records);
-            progress.UPDATE(step, text);
-        }
-        progress.ENDDIALOG();
-    }
-    OPENSERVER();
-}
-
 void WINSHELLSERVER::dropAll() {
     CLOSEALLSERVER();
     servers_.clear();
@@ -228,20 +174,6 @@ void WINSHELLSERVER::dropAll() {
 void WINSHELLSERVER::CLOSE(const gui::Event& event) {
     dropAll();
     WINSHELLABSTRACT::CLOSE(event);
-}
-
-std::string TEMPDIRECTORY() {
-    std::string folder = QDir::tempPath().toStdString();
-    if (folder.empty() || folder.back() != '/') folder.push_back('/');
-    return folder;
-}
-
-std::string TEMPFILENAME() {
-    const std::optional<std::string> made = os::makeTempFile(TEMPDIRECTORY(), "PS");
-    if (!made) return {};
-    const std::string name = *made + ".TMP";
-    if (!os::moveFile(*made, name)) return *made;
-    return name;
 }
 
 }  // namespace fwc

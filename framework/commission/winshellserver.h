@@ -1,16 +1,15 @@
 #pragma once
 // fwc::WINSHELLSERVER: a main-window base that owns a set of shared table servers, one per table
 // of a list of definitions, opened behind a progress dialog and handed out by key or by class.
-// It builds index files that are missing, compacts every table and reopens them all, and closes
-// them when the window closes.
+// It builds index files that are missing and opens them, and closes them when the window closes.
 //
 // The servers are table servers that know their own index list (the class library's shell
 // servers): what the registry needs of one is the interface ShellServer below, and each server
 // class is made by name through registerShellServerClass, without arguments.
 //
 // Definition i and registered server i belong together: OPENSERVER registers the servers in the
-// order of the definitions, SETUPSERVER and PACKSERVER take the display name, key and class of
-// definition i for the server at position i.
+// order of the definitions, SETUPSERVER takes the display name, key and class of definition i
+// for the server at position i.
 //
 // Nothing of the commission program derives from this class; it is there for windows that
 // keep their tables in the main window.
@@ -103,9 +102,6 @@ public:
     // "Erzeuge fehlende Indexe...", and opens each such server anew. No dialog when none is
     // missing.
     void SETUPSERVER();
-    // Compacts every table (records marked deleted are left out), erases its index files, then
-    // OPENSERVER builds them anew. A table whose copy fails stays as it is.
-    void PACKSERVER();
 
     void CLOSE(const gui::Event& event) override;
 
@@ -121,10 +117,5 @@ private:
     std::vector<std::string> progressTexts_;
     std::string progressCaption_;
 };
-
-// The folder for temporary files, ending in "/".
-std::string TEMPDIRECTORY();
-// A new empty file in TEMPDIRECTORY named "PS<number>.TMP"; its full name, empty on failure.
-std::string TEMPFILENAME();
 
 }  // namespace fwc

@@ -143,8 +143,7 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
                 notes.push_back(std::move(why));
                 continue;
             }
-            if (os::matchesMask(name, "*.DBF") &&
-                memoless.contains(os::foldedName(stemOf(name)))) {
+            if (os::matchesMask(name, "*.DBF") && memoless.contains(os::foldedName(stemOf(name)))) {
                 notes.push_back(detail::failureText(
                     os::joinOnDisk(from, name),
                     "An der Stelle ihrer Memodatei steht keine gewöhnliche Datei (siehe dort); die "

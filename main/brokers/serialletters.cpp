@@ -1,8 +1,8 @@
 // Writes the brokers' serial-letter data files Uber1.txt, Uber2.txt ... whole or not at all.
 #include "main/brokers/serialletters.h"
 
+#include "framework/officefolder.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
@@ -18,10 +18,12 @@ std::string quoted(const std::string& value) {
     return "\"" + rt::strTran(value, "\"", "\"\"") + "\"";
 }
 
-// Written whole beside the file and renamed over it: a link at its name is replaced, never
-// written through.
-bool writeWhole(const std::string& path, const std::string& utf8) {
-    return os::writeFileAtomically(path, rt::fromUtf8(utf8, rt::CodePage::Ansi1252));
+// Written whole beside the file and renamed over it, through the folder's handle: whatever else
+// stands at its name (a link, a FIFO, a folder, a second name of another file) is set aside and
+// named first, never written through.
+bool writeWhole(const std::optional<os::Folder>& folder, const std::string& name,
+                const std::string& utf8) {
+    return folder && folder->writeOwn(name, rt::fromUtf8(utf8, rt::CodePage::Ansi1252));
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ std::string serialLetterLine(dbf::DbServer& brokers) {
 
 SerialLetterRun writeSerialLetterFiles(dbf::DbServer& brokers, const std::string& folder) {
     SerialLetterRun run;
+    const std::optional<os::Folder> at = fw::officeFolder(folder);
     brokers.goTop();
     while (!brokers.eof()) {
         std::string content = kHeader;
@@ -61,7 +64,7 @@ SerialLetterRun writeSerialLetterFiles(dbf::DbServer& brokers, const std::string
             brokers.skip(1);
         }
         const std::string name = "Uber" + std::to_string(run.files + 1) + ".txt";
-        if (!writeWhole(folder + name, content)) {
+        if (!writeWhole(at, name, content)) {
             run.failedFile = folder + name;
             return run;
         }

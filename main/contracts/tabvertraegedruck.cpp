@@ -2,19 +2,18 @@
 
 #include "main/contracts/tabvertraege.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <random>
 
+#include "framework/officefolder.h"
 #include "main/contracts/contractcascade.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/files.h"
-#include "platform/os/paths.h"
 
 namespace contracts {
 
@@ -42,22 +41,32 @@ int onlyClaimNumber(const std::string& copy) {
     return v.isNumber() ? int(v.asNumber()) : 0;
 }
 
-// A name for a print job's copy of rows in the folder that no file holds yet: every workstation
-// and every job of one workstation copies into a table of its own.
-std::string freshCopyName(const std::string& folder) {
+// A name for a print job's copy of rows in the folder at which nothing stands yet: every
+// workstation and every job of one workstation copies into a table of its own, which the table
+// engine makes fresh. Empty when the folder cannot be opened.
+std::string freshCopyName(const std::string& folderPath) {
     static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+    const std::optional<os::Folder> folder = fw::officeFolder(folderPath);
+    if (!folder) return {};
     for (;;) {
-        const std::string stem =
-            os::joinPath(folder, "Temp" + std::to_string(10000000u + random() % 90000000u));
-        if (!os::fileExists(stem + ".dbf") && !os::fileExists(stem + ".dbt")) return stem + ".dbf";
+        const std::string stem = "Temp" + std::to_string(10000000u + random() % 90000000u);
+        if (!folder->entry(stem + ".dbf") && !folder->entry(stem + ".dbt"))
+            return folder->pathOf(stem + ".dbf");
     }
 }
 
+// Removes the copy's table and memo file through their folder: only regular files of one name,
+// as the engine made them; whatever else came to those names stays.
 void removeCopy(const std::string& path) {
     if (path.empty()) return;
-    const std::string memo = path.substr(0, path.size() - 4) + ".dbt";
-    for (const std::string& file : {path, memo})
-        if (os::fileExists(file)) os::deleteFile(file);
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path);
+    if (!at) return;
+    const std::string memo = at->name.substr(0, at->name.size() - 4) + ".dbt";
+    for (const std::string& name : {at->name, memo}) {
+        const std::optional<struct stat> there = at->folder.entry(name);
+        if (there && S_ISREG(there->st_mode) && there->st_nlink == 1)
+            at->folder.removeOwn(name, there->st_ino);
+    }
 }
 
 // Removes the job's copy when the report that read it is done.
@@ -239,7 +248,8 @@ std::pair<std::string, std::size_t> TABVERTRAEGE::copyClaimsOf(
 std::string TABVERTRAEGE::copyToTemp(dbf::DbServer& table,
                                      const std::vector<std::uint32_t>& records) {
     if (records.empty() || !table.used()) return {};
-    const std::string path = freshCopyName(folder_);
+    std::string path = freshCopyName(folder_);
+    if (path.empty()) return {};
     const std::uint32_t standing = table.recNo();
     if (!dbf::DbServer::create(path, table.structure())) {
         removeCopy(path);

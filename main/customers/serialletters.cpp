@@ -1,14 +1,11 @@
 // Writes the serial-letter data files and the serial e-mail list from the addresses shown.
 #include "main/customers/serialletters.h"
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
+#include "framework/officefolder.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/files.h"
-#include "platform/os/oserror.h"
 #include "platform/os/paths.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
@@ -29,19 +26,19 @@ std::string ansi(std::string_view utf8) {
     return rt::fromUtf8(utf8, rt::CodePage::Ansi1252);
 }
 
-// Writes the bytes whole and reads them back; false with the reason in *error.
-bool writeChecked(const std::string& path, const std::string& bytes, std::string* error) {
-    if (!os::writeFileAtomically(path, bytes)) {
-        *error = os::lastError();
-        return false;
-    }
-    std::ifstream in(os::resolvePath(path), std::ios::binary);
-    const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+// Writes the file `name` of the folder whole and reads it back; false with the reason in *error.
+// The files are the program's own: whatever else stands at the name (a link, a FIFO, a folder, a
+// second name of another file) is set aside and named first, never written through.
+bool writeChecked(const os::Folder& folder, const std::string& name, const std::string& bytes,
+                  std::string* error) {
+    const std::string path = folder.pathOf(name);
+    if (!folder.writeOwn(name, bytes, error)) return false;
+    const os::ReadEntry back = folder.readAll(name, bytes.size() + 1);
+    if (!back && back.problem != os::EntryProblem::TooLarge) {
         *error = "Die Datei '" + path + "' kann nicht zurückgelesen werden.";
         return false;
     }
-    if (back != bytes) {
+    if (!back || back.bytes != bytes) {
         *error =
             "Die Datei '" + path + "' enthält nach dem Schreiben nicht die geschriebenen Daten.";
         return false;
@@ -124,9 +121,10 @@ std::string serialLetterFileName(int n) {
     return "Uber" + std::to_string(n) + ".txt";
 }
 
-ExportOutcome writeSerialLetterFiles(dbf::DbServer& t, const std::string& folder,
+ExportOutcome writeSerialLetterFiles(dbf::DbServer& t, const std::string& folderPath,
                                      const std::function<void(int)>& progress) {
     ExportOutcome out;
+    const std::optional<os::Folder> folder = fw::officeFolder(folderPath, &out.error);
     t.goTop();
     while (!t.eof()) {
         std::string text;
@@ -138,20 +136,25 @@ ExportOutcome writeSerialLetterFiles(dbf::DbServer& t, const std::string& folder
             if (progress) progress(out.rows);
             t.skip();
         }
-        const std::string path = os::joinPath(folder, serialLetterFileName(out.files + 1));
-        if (!writeChecked(path, ansi(text), &out.error)) {
-            out.failedFile = path;
+        const std::string name = serialLetterFileName(out.files + 1);
+        if (!folder || !writeChecked(*folder, name, ansi(text), &out.error)) {
+            out.failedFile = os::joinPath(folderPath, name);
             return out;
         }
         ++out.files;
     }
     out.written = true;
     if (out.files == 0) return out;
-    // Files of an earlier, longer export would be merged with the new ones.
+    // Files of an earlier, longer export would be merged with the new ones. What is not a file
+    // of the program's (a link, a FIFO, a folder …) is set aside and named instead.
     for (int n = out.files + 1;; ++n) {
-        const std::string stale = os::joinPath(folder, serialLetterFileName(n));
-        if (!os::fileExists(stale)) break;
-        if (!os::deleteFile(stale)) out.staleFiles.push_back(stale);
+        const std::string stale = serialLetterFileName(n);
+        const std::optional<struct stat> there = folder->entry(stale);
+        if (!there) break;
+        const bool gone = S_ISREG(there->st_mode) && there->st_nlink == 1
+                              ? folder->removeOwn(stale, there->st_ino)
+                              : !folder->setAsideTold(stale).empty();
+        if (!gone) out.staleFiles.push_back(folder->pathOf(stale));
     }
     return out;
 }
@@ -167,7 +170,8 @@ ExportOutcome writeMailList(dbf::DbServer& t, const std::string& path) {
         text += joined(fields, ';') + "\r\n";
         ++out.rows;
     }
-    if (!writeChecked(path, ansi(text), &out.error)) {
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path, &out.error);
+    if (!at || !writeChecked(at->folder, at->name, ansi(text), &out.error)) {
         out.failedFile = path;
         return out;
     }

@@ -1,11 +1,15 @@
 // Exports an account manager's customers with their rows, his brokers and the insurers to a folder.
 #include "main/documents/betreuerexport.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "framework/officefolder.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -18,9 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameFolder(const fs::path& a, const std::string& b) {
-    std::error_code ec;
-    return !b.empty() && fs::exists(b, ec) && fs::equivalent(a, fs::path(b), ec);
+// Whether the folder held is the folder at path.
+bool sameFolder(const os::Folder& held, const std::string& path) {
+    if (path.empty()) return false;
+    const std::optional<os::Folder> other = os::Folder::openFollowing(path);
+    struct stat a {
+    }, b{};
+    return other && ::fstat(held.fd(), &a) == 0 && ::fstat(other->fd(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::string key(std::string_view text) {
@@ -44,11 +53,12 @@ std::string sourceOf(const fw::TableFolders& folders, const std::string& name) {
 
 class Exporter {
 public:
-    Exporter(const fw::TableFolders& folders, std::string betreuer, fs::path work,
+    Exporter(const fw::TableFolders& folders, const std::string& betreuer, const os::Folder& work,
              const ExportProgress& progress)
         : folders_(folders),
           betreuer_(key(betreuer)),
-          work_(std::move(work)),
+          workFolder_(work),
+          work_(work.path()),
           progress_(progress) {}
 
     // Copies the rows `take` accepts into a new table of the source's structure.
@@ -116,9 +126,13 @@ public:
                 return false;
         }
         for (const std::string& file : copiedInsurerFiles()) {
-            std::string from = os::resolvePath(folders_.inAddress(file));
-            if (!os::fileExists(from)) from = os::resolvePath(folders_.inProgram(file));
-            if (os::fileExists(from) && !os::copyFile(from, (work_ / file).string())) return false;
+            std::optional<fw::FolderEntry> from =
+                fw::entryAt(os::resolvePath(folders_.inAddress(file)));
+            if (!from || !from->folder.entry(from->name))
+                from = fw::entryAt(os::resolvePath(folders_.inProgram(file)));
+            if (!from || !from->folder.entry(from->name)) continue;
+            // Through the folders' handles: a link or a second name at the source is not read.
+            if (!from->folder.copy(from->name, workFolder_, file)) return false;
         }
         return true;
     }
@@ -128,6 +142,7 @@ public:
 private:
     const fw::TableFolders& folders_;
     std::string betreuer_;
+    const os::Folder& workFolder_;
     fs::path work_;
     const ExportProgress& progress_;
     std::set<std::string> customers_;
@@ -155,36 +170,45 @@ ExportOutcome exportBetreuer(const fw::TableFolders& folders, const std::string&
     std::error_code ec;
     const std::string typed = rt::alltrim(targetFolder);
     const fs::path target = typed.empty() ? fs::path() : fs::absolute(os::nativePath(typed), ec);
-    if (typed.empty() || ec || !fs::is_directory(target, ec)) {
+    // The folder the clerk chose, opened once as the system names it; everything of the export
+    // is made and renamed through its handle.
+    const std::optional<os::Folder> chosen =
+        typed.empty() || ec ? std::nullopt : os::Folder::openFollowing(target.string());
+    if (!chosen) {
         outcome.message = "Das angegebene Verzeichnis existiert nicht!";
         return outcome;
     }
-    if (sameFolder(target, folders.programFolder()) ||
-        sameFolder(target, folders.addressFolder())) {
+    if (sameFolder(*chosen, folders.programFolder()) ||
+        sameFolder(*chosen, folders.addressFolder())) {
         outcome.message =
             "In das Programmverzeichnis oder das Verzeichnis der Adressdaten kann nicht "
             "exportiert werden.\r\nBitte wählen Sie ein anderes Verzeichnis.";
         return outcome;
     }
     const std::string base = "Export " + safeName(betreuer) + " " + rt::dtos(rt::today());
-    fs::path fresh = target / base;
-    for (int n = 2; fs::exists(fresh, ec) || fs::exists(fresh.string() + ".tmp", ec); ++n)
-        fresh = target / (base + " (" + std::to_string(n) + ")");
-    const fs::path work = fresh.string() + ".tmp";
-    if (!fs::create_directory(work, ec)) {
-        outcome.message = "Das Exportverzeichnis konnte nicht angelegt werden:\r\n" + work.string();
+    std::string fresh;
+    std::optional<os::Folder> work;
+    for (int n = 1; !work && n < 10000; ++n) {
+        fresh = n == 1 ? base : base + " (" + std::to_string(n) + ")";
+        if (chosen->entry(fresh) || chosen->entry(fresh + ".tmp")) continue;
+        work = chosen->createFolder(fresh + ".tmp", 0777);
+        if (!work && errno != EEXIST) break;
+    }
+    if (!work) {
+        outcome.message = "Das Exportverzeichnis konnte nicht angelegt werden:\r\n" +
+                          chosen->pathOf(fresh + ".tmp");
         return outcome;
     }
-    Exporter exporter(folders, betreuer, work, progress);
-    if (!exporter.run() || (fs::rename(work, fresh, ec), ec)) {
-        fs::remove_all(work, ec);
+    Exporter exporter(folders, betreuer, *work, progress);
+    if (!exporter.run() || !chosen->renameNoReplace(fresh + ".tmp", *chosen, fresh)) {
+        chosen->removeFolder(fresh + ".tmp", *work);
         outcome.message =
             "Der Export konnte nicht vollständig geschrieben werden; es wurde "
             "nichts exportiert.";
         return outcome;
     }
     outcome.done = true;
-    outcome.folder = fresh.string();
+    outcome.folder = chosen->pathOf(fresh);
     outcome.customers = exporter.customers();
     return outcome;
 }

@@ -4,12 +4,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "framework/dlgdatentabelle.h"
 #include "framework/mltitel.h"
+#include "framework/officefolder.h"
 #include "main/documents/register.h"
 #include "framework/aatarvik.h"
 #include "platform/dbf/dbserver.h"
@@ -231,6 +231,8 @@ constexpr gui::FormSpec kDlgmailForm{.name = "DLGMAIL_VO",
 
 constexpr std::size_t kMaxLines = 200;
 constexpr std::size_t kMaxRead = 100;
+// The most of a mail text file that is read: far more than its lines can hold.
+constexpr std::size_t kMailTextReadLimit = 1u << 20;
 const char* const kBreak = "\r\n";
 
 bool isUnreserved(unsigned char c) {
@@ -295,9 +297,10 @@ std::string textOf(const std::string& bytes) {
 
 MailTemplate LESETEXT(const std::string& file, const MailContract& contract) {
     MailTemplate result;
-    std::ifstream raw(file, std::ios::binary);
+    // Through the file's folder: a link at the chosen name is not followed, a FIFO not waited on.
+    const std::optional<std::string> raw = fw::readFileAt(file, kMailTextReadLimit);
     if (!raw) return result;
-    std::stringstream in(textOf(std::string(std::istreambuf_iterator<char>(raw), {})));
+    std::stringstream in(textOf(*raw));
     const std::string line = rt::trim(contract.line);
     const std::string insurer = rt::trim(contract.insurer);
     std::string text;

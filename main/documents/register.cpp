@@ -2,18 +2,19 @@
 #include "main/documents/register.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 
+#include "framework/officefolder.h"
+#include "framework/setasidenotice.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/lockwait.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/strings.h"
 
 namespace documents {
@@ -34,7 +35,10 @@ using dbf::DeletedRowsInView;
 
 // The highest number a register has given, kept in a small text file beside the table
 // ("DokVW.num" for DokVW.dbf): a pack or a reorganisation drops deleted rows and with them the
-// memory of their numbers, the file keeps it. Read and written under the table's file lock.
+// memory of their numbers, the file keeps it. Read and written under the table's file lock,
+// through the table's folder: it is the program's own file, so whatever else stands at its name
+// (a link, a FIFO, a second name of another file) is neither read nor written through, but set
+// aside and named when the number is written.
 std::string counterPath(const dbf::DbServer& table) {
     const std::string& path = table.path();
     const std::size_t dot = path.find_last_of('.');
@@ -44,10 +48,20 @@ std::string counterPath(const dbf::DbServer& table) {
     return (hasExtension ? path.substr(0, dot) : path) + ".num";
 }
 
-std::uint32_t readCounter(const std::string& path) {
-    std::ifstream in(path);
+// A counter holds a number and a line break; anything longer is no counter of ours.
+constexpr std::size_t kCounterLimit = 64;
+
+std::uint32_t readCounter(const std::optional<fw::FolderEntry>& counter) {
+    if (!counter) return 0;
+    const os::ReadEntry read = counter->folder.readAll(counter->name, kCounterLimit);
+    if (!read) return 0;
+    const char* begin = read.bytes.data();
+    const char* end = begin + read.bytes.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\r' || *begin == '\n'))
+        ++begin;
     unsigned long long n = 0;
-    if (!(in >> n) || n > 0xffffffffULL) return 0;
+    const auto [next, error] = std::from_chars(begin, end, n);
+    if (error != std::errc() || next == begin || n > 0xffffffffULL) return 0;
     return static_cast<std::uint32_t>(n);
 }
 
@@ -78,6 +92,9 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
                                             int numberOrder, int waitMilliseconds,
                                             NumberingFailure& why) {
     why = NumberingFailure::LockHeld;
+    // What is set aside at the counter's name is told once the lock is given back: a box shown
+    // under the lock would keep every other workstation's numbering waiting.
+    fw::SetAsideGathering setAside;
     if (!dbf::flockWithin(table, std::chrono::milliseconds(waitMilliseconds))) return std::nullopt;
     why = NumberingFailure::NotWritten;
     // Under the lock the last number is read from the files as they are now, rows that other
@@ -93,7 +110,7 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
         table.goBottom();
         if (!table.eof()) last = static_cast<std::uint32_t>(table.fieldGet(numberField).asNumber());
     }
-    const std::string counter = counterPath(table);
+    const std::optional<fw::FolderEntry> counter = fw::entryAt(counterPath(table));
     last = std::max(last, readCounter(counter));
     const std::uint32_t number = last + 1;
     const bool appended = table.append();
@@ -105,10 +122,11 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
     }
     // A counter that cannot be written costs nothing now: the new row holds the number, and only
     // a later pack would forget it again.
-    if (ok) os::writeFileAtomically(counter, std::to_string(number) + "\r\n");
+    if (ok && counter) counter->folder.writeOwn(counter->name, std::to_string(number) + "\r\n");
     const std::uint32_t recno = table.recNo();
     table.setOrder(previousOrder);
     table.unlock();
+    setAside.told();
     if (!ok) return std::nullopt;
     table.goTo(recno);
     return number;

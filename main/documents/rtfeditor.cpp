@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "framework/officefolder.h"
+#include "framework/rtf.h"
 #include "framework/shellhooks.h"
 #include "main/documents/childmenu.h"
 #include "main/documents/dlgdateiinfo.h"
@@ -236,7 +238,7 @@ RTFEDITOR::RTFEDITOR(gui::Window* owner, const std::string& file, bool readOnly,
         // the disk.
         const std::string path = os::resolvePath(os::nativePath(file));
         std::string error;
-        loaded = rtf::readRtfFile(path, doc, &error);
+        loaded = fw::readRtfDocument(path, doc, &error);
         if (loaded) {
             fileName_ = path;
             setCaption(documentTitle());
@@ -436,7 +438,7 @@ void RTFEDITOR::MENUCOMMAND(const gui::MenuCommandEvent& event) {
 
 bool RTFEDITOR::writeTo(const std::string& path) {
     std::string error;
-    if (rtf::writeRtfFile(*editor_->document(), path, &error)) return true;
+    if (fw::writeRtfDocument(*editor_->document(), path, &error)) return true;
     gui::errorBox(this, "Speichern",
                   "Das Dokument kann nicht in " + path + " gespeichert werden.\r\n" + error +
                       "\r\nDer Text bleibt im Fenster erhalten.");
@@ -510,7 +512,7 @@ bool RTFEDITOR::SAVEAS() {
     request.caption = "Speichern als...";
     request.folder = os::joinPath(path_, docFolder_);
     // The owner kind's folder may not be there yet in a new installation.
-    if (!docFolder_.empty() && !os::folderExists(request.folder)) os::makeFolder(request.folder);
+    if (!docFolder_.empty()) fw::officeFolderMade(request.folder);
     if (!docName_.empty()) request.fileName = docName_ + ".RTF";
     request.filters = {{"Dokumente *.RTF", "*.RTF"}};
     const std::optional<std::string> chosen = gui::modalDriver().saveFile(this, request);

@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -20,13 +18,14 @@
 #include <sstream>
 
 #include "framework/firmname.h"
+#include "framework/officefolder.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modaldriver.h"
+#include "platform/folder/diskpath.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
-#include "platform/os/replacementfile.h"
 #include "platform/rtf/rtfplaceholder.h"
 #include "platform/rtf/rtfreader.h"
 #include "platform/runtime/clock.h"
@@ -40,17 +39,43 @@ std::string folderOf(std::string_view key) {
     return GETSETGLOBAL(key).asString();
 }
 
-// The bytes of a regular file; nothing for a folder or a file that cannot be read.
+// The user's cache folder as the clerk's own: reached as the system names it, each missing step
+// below its nearest existing folder made through that folder's handle.
+std::optional<os::Folder> userFolderMade(const std::string& path) {
+    if (std::optional<os::Folder> there = os::Folder::openFollowing(path)) return there;
+    const std::vector<std::string> steps = os::pathParts(path);
+    for (std::size_t kept = steps.size(); kept-- > 0;) {
+        std::string base = "/";
+        for (std::size_t i = 0; i < kept; ++i) base = os::joinOnDisk(base, steps[i]);
+        std::optional<os::Folder> at = os::Folder::openFollowing(base);
+        if (!at) continue;
+        for (std::size_t i = kept; at && i < steps.size(); ++i) at = at->childMade(steps[i]);
+        return at;
+    }
+    return std::nullopt;
+}
+
+// The user's private letter folder, held (made when missing, for the user alone), and its path.
+std::optional<os::Folder> lettersFolderHeld(std::string& path) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const std::string base = cache.isEmpty() ? std::string("/tmp") : cache.toStdString();
+    path = os::joinOnDisk(base, "Briefe");
+    std::optional<os::Folder> cacheFolder = userFolderMade(base);
+    std::optional<os::Folder> letters =
+        cacheFolder ? cacheFolder->childMade("Briefe") : std::nullopt;
+    // Letters name the clerk's customers: the folder is the user's alone.
+    if (letters) ::fchmod(letters->fd(), 0700);
+    return letters;
+}
+
+// The most of a template or text block a letter reads: far more than any letter's text with its
+// pictures.
+constexpr std::size_t kTemplateReadLimit = 64u << 20;
+
+// The bytes of a regular file of one name, read through its folder; nothing for a link, a FIFO,
+// a folder, a second name of another file or a file that cannot be read.
 std::optional<std::string> readBytes(const std::string& path) {
-    const std::string resolved = os::resolvePath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(resolved, ec)) return std::nullopt;
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    return fw::readFileAt(os::resolvePath(path), kTemplateReadLimit);
 }
 
 std::string today() {
@@ -69,38 +94,56 @@ std::string placeLine(std::string_view land, std::string_view plz, std::string_v
     return (l.empty() ? "" : l + " ") + rt::trim(plz) + " " + rt::trim(ort);
 }
 
-// The program's own template of that name into the texts folder, where it is missing.
+// The program's own template of that name into the texts folder, where the folder has no file
+// of that name (in any case). Whatever else stands at the name (a link, a FIFO, a folder, a
+// second name of another file) is set aside and named, and the program's template takes its
+// place: a template is read only from a regular file of the texts folder itself.
 void installTemplate(const std::string& texts, const std::string& templateName) {
-    const std::string path = os::joinPath(texts, templateName);
-    if (os::fileExists(path)) return;
+    const std::string resolved = os::resolvePath(os::joinPath(texts, templateName));
+    const std::string name = os::fileName(resolved);
     QFile builtIn(QStringLiteral(":/letters/") + QString::fromStdString(templateName));
+    if (!builtIn.exists()) return;
+    // A new installation has no texts folder yet: start-up makes only the folders below it.
+    const std::optional<os::Folder> folder = fw::officeFolderMade(texts);
+    if (!folder) return;
+    const std::optional<struct stat> there = folder->entry(name);
+    if (there && S_ISREG(there->st_mode) && there->st_nlink == 1) return;
     if (!builtIn.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = builtIn.readAll();
-    // A new installation has no texts folder yet: start-up makes only the folders below it.
-    os::makeFolder(texts);
-    os::writeFileAtomically(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    folder->writeOwn(there ? name : templateName,
+                     std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-// A new file for one letter in the private folder, created exclusively so that no other
-// window's letter is ever overwritten.
-std::optional<std::string> newLetterFile() {
-    namespace fs = std::filesystem;
-    const fs::path folder = lettersFolder();
-    std::error_code ec;
-    const auto weekAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && entry.last_write_time(ec) < weekAgo)
-            fs::remove(entry.path(), ec);
+// How long a filled letter stays in the private folder.
+constexpr auto kLetterKept = std::chrono::hours(24 * 7);
+
+// A new file with the letter in the private folder, under a name made exclusively so that no
+// other window's letter is ever overwritten; letters older than a week go first. Everything
+// through the folder's handle.
+std::optional<std::string> newLetterFile(std::string_view letter) {
+    std::string path;
+    const std::optional<os::Folder> folder = lettersFolderHeld(path);
+    if (!folder) return std::nullopt;
+    const auto weekAgo = std::chrono::system_clock::now() - kLetterKept;
+    for (const std::string& name : folder->list()) {
+        const std::optional<struct stat> there = folder->entry(name);
+        if (!there || !S_ISREG(there->st_mode)) continue;
+        const auto written =
+            std::chrono::system_clock::time_point(std::chrono::seconds(there->st_mtim.tv_sec));
+        if (written < weekAgo) folder->removeOwn(name, there->st_ino);
     }
     const std::string stem = "Brief-" + std::to_string(::getpid()) + "-";
     for (int k = 1; k <= 100000; ++k) {
-        const fs::path path = folder / (stem + std::to_string(k) + ".rtf");
-        const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path.string();
+        const std::string name = stem + std::to_string(k) + ".rtf";
+        const os::OpenedEntry made = folder->create(name, 0600);
+        if (made.problem == os::EntryProblem::Exists) continue;
+        if (!made) return std::nullopt;
+        // The name is ours now: the letter is written whole beside it and renamed over it.
+        if (!folder->replaceWith(name, letter)) {
+            folder->remove(name);
+            return std::nullopt;
         }
-        if (errno != EEXIST) return std::nullopt;
+        return folder->pathOf(name);
     }
     return std::nullopt;
 }
@@ -126,14 +169,7 @@ FilledLetter fillTemplate(gui::Window* caller, const std::string& templateName, 
     if (!source || !rtf::looksLikeRtf(*source)) return std::nullopt;
     tellWhenCutShort(caller, "Die Vorlage", templateName, *source);
     const std::string filled = fill(*source);
-    std::optional<std::string> path = newLetterFile();
-    if (!path) return std::nullopt;
-    if (!os::writeFileAtomically(*path, filled)) {
-        std::error_code ec;
-        std::filesystem::remove(*path, ec);
-        return std::nullopt;
-    }
-    return path;
+    return newLetterFile(filled);
 }
 
 // --- text blocks ----------------------------------------------------------------------------
@@ -878,15 +914,9 @@ FilledLetter RTFREPLACEGESELL(gui::Window* caller, const InsurerLetter& l) {
 }
 
 std::string lettersFolder() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const std::filesystem::path folder =
-        std::filesystem::path(cache.isEmpty() ? std::string("/tmp") : cache.toStdString()) /
-        "Briefe";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    return folder.string();
+    std::string path;
+    lettersFolderHeld(path);
+    return path;
 }
 
 }  // namespace documents

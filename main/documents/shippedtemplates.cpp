@@ -3,14 +3,13 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <filesystem>
+#include <optional>
 
+#include "framework/officefolder.h"
 #include "main/documents/register.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 
@@ -31,28 +30,26 @@ std::string_view subfolderOf(std::string_view type) {
     return type == "B" ? "Vermitt/" : "Kunden/";
 }
 
-// Creates the file with the bytes when it is not there yet; false when it was there (or could
-// not be written, in which case nothing is left behind).
-bool createExclusively(const std::string& path, const QByteArray& bytes) {
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const char* data = bytes.constData();
-    auto left = static_cast<std::size_t>(bytes.size());
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        ok = written > 0;
-        if (ok) {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
-    return ok;
+// What stands in the folder under the name in any case (a template copied from another system
+// keeps its case there); nothing when no entry has that name.
+std::optional<std::string> entryNamedLike(const os::Folder& folder, std::string_view name) {
+    for (const std::string& entry : folder.list())
+        if (os::sameNameIgnoringCase(entry, name)) return entry;
+    return std::nullopt;
+}
+
+// Creates the file with the bytes when nothing stands at its name yet; false when something was
+// there (or the file could not be written, in which case nothing is left behind).
+bool createExclusively(const os::Folder& folder, std::string_view name, const QByteArray& bytes) {
+    const os::OpenedEntry made = folder.create(name, 0644);
+    if (!made) return false;
+    struct stat mine {};
+    ::fstat(made.file.get(), &mine);
+    // The name is ours now: the template is written whole beside it and renamed over it.
+    if (folder.replaceWith(name, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        return true;
+    folder.removeOwn(name, mine.st_ino);
+    return false;
 }
 
 }  // namespace
@@ -71,19 +68,26 @@ int offerShippedTemplates(dbf::DbServer& templates, std::string_view type,
             QStringLiteral(":/letters/") +
             QString::fromUtf8(shipped.fileName.data(), qsizetype(shipped.fileName.size())));
         if (!builtIn.open(QIODevice::ReadOnly)) continue;
-        const std::string folder =
-            os::resolvePath(os::joinPath(textsFolder(folders), subfolderOf(type)));
         // A new installation has no texts folder yet: start-up makes the folders below it
         // only where it is there.
-        os::makeFolder(folder);
-        const std::string path = os::joinPath(folder, shipped.fileName);
+        const std::optional<os::Folder> folder = fw::officeFolderMade(
+            os::resolvePath(os::joinPath(textsFolder(folders), subfolderOf(type))));
+        if (!folder) continue;
         // A file of the name in another case (copied from another system) is the same file.
-        if (os::fileExists(path) || !createExclusively(path, builtIn.readAll())) continue;
+        // Anything else at the name was not written by the program: it is set aside and named,
+        // and the template takes its place.
+        if (const std::optional<std::string> there = entryNamedLike(*folder, shipped.fileName)) {
+            const std::optional<struct stat> entry = folder->entry(*there);
+            if (!entry || (S_ISREG(entry->st_mode) && entry->st_nlink == 1)) continue;
+            if (folder->setAsideTold(*there).empty()) continue;
+        }
+        if (!createExclusively(*folder, shipped.fileName, builtIn.readAll())) continue;
+        const std::string path = folder->pathOf(shipped.fileName);
+        const std::optional<struct stat> written = folder->entry(shipped.fileName);
         const std::optional<std::string> stored = storedDocumentPath(path, folders);
         if (!stored || !appendNumbered(templates, "VORNR", kTemplateNumberOrder)) {
             // Not registered: the file goes again, so that the next opening offers it again.
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
+            if (written) folder->removeOwn(shipped.fileName, written->st_ino);
             continue;
         }
         templates.fieldPut("VORTYP", rt::Value(std::string(type)));

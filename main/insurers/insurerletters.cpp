@@ -1,6 +1,7 @@
 // Letters to insurers from the three letter pages, and the serial-letter data file Uber.txt.
 #include "main/insurers/insurerletters.h"
 
+#include "framework/officefolder.h"
 #include "main/documents/rtfreplace.h"
 #include "main/documents/wordprocessor.h"
 #include "main/shell/programvariables.h"
@@ -8,8 +9,6 @@
 #include "platform/gui/modaldriver.h"
 #include "main/insurers/workinglist.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/oserror.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 
@@ -179,9 +178,9 @@ bool writeDataFile(const std::string& path, LetterPage page, const std::vector<s
                    std::string& error) {
     std::string text = dataHeader(page) + "\r\n";
     for (const std::string& line : lines) text += line + "\r\n";
-    if (os::writeFileAtomically(path, rt::fromUtf8(text, rt::CodePage::Ansi1252))) return true;
-    error = os::lastError();
-    return false;
+    // The program's own file: whatever else stands at its name is set aside and named first.
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path, &error);
+    return at && at->folder.writeOwn(at->name, rt::fromUtf8(text, rt::CodePage::Ansi1252), &error);
 }
 
 std::optional<std::string> runLetterChoice(gui::Window* caller, LetterPage page,

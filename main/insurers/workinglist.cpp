@@ -1,13 +1,17 @@
 // The working insurer list GesTemp.dbf, built whole or not at all, and its agency records.
 #include "main/insurers/workinglist.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "framework/officefolder.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/sharedlists.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/files.h"
-#include "platform/os/oserror.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
@@ -17,19 +21,55 @@ namespace insurers {
 
 namespace {
 
-// A file name of this process beside the target, so that two workstations building at the same
-// moment never write into each other's file.
-std::string scratchName(const std::string& folder, const char* stem) {
-    return os::joinPath(folder, std::string(stem) + "_" + std::to_string(::getpid()) + ".dbf");
-}
+// A file of this process beside the target, made and removed through the folder's handle, so
+// that two workstations building at the same moment never write into each other's file. Removed
+// when it goes, unless it was put in place.
+class Scratch {
+public:
+    Scratch(const os::Folder& folder, const char* stem)
+        : folder_(folder), name_(std::string(stem) + "_" + std::to_string(::getpid()) + ".dbf") {}
+    ~Scratch() { removeMade(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 
-void removeScratch(const std::string& path) {
-    if (os::fileExists(path)) os::deleteFile(path);
-}
+    const std::string& name() const { return name_; }
+    std::string path() const { return folder_.pathOf(name_); }
+    // The file now at the name is the one this run made.
+    void made() {
+        const std::optional<struct stat> there = folder_.entry(name_);
+        inode_ = there ? static_cast<std::uint64_t>(there->st_ino) : 0;
+    }
+    // Renamed over target; the scratch name is gone.
+    bool putInPlace(std::string_view target, std::string& why) {
+        if (!makeRoomFor(folder_, target) || !folder_.renameTo(name_, folder_, target)) {
+            why = "„" + folder_.pathOf(target) + "“ kann nicht ersetzt werden (" +
+                  std::strerror(errno) + ").";
+            return false;
+        }
+        inode_ = 0;
+        return true;
+    }
+    void removeMade() {
+        if (inode_ != 0) folder_.removeOwn(name_, inode_);
+        inode_ = 0;
+    }
 
-BuildResult failed(const std::string& what, const std::string& scratch) {
-    removeScratch(scratch);
-    const std::string& reason = os::lastError();
+    // Whatever else than a file of the program's own stands at the name of a file the program
+    // writes (a link, a FIFO, a folder, a second name of another file) is set aside and named;
+    // false when it stays.
+    static bool makeRoomFor(const os::Folder& folder, std::string_view name) {
+        const std::optional<struct stat> there = folder.entry(name);
+        if (!there || (S_ISREG(there->st_mode) && there->st_nlink == 1)) return true;
+        return !folder.setAsideTold(name).empty();
+    }
+
+private:
+    const os::Folder& folder_;
+    std::string name_;
+    std::uint64_t inode_ = 0;
+};
+
+BuildResult failed(const std::string& what, const std::string& reason = {}) {
     BuildResult r;
     r.ok = false;
     r.error = "Die Gesellschaftsliste konnte nicht aufgebaut werden: " + what +
@@ -37,16 +77,26 @@ BuildResult failed(const std::string& what, const std::string& scratch) {
     return r;
 }
 
+bool regularFile(const os::Folder& folder, std::string_view name) {
+    const std::optional<struct stat> there = folder.entry(name);
+    return there && S_ISREG(there->st_mode);
+}
+
 }  // namespace
 
 BuildResult EIGENEEINLESEN(const std::string& folder) {
+    std::string why;
+    const std::optional<os::Folder> at = fw::officeFolder(folder, &why);
+    if (!at) return failed("Das Programmverzeichnis lässt sich nicht öffnen", why);
     const std::string list = os::joinPath(folder, "GesTemp.dbf");
     BuildResult result;
-    if (os::fileExists(list)) {
+    // The working list is the program's own: what else stands at its name is set aside first.
+    Scratch::makeRoomFor(*at, "GesTemp.dbf");
+    if (regularFile(*at, "GesTemp.dbf")) {
         dbf::DbServer probe;
         if (!probe.open(list, false)) {
             // Someone works on the list: it is used as it stands.
-            if (os::fileExists(os::joinPath(folder, "GesTemp.ntx"))) {
+            if (regularFile(*at, "GesTemp.ntx")) {
                 EINLESENGESELLSCHAFTEN();
                 return result;
             }
@@ -54,39 +104,39 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
             probe.close();
         }
     }
-    const std::string scratch = scratchName(folder, "GesTemp");
-    if (!os::fileExists(os::joinPath(folder, "Gesell.dbf")))
-        return failed("Die Datei Gesell.dbf fehlt im Programmverzeichnis", scratch);
-    if (!os::copyFile(os::joinPath(folder, "Gesell.dbf"), scratch))
-        return failed("Gesell.dbf konnte nicht kopiert werden", scratch);
+    Scratch scratch(*at, "GesTemp");
+    if (!at->entry("Gesell.dbf"))
+        return failed("Die Datei Gesell.dbf fehlt im Programmverzeichnis");
+    if (!Scratch::makeRoomFor(*at, scratch.name()) ||
+        !at->copy("Gesell.dbf", *at, scratch.name(), &why))
+        return failed("Gesell.dbf konnte nicht kopiert werden", why);
+    scratch.made();
     {
         dbf::DbServer building;
-        if (!building.open(scratch, false))
-            return failed("Die neue Liste lässt sich nicht öffnen", scratch);
+        if (!building.open(scratch.path(), false))
+            return failed("Die neue Liste lässt sich nicht öffnen");
         const std::string own = os::joinPath(folder, "GesellEi.dbf");
-        if (os::fileExists(own)) {
+        if (at->entry("GesellEi.dbf")) {
             dbf::DbServer source;
             if (!source.open(own, true, true)) {
                 building.close();
-                return failed("GesellEi.dbf lässt sich nicht öffnen", scratch);
+                return failed("GesellEi.dbf lässt sich nicht öffnen");
             }
             const bool appended = building.appendFrom(source);
             source.close();
             if (!appended) {
                 building.close();
-                return failed("Die eigenen Gesellschaften konnten nicht übernommen werden",
-                              scratch);
+                return failed("Die eigenen Gesellschaften konnten nicht übernommen werden");
             }
         }
-        if (!building.close())
-            return failed("Die neue Liste konnte nicht geschrieben werden", scratch);
+        if (!building.close()) return failed("Die neue Liste konnte nicht geschrieben werden");
     }
-    if (!os::moveFile(scratch, list, true))
-        return failed("GesTemp.dbf konnte nicht ersetzt werden", scratch);
+    if (!scratch.putInPlace("GesTemp.dbf", why))
+        return failed("GesTemp.dbf konnte nicht ersetzt werden", why);
     dbf::DbServer indexed;
     if (!indexed.open(list, false) ||
         !indexed.createIndex(os::joinPath(folder, "GesTemp.ntx"), "Gesell+Sparte"))
-        return failed("Der Index GesTemp.ntx konnte nicht erstellt werden", scratch);
+        return failed("Der Index GesTemp.ntx konnte nicht erstellt werden");
     indexed.close();
     result.rebuilt = true;
     EINLESENGESELLSCHAFTEN();
@@ -95,30 +145,35 @@ BuildResult EIGENEEINLESEN(const std::string& folder) {
 
 bool writeBackOwnInsurers(dbf::DbServer& list, const std::string& folder, std::string& error) {
     if (!list.used()) return true;
-    const std::string scratch = scratchName(folder, "GesellEi");
+    std::string why;
+    const std::optional<os::Folder> at = fw::officeFolder(folder, &why);
+    bool ok = at.has_value();
+    std::optional<Scratch> scratch;
+    if (ok) {
+        scratch.emplace(*at, "GesellEi");
+        ok = Scratch::makeRoomFor(*at, scratch->name());
+    }
     // The list's rows as written, read through a server of their own: the window's list keeps
     // its position and its category filter.
     list.commit();
     dbf::DbServer rows;
-    bool ok = rows.open(list.path(), true, true);
+    ok = ok && rows.open(list.path(), true, true);
     if (ok) {
         rows.setFilter([](dbf::DbServer& t) { return t.fieldGet("EIGENE").asLogic(); }, "EIGENE");
-        ok = rows.copyTo(scratch);
+        ok = rows.copyTo(scratch->path());
         rows.close();
+        if (ok) scratch->made();
     }
-    const std::string target = os::joinPath(folder, "GesellEi.dbf");
-    if (ok) ok = os::moveFile(scratch, target, true);
+    if (ok) ok = scratch->putInPlace("GesellEi.dbf", why);
     if (ok) {
         dbf::DbServer own;
-        ok = own.open(target, false) &&
+        ok = own.open(os::joinPath(folder, "GesellEi.dbf"), false) &&
              own.createIndex(os::joinPath(folder, "GesellEi.ntx"), "GesNr");
         own.close();
     }
     if (!ok) {
-        removeScratch(scratch);
-        const std::string& reason = os::lastError();
         error = "Die eigenen Gesellschaften konnten nicht in GesellEi.dbf gesichert werden." +
-                (reason.empty() ? std::string() : "\n" + reason);
+                (why.empty() ? std::string() : "\n" + why);
     }
     return ok;
 }

@@ -1,15 +1,13 @@
 // The reminder rebuild: collects each kind switched on into a private table, then replaces.
 #include "main/memo/memodatenerzeugen.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "framework/inifile.h"
+#include "framework/officefolder.h"
 #include "main/memo/collectors.h"
 #include "main/memo/memosettings.h"
 #include "main/shell/usererrortext.h"
@@ -31,34 +29,43 @@ std::string hostName() {
     return host;
 }
 
-// A folder of the program folder that no other workstation or run uses.
-std::string workFolderIn(const std::string& programFolder) {
-    return programFolder + std::string(kWorkPrefix) + hostName() + "-" +
-           std::to_string(::getpid()) + "/";
+// The name of the work folder in the program folder: no other workstation or run uses it.
+std::string workFolderName() {
+    return std::string(kWorkPrefix) + hostName() + "-" + std::to_string(::getpid());
 }
 
-// Work folders that runs of this computer left behind when they died: their process is gone.
-// Those of other computers are left alone, for their runs may still be going.
-void removeAbandonedWorkFolders(const std::string& programFolder) {
-    const std::string mine = std::string(kWorkPrefix) + hostName() + "-";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(mine, 0) != 0) continue;
-        const std::string pid = name.substr(mine.size());
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
+// The run's work folder: made fresh in the program folder under the name the run chose, held
+// open, and removed with everything in it through that handle when the run ends. Whatever stood
+// at the name before (a link, a FIFO, a folder a killed run of the same number left) is set
+// aside and named, never entered or removed; nothing is chosen for removal by its name.
+class WorkFolder {
+public:
+    explicit WorkFolder(const std::string& programFolder) : name_(workFolderName()) {
+        parent_ = fw::officeFolder(programFolder, &why_);
+        if (!parent_) return;
+        if (parent_->entry(name_) && parent_->setAsideTold(name_).empty()) {
+            why_ = "An der Stelle von „" + parent_->pathOf(name_) +
+                   "“ steht etwas, das sich nicht beiseitelegen lässt.";
+            return;
+        }
+        made_ = parent_->createFolder(name_, 0700, &why_);
     }
-}
-
-struct WorkFolder {
-    std::string path;
     ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
+        if (made_) parent_->removeFolder(name_, *made_);
     }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool made() const { return made_.has_value(); }
+    // The folder's path with a closing "/", as the table engine and the collectors name it.
+    std::string path() const { return parent_->pathOf(name_) + "/"; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string name_;
+    std::string why_;
+    std::optional<os::Folder> parent_;
+    std::optional<os::Folder> made_;
 };
 
 }  // namespace
@@ -80,18 +87,11 @@ ReplaceResult generateReminders(const GenerationOptions& options) {
     const std::array<bool, 15> on = readKindSwitches(os::joinPath(run.programFolder, kMemoAusIni));
 
     // 2. The new table in the work folder.
-    removeAbandonedWorkFolders(run.programFolder);
-    WorkFolder work{workFolderIn(run.programFolder)};
-    std::error_code made;
-    std::filesystem::remove_all(work.path, made);
-    std::filesystem::create_directories(work.path, made);
-    if (made) {
-        return {Replacement::Failed,
-                shell::userFileErrorText(rt::kGenCreate, work.path, made.value())};
-    }
-    run.memoFolder = work.path;
+    const WorkFolder work(run.programFolder);
+    if (!work.made()) return {Replacement::Failed, work.why()};
+    run.memoFolder = work.path();
     schema::BuildContext ctx;
-    ctx.programFolder = work.path;
+    ctx.programFolder = work.path();
     if (!schema::buildTable(ctx, schema::declaredTable("Memo.dbf"), {}))
         return {Replacement::Failed, "Memo.dbf"};
 
@@ -119,7 +119,7 @@ ReplaceResult generateReminders(const GenerationOptions& options) {
     if (on[14]) collect(14, [&] { return MEMOZUORDNENABLKUEND(run); });
 
     // 3. The shared table, then the keys that describe it.
-    ReplaceResult result = replaceMemoTable(work.path, run.programFolder);
+    ReplaceResult result = replaceMemoTable(work.path(), run.programFolder);
     if (result.outcome != Replacement::Replaced) return result;
     fw::INIFILE data(os::joinPath(run.programFolder, kMemoIni));
     for (const auto& [key, value] : counts) data.WRITESTRING("Daten", key, std::to_string(value));

@@ -7,14 +7,15 @@
 //   1. Memo.ini and MemoAus.ini of the program folder are read: the horizon (memosettings.h),
 //      the notice lead time and the fourteen switches.
 //   2. An empty Memo.dbf with its three indexes is made in a private work folder of the
-//      program folder, and the collectors of the kinds switched on append their rows to it in
-//      the order of the kinds (7 to 9 share one collector and one step).
+//      program folder (".memoneu-<computer>-<process>", made fresh and held open; whatever
+//      stood at that name is set aside and named), and the collectors of the kinds switched on
+//      append their rows to it in the order of the kinds (7 to 9 share one collector and one step).
 //   3. The new table replaces the shared one (memoreplace.h). Only then are the count keys of
 //      the collected kinds and StandTag, StandZeit and Aktuell written into Memo.ini [Daten]:
 //      the counts of kinds switched off keep their values. When the shared table is held
 //      open elsewhere, the old rows and all keys stay as they were.
-//   4. The work folder is removed, and with it, at the next run, any that a run of this
-//      computer left behind when it died.
+//   4. The work folder is removed with everything in it through its handle. Nothing else is
+//      removed: a folder a run left behind when it died stays until the clerk removes it.
 
 #include <functional>
 #include <string>

@@ -9,15 +9,19 @@
 #include <QThread>
 
 #include <cerrno>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "main/shell/osversion.h"
+#include "platform/folder/folder.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 
 namespace shell {
 namespace {
+
+// A command line the system keeps is at most a few pages.
+constexpr std::size_t kCommandLineLimit = 256 * 1024;
 
 struct State {
     int dosError = 0;
@@ -83,8 +87,10 @@ std::string ErrorRuntime::moduleFileName() const {
 }
 
 std::string ErrorRuntime::commandLine() const {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The system's own file of this process, read within a limit through its folder.
+    const std::optional<os::Folder> self = os::Folder::openFollowing("/proc/self");
+    std::string raw;
+    if (self) raw = self->readAll("cmdline", kCommandLineLimit).bytes;
     while (!raw.empty() && raw.back() == '\0') raw.pop_back();
     for (char& c : raw)
         if (c == '\0') c = ' ';

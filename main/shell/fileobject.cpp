@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "framework/officefolder.h"
 #include "main/shell/errorruntime.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -36,28 +37,44 @@ int openErrorCode(int err, const std::string& path) {
     return shell::dosErrorOfErrno(err);
 }
 
-// Opens the file at its own name only as a regular file of one name: a link there is not
+// The errno of an entry that was not opened: a link ELOOP, anything but a regular file ENXIO, a
+// second name of a file elsewhere EMLINK.
+int errnoOf(const os::OpenedEntry& entry) {
+    switch (entry.problem) {
+        case os::EntryProblem::Missing:
+            return ENOENT;
+        case os::EntryProblem::Link:
+            return ELOOP;
+        case os::EntryProblem::NotRegular:
+            return ENXIO;
+        case os::EntryProblem::SeveralNames:
+            return EMLINK;
+        case os::EntryProblem::NotPlainName:
+            return EINVAL;
+        default:
+            return entry.error != 0 ? entry.error : EIO;
+    }
+}
+
+// Opens the file through its folder only as a regular file of one name: a link there is not
 // followed, a FIFO does not keep the program waiting, and a second name of a file elsewhere is
-// neither written nor cut (errno ELOOP, ENXIO, EMLINK).
-int openPlain(const std::string& path, int flags, mode_t permissions = 0) {
-    const int fd =
-        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, permissions);
-    if (fd < 0) return fd;
-    struct stat st {};
-    int refusal = 0;
-    if (::fstat(fd, &st) != 0)
-        refusal = errno;
-    else if (!S_ISREG(st.st_mode))
-        refusal = ENXIO;
-    else if (st.st_nlink > 1)
-        refusal = EMLINK;
-    if (refusal != 0) {
-        ::close(fd);
-        errno = refusal;
+// neither written nor cut (errno ELOOP, ENXIO, EMLINK). With create, a missing file is made
+// with the permissions.
+int openPlain(const std::string& path, bool write, bool create = false, mode_t permissions = 0) {
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path);
+    if (!at) return -1;
+    os::OpenedEntry entry =
+        write ? at->folder.openForWriting(at->name) : at->folder.openForReading(at->name);
+    if (!entry && entry.problem == os::EntryProblem::Missing && create) {
+        entry = at->folder.create(at->name, permissions);
+        // Made meanwhile by another: opened as it stands, if it is a plain file.
+        if (entry.problem == os::EntryProblem::Exists) entry = at->folder.openForWriting(at->name);
+    }
+    if (!entry) {
+        errno = errnoOf(entry);
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return entry.file.release();
 }
 
 // The DOS code of an operation on a file that is not open.
@@ -102,10 +119,8 @@ int FILEOBJECT::UPDATEERR() {
 std::intptr_t FILEOBJECT::OPEN(int mode) {
     if (isOpen()) ::close(int(handle_));
     const std::string path = FULLPATH();
-    int flags = O_RDONLY;
-    if ((mode & 0x03) == kWrite) flags = O_WRONLY;
-    if ((mode & 0x03) == kReadWrite) flags = O_RDWR;
-    const int fd = awayFromStandardStreams(openPlain(path, flags));
+    const bool write = (mode & 0x03) == kWrite || (mode & 0x03) == kReadWrite;
+    const int fd = awayFromStandardStreams(openPlain(path, write));
     if (fd < 0) {
         handle_ = -1;
         finish(openErrorCode(errno, path));
@@ -121,7 +136,7 @@ std::intptr_t FILEOBJECT::CREATE(int attribute) {
     const std::string path = FULLPATH();
     const mode_t permissions = (attribute & kReadOnly) != 0 ? 0444 : 0666;
     // Cut only once it is known to be a plain file of its own.
-    const int fd = awayFromStandardStreams(openPlain(path, O_RDWR | O_CREAT, permissions));
+    const int fd = awayFromStandardStreams(openPlain(path, true, true, permissions));
     if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);

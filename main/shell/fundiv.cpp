@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QEvent>
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QVariant>
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "framework/officefolder.h"
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -46,6 +46,9 @@ std::string animatedCursorFileName(std::string_view name) {
 }  // namespace shell::detail
 
 namespace {
+
+// The most of an animated pointer's file that is read: far more than any pointer.
+constexpr std::size_t kCursorFileLimit = 1u << 20;
 
 // The property that marks a window whose pointer ANIMCURSOREIN set, so that ANIMCURSORAUS
 // gives back exactly those and leaves pointers the program chose itself alone.
@@ -137,10 +140,13 @@ NewWindowWatcher& watcher() {
 void ANIMCURSOREIN(std::string_view name) {
     const std::string file =
         os::resolvePath(os::nativePath(shell::detail::animatedCursorFileName(name)));
-    if (!os::fileExists(file) || QApplication::instance() == nullptr) return;
-    QFile in(QString::fromStdString(file));
-    QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly)) bytes = in.read(1 << 20);
+    if (QApplication::instance() == nullptr) return;
+    // Through the file's folder: a link at its name is not followed, a FIFO not waited on.
+    bool missing = false;
+    const std::optional<std::string> read =
+        fw::readFileAt(file, kCursorFileLimit, nullptr, &missing);
+    if (missing) return;
+    const QByteArray bytes = read ? QByteArray::fromStdString(*read) : QByteArray();
     NewWindowWatcher& w = watcher();
     w.cursor = firstFrame(bytes).value_or(QCursor(Qt::BusyCursor));
     for (QWidget* top : QApplication::topLevelWidgets()) w.apply(top);

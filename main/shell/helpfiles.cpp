@@ -64,4 +64,10 @@ void installHelpFiles(const std::string& folder) {
     fw::installHelpFiles(folder, kMainHelpFiles);
 }
 
+fw::HelpWindow* showHelpFile(gui::Window* owner, const std::string& folder,
+                             std::string_view fileName, std::string_view caption,
+                             std::string_view anchor) {
+    return fw::showHelpFile(owner, folder, kMainHelpFiles, fileName, caption, anchor);
+}
+
 }  // namespace shell

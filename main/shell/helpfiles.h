@@ -19,6 +19,11 @@ std::string builtInHelp(std::string_view fileName);
 
 // Writes each help file into the folder where it is missing or differs from the program's own.
 void installHelpFiles(const std::string& folder);
+// Shows the help file of the folder in the help window (fw::showHelpFile); nullptr when it is
+// missing.
+fw::HelpWindow* showHelpFile(gui::Window* owner, const std::string& folder,
+                             std::string_view fileName, std::string_view caption,
+                             std::string_view anchor = {});
 
 // The manual's chapter (the name of its anchor) for a help context that the program's menus
 // and windows give (F1 on an item of the word processor's menu); empty for a context the

@@ -1,8 +1,11 @@
 // The append-only text file of the error logs; text not yet written goes out before the next entry.
 #include "main/shell/logfile.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
+#include "framework/officefolder.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/fileobject.h"
 #include "platform/os/paths.h"
@@ -19,6 +22,17 @@ std::string defaultLogPath() {
     return os::joinPath(os::parentFolder(shell::errorRuntime().moduleFileName()), "LOGFILE.LOG");
 }
 
+// A log is the program's own file: whatever else stands at its name (a link, a FIFO, a folder, a
+// second name of another file) is set aside and named, so that the log is made fresh there
+// instead of being written through it.
+void makeRoomForLog(const std::string& path) {
+    const std::optional<fw::FolderEntry> at = fw::entryAt(path);
+    if (!at) return;
+    const std::optional<struct stat> there = at->folder.entry(at->name);
+    if (there && (!S_ISREG(there->st_mode) || there->st_nlink != 1))
+        at->folder.setAsideTold(at->name);
+}
+
 }  // namespace
 
 LOGFILE::LOGFILE(std::optional<std::string> path, std::optional<bool> lineBreak,
@@ -29,6 +43,7 @@ LOGFILE::LOGFILE(std::optional<std::string> path, std::optional<bool> lineBreak,
       withDate_(withDate.value_or(false)),
       withTime_(withTime.value_or(false)),
       lastError_(std::int16_t(shell::dosError())) {
+    makeRoomForLog(file_->FULLPATH());
     const std::intptr_t handle = file_->EXISTS()
                                      ? file_->OPEN(FILEOBJECT::kReadWrite | FILEOBJECT::kDenyNone)
                                      : file_->CREATE(FILEOBJECT::kNormal);

@@ -3,9 +3,13 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <cfenv>
+#include <optional>
 #include <string>
 
+#include "framework/officefolder.h"
 #include "main/shell/dlgerrorhandler.h"
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
@@ -184,6 +188,20 @@ rt::Value TARVIKERRORHANDLER(const rt::Value& notAnError) {
     return TARVIKERRORHANDLER(e);
 }
 
+namespace {
+
+// Removes the log this error started and could not finish, through its folder: only the regular
+// file the log wrote, never anything else that came to its name.
+void removeUnfinishedLog(std::string_view logPath) {
+    const std::optional<fw::FolderEntry> at = fw::entryAt(logPath);
+    if (!at) return;
+    const std::optional<struct stat> there = at->folder.entry(at->name);
+    if (there && S_ISREG(there->st_mode) && there->st_nlink == 1)
+        at->folder.removeOwn(at->name, there->st_ino);
+}
+
+}  // namespace
+
 bool TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, int dosError,
                         int fileError) {
     RT_ACTIVATION("TARVIKWRITELOGFILE");
@@ -211,6 +229,6 @@ bool TarvikWriteLogFile(const rt::ErrorObject& error, std::string_view logPath, 
     write(rule);
     write("Ende Logdatei " + std::string(logPath));
     complete = log.CLOSE() && complete;
-    if (!complete && !existed) os::deleteFile(logPath);
+    if (!complete && !existed) removeUnfinishedLog(logPath);
     return complete;
 }

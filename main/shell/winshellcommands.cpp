@@ -357,18 +357,17 @@ void WINSHELL::FENSTERUNTEREINANDER() {
 void WINSHELL::HILFEINDEX() {
     // F1 and "Index" in a window lead to that window's chapter.
     const gui::Window* window = activeChild();
-    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile), "Tarvik - Handbuch",
-                     window != nullptr ? shell::windowChapter(window->className()) : "");
+    shell::showHelpFile(this, PROGRAMMPFAD, shell::kManualFile, "Tarvik - Handbuch",
+                        window != nullptr ? shell::windowChapter(window->className()) : "");
 }
 
 bool WINSHELL::showHelp(std::string_view helpContext) {
-    return fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kManualFile),
-                            "Tarvik - Handbuch", shell::manualChapter(helpContext)) != nullptr;
+    return shell::showHelpFile(this, PROGRAMMPFAD, shell::kManualFile, "Tarvik - Handbuch",
+                               shell::manualChapter(helpContext)) != nullptr;
 }
 
 void WINSHELL::HILFEUPDATE() {
-    fw::showHelpFile(this, os::joinPath(PROGRAMMPFAD, shell::kReleaseNotesFile),
-                     "Tarvik - Neuerungen");
+    shell::showHelpFile(this, PROGRAMMPFAD, shell::kReleaseNotesFile, "Tarvik - Neuerungen");
 }
 
 void WINSHELL::HILFEUEBER() {

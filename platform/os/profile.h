@@ -9,9 +9,9 @@
 // callers that keep text in another code page (OEM) or scrambled bytes. Nothing is cached: every
 // call reads the file, so each read sees the last write of any object or program.
 //
-// Writes change only the lines they concern and go through a temporary file and a rename
-// (replacementfile.h): a write that fails returns false, leaves the old file as it was and a
-// failure text in lastError(). The file name may be in stored form and is resolved
+// Writes change only the lines they concern and go through a temporary file and a rename in the
+// file's folder (os::Folder::replaceWith): a write that fails returns false, leaves the old file as
+// it was and a failure text in lastError(). The file name may be in stored form and is resolved
 // case-insensitively; a missing file reads as empty and is created by the first write (its
 // folder is not).
 

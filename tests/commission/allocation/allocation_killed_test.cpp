@@ -205,9 +205,8 @@ TEST_F(AllocationKilled, AtEachWriteTheNextStartLeavesTheVoucherItsLinesAndTheSe
     const fw::OfficeFolders office = fw::officeFolders(this->program());
     // Nothing the save left is taken for something else's and set aside.
     std::vector<std::string> setAside;
-    os::listenToSetAside([&](const os::SetAsideNotice& n) {
-        setAside.push_back(n.path + ": " + n.why);
-    });
+    os::listenToSetAside(
+        [&](const os::SetAsideNotice& n) { setAside.push_back(n.path + ": " + n.why); });
     int killed = 0;
     int mixed = 0;  // kills that left the tables neither before nor after until the start
     bool saved = false;

@@ -1666,6 +1666,10 @@ TEST_F(AllocationWindow, JaToATypedNetWritesThePremiumBlockAsThePremiumDialogWor
     };
     for (const auto& [name, value] : expected)
         EXPECT_DOUBLE_EQ(field(program() + "Vertrag.dbf", recs[0], name).asNumber(), value) << name;
+    // The allocation's line holds the contract's block, not the net beside the old gross.
+    for (const auto& [name, value] :
+         {std::pair<const char*, double>{"Netto", 600}, {"JahrNetto", 2400}, {"Beitrag", 702.94}})
+        EXPECT_DOUBLE_EQ(field(data() + "TabProZ.dbf", 1, name).asNumber(), value) << name;
 }
 
 }  // namespace

@@ -1148,8 +1148,12 @@ TEST_F(CoverLetterPrint, WhatALetterLacksIsNamed) {
     ASSERT_EQ(unknown.size(), 1u);
     EXPECT_NE(unknown[0].find("nicht erfasst"), std::string::npos);
 
-    // A template that is there but cannot be read: the shipped text stands in, and it is said.
-    fs::create_directory(dataPath("AnschreibenAbrechnung.txt"));
+    // A template that is there but cannot be read (larger than any letter): the shipped text
+    // stands in, and it is said.
+    {
+        std::ofstream huge(dataPath("AnschreibenAbrechnung.txt"), std::ios::binary);
+        huge << std::string(2u << 20, 'x');
+    }
     EXPECT_TRUE(prov::readCoverLetterTemplate().unreadable);
     prov::CoverLetter letter(prov::CoverLetter::brokerOf(broker()));
     EXPECT_TRUE(has(textsOf(record(letter).page(1)), "Mit freundlichen Grüßen"));

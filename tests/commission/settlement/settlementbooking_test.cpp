@@ -349,9 +349,8 @@ TEST_F(Booking, AKilledBookingIsAfterTheNextStartAllThereOrNotAtAll) {
     const fw::OfficeFolders office = fw::officeFolders(folder());
     // Nothing the booking left is taken for something else's and set aside.
     std::vector<std::string> setAside;
-    os::listenToSetAside([&](const os::SetAsideNotice& n) {
-        setAside.push_back(n.path + ": " + n.why);
-    });
+    os::listenToSetAside(
+        [&](const os::SetAsideNotice& n) { setAside.push_back(n.path + ": " + n.why); });
     int killed = 0;
     bool booked = false;
     for (int n = 1; n < 100 && !booked; ++n) {

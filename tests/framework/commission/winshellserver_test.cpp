@@ -168,35 +168,4 @@ TEST_F(ShellServerTest, OpeningCaptionCountsTheDefinitions) {
               (std::vector<std::string>{"Öffne Datei A", "Öffne Datei B", "Öffne Datei C"}));
 }
 
-TEST_F(ShellServerTest, PackingDropsDeletedRecordsAndRebuildsIndexes) {
-    fwc::WINSHELLSERVER main;
-    main.SERVER({{"KUNDENSERVER", "KUNDEN", "Kunden"}});
-    main.OPENSERVER();
-    {
-        dbf::DbServer& table = main.GETSERVER("KUNDEN")->TABLE();
-        table.clearOrder();
-        table.goTo(2);
-        ASSERT_TRUE(table.deleteRecord());
-        table.commit();
-    }
-    main.PACKSERVER();
-    const auto& texts = main.progressTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Datenbank Kunden"), texts.end());
-    fwc::ShellServer* server = main.GETSERVER("KUNDEN");
-    ASSERT_NE(server, nullptr);
-    EXPECT_EQ(server->TABLE().lastRec(), 2u);
-    EXPECT_TRUE(server->INDEXOPENED());
-    EXPECT_TRUE(fs::exists(tableFolder() / "Kund1.ntx"));
-    EXPECT_FALSE(fs::exists(tableFolder() / "Kunden~P.DBF"));
-}
-
-TEST(TempFiles, NameEndsInTmpAndLiesInTheTemporaryFolder) {
-    const std::string name = fwc::TEMPFILENAME();
-    ASSERT_FALSE(name.empty());
-    EXPECT_EQ(name.substr(0, fwc::TEMPDIRECTORY().size()), fwc::TEMPDIRECTORY());
-    EXPECT_EQ(name.substr(name.size() - 4), ".TMP");
-    EXPECT_TRUE(fs::exists(name));
-    fs::remove(name);
-}
-
 }  // namespace

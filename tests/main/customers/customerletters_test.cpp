@@ -34,6 +34,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/customers/customertest.h"
+#include "tests/support/filerights.h"
 #include "tests/support/formcheck.h"
 
 namespace {
@@ -224,8 +225,8 @@ TEST_F(CustomerLetters, AChosenTextTemplateBecomesTheBodyAndAFirmWritesToItsDire
 
 TEST_F(CustomerLetters, AMissingTemplateIsToldAndNoOlderLetterOpens) {
     std::ofstream(folder_ + "Texte/Temp.rtf") << "{\\rtf1 Brief an einen anderen Kunden}";
-    // A folder in the template's place: it can neither be read nor replaced.
-    std::filesystem::create_directories(folder_ + "Texte/Brief1.rtf");
+    // A template of the firm's that is no RTF text: it is neither read nor replaced.
+    std::ofstream(folder_ + "Texte/Brief1.rtf") << "Kein RTF";
     DTAADRESS& w = openOn(false);
     gui::test::ModalScript script;
     script.expectDialog(
@@ -278,19 +279,30 @@ TEST_F(CustomerLetters, TheSerialLetterWritesTheShownAddressesAndTheWindowStaysO
     EXPECT_EQ(w.DB()->recNo(), record);
     EXPECT_EQ(editorOf(w), nullptr);
 
-    // A program folder that takes no file: the user chooses another, and the files go there.
+    // A program folder that takes no file (read-only): the user chooses another, and the files
+    // go there.
     std::filesystem::remove(folder_ + "Uber1.txt");
-    std::filesystem::create_directories(folder_ + "Uber1.txt");
     const std::string other = folder_ + "Serienbriefe/";
     std::filesystem::create_directories(other);
-    script.expectDialog(kCaption, [](gui::DialogWindow& d) {
-        d.control<gui::RadioButton>("RDBALLE")->click();
-        d.control<gui::PushButton>("PSHPREVIEW")->click();
-    });
-    script.expectFolder(other);
-    script.expectBox(gui::BoxAnswer::Ok, "im Verzeichnis " + other + " erstellt");
-    w.runCommand("DATEITEXTVERARBEITUNG");
+    namespace fs = std::filesystem;
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(folder_, kWrite, fs::perm_options::remove);
+    {
+        const testsupport::WithoutRootFileRights asAClerk;
+        if (asAClerk.effective()) {
+            script.expectDialog(kCaption, [](gui::DialogWindow& d) {
+                d.control<gui::RadioButton>("RDBALLE")->click();
+                d.control<gui::PushButton>("PSHPREVIEW")->click();
+            });
+            script.expectFolder(other);
+            script.expectBox(gui::BoxAnswer::Ok, "im Verzeichnis " + other + " erstellt");
+            w.runCommand("DATEITEXTVERARBEITUNG");
+        }
+    }
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(bytes(other + "Uber1.txt"), text);
+    EXPECT_FALSE(fs::exists(folder_ + "Uber1.txt"));
 }
 
 TEST_F(CustomerLetters, TheSerialMailButtonIsThereInDeveloperModeAndWritesTheList) {

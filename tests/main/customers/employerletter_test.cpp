@@ -107,8 +107,8 @@ TEST_F(EmployerLetterTest, TheCustomersEmployer) {
 
 TEST_F(EmployerLetterTest, AnUnreadableTemplateGivesAMessageAndNoOldLetter) {
     std::ofstream(folder_ + "Texte/Temp.rtf") << "{\\rtf1 Brief an einen anderen Kunden}";
-    // A folder in the template's place: it can neither be read nor replaced.
-    std::filesystem::create_directories(folder_ + "Texte/BriefB.rtf");
+    // A template of the firm's that is no RTF text: it is neither read nor replaced.
+    std::ofstream(folder_ + "Texte/BriefB.rtf") << "Kein RTF";
     DTAADRESS& w = openOnEmployee();
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "BriefB.rtf");

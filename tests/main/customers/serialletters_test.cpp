@@ -16,8 +16,9 @@
 #include "main/customers/serialletters.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/replacementfile.h"
+#include "platform/folder/setaside.h"
 #include "platform/runtime/value.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(SerialLetterFiles, NoAddressWritesNoFileAndAFailedWriteIsNoSuccess) {
 
     addPlain(1);
     {
-        os::ScopedWriteFault full(os::WriteStep::WriteData, ENOSPC);
+        const testsupport::FileSizeLimit full(16);
         const customers::ExportOutcome out = customers::writeSerialLetterFiles(table_, folder_);
         EXPECT_FALSE(out.written);
         EXPECT_EQ(out.files, 0);
@@ -189,12 +190,28 @@ TEST_F(SerialLetterFiles, TheMailListTakesOnlyAddressesWithMailInWindows1252) {
     EXPECT_EQ(none.rows, 0);
     EXPECT_EQ(bytes("EMail2.txt"), std::string(customers::kMailListHeader) + "\r\n");
 
-    // A folder in the file's place: reported, not claimed as written.
-    std::filesystem::create_directories(folder_ + "EMail3.txt");
-    const customers::ExportOutcome failed =
-        customers::writeMailList(table_, folder_ + "EMail3.txt");
-    EXPECT_FALSE(failed.written);
-    EXPECT_FALSE(failed.error.empty());
+    // A folder in the file's place is not the program's: set aside and named, the list written.
+    std::filesystem::create_directories(folder_ + "EMail3.txt/drin");
+    std::vector<os::SetAsideNotice> told;
+    const os::SetAsideListener before =
+        os::listenToSetAside([&](const os::SetAsideNotice& n) { told.push_back(n); });
+    const customers::ExportOutcome aside = customers::writeMailList(table_, folder_ + "EMail3.txt");
+    os::listenToSetAside(before);
+    EXPECT_TRUE(aside.written) << aside.error;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, "ein Ordner");
+    EXPECT_TRUE(std::filesystem::is_directory(told[0].movedTo + "/drin"));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(folder_ + "EMail3.txt")));
+
+    // A disk that is full: reported, not claimed as written.
+    {
+        const testsupport::FileSizeLimit full(16);
+        const customers::ExportOutcome failed =
+            customers::writeMailList(table_, folder_ + "EMail4.txt");
+        EXPECT_FALSE(failed.written);
+        EXPECT_FALSE(failed.error.empty());
+    }
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
+#include "tests/support/filesizelimit.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST_F(LetterTest, ASingleLetterGoesIntoAFileOfItsOwnOrSaysWhyNot) {
 TEST_F(LetterTest, AFailedWriteIsReportedAndNoSuccessBoxShown) {
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "konnte nicht geschrieben werden");
-    os::ScopedWriteFault full(os::WriteStep::WriteData, ENOSPC);
+    const testsupport::FileSizeLimit full(16);
     insurers::LetterChoice choice;
     choice.all = true;
     insurers::runLetterChoice(nullptr, insurers::LetterPage::Office, choice, list, agencies);

@@ -8,9 +8,9 @@
 
 #include "main/insurers/workinglist.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/replacementfile.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
+#include "tests/support/filesizelimit.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(InsurerTest, AFailedCopyLeavesTheOldListAndNoOwnInsurerTwice) {
     build(20, kOwn);
     ASSERT_TRUE(insurers::EIGENEEINLESEN(folder_).ok);
     {
-        os::ScopedWriteFault full(os::WriteStep::WriteData, ENOSPC);
+        const testsupport::FileSizeLimit full(512);
         const insurers::BuildResult r = insurers::EIGENEEINLESEN(folder_);
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("Gesellschaftsliste"), std::string::npos) << r.error;

@@ -142,9 +142,9 @@ TEST_F(ReminderDriver, SecondWorkstationHoldingTheTable) {
         EXPECT_EQ(entry.path().filename().string().find(".memoneu"), std::string::npos);
 }
 
-// A run that died left its work folder; the next run of the same computer removes it, but not
-// the folder of a run on another computer.
-TEST_F(ReminderDriver, WorkFoldersOfDeadRunsAreRemoved) {
+// A run removes its own work folder and nothing else: not the folder a dead run of this computer
+// left, nor the folder of a run on another computer, however much their names look like its own.
+TEST_F(ReminderDriver, ARunRemovesOnlyTheWorkFolderItMade) {
     char host[64] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
     const std::string dead = file(".memoneu-" + std::string(host) + "-999999999");
@@ -154,8 +154,14 @@ TEST_F(ReminderDriver, WorkFoldersOfDeadRunsAreRemoved) {
         std::filesystem::copy_file(file("Datodo.dbf"), folder + "/Memo.dbf");
     }
     ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
-    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(dead + "/Memo.dbf"));
     EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Memo.dbf"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".memoneu")) {
+            EXPECT_TRUE(entry.path() == dead || entry.path() == elsewhere) << name;
+        }
+    }
 }
 
 // The real file system, except that renaming onto the shared Memo.dbf fails as when another

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "framework/inifile.h"
+#include "framework/setasidenotice.h"
 #include "framework/stddatawindow.h"
 #include "main/backup/backuprestore.h"
 #include "main/shell/app.h"
@@ -341,6 +345,43 @@ TEST_F(MainWindowTest, HelpCommandsShowTheProgramsOwnHelpFilesAndReportAMissingO
     EXPECT_EQ(helpWindows().size(), 1u);
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].boxKind, gui::BoxKind::Warning);
+}
+
+// Something put at the manual's name after the start wrote it (a FIFO, a link): set aside and
+// named, and the program's own manual shown; nothing waits on the FIFO or reads through the link.
+TEST_F(MainWindowTest, SomethingElseAtTheManualsNameIsSetAsideAndTheManualShown) {
+    const fs::path manualPath = folder() / shell::kManualFile;
+    const testsupport::ScratchFolder outside("draussen");
+    std::ofstream(outside.file("fremd.html")) << "<html><body>Fremde Seite</body></html>";
+    WINSHELL& main = open(false);
+    fw::tellSetAsideEntries();
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        fs::remove(manualPath);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(manualPath.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink(outside.file("fremd.html"), manualPath);
+        }
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, manualPath.string());
+        ::alarm(60);
+        main.HILFEINDEX();
+        ::alarm(0);
+        fw::HelpWindow* shown = nullptr;
+        for (gui::Window* w : main.children())
+            if (auto* h = dynamic_cast<fw::HelpWindow*>(w); h != nullptr && !h->isDestroyed())
+                shown = h;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().rfind("Tarvik - Handbuch", 0), 0u) << shown->text();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(manualPath)));
+        shown->close();
+        processEvents();
+    }
+    fw::stopTellingSetAsideEntries();
+    std::ifstream in(outside.file("fremd.html"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "<html><body>Fremde Seite</body></html>");
 }
 
 TEST_F(MainWindowTest, PortalAndCommissionProgramGoThroughTheDesktop) {

@@ -241,9 +241,8 @@ TEST(ChangeSet, AChangeKilledAtAnyWriteIsAllThereOrNoneOfItForTheNextOneInEveryT
 
     // Nothing the change left is taken for something else's and set aside.
     std::vector<std::string> setAside;
-    os::listenToSetAside([&](const os::SetAsideNotice& n) {
-        setAside.push_back(n.path + ": " + n.why);
-    });
+    os::listenToSetAside(
+        [&](const os::SetAsideNotice& n) { setAside.push_back(n.path + ": " + n.why); });
     int killed = 0;
     int mixed = 0;  // kills that left the tables neither before nor after until the next one came
     bool committed = false;

@@ -2,7 +2,7 @@
 #include "platform/os/profile.h"
 
 #include "platform/os/oserror.h"
-#include "platform/os/replacementfile.h"
+#include "platform/folder/writefault.h"
 #include "tests/platform/os/scratchfolder.h"
 
 #include <gtest/gtest.h>
