@@ -53,13 +53,14 @@ constexpr std::pair<std::string_view, const char*> kValueControls[] = {
     {"VonDatum", "SLEVONDATUM"},     {"BisDatum", "SLEBISDATUM"},     {"ProvSumme", "SLEPROVSUMME"},
     {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"}};
 
-// The control that shows a field of ProvGB.dbf (the rest to allocate follows from the sum).
-std::string_view controlOfField(std::string_view field) {
+// The control that shows a field of ProvGB.dbf: a typed text by the form's ties, the lists,
+// dates and amounts by their own (the rest to allocate follows from the sum).
+std::string_view controlOfField(const gui::Window& window, std::string_view field) {
+    for (const gui::FieldTie& tie : window.fieldTies())
+        if (rt::upper(field) == rt::upper(tie.field)) return tie.control;
     constexpr std::pair<std::string_view, std::string_view> kFields[] = {
         {"Gesell", "CMBGESELL"},         {"Sparte", "CMBSPARTE"},
-        {"GesBelegNr", "SLEGESBELEGNR"}, {"KtoBezeich", "CMBKTOBEZEICH"},
-        {"KtoAusNr", "SLEKTOAUSNR"},     {"KtoAusSeit", "SLEKTOAUSSEIT"},
-        {"Bemerkung", "SLEBEMERKUNG"},   {"ProvSumme", "SLEPROVSUMME"},
+        {"KtoBezeich", "CMBKTOBEZEICH"}, {"ProvSumme", "SLEPROVSUMME"},
         {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"},
         {"ZuOrdF", "SLEPROVSUMME"}};
     for (const auto& [name, control] : kFields)
@@ -286,7 +287,8 @@ void DLGPROVGESELL::BELEGSPEICHERN() {
                      "Bitte versuchen Sie es in einem Augenblick noch einmal.");
     } else if (result.refused) {
         gui::infoBox(this, "Hinweis", result.refused->text);
-        if (gui::Control* edit = control(controlOfField(result.refused->field))) edit->setFocus();
+        if (gui::Control* edit = control(controlOfField(*this, result.refused->field)))
+            edit->setFocus();
     } else if (!result.failure.empty()) {
         gui::infoBox(this, "Hinweis", result.failure);
     }

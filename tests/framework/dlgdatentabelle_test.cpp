@@ -247,7 +247,7 @@ TEST_F(DlgDatenTabelleTest, TheEntryIsHeldToTheWidthOfTheTablePicked) {
         {
             gui::test::ModalScript script;
             script.expectBox(gui::BoxAnswer::Ok,
-                             "höchstens " + std::to_string(c.width) + " Zeichen möglich");
+                             "höchstens " + std::to_string(c.width) + " Zeichen auf");
             testsupport::typeInto(d, "SLEEINGABE", c.typed);
         }
         EXPECT_EQ(input(d).text(), c.kept);

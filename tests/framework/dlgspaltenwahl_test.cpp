@@ -305,7 +305,7 @@ TEST_F(DlgSpaltenWahlTest, TheNameIsHeldToTheWidthOfTheLayoutTable) {
     name.setText("");
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "höchstens 10 Zeichen möglich");
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 10 Zeichen auf");
         testsupport::typeInto(d, "SLENAME", "Meine Sicht 2");
     }
     EXPECT_EQ(rt::rtrim(name.text()), "Meine Sich");

@@ -96,7 +96,6 @@ TEST_F(WindowTest, OpensOnTheCallersInsurerOrTheFirstRealRowAndOnTheChosenPage) 
     EXPECT_EQ(window_->selectedTab(), "TABBROWSER");
 }
 
-// The shipped list's placeholder row (record 1, no name) is no blank line on top of the column
 // A colleague who opens the insurers while a reorganisation holds their tables is told so, not
 // that a file cannot be read; the window neither builds its list nor stays behind empty, and
 // opened again after the run it shows the insurers. The run is the real builder, the colleague's
@@ -149,8 +148,8 @@ TEST_F(WindowTest, AWindowOverUnreadAgencyRecordsSaysSoAndTakesNoTyping) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string before = bytes();
-    const rt::ErrorHandler previous = rt::setErrorHandler(
-        [](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok,
                      "Die Datei GesellA.dbf konnte nicht gelesen werden.\r\nDas Fenster zeigt "
@@ -169,6 +168,7 @@ TEST_F(WindowTest, AWindowOverUnreadAgencyRecordsSaysSoAndTakesNoTyping) {
     EXPECT_EQ(script.shown().size(), 1u) << "told once";
 }
 
+// The shipped list's placeholder row (record 1, no name) is no blank line on top of the column
 // view, with or without a category chosen, and after the own insurers were edited.
 TEST_F(WindowTest, TheColumnViewListsEveryInsurerAndNoPlaceholderRow) {
     DTAGESELL& w = openWindow();

@@ -487,7 +487,7 @@ TEST(TextBlockEditor, StoresWholeOrRefusesForTheTableItWasOpenedOver) {
         EXPECT_EQ(box.maxLength(), 20);
         {
             gui::test::ModalScript script;
-            script.expectBox(gui::BoxAnswer::Ok, "höchstens 20 Zeichen möglich");
+            script.expectBox(gui::BoxAnswer::Ok, "höchstens 20 Zeichen auf");
             testsupport::typeInto(editor, "MLE1", "Glasbruch bis 2.500 EUR");
         }
         EXPECT_EQ(box.text(), "Glasbruch bis 2.500 ");

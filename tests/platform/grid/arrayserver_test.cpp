@@ -269,23 +269,20 @@ TEST_F(ArrayServerTest, WritesNotifyAndWrongInputIsRefused) {
     EXPECT_EQ(errors.seen.size(), 4u);
 }
 
-
-// A text is put whole or not at all, measured as the table the rows go into measures it ("…" is
-// stored as three characters, trailing blanks are no part of it): a longer one is a fault of the
+// A text is put whole or not at all, measured as the table the rows go into measures it (an
+// umlaut is one character, trailing blanks are no part of it): a longer one is a fault of the
 // program, which the fault hook hears of (without one the handler, as a width error), and the
 // row keeps what it held, never the text's first characters.
 TEST_F(ArrayServerTest, ATextLongerThanItsColumnIsRefusedWholeAsAFaultOfTheProgram) {
     std::vector<std::string> faults;
-    dbf::dbSettings().programFault = [&faults](const std::string& what) {
-        faults.push_back(what);
-    };
+    dbf::dbSettings().programFault = [&faults](const std::string& what) { faults.push_back(what); };
     server.goTo(1);
     struct Case {
         const char* text;
         bool taken;
     } cases[] = {
-        {"Weberknech", true},     {"Weberknech   ", true}, {"Weberknecht", false},
-        {"Weberkn…", true},       {"Weberkne…", false},    {"Müller-Lüd", true},
+        {"Weberknech", true},         {"Weberknech   ", true}, {"Weberknecht", false},
+        {"Weberkn...", true},         {"Weberkne...", false},  {"Müller-Lüd", true},
         {"Weberknecht-Mayer", false},
     };
     for (const Case& c : cases) {
@@ -312,6 +309,7 @@ TEST_F(ArrayServerTest, ATextLongerThanItsColumnIsRefusedWholeAsAFaultOfTheProgr
     EXPECT_EQ(errors.seen[0].genCode, rt::kGenDataWidth);
     EXPECT_EQ(rt::rtrim(server.fieldGet("NName").asString()), "Weber");
 }
+
 TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {
     gridtest::OwnerWindow owner;
     auto& browser = static_cast<grid::Browser&>(
