@@ -404,7 +404,8 @@ void DLGSCHADEN1::showTotals() {
 
 bool DLGSCHADEN1::isBlank() const {
     for (const gui::FieldTie& tie : fieldTies())
-        if (std::string_view(tie.control) != "CMBERLEDIGT" && hasInput(control(tie.control)->text()))
+        if (std::string_view(tie.control) != "CMBERLEDIGT" &&
+            hasInput(control(tie.control)->text()))
             return false;
     for (const auto& [name, field] : kDates)
         if (!rt::ctod(control(name)->text()).isEmpty()) return false;

@@ -162,7 +162,8 @@ TARVIK_COMMAND_TABLE(DLGDOKRENAME, DLGDOKRENAME_VO, {"PSHOK", &DLGDOKRENAME::PSH
                      {"PSHABBRUCH", &DLGDOKRENAME::PSHABBRUCH})
 
 DLGDOKRENAME::DLGDOKRENAME(gui::Window* owner, dbf::DbServer& register_, std::uint32_t number)
-    : DLGDOKRENAME_VO(owner), rename_(*this, register_, 7, kDocument.oldEdit, kDocument.newEdit, number) {}
+    : DLGDOKRENAME_VO(owner),
+      rename_(*this, register_, 7, kDocument.oldEdit, kDocument.newEdit, number) {}
 
 void DLGDOKRENAME::PSHOK() {
     rename_.take();

@@ -61,9 +61,9 @@ bool DLGKFZNAMEN::PSHSPEICHERN() {
     if (!gui::acceptTiedTexts(*this, *motor_)) return false;
     // Only the names the clerk changed go in: a name another workstation saved otherwise since
     // the dialog read the row keeps theirs, and the clerk is told.
-    const RowAsRead::Saved saved = read_.save(*this, kNameBindings, *motor_, "Namensnennung",
-                                              "Die Liste der benannten Personen",
-                                              kDlgkfznamenLabels);
+    const RowAsRead::Saved saved =
+        read_.save(*this, kNameBindings, *motor_, "Namensnennung",
+                   "Die Liste der benannten Personen", kDlgkfznamenLabels);
     if (saved.lost) PSHEINLESEN();
     return saved.written;
 }
