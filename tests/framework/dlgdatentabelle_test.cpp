@@ -45,8 +45,9 @@ protected:
     // A lookup table with its index; the entries in record order.
     std::string makeLookup(const std::string& folderPath, const std::string& name, int width,
                            const std::string& key, const std::vector<std::string>& entries) {
-        const std::string path = folderPath + "/" + name + ".DBF";
+        std::string path = folderPath + "/" + name + ".DBF";
         std::vector<std::vector<std::string>> rows;
+        rows.reserve(entries.size());
         for (const std::string& e : entries) rows.push_back({e});
         gframe::makeTable(path, {{"TABINHALT", 'C', std::uint16_t(width), 0}}, rows);
         dbf::DbServer s;

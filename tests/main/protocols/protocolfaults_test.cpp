@@ -448,7 +448,7 @@ TEST_F(ProtocolFaultTest, SelectionButtonTooltipNamesTheButtonInEveryState) {
 // the clerk's typing to that field's width and stores what the box shows.
 TEST(TextBlockEditor, StoresWholeOrRefusesForTheTableItWasOpenedOver) {
     testsupport::ScratchFolder folder("textblock");
-    const auto blockTable = [&folder](const char* name, dbf::FieldSpec text) {
+    const auto blockTable = [&folder](const char* name, const dbf::FieldSpec& text) {
         const std::string path = folder / name;
         EXPECT_TRUE(dbf::DbServer::create(path, {{"VERSSPARTE", 'C', 21, 0}, text}));
         auto table = std::make_unique<dbf::DbServer>();
