@@ -316,6 +316,9 @@ DLGSPALTENWAHL::DLGSPALTENWAHL(gui::Window* owner, std::uint32_t recordNo, std::
     LISTBOXSELECT2();
 
     sleName_->setPicture("XXXXXXXXXXXXXXX");
+    // The layout table is the window's: a set's name narrower than the picture there stops the
+    // clerk's typing at its own width.
+    if (layout_->used()) gui::limitToField(*sleName_, *layout_, "SP_BEZ");
     sleName_->setText(layout_->used() ? layout_->fieldGet("SP_BEZ").asString() : std::string());
     shownName_ = sleName_->text();
 }

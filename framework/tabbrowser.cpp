@@ -104,7 +104,9 @@ TABBROWSER::TABBROWSER(gui::Window* owner, int id, dbf::DbServer* server)
     grid.ColorCondition().Add(
         grid::ColorCondition(kTabbrowserEvenRows, db, std::nullopt, gridBrush()));
     const std::string ownerClass = owner != nullptr ? owner->className() : std::string();
-    grid.Use(db, columnSet(ownerClass));
+    // A window whose table could not be opened (unreadable, held by a reorganisation) shows an
+    // empty column view: its columns are the fields of an open table.
+    if (db != nullptr && db->used()) grid.Use(db, columnSet(ownerClass));
     const auto* dbOwner = dynamic_cast<const DbOwner*>(owner);
     const schema::TableDecl* table = dbOwner != nullptr ? dbOwner->declaration() : nullptr;
     for (grid::Column* column : grid.ColumnList())

@@ -99,7 +99,10 @@ EvaluationSelection makeSelection(rt::Date from, rt::Date to, int lineIndex,
 std::string TRENDPROZ(double previous, double current) {
     const double a = rt::round(previous, 0);
     const double b = rt::round(current, 0);
+    // The column holds twelve characters: a trend of ten digits or more (a few euros compared
+    // with millions) is shown as beyond the nine it holds, never with its digits cut off.
     auto percent = [](const char* sign, double r) {
+        if (r > 999999999) return std::string(sign) + ">99999999%";
         return std::string(sign) + std::to_string(static_cast<long long>(r)) + "%";
     };
     if (a == b) return "=   0%";

@@ -102,7 +102,8 @@ public:
 };
 
 // The trend from the comparison amount to the current one: "=   0%", "+ 50%", "- 33%",
-// "+ 100%", "- 100%" (both amounts rounded to whole numbers first).
+// "+ 100%", "- 100%" (both amounts rounded to whole numbers first); a trend of more than nine
+// digits "+ >99999999%", as the result's column of twelve characters holds it.
 std::string TRENDPROZ(double previous, double current);
 
 // The empty result table: Gesell (C 15), then for each group KV, LV, Sa, IV, BS, OS, Se the

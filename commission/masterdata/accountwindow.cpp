@@ -426,18 +426,10 @@ void DLGSTAMMKONTO::PSHOK() {
     }
     // A text the account cannot hold (a character no table holds) is refused in words, the
     // clerk kept in its edit, before a number is drawn or anything is written.
-    static constexpr std::pair<const char*, const char*> kAccountTexts[] = {
-        {"SLEBEZEICHNUNG", "Bezeich"},
-        {"SLEINSTITUT", "Institut"},
-        {"SLEORT", "Ort"},
-        {"SLEBLZ", "KontoBLZ"},
-        {"SLEKONTONR", "KontoNr"}};
-    for (const auto& [edit, field] : kAccountTexts) {
-        gui::Control& box = *control(edit);
-        if (accounts_ != nullptr &&
-            !gui::acceptControlText(box, *accounts_, field, rt::trim(box.text())))
-            return;
-    }
+    if (accounts_ != nullptr &&
+        !gui::acceptTiedTexts(*this, *accounts_, {},
+                              [](const gui::Control& box) { return rt::trim(box.text()); }))
+        return;
     // Konto holds three digits: a thousandth account cannot be numbered.
     if (mode_ == Mode::NEU && accounts_ != nullptr &&
         nextAccountNumber(*accounts_) > kHighestAccount) {

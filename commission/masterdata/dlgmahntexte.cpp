@@ -7,6 +7,7 @@
 #include "framework/changedelsewhere.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/control.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
@@ -105,6 +106,11 @@ std::string trimmedEnd(const rt::Value& value) {
     return value.isString() ? rt::trim(value.asString()) : std::string();
 }
 
+// What a box of the dialog stores: its text without the blanks around it.
+std::string remindertextTyped(const gui::Control& box) {
+    return rt::trim(box.text());
+}
+
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGMAHNTEXTE_VO, gui::DialogWindow)
@@ -138,14 +144,8 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
     if (texts_ == nullptr) return false;
     const QuietTableErrors quiet;
     const bool editing = mode_ == Mode::BEARBEITEN && !texts_->eof();
-    gui::Control& name = *control("SLEBEZEICHNUNG");
-    gui::Control& text = *control("MLEMAHNTEXT");
-    const std::string typedName = rt::trim(name.text());
-    const std::string typedText = rt::trim(text.text());
     // A text the table cannot hold is said before anything is appended.
-    if (!gui::acceptControlText(name, *texts_, "Bezeich", typedName) ||
-        !gui::acceptControlText(text, *texts_, "Mahntext", typedText))
-        return false;
+    if (!gui::acceptTiedTexts(*this, *texts_, {}, remindertextTyped)) return false;
     const std::uint32_t record = editing ? texts_->recNo() : 0;
     if (!editing) {
         texts_->setOrder(1);
@@ -157,11 +157,11 @@ bool DLGMAHNTEXTE::MAHNTEXTSPEICHERN() {
         }
     }
     // A box left as shown is not written: what another workstation saved in it meanwhile stays.
-    const auto put = [&](gui::Control& box, const char* field, const std::string& typed) {
-        return (editing && typed == trimmedEnd(texts_->fieldGet(field))) ||
-               gui::putControlText(box, *texts_, field, typed);
+    const auto changed = [&](const gui::FieldTie& tie) {
+        return !editing ||
+               remindertextTyped(*control(tie.control)) != trimmedEnd(texts_->fieldGet(tie.field));
     };
-    bool ok = put(name, "Bezeich", typedName) && put(text, "Mahntext", typedText);
+    bool ok = gui::putTiedTexts(*this, *texts_, changed, remindertextTyped);
     if (ok) ANWENDERINFO(*texts_, editing ? "AEND" : "NEU");
     // Written now, so that the text is safe even when the caller forgets to commit.
     ok = ok && texts_->commit();
@@ -201,13 +201,7 @@ void DLGMAHNTEXTE::PSHOK() {
     }
     // A text wider than its field is refused before anything is written, and stays for
     // correcting.
-    if (texts_ != nullptr) {
-        gui::Control& name = *control("SLEBEZEICHNUNG");
-        gui::Control& text = *control("MLEMAHNTEXT");
-        if (!gui::acceptControlText(name, *texts_, "Bezeich", rt::trim(name.text())) ||
-            !gui::acceptControlText(text, *texts_, "Mahntext", rt::trim(text.text())))
-            return;
-    }
+    if (texts_ != nullptr && !gui::acceptTiedTexts(*this, *texts_, {}, remindertextTyped)) return;
     if (!TEXTSPEICHERN()) {
         // The dialog stays with what was typed, for another "&OK".
         gui::infoBox(this, "Hinweis",

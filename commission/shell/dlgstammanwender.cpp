@@ -38,22 +38,18 @@ constexpr std::pair<const char*, const char*> kFlagColumns[] = {
     {"FR", "Anzeigen"}, {"FW", "Ändern"}, {"FN", "Neu"}, {"FD", "Löschen"}, {"FP", "Drucken"},
 };
 
-// The personal data: the edit, the member it shows and the field of ProvUser.dbf that holds it
-// as typed (the password is stored in another form).
+// The personal data: the edit and the member it shows (the form ties the edits the user's row
+// holds as typed to their fields; the password is stored in another form).
 struct EditField {
     const char* control;
     std::string ANWENDERDATEN::*member;
-    const char* field;
 };
 
 constexpr EditField kEdits[] = {
-    {"SLEVNAME", &ANWENDERDATEN::vname, "VName"},
-    {"SLENNAME", &ANWENDERDATEN::nname, "NName"},
-    {"SLETELEFON", &ANWENDERDATEN::telefon, "Telefon"},
-    {"SLETELEFAX", &ANWENDERDATEN::telefax, "Telefax"},
-    {"SLEEMAIL", &ANWENDERDATEN::email, "EMail"},
-    {"SLEUSERNAME", &ANWENDERDATEN::username, "Username"},
-    {"SLEPASSWORT", &ANWENDERDATEN::passwort, nullptr},
+    {"SLEVNAME", &ANWENDERDATEN::vname},       {"SLENNAME", &ANWENDERDATEN::nname},
+    {"SLETELEFON", &ANWENDERDATEN::telefon},   {"SLETELEFAX", &ANWENDERDATEN::telefax},
+    {"SLEEMAIL", &ANWENDERDATEN::email},       {"SLEUSERNAME", &ANWENDERDATEN::username},
+    {"SLEPASSWORT", &ANWENDERDATEN::passwort},
 };
 
 // The heading of a flag column, by field name.
@@ -123,11 +119,9 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
         // The entry for no salutation is empty, not a blank: a blank shown would stand behind
         // what the clerk types into the box and count against its width, unseen.
         for (const char* item : {"", "Frau", "Herr"}) salutation->addItem(item);
-        // Typing stops at the field's width, as in the edits, instead of the field cutting it.
-        gui::limitToField(*salutation, *users_, "Anrede");
     }
-    for (const EditField& edit : kEdits)
-        if (edit.field != nullptr) gui::limitToField(*control(edit.control), *users_, edit.field);
+    // Typing stops at the fields' widths instead of the fields cutting it.
+    gui::tieToFields(*this, *users_);
     ANWENDEREINLESEN();
     if (mode_ == Mode::NEU) NEUERANWENDER();
     record_ = mode_ == Mode::NEU ? record_ : users_->recNo();
@@ -231,15 +225,10 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
 bool DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
     // A text the table cannot hold as typed (too long, a character it lacks) is refused in words
     // with the clerk in its field, before anything is written.
-    for (const EditField& edit : kEdits)
-        if (edit.field != nullptr &&
-            !gui::acceptControlText(*control(edit.control), *users_, edit.field,
-                                    rt::trim(control(edit.control)->text())))
-            return false;
-    if (auto* salutation = control<gui::ComboBox>("CMBANREDE");
-        salutation != nullptr &&
-        !gui::acceptControlText(*salutation, *users_, "Anrede", salutation->text()))
-        return false;
+    const auto stored = [](const gui::Control& box) {
+        return box.name() == "CMBANREDE" ? box.text() : rt::trim(box.text());
+    };
+    if (!gui::acceptTiedTexts(*this, *users_, {}, stored)) return false;
     ANWENDERDATEN data;
     for (const EditField& edit : kEdits) data.*edit.member = control(edit.control)->text();
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) data.anrede = salutation->text();

@@ -16,6 +16,7 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/dateorder.h"
 #include "platform/gui/derivedvalues.h"
+#include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/unreadablefield.h"
@@ -52,13 +53,14 @@ constexpr std::pair<std::string_view, const char*> kValueControls[] = {
     {"VonDatum", "SLEVONDATUM"},     {"BisDatum", "SLEBISDATUM"},     {"ProvSumme", "SLEPROVSUMME"},
     {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"}};
 
-// The control that shows a field of ProvGB.dbf (the rest to allocate follows from the sum).
-std::string_view controlOfField(std::string_view field) {
+// The control that shows a field of ProvGB.dbf: a typed text by the form's ties, the lists,
+// dates and amounts by their own (the rest to allocate follows from the sum).
+std::string_view controlOfField(const gui::Window& window, std::string_view field) {
+    for (const gui::FieldTie& tie : window.fieldTies())
+        if (rt::upper(field) == rt::upper(tie.field)) return tie.control;
     constexpr std::pair<std::string_view, std::string_view> kFields[] = {
         {"Gesell", "CMBGESELL"},         {"Sparte", "CMBSPARTE"},
-        {"GesBelegNr", "SLEGESBELEGNR"}, {"KtoBezeich", "CMBKTOBEZEICH"},
-        {"KtoAusNr", "SLEKTOAUSNR"},     {"KtoAusSeit", "SLEKTOAUSSEIT"},
-        {"Bemerkung", "SLEBEMERKUNG"},   {"ProvSumme", "SLEPROVSUMME"},
+        {"KtoBezeich", "CMBKTOBEZEICH"}, {"ProvSumme", "SLEPROVSUMME"},
         {"ProvStoRes", "SLEPROVSTORES"}, {"ProvBetrag", "SLEPROVBETRAG"},
         {"ZuOrdF", "SLEPROVSUMME"}};
     for (const auto& [name, control] : kFields)
@@ -119,14 +121,7 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
                     : mode_ == Mode::BEARBEITEN ? "Provisionsbeleg bearbeiten"
                                                 : "Zahlungseingang buchen");
     // The voucher's texts stop at their columns' widths while the clerk types and pastes.
-    for (const char* field : {"GesBelegNr", "KtoAusNr", "KtoAusSeit", "Bemerkung"}) {
-        const int position = vouchers.fieldPos(field);
-        const std::optional<dbf::FieldSpec> spec =
-            position != 0 ? vouchers.fieldInfo(position) : std::nullopt;
-        if (auto* edit = control<gui::SingleLineEdit>(controlOfField(field));
-            edit != nullptr && spec && spec->type == 'C')
-            edit->setMaxLength(spec->length);
-    }
+    gui::tieToFields(*this, vouchers);
     BELEGEINLESEN();
 }
 
@@ -292,7 +287,8 @@ void DLGPROVGESELL::BELEGSPEICHERN() {
                      "Bitte versuchen Sie es in einem Augenblick noch einmal.");
     } else if (result.refused) {
         gui::infoBox(this, "Hinweis", result.refused->text);
-        if (gui::Control* edit = control(controlOfField(result.refused->field))) edit->setFocus();
+        if (gui::Control* edit = control(controlOfField(*this, result.refused->field)))
+            edit->setFocus();
     } else if (!result.failure.empty()) {
         gui::infoBox(this, "Hinweis", result.failure);
     }

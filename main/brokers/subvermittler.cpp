@@ -309,7 +309,7 @@ void SUBVERMITTLER::EDITCHANGE(const gui::ControlEvent& event) {
                gui::storableText(*this, name)) {
         // A kind typed rather than chosen is the broker's kind as well, as the clerk sees it; a
         // character no table holds is told when the clerk leaves the box.
-        gui::putControlText(*control(name), *db, "VART");
+        gui::putTiedText(*this, *db, name);
     }
 }
 
@@ -322,7 +322,7 @@ bool SUBVERMITTLER::acceptKind() {
     gui::Control& kind = *control("CMBVERTRAGSART");
     dbf::DbServer* db = server();
     if (!kind.valueChanged() || db == nullptr || !db->used() || db->eof()) return true;
-    return gui::putControlText(kind, *db, "VART");
+    return gui::putTiedText(*this, *db, kind.name());
 }
 
 void SUBVERMITTLER::LISTBOXSELECT(const gui::ControlEvent& event) {
@@ -330,7 +330,7 @@ void SUBVERMITTLER::LISTBOXSELECT(const gui::ControlEvent& event) {
     if (filling_ || event.name() != "CMBVERTRAGSART") return;
     dbf::DbServer* db = server();
     if (db == nullptr || !db->used() || db->eof()) return;
-    gui::putControlText(*control("CMBVERTRAGSART"), *db, "VART");
+    gui::putTiedText(*this, *db, "CMBVERTRAGSART");
 }
 
 std::vector<customers::HoverLink> SUBVERMITTLER::hoverLinks() const {

@@ -377,7 +377,7 @@ void TABTODO::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
         if (!(oldTag.isDate() && oldTag.asDate() == typed))
             todos_.fieldPut("TAG", rt::Value(typed));
     } else if (!event.gotFocus && rt::trim(todoText) != rt::trim(todos_.fieldText("TODO")) &&
-               !gui::putControlText(*control("SLETODO"), todos_, "TODO")) {
+               !gui::putTiedText(*this, todos_, "SLETODO")) {
         // Refused in words when the clerk leaves the edit: the clerk stays in it with the text.
         return;
     }

@@ -459,10 +459,10 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
     } else if (!event.gotFocus) {
         // Stored as typed or refused in words when the clerk leaves the edit, the clerk kept in
         // it with the text.
-        const char* field = name == "SLEWV" ? "WV" : "WVGRUND";
-        gui::Control& edit = *control(name);
-        if (rt::trim(edit.text()) != rt::trim(resubmissions_.fieldText(field)) &&
-            !gui::putControlText(edit, resubmissions_, field))
+        const gui::FieldTie* tie = gui::tieOf(*this, name, resubmissions_);
+        if (tie != nullptr &&
+            rt::trim(control(name)->text()) != rt::trim(resubmissions_.fieldText(tie->field)) &&
+            !gui::putTiedText(*this, resubmissions_, name))
             return;
     }
     resubmissions_.commit();

@@ -183,8 +183,7 @@ void DLGORTE::PSHSPEICHERN() {
 
 bool DLGORTE::acceptShown() {
     if (shown_ == 0 || rows_->deletedAt(shown_)) return true;
-    gui::Control& edit = *control("SLEORTE");
-    return gui::acceptControlText(edit, places_, "ORT_S_FZKZ", edit.text());
+    return gui::acceptTiedText(*this, places_, "SLEORTE", control("SLEORTE")->text());
 }
 
 void DLGORTE::CELLSELECT(const grid::BrowserEvent&) {

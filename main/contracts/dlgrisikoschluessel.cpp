@@ -204,13 +204,13 @@ bool DLGRISIKOSCHLUESSEL::save() {
     const std::string number = rt::rtrim(control("SLERISIKONR")->text());
     const std::string description = rt::rtrim(control("SLERISIKOBEZ")->text());
     const auto accepted = [&] {
-        return gui::acceptControlText(*control("SLERISIKONR"), t, "RISIKONR", number) &&
-               gui::acceptControlText(*control("SLERISIKOBEZ"), t, "RISIKOBEZ", description);
+        return gui::acceptTiedText(*this, t, "SLERISIKONR", number) &&
+               gui::acceptTiedText(*this, t, "SLERISIKOBEZ", description);
     };
     const auto put = [&] {
         return t.fieldPut("VERSSPARTE", rt::Value(line_)) &&
-               t.fieldPut("RISIKONR", rt::Value(number)) &&
-               t.fieldPut("RISIKOBEZ", rt::Value(description));
+               gui::putTiedText(*this, t, "SLERISIKONR", number) &&
+               gui::putTiedText(*this, t, "SLERISIKOBEZ", description);
     };
     if (t.used()) {
         if (adding_) {

@@ -2,8 +2,9 @@
 #include "main/contracts/dlgschaden1.h"
 
 #include <array>
-#include <map>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "framework/changedelsewhere.h"
 #include "framework/editclasses.h"
@@ -13,7 +14,6 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/gui/singlelineedit.h"
 #include "platform/gui/unreadablefield.h"
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
@@ -39,8 +39,21 @@ constexpr gui::ControlRow claimLabel(int i, const char* n, const char* t, int xx
             .width = w,
             .height = 8};
 }
+// A picture of N characters of any kind.
+template <std::size_t N>
+struct AnyCharacters {
+    char text[N + 1]{};
+    constexpr AnyCharacters() {
+        for (std::size_t i = 0; i < N; ++i) text[i] = 'X';
+    }
+};
+constexpr AnyCharacters<150> kDlgschaden1X150;
+constexpr AnyCharacters<50> kDlgschaden1X50;
+constexpr AnyCharacters<20> kDlgschaden1X20;
+constexpr AnyCharacters<15> kDlgschaden1X15;
+
 constexpr gui::ControlRow claimEdit(int i, const char* n, int xx, int yy, int w, const char* cls,
-                                    std::uint32_t s) {
+                                    std::uint32_t s, const char* picture = nullptr) {
     return {.id = i,
             .kind = ControlKind::SingleLineEdit,
             .name = n,
@@ -49,6 +62,7 @@ constexpr gui::ControlRow claimEdit(int i, const char* n, int xx, int yy, int w,
             .width = w,
             .height = 12,
             .style = s,
+            .picture = picture,
             .className = cls};
 }
 constexpr gui::ControlRow claimCombo(int i, const char* n, int xx, int yy, int w, std::uint32_t s) {
@@ -68,22 +82,22 @@ constexpr gui::ControlRow kDlgschaden1Rows[] = {
     claimEdit(105, "SLEVERSNR", 264, 6, 150, kOverwrite, st::ReadOnly),
     claimCombo(107, "CMBSCHADZAHL", 60, 22, 100, 0),
     claimCombo(109, "CMBERLEDIGT", 232, 22, 80, st::Sorted),
-    claimEdit(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0),
+    claimEdit(111, "SLESCHADENNR", 60, 38, 190, kOverwrite, 0, kDlgschaden1X50.text),
     claimCombo(113, "CMBSCHADENART", 60, 54, 120, st::Sorted | st::Editable),
-    claimEdit(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0),
+    claimEdit(115, "SLEZUSTAENDIG", 232, 54, 80, kOverwrite, 0, kDlgschaden1X15.text),
     claimEdit(117, "SLESCHADENTAG", 61, 70, 54, kDlgschaden1Date, 0),
-    claimEdit(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0),
+    claimEdit(118, "SLESCHADENZEI", 118, 70, 28, kOverwrite, 0, "99:99"),
     claimCombo(120, "CMBVON", 60, 86, 120, st::Editable),
     claimEdit(122, "SLEGEMELDET", 232, 86, 54, kDlgschaden1Date, 0),
     claimCombo(124, "CMBPER", 312, 86, 102, st::Sorted | st::Editable),
-    claimEdit(126, "SLEVON2", 60, 102, 120, kOverwrite, 0),
+    claimEdit(126, "SLEVON2", 60, 102, 120, kOverwrite, 0, kDlgschaden1X15.text),
     claimEdit(128, "SLEGEMELDET2", 232, 102, 54, kDlgschaden1Date, 0),
-    claimEdit(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0),
+    claimEdit(130, "SLEINTERNENR", 312, 38, 102, kOverwrite, 0, kDlgschaden1X20.text),
     claimEdit(132, "SLEGESSCHADEN", 100, 120, 64, nullptr, st::ReadOnly),
-    claimEdit(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0),
-    claimEdit(136, "SLESCHADENORT", 76, 154, 338, kOverwrite, 0),
-    claimEdit(138, "SLEANSPRUCHST", 76, 170, 338, kOverwrite, 0),
-    claimEdit(140, "SLEVERURSACHE", 76, 186, 338, kOverwrite, 0),
+    claimEdit(134, "SLEUNTERLAGEN", 76, 138, 338, kOverwrite, 0, kDlgschaden1X150.text),
+    claimEdit(136, "SLESCHADENORT", 76, 154, 338, kOverwrite, 0, kDlgschaden1X150.text),
+    claimEdit(138, "SLEANSPRUCHST", 76, 170, 338, kOverwrite, 0, kDlgschaden1X150.text),
+    claimEdit(140, "SLEVERURSACHE", 76, 186, 338, kOverwrite, 0, kDlgschaden1X150.text),
     {.id = 141,
      .kind = ControlKind::PushButton,
      .name = "PSHSCHADENREGU",
@@ -177,45 +191,12 @@ constexpr std::array kMotorKinds{
     "Grundkasko", "Unfallkasko"};
 constexpr std::array kMeans{"Fax", "Telefon", "Brief", "E-Mail", "persönlich"};
 
-// Edits and the field each shows, with the picture it gets before.
-struct EditField {
-    const char* control;
-    const char* field;
-    const char* picture;
-};
-const std::string k150(150, 'X');
-const std::string k50(50, 'X');
-const std::string k20(20, 'X');
-const std::array kTexts{
-    EditField{"SLESCHADENNR", "SCHADENNR", k50.c_str()},
-    EditField{"SLEZUSTAENDIG", "ZUSTAENDIG", "XXXXXXXXXXXXXXX"},
-    EditField{"SLEINTERNENR", "INTERNENR", k20.c_str()},
-    EditField{"SLESCHADENZEI", "SCHADENZEI", "99:99"},
-    EditField{"SLEVON2", "VON2", "XXXXXXXXXXXXXXX"},
-    EditField{"SLEUNTERLAGEN", "UNTERLAGEN", k150.c_str()},
-    EditField{"SLESCHADENORT", "SCHADENORT", k150.c_str()},
-    EditField{"SLEANSPRUCHST", "ANSPRUCHST", k150.c_str()},
-    EditField{"SLEVERURSACHE", "VERURSACHE", k150.c_str()},
-};
+// The date edits with their fields (the page's texts and choices are its ties).
 constexpr std::array<std::pair<const char*, const char*>, 3> kDates{{
     {"SLESCHADENTAG", "SCHADENTAG"},
     {"SLEGEMELDET", "GEMELDET"},
     {"SLEGEMELDET2", "GEMELDET2"},
 }};
-constexpr std::array<std::pair<const char*, const char*>, 4> kChoices{{
-    {"CMBSCHADENART", "SCHADENART"},
-    {"CMBSCHADKFZ", "SCHADKFZ"},
-    {"CMBVON", "VON"},
-    {"CMBPER", "PER"},
-}};
-
-// The lists with the field each is saved in.
-const std::map<std::string_view, const char*> kDlgschaden1ChoiceFields{
-    {"CMBSCHADENART", "SCHADENART"},
-    {"CMBSCHADKFZ", "SCHADKFZ"},
-    {"CMBERLEDIGT", "ERLEDIGT"},
-    {"CMBVON", "VON"},
-    {"CMBPER", "PER"}};
 
 // The fields of the page's boxes by the labels the clerk sees beside them.
 constexpr std::array<std::pair<const char*, const char*>, 17> kDlgschaden1Labels{{
@@ -376,36 +357,23 @@ void DLGSCHADEN1::PSHEINLESEN() {
     control("SLEVERSNR")
         ->setText(onRow ? rt::rtrim(claims_.fieldText("VERSNR")) : rt::rtrim(key_.policy));
     showListEntry();
-    const std::string state = rt::rtrim(claims_.fieldText("ERLEDIGT"));
-    control("CMBERLEDIGT")->setText(rt::trim(state).empty() ? "unerledigt" : rt::trim(state));
-    for (const EditField& e : kTexts) {
-        auto* edit = control<gui::SingleLineEdit>(e.control);
-        edit->setPicture(e.picture);
-        edit->setText(rt::rtrim(claims_.fieldText(e.field)));
+    for (const gui::FieldTie& tie : gui::tiesTo(*this, claims_)) {
+        gui::Control& box = *control(tie.control);
+        const std::string value = rt::rtrim(claims_.fieldText(tie.field));
+        box.setText(dynamic_cast<gui::ComboBox*>(&box) != nullptr ? rt::trim(value) : value);
     }
+    // A state never stored shows as open; a claim that is no motor claim shows a blank kind.
+    if (rt::trim(control("CMBERLEDIGT")->text()).empty())
+        control("CMBERLEDIGT")->setText("unerledigt");
+    if (control("CMBSCHADKFZ")->text().empty()) control("CMBSCHADKFZ")->setText(" ");
     for (const auto& [name, field] : kDates) control(name)->setText(dateOf(claims_, field));
-    for (const auto& [name, field] : kChoices) {
-        const std::string value = rt::trim(claims_.fieldText(field));
-        control(name)->setText(value.empty() && std::string(name) == "CMBSCHADKFZ" ? " " : value);
-    }
     showTotals();
     noteShown();
 }
 
 void DLGSCHADEN1::noteShown() {
-    shown_.clear();
-    for (const Box& box : boxes()) shown_.note(*box.control);
-}
-
-std::vector<DLGSCHADEN1::Box> DLGSCHADEN1::boxes() const {
-    std::vector<Box> all;
-    for (const char* list : {"CMBSCHADENART", "CMBSCHADKFZ", "CMBERLEDIGT"})
-        all.push_back({control(list), kDlgschaden1ChoiceFields.at(list), false});
-    for (const EditField& e : kTexts) all.push_back({control(e.control), e.field, false});
-    for (const auto& [name, field] : kDates) all.push_back({control(name), field, true});
-    for (const char* list : {"CMBVON", "CMBPER"})
-        all.push_back({control(list), kDlgschaden1ChoiceFields.at(list), false});
-    return all;
+    shown_.noteTied(*this, claims_);
+    for (const auto& [name, field] : kDates) shown_.note(*control(name));
 }
 
 std::string DLGSCHADEN1::boxLabel(std::string_view field) {
@@ -435,12 +403,12 @@ void DLGSCHADEN1::showTotals() {
 }
 
 bool DLGSCHADEN1::isBlank() const {
-    for (const EditField& e : kTexts)
-        if (hasInput(control(e.control)->text())) return false;
+    for (const gui::FieldTie& tie : fieldTies())
+        if (std::string_view(tie.control) != "CMBERLEDIGT" &&
+            hasInput(control(tie.control)->text()))
+            return false;
     for (const auto& [name, field] : kDates)
         if (!rt::ctod(control(name)->text()).isEmpty()) return false;
-    for (const auto& [name, field] : kChoices)
-        if (!rt::trim(control(name)->text()).empty()) return false;
     const std::string state = rt::trim(control("CMBERLEDIGT")->text());
     return state.empty() || state == "unerledigt";
 }
@@ -485,11 +453,7 @@ void DLGSCHADEN1::PSHSPEICHERN() {
 }
 
 gui::Control* DLGSCHADEN1::refusedEntry(bool all) {
-    for (const Box& box : boxes())
-        if (!box.date && (all || shown_.changed(*box.control)) &&
-            !gui::acceptControlText(*box.control, claims_, box.field, box.control->text()))
-            return box.control;
-    return nullptr;
+    return gui::refusedTiedText(*this, claims_, shown_.toStore(*this, all));
 }
 
 bool DLGSCHADEN1::putEntries(bool all) {
@@ -497,14 +461,16 @@ bool DLGSCHADEN1::putEntries(bool all) {
     if (!claims_.fieldPut("SCHADZAHL", rt::Value(static_cast<double>(number_)))) return false;
     // A state never stored shows as open and is stored so, as the counts of open claims read it.
     const bool stateUnset = rt::trim(claims_.fieldText("ERLEDIGT")).empty();
-    for (const Box& box : boxes()) {
-        const bool put = all || shown_.changed(*box.control) ||
-                         (stateUnset && std::string_view(box.field) == "ERLEDIGT");
-        if (!put) continue;
-        const bool ok = box.date
-                            ? claims_.fieldPut(box.field, rt::Value(rt::ctod(box.control->text())))
-                            : gui::putControlText(*box.control, claims_, box.field);
-        if (!ok) return false;
+    const gui::TieFilter changed = shown_.toStore(*this, all);
+    const auto store = [&](const gui::FieldTie& tie) {
+        return changed(tie) || (stateUnset && std::string_view(tie.field) == "ERLEDIGT");
+    };
+    if (!gui::putTiedTexts(*this, claims_, store)) return false;
+    for (const auto& [name, field] : kDates) {
+        const gui::Control& box = *control(name);
+        if ((all || shown_.changed(box)) &&
+            !claims_.fieldPut(field, rt::Value(rt::ctod(box.text()))))
+            return false;
     }
     return true;
 }

@@ -76,13 +76,6 @@ private:
     // The list shows the claim shown.
     void showListEntry();
     void showTotals();
-    // The entry boxes with the field each is saved in, in the order of saving.
-    struct Box {
-        gui::Control* control;
-        const char* field;
-        bool date;
-    };
-    std::vector<Box> boxes() const;
 
     DLGTABSCHADEN& dialog_;
     dbf::DbServer& claims_;

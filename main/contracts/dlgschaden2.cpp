@@ -71,10 +71,6 @@ constexpr gui::FormSpec kDlgschaden2Form{.name = "dlgSchaden2_vo",
                                          .controls = kDlgschaden2Rows,
                                          .fields = kDlgschaden2Ties};
 
-// The memo edits with their fields.
-constexpr std::pair<const char*, const char*> kDlgschaden2Texts[] = {{"MLEHERGANG", "HERGANG"},
-                                                                     {"MLENOTIZEN", "NOTIZEN"}};
-
 }  // namespace
 
 TARVIK_COMMAND_TABLE(DLGSCHADEN2_VO, gui::Window)
@@ -99,15 +95,14 @@ DLGSCHADEN2::DLGSCHADEN2(gui::Window* owner, dbf::DbServer& claims)
 
 void DLGSCHADEN2::PSHEINLESEN() {
     const QuietEvents quiet(*this);
-    control("MLEHERGANG")->setText(claims_.fieldText("HERGANG"));
-    control("MLENOTIZEN")->setText(claims_.fieldText("NOTIZEN"));
+    for (const gui::FieldTie& tie : gui::tiesTo(*this, claims_))
+        control(tie.control)->setText(claims_.fieldText(tie.field));
     control("MLEHERGANG")->setFocus();
     noteShown();
 }
 
 void DLGSCHADEN2::noteShown() {
-    shown_.clear();
-    for (const auto& [edit, field] : kDlgschaden2Texts) shown_.note(*control(edit));
+    shown_.noteTied(*this, claims_);
 }
 
 void DLGSCHADEN2::PSHSPEICHERN() {
@@ -115,21 +110,11 @@ void DLGSCHADEN2::PSHSPEICHERN() {
 }
 
 gui::Control* DLGSCHADEN2::refusedEntry(bool all) {
-    for (const auto& [edit, field] : kDlgschaden2Texts) {
-        gui::Control& box = *control(edit);
-        if ((all || shown_.changed(box)) &&
-            !gui::acceptControlText(box, claims_, field, box.text()))
-            return &box;
-    }
-    return nullptr;
+    return gui::refusedTiedText(*this, claims_, shown_.toStore(*this, all));
 }
 
 bool DLGSCHADEN2::putEntries(bool all) {
-    for (const auto& [edit, field] : kDlgschaden2Texts) {
-        gui::Control& box = *control(edit);
-        if ((all || shown_.changed(box)) && !gui::putControlText(box, claims_, field)) return false;
-    }
-    return true;
+    return gui::putTiedTexts(*this, claims_, shown_.toStore(*this, all));
 }
 
 std::string DLGSCHADEN2::boxLabel(std::string_view field) {

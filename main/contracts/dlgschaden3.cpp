@@ -2,12 +2,12 @@
 #include "main/contracts/dlgschaden3.h"
 
 #include <array>
+#include <utility>
 
 #include "framework/editclasses.h"
 #include "main/shell/fundiv.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
-#include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 
 namespace contracts {
@@ -18,7 +18,12 @@ using gui::ControlKind;
 constexpr gui::FontSpec kDlgschaden3Bold{"MS Sans Serif", 8, true};
 constexpr const char* kEdit = "SLESELECTION0";
 
-constexpr gui::ControlRow expertEdit(int i, const char* n, int xx, int yy, int w) {
+// The pictures of the edits: a name or an address line, a number.
+constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+constexpr const char* kDlgschaden3Number = "XXXXXXXXXXXXXXX";
+
+constexpr gui::ControlRow expertEdit(int i, const char* n, int xx, int yy, int w,
+                                     const char* picture) {
     return {.id = i,
             .kind = ControlKind::SingleLineEdit,
             .name = n,
@@ -26,6 +31,7 @@ constexpr gui::ControlRow expertEdit(int i, const char* n, int xx, int yy, int w
             .y = yy,
             .width = w,
             .height = 12,
+            .picture = picture,
             .className = kEdit};
 }
 constexpr gui::ControlRow expertLabel(int i, const char* n, const char* t, int yy) {
@@ -64,28 +70,28 @@ constexpr int kLeft = 42;    // the loss adjuster's column
 constexpr int kRight = 228;  // the police column
 
 constexpr gui::ControlRow kDlgschaden3Rows[] = {
-    expertEdit(101, "SLESANREDE", kLeft + 4, 12, 90),
-    expertEdit(103, "SLESZEILE1", kLeft + 4, 26, 174),
-    expertEdit(105, "SLESZEILE2", kLeft + 4, 40, 174),
-    expertEdit(107, "SLESSTRASSE", kLeft + 4, 54, 174),
-    expertEdit(109, "SLESLAND", kLeft + 4, 68, 22),
-    expertEdit(110, "SLESPLZ", kLeft + 28, 68, 30),
-    expertEdit(111, "SLESORT", kLeft + 60, 68, 118),
-    expertEdit(113, "SLESTEL1", kLeft + 28, 114, 150),
-    expertEdit(115, "SLESTEL2", kLeft + 28, 136, 150),
-    expertEdit(117, "SLESFAX", kLeft + 28, 157, 150),
-    expertEdit(118, "SLESAKTZEICH", kLeft + 4, 176, 174),
-    expertEdit(119, "SLEPANREDE", kRight + 4, 12, 90),
-    expertEdit(120, "SLEPZEILE1", kRight + 4, 26, 174),
-    expertEdit(121, "SLEPZEILE2", kRight + 4, 40, 174),
-    expertEdit(122, "SLEPSTRASSE", kRight + 4, 54, 174),
-    expertEdit(123, "SLEPLAND", kRight + 4, 68, 22),
-    expertEdit(124, "SLEPPLZ", kRight + 28, 68, 30),
-    expertEdit(125, "SLEPORT", kRight + 60, 68, 118),
-    expertEdit(126, "SLEPTEL1", kRight + 28, 114, 150),
-    expertEdit(127, "SLEPTEL2", kRight + 28, 136, 150),
-    expertEdit(128, "SLEPFAX", kRight + 28, 157, 150),
-    expertEdit(129, "SLEPAKTZEICH", kRight + 4, 176, 174),
+    expertEdit(101, "SLESANREDE", kLeft + 4, 12, 90, kDlgschaden3Number),
+    expertEdit(103, "SLESZEILE1", kLeft + 4, 26, 174, kName),
+    expertEdit(105, "SLESZEILE2", kLeft + 4, 40, 174, kName),
+    expertEdit(107, "SLESSTRASSE", kLeft + 4, 54, 174, kName),
+    expertEdit(109, "SLESLAND", kLeft + 4, 68, 22, "!!!"),
+    expertEdit(110, "SLESPLZ", kLeft + 28, 68, 30, "99999"),
+    expertEdit(111, "SLESORT", kLeft + 60, 68, 118, kName),
+    expertEdit(113, "SLESTEL1", kLeft + 28, 114, 150, kDlgschaden3Number),
+    expertEdit(115, "SLESTEL2", kLeft + 28, 136, 150, kDlgschaden3Number),
+    expertEdit(117, "SLESFAX", kLeft + 28, 157, 150, kDlgschaden3Number),
+    expertEdit(118, "SLESAKTZEICH", kLeft + 4, 176, 174, kName),
+    expertEdit(119, "SLEPANREDE", kRight + 4, 12, 90, kDlgschaden3Number),
+    expertEdit(120, "SLEPZEILE1", kRight + 4, 26, 174, kName),
+    expertEdit(121, "SLEPZEILE2", kRight + 4, 40, 174, kName),
+    expertEdit(122, "SLEPSTRASSE", kRight + 4, 54, 174, kName),
+    expertEdit(123, "SLEPLAND", kRight + 4, 68, 22, "!!!"),
+    expertEdit(124, "SLEPPLZ", kRight + 28, 68, 30, "99999"),
+    expertEdit(125, "SLEPORT", kRight + 60, 68, 118, kName),
+    expertEdit(126, "SLEPTEL1", kRight + 28, 114, 150, kDlgschaden3Number),
+    expertEdit(127, "SLEPTEL2", kRight + 28, 136, 150, kDlgschaden3Number),
+    expertEdit(128, "SLEPFAX", kRight + 28, 157, 150, kDlgschaden3Number),
+    expertEdit(129, "SLEPAKTZEICH", kRight + 4, 176, 174, kName),
     expertIcon(131, "STEL1A", "VerwTel1a", kLeft, 110, 22),
     expertGroup(132, "GROUPBOX1", "Anschrift Sachverständiger", kLeft, 0, 86),
     expertGroup(133, "GROUPBOX2", "Anschrift Polizei", kRight, 0, 86),
@@ -137,30 +143,20 @@ constexpr gui::FormSpec kDlgschaden3Form{.name = "dlgSchaden3_vo",
                                          .controls = kDlgschaden3Rows,
                                          .fields = kDlgschaden3Ties};
 
-constexpr const char* kName = "!XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
-constexpr const char* kDlgschaden3Number = "XXXXXXXXXXXXXXX";
-
-struct ExpertField {
-    const char* field;
-    const char* picture;
-};
-// The fields of one column in the order of the table, without their prefix letter.
-constexpr std::array<ExpertField, 11> kColumn{{{"ANREDE", kDlgschaden3Number},
-                                               {"ZEILE1", kName},
-                                               {"ZEILE2", kName},
-                                               {"STRASSE", kName},
-                                               {"LAND", "!!!"},
-                                               {"PLZ", "99999"},
-                                               {"ORT", kName},
-                                               {"TEL1", kDlgschaden3Number},
-                                               {"TEL2", kDlgschaden3Number},
-                                               {"FAX", kDlgschaden3Number},
-                                               {"AKTZEICH", kName}}};
-
-// The labels of those fields as the page shows them.
-constexpr std::array<const char*, 11> kColumnLabels{
-    "Anrede", "Zeile1",    "Zeile2",    "Straße", "Land",        "PLZ",
-    "Ort",    "Telefon 1", "Telefon 2", "Fax",    "Aktenzeichen"};
+// The boxes by the fields of one column, without their prefix letter, in the words of the page.
+constexpr std::array<std::pair<const char*, const char*>, 11> kDlgschaden3Labels{{
+    {"ANREDE", "Anrede"},
+    {"ZEILE1", "Zeile1"},
+    {"ZEILE2", "Zeile2"},
+    {"STRASSE", "Straße"},
+    {"LAND", "Land"},
+    {"PLZ", "PLZ"},
+    {"ORT", "Ort"},
+    {"TEL1", "Telefon 1"},
+    {"TEL2", "Telefon 2"},
+    {"FAX", "Fax"},
+    {"AKTZEICH", "Aktenzeichen"},
+}};
 
 // The six numbers with their edit and grey and red pictures.
 struct NumberIcons {
@@ -174,15 +170,6 @@ constexpr std::array<NumberIcons, 6> kIcons{{{"SLESTEL1", "STEL1A", "STEL1B"},
                                              {"SLEPTEL1", "PTEL1A", "PTEL1B"},
                                              {"SLEPTEL2", "PTEL2A", "PTEL2B"},
                                              {"SLEPFAX", "PFAX1A", "PFAX1B"}}};
-
-template <class Each>
-void forEachField(Each each) {
-    for (const char prefix : {'S', 'P'})
-        for (const ExpertField& f : kColumn) {
-            const std::string field = std::string(1, prefix) + f.field;
-            each(field, "SLE" + field, f.picture);
-        }
-}
 
 }  // namespace
 
@@ -217,21 +204,16 @@ DLGSCHADEN3::DLGSCHADEN3(gui::Window* owner, dbf::DbServer& claims)
 
 void DLGSCHADEN3::PSHEINLESEN() {
     const QuietEvents quiet(*this);
-    forEachField([this](const std::string& field, const std::string& edit, const char* picture) {
-        auto* control = this->control<gui::SingleLineEdit>(edit);
-        control->setPicture(picture);
-        const rt::Value v = claims_.fieldGet(field);
-        control->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
-    });
+    for (const gui::FieldTie& tie : gui::tiesTo(*this, claims_)) {
+        const rt::Value v = claims_.fieldGet(tie.field);
+        control(tie.control)->setText(v.isString() ? rt::rtrim(v.asString()) : std::string());
+    }
     REFRESHBITMAPS();
     noteShown();
 }
 
 void DLGSCHADEN3::noteShown() {
-    shown_.clear();
-    forEachField([this](const std::string&, const std::string& edit, const char*) {
-        shown_.note(*control(edit));
-    });
+    shown_.noteTied(*this, claims_);
 }
 
 void DLGSCHADEN3::PSHSPEICHERN() {
@@ -239,32 +221,19 @@ void DLGSCHADEN3::PSHSPEICHERN() {
 }
 
 gui::Control* DLGSCHADEN3::refusedEntry(bool all) {
-    gui::Control* refused = nullptr;
-    forEachField([&](const std::string& field, const std::string& edit, const char*) {
-        gui::Control& box = *control(edit);
-        if (refused == nullptr && (all || shown_.changed(box)) &&
-            !gui::acceptControlText(box, claims_, field, box.text()))
-            refused = &box;
-    });
-    return refused;
+    return gui::refusedTiedText(*this, claims_, shown_.toStore(*this, all));
 }
 
 bool DLGSCHADEN3::putEntries(bool all) {
-    bool put = true;
-    forEachField([&](const std::string& field, const std::string& edit, const char*) {
-        gui::Control& box = *control(edit);
-        if (put && (all || shown_.changed(box))) put = gui::putControlText(box, claims_, field);
-    });
-    return put;
+    return gui::putTiedTexts(*this, claims_, shown_.toStore(*this, all));
 }
 
 std::string DLGSCHADEN3::boxLabel(std::string_view field) {
     const std::string name = rt::upper(field);
     if (name.size() < 2 || (name[0] != 'S' && name[0] != 'P')) return {};
-    for (std::size_t i = 0; i < kColumn.size(); ++i)
-        if (name.substr(1) == kColumn[i].field)
-            return std::string(name[0] == 'S' ? "Sachverständiger " : "Polizei ") +
-                   kColumnLabels[i];
+    for (const auto& [column, label] : kDlgschaden3Labels)
+        if (name.substr(1) == column)
+            return std::string(name[0] == 'S' ? "Sachverständiger " : "Polizei ") + label;
     return {};
 }
 
@@ -309,11 +278,9 @@ void DLGSCHADEN3::PSHPTEL2() {
 }
 
 bool DLGSCHADEN3::isBlank() const {
-    bool blank = true;
-    forEachField([&](const std::string&, const std::string& edit, const char*) {
-        if (!rt::trim(control(edit)->text()).empty()) blank = false;
-    });
-    return blank;
+    for (const gui::FieldTie& tie : fieldTies())
+        if (!rt::trim(control(tie.control)->text()).empty()) return false;
+    return true;
 }
 
 }  // namespace contracts

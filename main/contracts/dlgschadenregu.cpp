@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "framework/aatarvik.h"
@@ -141,29 +142,6 @@ constexpr gui::ControlRow kDlgschadenreguRows[] = {
     reguText(162, "TXTSUMMEN", "Schaden - Zahlungen - Selbstbehalt", 10, 206, 160),
 };
 
-// What the settlement stores into the claim as the clerk typed or chose it.
-constexpr gui::FieldTie kDlgschadenreguTies[] = {
-    {"CMBZAHLTEXT1", "Schaden.dbf", "ZAHLTEXT1"}, {"CMBZAHLTEXT2", "Schaden.dbf", "ZAHLTEXT2"},
-    {"CMBZAHLTEXT3", "Schaden.dbf", "ZAHLTEXT3"}, {"CMBZAHLTEXT4", "Schaden.dbf", "ZAHLTEXT4"},
-    {"CMBZAHLAN1", "Schaden.dbf", "ZAHLAN1"},     {"CMBZAHLAN2", "Schaden.dbf", "ZAHLAN2"},
-    {"CMBZAHLAN3", "Schaden.dbf", "ZAHLAN3"},     {"CMBZAHLAN4", "Schaden.dbf", "ZAHLAN4"},
-};
-
-constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",
-                                            .caption = "Regulierung",
-                                            .width = 360,
-                                            .height = 276,
-                                            .font = {"MS Sans Serif", 8},
-                                            .controls = kDlgschadenreguRows,
-                                            .fields = kDlgschadenreguTies};
-
-constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
-                             "SLESCHADEN4"};
-constexpr std::array kPayments{"SLEREGUBETRAG", "SLEREGUBETR2", "SLEREGUBETR3", "SLEREGUBETR4"};
-constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung",
-                                          "Schlußzahlung"};
-constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
-
 // Controls and fields in the order they are saved, with the label the clerk sees.
 struct Bound {
     const char* control;
@@ -202,6 +180,36 @@ constexpr Bound kBound[] = {
     {"SLESBVERRBETR", "SBVERRBETR", 'N', "Selbstbehalt"},
     {"SLEMWST_ANTEI", "MWST_ANTEI", 'N', "% MwSt abzugsfähig"},
 };
+
+// The texts among them, which the settlement stores as the clerk typed or chose them: the form's
+// ties to their fields.
+constexpr std::size_t kDlgschadenreguTextCount = [] {
+    std::size_t n = 0;
+    for (const Bound& b : kBound) n += b.type == 'C';
+    return n;
+}();
+constexpr auto kDlgschadenreguTies = [] {
+    std::array<gui::FieldTie, kDlgschadenreguTextCount> ties{};
+    std::size_t i = 0;
+    for (const Bound& b : kBound)
+        if (b.type == 'C') ties[i++] = {b.control, "Schaden.dbf", b.field};
+    return ties;
+}();
+
+constexpr gui::FormSpec kDlgschadenreguForm{.name = "dlgSchadenRegu_vo",
+                                            .caption = "Regulierung",
+                                            .width = 360,
+                                            .height = 276,
+                                            .font = {"MS Sans Serif", 8},
+                                            .controls = kDlgschadenreguRows,
+                                            .fields = kDlgschadenreguTies};
+
+constexpr std::array kClaims{"SLESCHADEN", "SLESCHADEN1", "SLESCHADEN2", "SLESCHADEN3",
+                             "SLESCHADEN4"};
+constexpr std::array kPayments{"SLEREGUBETRAG", "SLEREGUBETR2", "SLEREGUBETR3", "SLEREGUBETR4"};
+constexpr std::array kDlgschadenreguKinds{"Gesamtregulierung", "Teilzahlung", "Kulanzzahlung",
+                                          "Schlußzahlung"};
+constexpr std::array kPayees{"Geschädigten", "Rechtsanwalt", "Andere"};
 
 constexpr std::array kClaimFields{"SCHADEN", "SCHADEN1", "SCHADEN2", "SCHADEN3", "SCHADEN4"};
 constexpr std::array kPaymentFields{"REGUBETRAG", "REGUBETR2", "REGUBETR3", "REGUBETR4"};
@@ -417,12 +425,7 @@ void DLGSCHADENREGU::PSHOK() {
     // A date that does not exist is said so and stays in its field, never stored as no date;
     // a text the row cannot take likewise, and nothing is written before both are corrected.
     if (!gui::acceptDates(*this)) return;
-    for (const Bound& b : kBound) {
-        gui::Control& box = *control(b.control);
-        if (b.type == 'C' && shown_.changed(box) &&
-            !gui::acceptControlText(box, claims_, b.field, box.text()))
-            return;
-    }
+    if (!gui::acceptTiedTexts(*this, claims_, shown_.toStore(*this, false))) return;
     // A total that cannot be worked out stays as stored: an amount of it changed beside it would
     // leave the row with a total of other amounts.
     std::vector<const gui::Control*> claims;

@@ -811,9 +811,9 @@ void DLGVBEITRAG::PSHSPEICHERN() {
     }
     putNumber("NACHLASSSU", "SLENACHLASSSU");
     putNumber("ZUPRO1", "SLEZUPRO1");
-    gui::putControlText(*control("SLEZUTEXT1"), c, "ZUTEXT1");
+    gui::putTiedText(*this, c, "SLEZUTEXT1");
     putNumber("ZUSCHLAG1", "SLEZUSCHLAG1");
-    gui::putControlText(*control("SLEZUTEXT2"), c, "ZUTEXT2");
+    gui::putTiedText(*this, c, "SLEZUTEXT2");
     putNumber("ZUSCHLAG2", "SLEZUSCHLAG2");
     putNumber("ZUSCHLAGSU", "SLEZUSCHLAGSU");
     putNumber("GEBUEHR", "SLEGEBUEHR");

@@ -571,7 +571,7 @@ void DLGVERTRAEGE1::LISTBOXSELECT(const gui::ControlEvent& event) {
             dialog_.PSHDECKUNGSAUFTRAGSHOW();
         else
             dialog_.PSHDECKUNGSAUFTRAGHIDE();
-        if (!readOnly_) gui::putControlText(*event.control, *contracts_, "VERTRAG");
+        if (!readOnly_) gui::putTiedText(*this, *contracts_, name);
         PSHEINLESENGDV();
     } else if (name == "CMBVERMITTLER") {
         if (brokerChangeRefused()) restoreBroker();

@@ -536,7 +536,7 @@ bool DLGDATEIINFO::fileTemplate() {
     const std::string kind = rt::trim(boxText("CMBVORLAGETYP"));
     templates.fieldPut("VORTYP", rt::Value(kind.empty() ? kind : kind.substr(0, 1)));
     templates.fieldPut("TXTVLDATEI", rt::Value(fileName_));
-    templates.fieldPut("TXTVLTITEL", rt::Value(title));
+    gui::putTiedText(*this, templates, "SLEDOKTITEL", title);
     templates.fieldPut("DATUM", rt::Value(created_));
     templates.fieldPut("ABLAGE", rt::Value(*stored));
     if (!templates.commit()) {
@@ -609,11 +609,11 @@ bool DLGDATEIINFO::fileDocument() {
     documents.fieldPut("VERMITTLER",
                        rt::Value(dbf::shortenedToField(documents, "VERMITTLER", vermittler)));
     // Taken above: stored whole.
-    gui::putControlText(*control("CMBVERSSPARTE"), documents, "VERSSPARTE");
-    gui::putControlText(*control("CMBVERSANDART"), documents, "VERSANDART");
+    gui::putTiedText(*this, documents, "CMBVERSSPARTE");
+    gui::putTiedText(*this, documents, "CMBVERSANDART");
     documents.fieldPut("DATUM", rt::Value(created_));
     documents.fieldPut("DOKNAME", rt::Value(fileName_));
-    documents.fieldPut("DOKTITEL", rt::Value(title));
+    gui::putTiedText(*this, documents, "SLEDOKTITEL", title);
     documents.fieldPut("ABLAGE", rt::Value(*stored));
     if (resubmit) documents.fieldPut("WVDATUM", rt::Value(resubmitOn));
     if (!documents.commit()) {
@@ -635,7 +635,7 @@ bool DLGDATEIINFO::fileDocument() {
         // shown by its first characters and "...", so that the clerk sees it goes on.
         resubmissions.fieldPut("WV",
                                rt::Value(dbf::shortenedToField(resubmissions, "WV", fileName_)));
-        resubmissions.fieldPut("WVGRUND", rt::Value(reason));
+        gui::putTiedText(*this, resubmissions, "SLEWVGRUND", reason);
         resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
         resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
         resubmissions.fieldPut("DDOKNR", rt::Value(*number));

@@ -113,22 +113,23 @@ void buildRenameForm(gui::DialogWindow& dialog, const gui::FormSpec& form) {
 }  // namespace
 
 TitleRename::TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int numberOrder,
-                         const char* titleField, const char* oldEdit, std::uint32_t number)
-    : dialog_(dialog), table_(table), titleField_(titleField) {
+                         const char* oldEdit, const char* newEdit, std::uint32_t number)
+    : dialog_(dialog), table_(table), newEdit_(newEdit) {
     gui::tieToFields(dialog_, table_);
+    if (const gui::FieldTie* tie = gui::tieOf(dialog_, newEdit_, table_)) titleField_ = tie->field;
     table_.setOrder(numberOrder);
     table_.goTop();
-    found_ = table_.seek(rt::Value(number));
+    found_ = titleField_ != nullptr && table_.seek(rt::Value(number));
     if (found_) {
         dialog_.control(oldEdit)->setText(rt::alltrim(table_.fieldGet(titleField_).asString()));
         dialog_.control(oldEdit)->disable();
     }
 }
 
-void TitleRename::take(const char* newTitleEdit) {
+void TitleRename::take() {
     if (found_ && !table_.eof()) {
-        gui::Control& edit = *dialog_.control(newTitleEdit);
-        if (!gui::putControlText(edit, table_, titleField_, rt::alltrim(edit.text()))) return;
+        const std::string title = rt::alltrim(dialog_.control(newEdit_)->text());
+        if (!gui::putTiedText(dialog_, table_, newEdit_, title)) return;
         // Another workstation renamed the entry meanwhile: its title stays, and the clerk is told.
         const fw::FieldLabel labels[] = {{titleField_, "Neuer Titel"}};
         if (table_.commit())
@@ -161,10 +162,11 @@ TARVIK_COMMAND_TABLE(DLGDOKRENAME, DLGDOKRENAME_VO, {"PSHOK", &DLGDOKRENAME::PSH
                      {"PSHABBRUCH", &DLGDOKRENAME::PSHABBRUCH})
 
 DLGDOKRENAME::DLGDOKRENAME(gui::Window* owner, dbf::DbServer& register_, std::uint32_t number)
-    : DLGDOKRENAME_VO(owner), rename_(*this, register_, 7, "DOKTITEL", kDocument.oldEdit, number) {}
+    : DLGDOKRENAME_VO(owner),
+      rename_(*this, register_, 7, kDocument.oldEdit, kDocument.newEdit, number) {}
 
 void DLGDOKRENAME::PSHOK() {
-    rename_.take(kDocument.newEdit);
+    rename_.take();
 }
 
 void DLGDOKRENAME::PSHABBRUCH() {
@@ -177,10 +179,10 @@ TARVIK_COMMAND_TABLE(DLGVORLAGERENAME, DLGVORLAGERENAME_VO, {"PSHOK", &DLGVORLAG
 DLGVORLAGERENAME::DLGVORLAGERENAME(gui::Window* owner, dbf::DbServer& templates,
                                    std::uint32_t number)
     : DLGVORLAGERENAME_VO(owner),
-      rename_(*this, templates, 4, "TXTVLTITEL", kTemplate.oldEdit, number) {}
+      rename_(*this, templates, 4, kTemplate.oldEdit, kTemplate.newEdit, number) {}
 
 void DLGVORLAGERENAME::PSHOK() {
-    rename_.take(kTemplate.newEdit);
+    rename_.take();
 }
 
 void DLGVORLAGERENAME::PSHABBRUCH() {

@@ -34,18 +34,20 @@ public:
 class TitleRename {
 public:
     // Switches the table to the number order, seeks the number and shows the entry's title,
-    // trimmed, in the disabled edit oldEdit.
+    // trimmed, in the disabled edit oldEdit. The title is the field the dialog's form ties the
+    // edit newEdit to.
     TitleRename(gui::DialogWindow& dialog, dbf::DbServer& table, int numberOrder,
-                const char* titleField, const char* oldEdit, std::uint32_t number);
+                const char* oldEdit, const char* newEdit, std::uint32_t number);
     // Writes the new title into the entry found and ends the dialog; a number that is not in
     // the register changes nothing.
-    void take(const char* newTitleEdit);
+    void take();
     bool found() const { return found_; }
 
 private:
     gui::DialogWindow& dialog_;
     dbf::DbServer& table_;
-    const char* titleField_;
+    const char* newEdit_;
+    const char* titleField_ = nullptr;
     bool found_ = false;
 };
 

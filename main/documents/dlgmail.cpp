@@ -485,14 +485,12 @@ bool DLGMAIL::DOKVWEINTRAG() {
     table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
     table.fieldPut("VERSANDART", rt::Value("E-Mail"));
     table.fieldPut("DATUM", rt::Value(rt::today()));
-    gui::Control& subject = *control("SLEBETREFF");
-    gui::putControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
+    gui::putTiedText(*this, table, "SLEBETREFF", rt::trim(control("SLEBETREFF")->text()));
     return table.commit();
 }
 
 bool DLGMAIL::registerTakesSubject(const dbf::DbServer& table) {
-    gui::Control& subject = *control("SLEBETREFF");
-    return gui::acceptControlText(subject, table, "DOKTITEL", rt::trim(subject.text()));
+    return gui::acceptTiedText(*this, table, "SLEBETREFF", rt::trim(control("SLEBETREFF")->text()));
 }
 
 void DLGMAIL::PSHABBRECHEN() {

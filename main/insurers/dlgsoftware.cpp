@@ -114,7 +114,7 @@ DLGSOFTWARE::DLGSOFTWARE(gui::Window* owner, dbf::DbServer& agencies)
 
 bool DLGSOFTWARE::store() {
     if (agencies_.eof()) return true;
-    if (!gui::putControlText(*control("SLEDOSPFAD"), agencies_, "DOSPFAD")) return false;
+    if (!gui::putTiedText(*this, agencies_, "SLEDOSPFAD")) return false;
     if (!agencies_.commit()) return true;
     static constexpr fw::FieldLabel kDlgsoftwareLabels[] = {{"DOSPFAD", "Anwendungs-Pfad"}};
     fw::reportWriteConflicts(this, agencies_, "Gesellschaftssoftware", "Der Versicherer",

@@ -2,6 +2,7 @@
 #include "main/insurers/dtagesell.h"
 
 #include "framework/mendata.h"
+#include "framework/tableinuse.h"
 #include "framework/tabstandard.h"
 #include "main/insurers/insurerpages.h"
 #include "main/insurers/subvsansp.h"
@@ -78,9 +79,15 @@ TARVIK_COMMAND_TABLE(DTAGESELL, DTAGESELL_VO, {"TOTOP", &DTAGESELL::TOTOP},
 DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
     : DTAGESELL_VO(owner, id) {
     RT_ACTIVATION("DTAGESELL:INIT");
-    const insurers::BuildResult built = insurers::EIGENEEINLESEN(PROGRAMMPFAD);
-    if (!built.ok) gui::errorBox(this, "QUENDOR", built.error);
-    openTables();
+    // While a reorganisation holds the insurer tables the list is neither built nor opened: the
+    // window says so when shown and goes, to be opened again after the run.
+    const std::string reorganised = reorganisedTable();
+    std::string unread;
+    if (reorganised.empty()) {
+        const insurers::BuildResult built = insurers::EIGENEEINLESEN(PROGRAMMPFAD);
+        if (!built.ok) gui::errorBox(this, "QUENDOR", built.error);
+        unread = openTables();
+    }
     use(db_.get());
     if (menu() != nullptr) {
         if (!GETSETGLOBAL("ENTWICKLER").asLogic()) menu()->disableItem(fw::mendata::DATENSATZNEU);
@@ -88,6 +95,11 @@ DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
         menu()->disableItem(fw::mendata::DATEISELEKTION);
     }
     addPages(insurers::insurerPageRows());
+    // Without its tables the window shows no insurer and takes nothing it could not save.
+    if (!reorganised.empty())
+        holdUnreadTable(reorganised);
+    else if (!unread.empty())
+        holdUnreadTable(unread);
     SETNONRESIZE(false);
     CENTER();
     const int page = startPage.isNumber() ? static_cast<int>(startPage.asNumber()) : 0;
@@ -102,7 +114,19 @@ DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
 
 DTAGESELL::~DTAGESELL() = default;
 
-void DTAGESELL::openTables() {
+std::string DTAGESELL::agencyFolder() {
+    return DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
+}
+
+std::string DTAGESELL::reorganisedTable() {
+    for (const std::string& table :
+         {os::joinPath(agencyFolder(), "GesellA.dbf"), os::joinPath(PROGRAMMPFAD, "Gesell.dbf")})
+        if (schema::beingReorganised(table)) return table;
+    return {};
+}
+
+std::string DTAGESELL::openTables() {
+    std::string unread;
     const std::string list = os::joinPath(PROGRAMMPFAD, "GesTemp.dbf");
     if (os::fileExists(list) && db_->open(list)) {
         db_->setIndex(os::joinPath(PROGRAMMPFAD, "GesTemp.ntx"));
@@ -110,14 +134,18 @@ void DTAGESELL::openTables() {
         insurers::setCategoryFilter(*db_, "");
         listReady_ = true;
         firstRow();
+    } else if (os::fileExists(list)) {
+        unread = list;
     }
-    const std::string folder = DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
-    if (os::fileExists(os::joinPath(folder, "GesellA.dbf")) &&
-        dba_->open(os::joinPath(folder, "GesellA.dbf"))) {
-        dba_->setIndex(os::joinPath(folder, "GesellA.ntx"));
-        dba_->setIndex(os::joinPath(folder, "GesellA2.ntx"));
+    const std::string agencies = os::joinPath(agencyFolder(), "GesellA.dbf");
+    if (os::fileExists(agencies) && dba_->open(agencies)) {
+        dba_->setIndex(os::joinPath(agencyFolder(), "GesellA.ntx"));
+        dba_->setIndex(os::joinPath(agencyFolder(), "GesellA2.ntx"));
         dba_->setOrder(1);
+    } else if (os::fileExists(agencies) && unread.empty()) {
+        unread = agencies;
     }
+    return unread;
 }
 
 void DTAGESELL::firstRow() {

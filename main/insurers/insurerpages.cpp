@@ -313,12 +313,8 @@ void TABBETREUER::EDITCHANGE(const gui::ControlEvent& event) {
 
 void TABBETREUER::LISTBOXSELECT(const gui::ControlEvent& event) {
     TABBETREUER_VO::LISTBOXSELECT(event);
-    dbf::DbServer* dba = agencies();
-    if (filling() || dba == nullptr || dba->eof() || list() == nullptr ||
-        !agencyMatches(*list(), *dba))
-        return;
-    if (event.name() == "CMBBANREDE") gui::putControlText(*control("CMBBANREDE"), *dba, "BANREDE");
-    if (event.name() == "CMBBTITEL") gui::putControlText(*control("CMBBTITEL"), *dba, "BTITEL");
+    // A salutation or title chosen goes into the agency record at once, as typing does.
+    writeEdit(event);
 }
 
 void TABBETREUER::REFRESH() {
@@ -536,10 +532,7 @@ bool TABNOTIZEN::NOTIFY(dbf::Notification code, const rt::Value& description) {
 
 void TABNOTIZEN::EDITCHANGE(const gui::ControlEvent& event) {
     TABNOTIZEN_VO::EDITCHANGE(event);
-    if (event.name() != "MLE1" || filling()) return;
-    dbf::DbServer* dba = agencies();
-    if (dba == nullptr || dba->eof() || list() == nullptr || !agencyMatches(*list(), *dba)) return;
-    gui::putControlText(*control("MLE1"), *dba, "NOTIZEN");
+    writeEdit(event);
 }
 
 void TABNOTIZEN::PSHDATUM() {
@@ -548,7 +541,7 @@ void TABNOTIZEN::PSHDATUM() {
     // The stamp is stored at once, as typing would store it.
     dbf::DbServer* dba = agencies();
     if (dba != nullptr && !dba->eof() && list() != nullptr && agencyMatches(*list(), *dba))
-        gui::putControlText(*notes, *dba, "NOTIZEN");
+        gui::putTiedText(*this, *dba, notes->name());
 }
 
 }  // namespace insurers

@@ -164,10 +164,20 @@ constexpr gui::ControlRow kPaneRows[] = {
     text(128, "TXTO1", "/oo", 152, 100, 14),
 };
 
-// What the pane dialog stores as the clerk typed it.
-constexpr gui::FieldTie kPaneTies[] = {
-    {"SLEGART", "VGlasP.dbf", "GART"},
+// The pane's edits and fields, shown and written one to one (the running number apart: it is
+// written only with a new pane).
+constexpr FieldBinding kPaneBindings[] = {
+    {"SLEGART", "GART"},
+    {"SLEHOEHE", "HOEHE", Bind::Number, 6, 2},
+    {"SLEBREITE", "BREITE", Bind::Number, 6, 2},
+    {"SLEFLAECHE", "FLAECHE", Bind::Number, 7, 2},
+    {"SLEPSATZ", "PSATZ", Bind::Number, 6, 4},
+    {"SLEPWERT", "PWERT", Bind::Number, 10, 2},
+    {"SLEPNETTO", "PNETTO", Bind::Number, 10, 2},
 };
+
+// The texts the pane dialog stores as the clerk typed them, tied to their fields.
+constexpr auto kPaneTies = textTies<textBindingCount(kPaneBindings)>(kPaneBindings, "VGlasP.dbf");
 
 constexpr gui::FormSpec kPaneForm{.name = "dlgGlasPos_vo",
                                   .caption = "Glasversicherung individuell",
@@ -185,6 +195,10 @@ const gui::FormSpec& DLGGLAS_VO::form() {
 
 const gui::FormSpec& DLGGLASPOS_VO::form() {
     return kPaneForm;
+}
+
+std::span<const FieldBinding> DLGGLASPOS_VO::bindings() {
+    return kPaneBindings;
 }
 
 }  // namespace lines

@@ -16,18 +16,6 @@ namespace lines {
 
 namespace {
 
-// The pane's edits and fields, shown and written one to one (the running number apart: it is
-// written only with a new pane).
-constexpr FieldBinding kDlgglasposFields[] = {
-    {"SLEGART", "GART"},
-    {"SLEHOEHE", "HOEHE", Bind::Number, 6, 2},
-    {"SLEBREITE", "BREITE", Bind::Number, 6, 2},
-    {"SLEFLAECHE", "FLAECHE", Bind::Number, 7, 2},
-    {"SLEPSATZ", "PSATZ", Bind::Number, 6, 4},
-    {"SLEPWERT", "PWERT", Bind::Number, 10, 2},
-    {"SLEPNETTO", "PNETTO", Bind::Number, 10, 2},
-};
-
 // The pane's boxes in the words of the dialog, for what another workstation kept out.
 constexpr fw::FieldLabel kDlgglasposLabels[] = {
     {"GART", "Glas-Art"},
@@ -66,7 +54,7 @@ DLGGLASPOS::DLGGLASPOS(gui::Window* owner, dbf::DbServer& panes, std::uint32_t c
       mode_(mode) {
     control<fw::SLENUMERIC>("SLEGPOSIT")->SETLEN(5, 0);
     setNumber("SLEGPOSIT", 0);
-    showRow(*this, kDlgglasposFields, nullptr);
+    showRow(*this, bindings(), nullptr);
     control("SLEGART")->setFocus();
     if (mode_ == "AEND") {
         if (recordNumber_ != 0 && positions() != nullptr && panes.goTo(recordNumber_))
@@ -95,8 +83,8 @@ void DLGGLASPOS::PSHBEARBEITEN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return;
     setNumber("SLEGPOSIT", panes->fieldGet("GPOSIT").asNumber());
-    const auto unreadable = showRow(*this, kDlgglasposFields, panes);
-    read_.remember(*this, kDlgglasposFields, panes);
+    const auto unreadable = showRow(*this, bindings(), panes);
+    read_.remember(*this, bindings(), panes);
     unreadableTold_.tell(*this, *panes, unreadable);
 }
 
@@ -104,14 +92,14 @@ bool DLGGLASPOS::PSHSPEICHERN() {
     dbf::DbServer* panes = positions();
     if (panes == nullptr) return false;
     // A text the table cannot take is said before anything is written: no pane without it.
-    if (!acceptRow(*this, kDlgglasposFields, *panes)) return false;
+    if (!acceptRow(*this, bindings(), *panes)) return false;
     if (mode_ == "NEU") {
         panes->goBottom();
         // The pane goes into the table with its values in one step, or not at all.
         if (!panes->appendOnWrite()) return false;
         panes->fieldPut("V_NR", rt::Value(double(contractNumber_)));
         panes->fieldPut("GPOSIT", rt::Value(number("SLEGPOSIT")));
-        putRow(*this, kDlgglasposFields, *panes);
+        putRow(*this, bindings(), *panes);
         if (!panes->commit()) {
             panes->discardChanges();
             return false;
@@ -119,13 +107,13 @@ bool DLGGLASPOS::PSHSPEICHERN() {
         // From now on the dialog edits the row it made: a second save changes it.
         mode_ = "AEND";
         recordNumber_ = panes->recNo();
-        read_.remember(*this, kDlgglasposFields, panes);
+        read_.remember(*this, bindings(), panes);
         return true;
     }
     // The pane read again: only what the clerk changed goes in, and the dialog then shows the
     // pane as stored.
     if (recordNumber_ == 0 || !panes->goTo(recordNumber_) || panes->eof()) return false;
-    const RowAsRead::Saved saved = read_.save(*this, kDlgglasposFields, *panes, "Glasversicherung",
+    const RowAsRead::Saved saved = read_.save(*this, bindings(), *panes, "Glasversicherung",
                                               "Die Glasposition", kDlgglasposLabels);
     if (saved.written) PSHBEARBEITEN();
     return saved.written;
@@ -134,7 +122,7 @@ bool DLGGLASPOS::PSHSPEICHERN() {
 void DLGGLASPOS::PSHOK() {
     // A refused entry keeps the dialog open for the clerk to correct it.
     const dbf::DbServer* panes = positions();
-    if (panes != nullptr && !acceptRow(*this, kDlgglasposFields, *panes)) return;
+    if (panes != nullptr && !acceptRow(*this, bindings(), *panes)) return;
     PSHSPEICHERN();
     refreshPage(owner());
     endDialog(1);

@@ -16,8 +16,10 @@
 // not found any more). An area too wide for its field is reported and taken as 0.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "main/lines/fieldbinding.h"
 #include "main/lines/positionlist.h"
 #include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
@@ -36,6 +38,8 @@ class DLGGLASPOS_VO : public gui::DialogWindow {
 public:
     explicit DLGGLASPOS_VO(gui::Window* owner);
     static const gui::FormSpec& form();
+    // The pane's boxes over their fields, from which the form's ties come.
+    static std::span<const FieldBinding> bindings();
 };
 
 class DLGGLASPOS : public DLGGLASPOS_VO, public PositionEditor {

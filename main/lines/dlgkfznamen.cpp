@@ -1,27 +1,18 @@
 // The modeless dialog of the fourteen persons named by a motor contract's occupant accident cover.
 #include "main/lines/dlgkfznamen.h"
 
-#include <array>
-
 #include "framework/changedelsewhere.h"
-#include "main/lines/formrows.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/control.h"
 #include "platform/gui/fieldput.h"
-#include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 
 namespace lines {
 
 namespace {
 
-// Place n: its edit over its field, and its name in the message of what was not saved.
-constexpr auto kDlgkfznamenBindings = [] {
-    std::array<FieldBinding, std::size(kNameEdits)> b{};
-    for (std::size_t n = 0; n < b.size(); ++n) b[n] = {kNameEdits[n], kNameFields[n]};
-    return b;
-}();
+// Each place in the message of what was not saved.
 constexpr fw::FieldLabel kDlgkfznamenLabels[] = {
     {"IUNAME01", "Person 01"}, {"IUNAME02", "Person 02"}, {"IUNAME03", "Person 03"},
     {"IUNAME04", "Person 04"}, {"IUNAME05", "Person 05"}, {"IUNAME06", "Person 06"},
@@ -47,6 +38,7 @@ TARVIK_COMMAND_TABLE(DLGKFZNAMEN, DLGKFZNAMEN_VO, {"PSHOK", &DLGKFZNAMEN::PSHOK}
 
 DLGKFZNAMEN::DLGKFZNAMEN(gui::Window* owner, dbf::DbServer& motor, std::uint32_t recordNumber)
     : DLGKFZNAMEN_VO(owner), motor_(&motor), recordNumber_(recordNumber) {
+    if (motor_->used()) gui::tieToFields(*this, *motor_);
     PSHEINLESEN();
 }
 
@@ -58,24 +50,19 @@ bool DLGKFZNAMEN::onRow() {
 
 void DLGKFZNAMEN::PSHEINLESEN() {
     const bool row = onRow();
-    for (std::size_t n = 0; n < std::size(kNameEdits); ++n) {
-        auto* edit = control<gui::SingleLineEdit>(kNameEdits[n]);
-        edit->setPicture(formrows::kX30);
-        edit->setText(row ? rt::trim(motor_->fieldGet(kNameFields[n]).asString()) : "");
-    }
-    read_.remember(*this, kDlgkfznamenBindings, row ? motor_ : nullptr);
+    for (const FieldBinding& place : kNameBindings)
+        control(place.control)
+            ->setText(row ? rt::trim(motor_->fieldGet(place.field).asString()) : "");
+    read_.remember(*this, kNameBindings, row ? motor_ : nullptr);
 }
 
 bool DLGKFZNAMEN::PSHSPEICHERN() {
     if (!onRow()) return false;
-    for (std::size_t n = 0; n < std::size(kNameEdits); ++n) {
-        gui::Control& edit = *control(kNameEdits[n]);
-        if (!gui::acceptControlText(edit, *motor_, kNameFields[n], edit.text())) return false;
-    }
+    if (!gui::acceptTiedTexts(*this, *motor_)) return false;
     // Only the names the clerk changed go in: a name another workstation saved otherwise since
     // the dialog read the row keeps theirs, and the clerk is told.
     const RowAsRead::Saved saved =
-        read_.save(*this, kDlgkfznamenBindings, *motor_, "Namensnennung",
+        read_.save(*this, kNameBindings, *motor_, "Namensnennung",
                    "Die Liste der benannten Personen", kDlgkfznamenLabels);
     if (saved.lost) PSHEINLESEN();
     return saved.written;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "main/lines/fieldbinding.h"
 #include "main/lines/rowasread.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/form.h"
@@ -23,14 +24,13 @@ class DbServer;
 
 namespace lines {
 
-// The name places: edit n shows field n.
-inline constexpr const char* kNameEdits[] = {
-    "SLEIUNAME01", "SLEIUNAME02", "SLEIUNAME03", "SLEIUNAME04", "SLEIUNAME05",
-    "SLEIUNAME06", "SLEIUNAME07", "SLEIUNAME08", "SLEIUNAME09", "SLEIUNAME10",
-    "SLEIUNAME11", "SLEIUNAME12", "SLEIUNAME13", "SLEIUNAME14"};
-inline constexpr const char* kNameFields[] = {
-    "IUNAME01", "IUNAME02", "IUNAME03", "IUNAME04", "IUNAME05", "IUNAME06", "IUNAME07",
-    "IUNAME08", "IUNAME09", "IUNAME10", "IUNAME11", "IUNAME12", "IUNAME13", "IUNAME14"};
+// The name places: edit n over field n, from which the form's ties come.
+inline constexpr FieldBinding kNameBindings[] = {
+    {"SLEIUNAME01", "IUNAME01"}, {"SLEIUNAME02", "IUNAME02"}, {"SLEIUNAME03", "IUNAME03"},
+    {"SLEIUNAME04", "IUNAME04"}, {"SLEIUNAME05", "IUNAME05"}, {"SLEIUNAME06", "IUNAME06"},
+    {"SLEIUNAME07", "IUNAME07"}, {"SLEIUNAME08", "IUNAME08"}, {"SLEIUNAME09", "IUNAME09"},
+    {"SLEIUNAME10", "IUNAME10"}, {"SLEIUNAME11", "IUNAME11"}, {"SLEIUNAME12", "IUNAME12"},
+    {"SLEIUNAME13", "IUNAME13"}, {"SLEIUNAME14", "IUNAME14"}};
 
 // The layout: form "dlgKFZNamen_vo", modeless.
 class DLGKFZNAMEN_VO : public gui::DialogWindow {

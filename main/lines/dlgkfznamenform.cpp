@@ -35,7 +35,7 @@ constexpr gui::ControlRow placeLabel(int n) {
 constexpr gui::ControlRow placeEdit(int n) {
     return {.id = editId(n),
             .kind = K::SingleLineEdit,
-            .name = kNameEdits[n - 1],
+            .name = kNameBindings[n - 1].control,
             .x = columnX(n) + 14,
             .y = rowY(n),
             .width = 120,
@@ -79,15 +79,8 @@ constexpr gui::ControlRow kDlgkfznamenformRows[] = {
 };
 
 // The insured persons' names the dialog stores into the motor row as typed.
-constexpr gui::FieldTie kDlgkfznamenformTies[] = {
-    {"SLEIUNAME01", "VKFZ.dbf", "IUNAME01"}, {"SLEIUNAME02", "VKFZ.dbf", "IUNAME02"},
-    {"SLEIUNAME03", "VKFZ.dbf", "IUNAME03"}, {"SLEIUNAME04", "VKFZ.dbf", "IUNAME04"},
-    {"SLEIUNAME05", "VKFZ.dbf", "IUNAME05"}, {"SLEIUNAME06", "VKFZ.dbf", "IUNAME06"},
-    {"SLEIUNAME07", "VKFZ.dbf", "IUNAME07"}, {"SLEIUNAME08", "VKFZ.dbf", "IUNAME08"},
-    {"SLEIUNAME09", "VKFZ.dbf", "IUNAME09"}, {"SLEIUNAME10", "VKFZ.dbf", "IUNAME10"},
-    {"SLEIUNAME11", "VKFZ.dbf", "IUNAME11"}, {"SLEIUNAME12", "VKFZ.dbf", "IUNAME12"},
-    {"SLEIUNAME13", "VKFZ.dbf", "IUNAME13"}, {"SLEIUNAME14", "VKFZ.dbf", "IUNAME14"},
-};
+constexpr auto kDlgkfznamenformTies =
+    textTies<textBindingCount(kNameBindings)>(kNameBindings, "VKFZ.dbf");
 
 constexpr gui::FormSpec kDlgkfznamenformForm{
     .name = "dlgKFZNamen_vo",

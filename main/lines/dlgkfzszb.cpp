@@ -202,14 +202,12 @@ void DLGKFZSZB::PSHOK() {
     // A kind the list cannot hold is said before anything is written; the clerk stays in the
     // edit to correct it.
     const bool master = mode_ == Mode::EntryChange || mode_ == Mode::NewEntry;
-    if (master && master_->used() &&
-        !gui::acceptControlText(*control("SLESZBART"), *master_, "SZBTABART",
-                                control("SLESZBART")->text()))
+    if (master && master_->used() && !gui::acceptTiedText(*this, *master_, "SLESZBART", kind))
         return;
     switch (mode_) {
         case Mode::EntryChange:
             if (master_->used() && master_->seek(rt::Value(masterKey_))) {
-                master_->fieldPut("SZBTABART", rt::Value(kind));
+                gui::putTiedText(*this, *master_, "SLESZBART", kind);
                 master_->commit();
             }
             backToTakeOver();
@@ -217,7 +215,7 @@ void DLGKFZSZB::PSHOK() {
         case Mode::NewEntry:
             // No blank kind joins the list.
             if (master_->used() && !rt::isBlank(kind) && master_->appendOnWrite()) {
-                if (!master_->fieldPut("SZBTABART", rt::Value(kind)) || !master_->commit())
+                if (!gui::putTiedText(*this, *master_, "SLESZBART", kind) || !master_->commit())
                     master_->discardChanges();
             }
             backToTakeOver();
@@ -261,11 +259,11 @@ void DLGKFZSZB::takeOver() {
         endDialog(1);
         return;
     }
-    if (!gui::acceptControlText(*control("SLESZBART"), *accessories, "SZBART", kind)) return;
+    if (!gui::acceptTiedText(*this, *accessories, "SLESZBART", kind)) return;
     // The accessory goes into the table with its values in one step, or not at all.
     if (!accessories->appendOnWrite()) return;
     const bool put = accessories->fieldPut("V_NR", rt::Value(contractNumber_)) &&
-                     accessories->fieldPut("SZBART", rt::Value(kind)) &&
+                     gui::putTiedText(*this, *accessories, "SLESZBART", kind) &&
                      accessories->fieldPut("SZBWERT", rt::Value(value->VALUE()));
     if (!put || !accessories->commit()) {
         accessories->discardChanges();

@@ -1,6 +1,8 @@
 // The protocols' small dialogs: state selection, text-block editor, archive signature and notice.
 #include "main/protocols/protocoldialogs.h"
 
+#include <optional>
+
 #include "framework/aatarvik.h"
 #include "main/protocols/protocolrules.h"
 #include "main/reports/choiceforms.h"
@@ -257,8 +259,13 @@ DLGTEXTEDIT::DLGTEXTEDIT(gui::Window* owner, dbf::DbServer& table, long block, b
         caption += std::to_string(block_);
         const std::string field = blockField(int(block_), general_);
         if (table_.used() && !table_.eof() && table_.fieldPos(field) != 0) {
+            // A text block is a memo; a table that keeps it in a text field holds the clerk to
+            // that field's width while typing, and shows it without the blanks that fill it.
+            gui::limitToField(*control("MLE1"), table_, field);
             const rt::Value v = table_.fieldGet(field);
-            control("MLE1")->setText(v.isString() ? v.asString() : std::string());
+            const std::optional<dbf::FieldSpec> spec = table_.fieldInfo(table_.fieldPos(field));
+            const std::string text = v.isString() ? v.asString() : std::string();
+            control("MLE1")->setText(spec && spec->type == 'C' ? rt::rtrim(text) : text);
         }
     }
     setCaption(caption);

@@ -352,7 +352,7 @@ void DLGSELEKTIONEIGENE::PSHSELEKTION() {
         return;
     }
     // A name the list cannot hold is said before anything is stored; the clerk stays in it.
-    if (!gui::acceptControlText(*control("SLEBEZ"), filters, "BEZ", name)) return;
+    if (!gui::acceptTiedText(*this, filters, "SLEBEZ", name)) return;
     const StoredAppend stored = appendStoredEntry(filters, StoredKind::Selection, name, condition_);
     filters.close();
     if (stored.tooLong) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/tabletext.h"
 #include "platform/grid/rowexpr.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/expr.h"
@@ -14,6 +15,25 @@
 namespace grid {
 
 namespace {
+
+// Whether a text column takes the text whole, measured as the table its rows go into measures
+// it (dbf::fitsField). A longer text is a fault of the program, which should have held the
+// clerk to the width or shortened what it composed visibly: the program's fault hook hears of
+// it (else the handler, as a data width error), and nothing of it is put, as a table server
+// does, so that no text is cut here without a word and later stored cut.
+bool arrayTextFits(const ArrayField& field, const std::string& text) {
+    if (dbf::fitsField(text, std::size_t(field.length))) return true;
+    const std::string what = "the text \"" + text + "\" of " +
+                             std::to_string(dbf::fieldLength(text)) +
+                             " characters was put into column " + field.name +
+                             " of an array server, which holds " + std::to_string(field.length);
+    if (dbf::dbSettings().programFault) {
+        dbf::dbSettings().programFault(what);
+        return false;
+    }
+    detail::raiseGridError(rt::kGenDataWidth, "bArrayServer:FieldPut", what, rt::Value(text));
+    return false;
+}
 
 // Notifications that set off further moves end at this depth, as in the table server.
 constexpr int kMaxNotifyDepth = 16;
@@ -268,8 +288,7 @@ bool ArrayServer::fieldPut(int pos, const rt::Value& value) {
                                "the value does not fit the type of field " + f.name, value);
         return false;
     }
-    if (f.type == 'C' && f.length > 0 && rt::length(v.asString()) > std::size_t(f.length))
-        v = rt::Value(rt::left(v.asString(), f.length));
+    if (f.type == 'C' && f.length > 0 && !arrayTextFits(f, v.asString())) return false;
     rows_[recno_ - 1].values[static_cast<std::size_t>(pos - 1)] = std::move(v);
     markOrdersStale();
     ++serial_;

@@ -93,9 +93,11 @@ public:
     // goes to the error handler and gives nil.
     rt::Value fieldGet(int pos) const;
     rt::Value fieldGet(std::string_view name) const;
-    // Puts a value into the current row: nil puts the field's empty value, a text is cut to
-    // the field's length (not for M). A value of another type goes to the handler (data type
-    // error, 33) and leaves the field as it was. False at end of file.
+    // Puts a value into the current row: nil puts the field's empty value. A value of another
+    // type goes to the handler (data type error, 33) and leaves the field as it was; so does a
+    // text longer than its C column (measured as a table measures it), told as a fault of the
+    // program (dbf::dbSettings().programFault, else the handler as a data width error, 34):
+    // a text is put whole or not at all, as into a table. False at end of file.
     bool fieldPut(int pos, const rt::Value& value);
     bool fieldPut(std::string_view name, const rt::Value& value);
 

@@ -181,7 +181,10 @@ bool EditRules::type(EditState& s, char32_t c) const {
 
     next.text = format(next.text);
     if (next.selectionLength > 0) blankSelection(next);
-    const std::size_t n = picture_.mask.size();
+    // A maximum length below the picture's (the field the edit stores into is narrower) ends
+    // the places typing fills there.
+    const std::size_t n =
+        maxLength_ != 0 ? std::min(picture_.mask.size(), maxLength_) : picture_.mask.size();
     // A literal typed (the "." of a date) moves the caret past the next literal it matches.
     {
         std::size_t p = next.cursor;

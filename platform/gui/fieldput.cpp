@@ -134,29 +134,89 @@ void tieToFields(Window& window, const dbf::DbServer& table) {
     }
 }
 
-bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store) {
-    for (const FieldTie& tie : window.fieldTies()) {
-        if (!tiedTable(tie, table.path()) || table.fieldPos(tie.field) == 0 ||
-            (store && !store(tie)))
-            continue;
-        Control* control = tiedControl(window, tie);
-        if (control != nullptr && !acceptControlText(*control, table, tie.field, control->text()))
-            return false;
-    }
-    return true;
+std::vector<FieldTie> tiesTo(const Window& window, const dbf::DbServer& table) {
+    std::vector<FieldTie> ties;
+    for (const FieldTie& tie : window.fieldTies())
+        if (tiedTable(tie, table.path()) && tie.field != nullptr && table.fieldPos(tie.field) != 0)
+            ties.push_back(tie);
+    return ties;
 }
 
-bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store) {
-    if (!acceptTiedTexts(window, table, store)) return false;
+namespace {
+
+std::string tiedTextOf(const Control& control, const TiedText& text) {
+    return text ? text(control) : control.text();
+}
+
+}  // namespace
+
+Control* refusedTiedText(Window& window, const dbf::DbServer& table, const TieFilter& store,
+                         const TiedText& text) {
+    for (const FieldTie& tie : tiesTo(window, table)) {
+        if (store && !store(tie)) continue;
+        Control* control = tiedControl(window, tie);
+        if (control != nullptr &&
+            !acceptControlText(*control, table, tie.field, tiedTextOf(*control, text)))
+            return control;
+    }
+    return nullptr;
+}
+
+bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store,
+                     const TiedText& text) {
+    return refusedTiedText(window, table, store, text) == nullptr;
+}
+
+bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store,
+                  const TiedText& text) {
+    if (!acceptTiedTexts(window, table, store, text)) return false;
     bool put = true;
-    for (const FieldTie& tie : window.fieldTies()) {
-        if (!tiedTable(tie, table.path()) || table.fieldPos(tie.field) == 0 ||
-            (store && !store(tie)))
-            continue;
+    for (const FieldTie& tie : tiesTo(window, table)) {
+        if (store && !store(tie)) continue;
         if (Control* control = tiedControl(window, tie))
-            put = table.fieldPut(tie.field, rt::Value(control->text())) && put;
+            put = table.fieldPut(tie.field, rt::Value(tiedTextOf(*control, text))) && put;
     }
     return put;
+}
+
+const FieldTie* tieOf(const Window& window, std::string_view control, const dbf::DbServer& table) {
+    for (const FieldTie& tie : window.fieldTies())
+        if (tie.control != nullptr && control == tie.control && tie.field != nullptr &&
+            tiedTable(tie, table.path()))
+            return &tie;
+    return nullptr;
+}
+
+namespace {
+
+// The field the window's form ties the control to in this table; a fault of the program when
+// there is none.
+const char* tiedField(const Window& window, const dbf::DbServer& table, std::string_view control) {
+    if (const FieldTie* tie = tieOf(window, control, table)) return tie->field;
+    modalDriver().programFault(std::string(control) + " is stored into " + table.path() +
+                               ", to which the window's form does not tie it");
+    return nullptr;
+}
+
+}  // namespace
+
+bool acceptTiedText(Window& window, const dbf::DbServer& table, std::string_view control,
+                    const std::string& text) {
+    const char* field = tiedField(window, table, control);
+    Control* box = window.control(control);
+    return field != nullptr && box != nullptr && acceptControlText(*box, table, field, text);
+}
+
+bool putTiedText(Window& window, dbf::DbServer& table, std::string_view control,
+                 const std::string& text) {
+    const char* field = tiedField(window, table, control);
+    Control* box = window.control(control);
+    return field != nullptr && box != nullptr && putControlText(*box, table, field, text);
+}
+
+bool putTiedText(Window& window, dbf::DbServer& table, std::string_view control) {
+    Control* box = window.control(control);
+    return box != nullptr && putTiedText(window, table, control, box->text());
 }
 
 }  // namespace gui

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/fieldtie.h"
 
@@ -61,12 +62,39 @@ void tieToFields(Window& window, const dbf::DbServer& table);
 // Whether to store a tied control's text now (a control that shows an unreadable value, one the
 // clerk left as it was): false leaves its field as stored.
 using TieFilter = std::function<bool(const FieldTie& tie)>;
+// What a tied control's text is stored as (the text trimmed, …); none: the text as it stands.
+using TiedText = std::function<std::string(const Control& control)>;
 
-// The texts of the controls the window's form ties to fields of this table, as they stand:
-// each is checked first (acceptControlText, in the order of the ties); at the first refused the
+// The ties of the window's form to fields this table has, in the form's order: what a window
+// that shows or stores its tied controls itself goes through, so that it names no field twice.
+std::vector<FieldTie> tiesTo(const Window& window, const dbf::DbServer& table);
+
+// The first of the controls the window's form ties to fields of this table whose text its field
+// refuses (acceptControlText, in the order of the ties: the clerk is told and the focus goes
+// there); nullptr when the field of each takes it.
+Control* refusedTiedText(Window& window, const dbf::DbServer& table, const TieFilter& store = {},
+                         const TiedText& text = {});
+
+// The texts of the controls the window's form ties to fields of this table, as they stand (or
+// as `text` makes them): each is checked first (refusedTiedText); at the first refused the
 // clerk is told and nothing at all is put. Else each is put into the current record. False when
 // refused or a put failed.
-bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store = {});
-bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store = {});
+bool acceptTiedTexts(Window& window, const dbf::DbServer& table, const TieFilter& store = {},
+                     const TiedText& text = {});
+bool putTiedTexts(Window& window, dbf::DbServer& table, const TieFilter& store = {},
+                  const TiedText& text = {});
+
+// The tie of the window's form from the control to a field of this table; nullptr when none.
+const FieldTie* tieOf(const Window& window, std::string_view control, const dbf::DbServer& table);
+
+// One tied control: acceptControlText and putControlText into the field the window's form ties
+// it to in this table. A control the form does not tie to a field of the table is a fault of the
+// program (ModalDriver::programFault), and nothing is put.
+bool acceptTiedText(Window& window, const dbf::DbServer& table, std::string_view control,
+                    const std::string& text);
+bool putTiedText(Window& window, dbf::DbServer& table, std::string_view control,
+                 const std::string& text);
+// The control's text as it stands.
+bool putTiedText(Window& window, dbf::DbServer& table, std::string_view control);
 
 }  // namespace gui

@@ -16,6 +16,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "tests/framework/datawintest.h"
 #include "tests/framework/gframetest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -44,8 +45,9 @@ protected:
     // A lookup table with its index; the entries in record order.
     std::string makeLookup(const std::string& folderPath, const std::string& name, int width,
                            const std::string& key, const std::vector<std::string>& entries) {
-        const std::string path = folderPath + "/" + name + ".DBF";
+        std::string path = folderPath + "/" + name + ".DBF";
         std::vector<std::vector<std::string>> rows;
+        rows.reserve(entries.size());
         for (const std::string& e : entries) rows.push_back({e});
         gframe::makeTable(path, {{"TABINHALT", 'C', std::uint16_t(width), 0}}, rows);
         dbf::DbServer s;
@@ -218,6 +220,55 @@ TEST_F(DlgDatenTabelleTest, ASaveThatFailsKeepsTheTextAndTheModeForAnotherTry) {
     EXPECT_EQ(d.LBEARBEITEN(), 0);
     EXPECT_EQ(rt::rtrim(gframe::stored(path, 2, "TABINHALT")), "Ass.");
     other.close();
+}
+
+// The entry is held to the width of the table the dialog is opened over, whichever it is: the
+// clerk's typing stops at it (said once), and a longer text the program put into the box is
+// refused in words by OK, the table gaining no row, until the clerk shortens it.
+TEST_F(DlgDatenTabelleTest, TheEntryIsHeldToTheWidthOfTheTablePicked) {
+    const std::string titles = makeLookup(folder / "", "TabTitel", 8, "TabInhalt", {"Dr."});
+    const std::string currencies = makeLookup(folder / "", "TabWKZ", 3, "TabInhalt", {"EUR"});
+    struct Case {
+        const char* key;
+        const std::string& path;
+        int width;
+        const char* typed;
+        const char* kept;
+        const char* tooLong;
+    } cases[] = {
+        {"TITEL", titles, 8, "Dipl.-Ing.", "Dipl.-In", "Prof. Dr."},
+        {"WKZ", currencies, 3, "CHF€", "CHF", "Euro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        fw::DLGDATENTABELLE d(&owner, c.key, folders);
+        d.show();
+        d.PSHNEU();
+        EXPECT_EQ(input(d).maxLength(), c.width);
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok,
+                             "höchstens " + std::to_string(c.width) + " Zeichen auf");
+            testsupport::typeInto(d, "SLEEINGABE", c.typed);
+        }
+        EXPECT_EQ(input(d).text(), c.kept);
+
+        input(d).setText(c.tooLong);
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "ist zu lang");
+            d.PSHOK();
+        }
+        EXPECT_EQ(d.OTABSERVER()->lastRec(), 1u) << "no row for a refused entry";
+        EXPECT_EQ(d.LNEU(), 1);
+        EXPECT_EQ(input(d).text(), c.tooLong) << "kept for the clerk to shorten";
+
+        input(d).setText(c.kept);
+        d.PSHOK();
+        EXPECT_EQ(d.LNEU(), 0);
+        EXPECT_EQ(rt::rtrim(gframe::stored(c.path, 2, "TABINHALT")), c.kept);
+        d.PSHABBRECHEN();
+    }
 }
 
 TEST_F(DlgDatenTabelleTest, OnAnEmptyTableDeleteAndChangeDoNothing) {

@@ -15,6 +15,7 @@
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
 #include "tests/framework/gframetest.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -44,9 +45,10 @@ protected:
 
     // A layout table with the fields and Sp_bez, `records` records alike.
     void makeLayout(const std::string& file, const std::vector<std::string>& fields,
-                    std::vector<std::string> values, const std::string& name, int records) {
+                    std::vector<std::string> values, const std::string& name, int records,
+                    std::uint16_t nameWidth = 15) {
         std::vector<dbf::FieldSpec> specs = gframe::textFields(fields, 6);
-        specs.push_back({"SP_BEZ", 'C', 15, 0});
+        specs.push_back({"SP_BEZ", 'C', nameWidth, 0});
         values.push_back(name);
         gframe::makeTable(folder / file, specs,
                           std::vector<std::vector<std::string>>(std::size_t(records), values));
@@ -278,6 +280,38 @@ TEST_F(DlgSpaltenWahlTest, ClosingRenumbersThePositionsAndStoresTheName) {
     // The tables are closed: the layout table can be opened exclusively now.
     dbf::DbServer exclusive;
     EXPECT_TRUE(exclusive.open(folder / "Spalten.dbf", false));
+}
+
+// The set's name is held to the width of the layout table the dialog serves: a table of another
+// version whose name is narrower than the edit's picture refuses a longer name the program put
+// into the box in words (nothing stored, the dialog kept open) and stops the clerk's typing at
+// its width; the name typed is stored whole.
+TEST_F(DlgSpaltenWahlTest, TheNameIsHeldToTheWidthOfTheLayoutTable) {
+    std::filesystem::remove(folder / "Spalten.dbf");
+    makeLayout("Spalten.dbf", kContractFields, kContractValues, "Sicht", 2, 10);
+    fw::DLGSPALTENWAHL d(nullptr, 1, "VERTRAG", folders);
+    auto& name = *d.control<gui::SingleLineEdit>("SLENAME");
+    EXPECT_EQ(name.maxLength(), 10);
+
+    name.setText("Meine Sicht 2");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "ist zu lang");
+        d.PSHOK();
+    }
+    EXPECT_FALSE(d.isEnded());
+    EXPECT_EQ(rt::rtrim(value("SP_BEZ")), "Sicht");
+
+    name.setText("");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "höchstens 10 Zeichen auf");
+        testsupport::typeInto(d, "SLENAME", "Meine Sicht 2");
+    }
+    EXPECT_EQ(rt::rtrim(name.text()), "Meine Sich");
+    d.PSHOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(rt::rtrim(value("SP_BEZ")), "Meine Sich");
 }
 
 TEST_F(DlgSpaltenWahlTest, ShownModallyItEndsWithSchliessen) {

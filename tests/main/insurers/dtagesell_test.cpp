@@ -12,6 +12,7 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "framework/buildcontext.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
 #include "main/insurers/dlgeigenevr.h"
@@ -21,6 +22,7 @@
 #include "main/insurers/subinfog.h"
 #include "main/insurers/subvsansp.h"
 #include "main/insurers/tabgesell1.h"
+#include "main/schema/builders.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
@@ -34,6 +36,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/os/profile.h"
 #include "platform/os/recordingdesktop.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
@@ -91,6 +94,78 @@ TEST_F(WindowTest, OpensOnTheCallersInsurerOrTheFirstRealRowAndOnTheChosenPage) 
     closeWindow();
     openWindow();
     EXPECT_EQ(window_->selectedTab(), "TABBROWSER");
+}
+
+// A colleague who opens the insurers while a reorganisation holds their tables is told so, not
+// that a file cannot be read; the window neither builds its list nor stays behind empty, and
+// opened again after the run it shows the insurers. The run is the real builder, the colleague's
+// window opened while it holds the agency records (its progress hook runs the colleague's events).
+TEST_F(WindowTest, AnInsurerWindowOpenedDuringAReorganisationSaysSoAndOpensAfterIt) {
+    schema::BuildContext ctx;
+    ctx.programFolder = folder_;
+    ctx.addressFolder = folder_;
+    int opened = 0;
+    ctx.stillWorking = [&opened] {
+        if (opened++ > 0) return;
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Die Datei GesellA.dbf wird gerade reorganisiert; bitte versuchen Sie "
+                         "es in einigen Minuten erneut.");
+        auto* colleague = new DTAGESELL(nullptr, rt::Value());
+        EXPECT_FALSE(colleague->DB()->used()) << "nothing of the insurers is opened meanwhile";
+        EXPECT_FALSE(colleague->DBA()->used());
+        colleague->show();
+        EXPECT_TRUE(colleague->isDestroyed()) << "the window went with the box";
+        QApplication::processEvents();  // its deferred deletion
+    };
+    schema::GESELLADBF(ctx, "Voll");
+    ASSERT_GT(opened, 0) << "the run held the table long enough to be looked at";
+
+    gui::test::ModalScript none;
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    EXPECT_TRUE(w.DB()->used());
+    EXPECT_TRUE(w.DBA()->used());
+    EXPECT_FALSE(w.tableUnread());
+    EXPECT_EQ(w.caption(), "Gesellschaften");
+    EXPECT_EQ(current("GESELL"), "Elbtal");
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSFIRMA1"), "kleine firma ag") << "the run kept the record";
+    EXPECT_FALSE(std::filesystem::exists(file("Reorganisation.lck"))) << "the mark goes with it";
+    closeWindow();
+}
+
+// The agency records damaged, the error box answered by default (the open fails): the window
+// says which file it could not read, once, its pages take no typing, and closing it writes
+// nothing into the file, as the clerk has been told.
+TEST_F(WindowTest, AWindowOverUnreadAgencyRecordsSaysSoAndTakesNoTyping) {
+    {
+        // A header length that no table can have.
+        std::fstream f(file("GesellA.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8);
+        f.write("\x01\x00", 2);
+    }
+    const auto bytes = [this] {
+        std::ifstream in(file("GesellA.dbf"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok,
+                     "Die Datei GesellA.dbf konnte nicht gelesen werden.\r\nDas Fenster zeigt "
+                     "deshalb keine Daten und nimmt keine Eingaben an");
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    rt::setErrorHandler(previous);
+    EXPECT_TRUE(w.tableUnread());
+    EXPECT_FALSE(w.DBA()->used());
+    EXPECT_EQ(w.caption(), "Gesellschaften - nur Ansicht: GesellA.dbf konnte nicht gelesen werden");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    ASSERT_NE(office, nullptr);
+    testsupport::typeInto(*office, "SLEVSFIRMA1", "neue Firma");
+    EXPECT_EQ(rt::trim(office->control("SLEVSFIRMA1")->text()), "");
+    closeWindow();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(script.shown().size(), 1u) << "told once";
 }
 
 // The shipped list's placeholder row (record 1, no name) is no blank line on top of the column

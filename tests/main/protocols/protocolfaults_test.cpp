@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,15 @@
 #include "platform/gui/listbox.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/multilineedit.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "platform/rtf/rtfreader.h"
 #include "tests/main/protocols/protocoltest.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -436,6 +440,61 @@ TEST_F(ProtocolFaultTest, SelectionButtonTooltipNamesTheButtonInEveryState) {
         page.PSHSELEKTION();
         EXPECT_EQ(button->toolTip(), "Selektion der Vertragszustände");
     }
+}
+
+// The text block editor stores into the table of the block it was opened over: a memo takes a
+// long text whole and refuses one holding a character no table holds (named, the editor kept
+// open, nothing stored); a table of another version that keeps the block in a text field holds
+// the clerk's typing to that field's width and stores what the box shows.
+TEST(TextBlockEditor, StoresWholeOrRefusesForTheTableItWasOpenedOver) {
+    testsupport::ScratchFolder folder("textblock");
+    const auto blockTable = [&folder](const char* name, const dbf::FieldSpec& text) {
+        const std::string path = folder / name;
+        EXPECT_TRUE(dbf::DbServer::create(path, {{"VERSSPARTE", 'C', 21, 0}, text}));
+        auto table = std::make_unique<dbf::DbServer>();
+        EXPECT_TRUE(table->open(path));
+        EXPECT_TRUE(table->append());
+        table->fieldPut("VERSSPARTE", rt::Value(std::string("Hausrat")));
+        EXPECT_TRUE(table->commit());
+        return table;
+    };
+
+    const auto memo = blockTable("Protbezi.dbf", {"TEXTI1", 'M', 10, 0});
+    const std::string longText(300, 'x');
+    {
+        protocols::DLGTEXTEDIT editor(nullptr, *memo, 1, false);
+        auto& box = *editor.control<gui::MultiLineEdit>("MLE1");
+        EXPECT_EQ(box.maxLength(), 0) << "a memo has no width";
+        box.setText("Wohnfläche 120 m² ✓");
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok,
+                             "Das Zeichen „✓“ kann in der Tabelle Protbezi.dbf");
+            editor.PSHOK();
+        }
+        EXPECT_FALSE(editor.isEnded());
+        EXPECT_EQ(memo->fieldText("TEXTI1"), "");
+        box.setText(longText);
+        editor.PSHOK();
+        EXPECT_TRUE(editor.isEnded());
+    }
+    EXPECT_EQ(memo->fieldText("TEXTI1"), longText);
+
+    const auto narrow = blockTable("Protbeza.dbf", {"TEXT2", 'C', 20, 0});
+    {
+        protocols::DLGTEXTEDIT editor(nullptr, *narrow, 2, true);
+        auto& box = *editor.control<gui::MultiLineEdit>("MLE1");
+        EXPECT_EQ(box.maxLength(), 20);
+        {
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Ok, "höchstens 20 Zeichen auf");
+            testsupport::typeInto(editor, "MLE1", "Glasbruch bis 2.500 EUR");
+        }
+        EXPECT_EQ(box.text(), "Glasbruch bis 2.500 ");
+        editor.PSHOK();
+        EXPECT_TRUE(editor.isEnded());
+    }
+    EXPECT_EQ(narrow->fieldText("TEXT2"), "Glasbruch bis 2.500 ");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dbf/dbsettings.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/runtime/date.h"
@@ -244,8 +245,6 @@ TEST_F(ArrayServerTest, WritesNotifyAndWrongInputIsRefused) {
     EXPECT_EQ(errors.seen[2].genCode, rt::kGenArgument);
     EXPECT_DOUBLE_EQ(server.fieldGet("Beitrag").asNumber(), 120.5);
 
-    ASSERT_TRUE(server.fieldPut("NName", "Weberknecht-Mayer"));
-    EXPECT_EQ(server.fieldGet("NName").asString(), "Weberknech");
     client.codes.clear();
     ASSERT_TRUE(server.append());
     EXPECT_EQ(server.recNo(), 6u);
@@ -268,6 +267,47 @@ TEST_F(ArrayServerTest, WritesNotifyAndWrongInputIsRefused) {
     EXPECT_EQ(broken.fCount(), 1);
     EXPECT_EQ(broken.fieldGet("Nr").asString(), "abc");
     EXPECT_EQ(errors.seen.size(), 4u);
+}
+
+// A text is put whole or not at all, measured as the table the rows go into measures it (an
+// umlaut is one character, trailing blanks are no part of it): a longer one is a fault of the
+// program, which the fault hook hears of (without one the handler, as a width error), and the
+// row keeps what it held, never the text's first characters.
+TEST_F(ArrayServerTest, ATextLongerThanItsColumnIsRefusedWholeAsAFaultOfTheProgram) {
+    std::vector<std::string> faults;
+    dbf::dbSettings().programFault = [&faults](const std::string& what) { faults.push_back(what); };
+    server.goTo(1);
+    struct Case {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"Weberknech", true},         {"Weberknech   ", true}, {"Weberknecht", false},
+        {"Weberkn...", true},         {"Weberkne...", false},  {"Müller-Lüd", true},
+        {"Weberknecht-Mayer", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(server.fieldPut("NName", "Weber"));
+        faults.clear();
+        EXPECT_EQ(server.fieldPut("NName", rt::Value(c.text)), c.taken) << c.text;
+        EXPECT_EQ(rt::rtrim(server.fieldGet("NName").asString()),
+                  c.taken ? rt::rtrim(c.text) : std::string("Weber"))
+            << c.text;
+        EXPECT_EQ(faults.size(), c.taken ? 0u : 1u) << c.text;
+    }
+    ASSERT_TRUE(server.fieldPut("NName", "Weber"));
+    faults.clear();
+    EXPECT_FALSE(server.fieldPut("NName", "Weberknecht-Mayer"));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("\"Weberknecht-Mayer\" of 17 characters was put into column NName"),
+              std::string::npos)
+        << faults[0];
+
+    dbf::dbSettings().programFault = {};
+    gridtest::Errors errors;
+    EXPECT_FALSE(server.fieldPut("NName", "Weberknecht-Mayer"));
+    ASSERT_EQ(errors.seen.size(), 1u);
+    EXPECT_EQ(errors.seen[0].genCode, rt::kGenDataWidth);
+    EXPECT_EQ(rt::rtrim(server.fieldGet("NName").asString()), "Weber");
 }
 
 TEST_F(ArrayServerTest, AGridOverTheArrayFollowsItsOrderAndCaptionClicks) {

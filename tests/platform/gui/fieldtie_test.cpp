@@ -15,6 +15,7 @@
 #include "tests/platform/gui/guitest.h"
 #include "tests/support/qtmessages.h"
 #include "tests/support/scratchfolder.h"
+#include "tests/support/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,34 @@ TEST_F(FieldTieTest, TiedControlsAreHeldToTheirFieldsOnceTheTableIsOpen) {
     EXPECT_EQ(broker->maxLength(), 15);
     EXPECT_EQ(tariff->maxLength(), 8);
     EXPECT_EQ(window.control<gui::SingleLineEdit>("SLELOSE")->maxLength(), 0) << "not tied";
+}
+
+// A picture wider than the field (a form made for a wider version of the table) no longer sets
+// how far the clerk types: the field's width does, said once when the clerk types past its
+// end (a key typed in the middle pushes no character past it); a picture no wider than the
+// field stays the edit's own limit.
+TEST_F(FieldTieTest, ATiedEditWhosePictureIsWiderThanItsFieldStopsAtTheField) {
+    auto* tariff = window.control<gui::SingleLineEdit>("SLETARIF");
+    tariff->setPicture("!XXXXXXXXXXX");
+    gui::tieToFields(window, table);
+    window.show();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Dieses Feld nimmt höchstens 8 Zeichen auf.");
+        testsupport::typeInto(window, "SLETARIF", "komfortPlus");
+    }
+    EXPECT_EQ(rt::rtrim(tariff->text()), "KomfortP");
+    testsupport::typeInto(window, "SLETARIF", "^H^RX");
+    EXPECT_EQ(rt::rtrim(tariff->text()), "KomfortP") << "no character pushed past the field";
+    EXPECT_TRUE(gui::putTiedTexts(window, table));
+    ASSERT_TRUE(table.commit());
+    EXPECT_EQ(stored("TARIF"), "KomfortP");
+
+    auto* loss = window.control<gui::SingleLineEdit>("SLELOSE");
+    loss->setPicture("99999");
+    gui::limitToField(*loss, table, "LOSE");
+    testsupport::typeInto(window, "SLELOSE", "1234567");
+    EXPECT_EQ(rt::rtrim(loss->text()), "12345");
 }
 
 TEST_F(FieldTieTest, ATextLongerThanItsFieldIsRefusedByItsLabelAndNothingIsPut) {
