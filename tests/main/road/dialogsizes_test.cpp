@@ -145,6 +145,27 @@ const ClerkDialog kClerkDialogs[] = {
          EXPECT_TRUE(d.isEnded());
      },
      true},
+    // The list of evaluations: the contract statistics chosen, its period asked for; then
+    // "Schließen".
+    {"Auswertungen",
+     "DLGAUSWERTUNGEN",
+     [](ClerkDialogs& f) { f.main().DATEIAUSWERTUNGEN(); },
+     {},
+     [](ClerkDialogs&, gui::DialogWindow& d) {
+         auto* rows = d.control<grid::Browser>("BBAUSWERTUNGEN");
+         ASSERT_NE(rows, nullptr);
+         ASSERT_TRUE(rows->SetCurrentRow(1));
+         pressIn(d, "PSHAUSFUEHREN");
+         ASSERT_TRUE(testsupport::eventsRunDry());
+         gui::Window* period = windowOfClass(d, "DLGAUSWERTUNGDATUM");
+         ASSERT_NE(period, nullptr) << "the statistics ask for their period";
+         period->close();
+         ASSERT_TRUE(testsupport::eventsRunDry());
+         pressIn(d, "PSHSCHLIESSEN");
+         EXPECT_TRUE(d.isEnded() || d.isDestroyed());
+     },
+     true,
+     true},
     // The list of titles kept from the customer's page: a new title entered, OK.
     {"Titelliste",
      "DLGDATENTABELLE",
