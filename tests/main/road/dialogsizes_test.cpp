@@ -40,8 +40,10 @@ public:
         return *w;
     }
 
-    void closeCustomers() {
-        if (auto* open = child<DTAADRESS>("DTAADRESS")) open->close();
+    // The windows the dialogs were opened from.
+    void closeWindows() {
+        for (const char* className : {"DTAADRESS", "DTAMEMO"})
+            if (gui::Window* open = main_->FINDCHILDCLASS(className)) open->close();
         processEvents();
     }
 
@@ -166,6 +168,27 @@ const ClerkDialog kClerkDialogs[] = {
      },
      true,
      true},
+    // The memo overview's choice of what it shows: the memo data made, the overview open, its
+    // "Darstellung"; one kind marked, OK.
+    {"Memoauswahl",
+     "DLGMEMOAUSWAHL",
+     [](ClerkDialogs& f) {
+         f.main().DATEIMEMO();
+         ASSERT_TRUE(testsupport::eventsRunDry());
+         gui::Window* memo = windowOfClass(f.main(), "DTAMEMO");
+         ASSERT_NE(memo, nullptr);
+         pressIn(*memo, "PSHDARSTELLUNG");
+     },
+     {},
+     [](ClerkDialogs&, gui::DialogWindow& d) {
+         auto* rows = d.control<grid::Browser>("BBMEMOAUSWAHL");
+         ASSERT_NE(rows, nullptr);
+         ASSERT_TRUE(rows->SetCurrentRow(1));
+         pressIn(d, "PSHMARK");
+         pressIn(d, "PSHOK");
+         EXPECT_TRUE(d.isEnded());
+     },
+     true},
     // The list of titles kept from the customer's page: a new title entered, OK.
     {"Titelliste",
      "DLGDATENTABELLE",
@@ -219,7 +242,7 @@ TEST_P(ClerkDialogSizes, EveryGridSettlesAroundItsHeightAndTheMainButtonWorks) {
         script_ = nullptr;
     }
     ASSERT_TRUE(shown) << dialog.name;
-    closeCustomers();
+    closeWindows();
     EXPECT_TRUE(testsupport::eventsRunDry()) << dialog.name << ": after";
     if (dialog.grid)
         EXPECT_GT(tally.grids, 0) << dialog.name << " shows no grid";
