@@ -19,6 +19,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/window.h"
 #include "tests/support/settle.h"
 
@@ -220,6 +221,42 @@ inline int expectGridsSettleAroundTheirHeight(gui::Window& window, const std::st
         if (all) ++varied;
     }
     return varied;
+}
+
+// What a window's grids did on the road: how many were shown, and how many of them took every
+// row count.
+struct GridTally {
+    int grids = 0;
+    int varied = 0;
+};
+
+// A dialog (modal, inside its script, or modeless) at the sizes a clerk's screens give it: at
+// its own size on each screen, and, where the clerk may resize it, as large as each screen, as
+// maximising makes it; back at its own size at the end. A dialog of fixed size is the same on
+// every screen and is shown once. At each size its grids hold one row less than fits, exactly
+// as many and one more, and the events run dry after every step.
+inline GridTally expectDialogSettlesAtItsSizes(gui::Window& dialog, const std::string& where) {
+    GridTally tally;
+    const gui::Size own = dialog.size();
+    const auto around = [&](const std::string& step) {
+        EXPECT_TRUE(eventsRunDry()) << step;
+        tally.grids += int(gridsOf(dialog).size());
+        tally.varied += expectGridsSettleAroundTheirHeight(dialog, step);
+    };
+    if (!dialog.isResizable()) {
+        around(where + ", feste Größe");
+        return tally;
+    }
+    around(where + ", eigene Größe");
+    for (const RoadScreen& screen : roadScreens()) {
+        if (!screen.maximised) continue;
+        const gui::ScopedScreenSize onScreen(screen.main);
+        dialog.setSize(screen.main);
+        around(where + ", " + screen.name);
+    }
+    dialog.setSize(own);
+    EXPECT_TRUE(eventsRunDry()) << where << ", wieder in eigener Größe";
+    return tally;
 }
 
 }  // namespace testsupport

@@ -79,6 +79,16 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // OK as the user presses it; true when the window closed. A closed window is deleted by the
+    // events that follow, so whether it closed is read before they run: the window must not be
+    // asked afterwards.
+    bool okCloses(prov::DTAPROVGESELLZUORDNEN& w) {
+        w.control<gui::PushButton>("PSHOK")->click();
+        const bool closed = w.isDestroyed();
+        processEvents();
+        if (closed) window_ = nullptr;
+        return closed;
+    }
     // OK as the user presses it when it cannot save: one box naming the file and saying that
     // nothing was saved, the window still open and the voucher without lines.
     void okRefusedNaming(prov::DTAPROVGESELLZUORDNEN& w, const char* file) {
@@ -735,14 +745,12 @@ TEST_F(AllocationWindow, OkAsksBeforeSavingAPremiumOrValuationSumTheMainProgramC
         {
             gui::test::ModalScript script;
             script.expectBox(c.answer, c.asked);
-            w.control<gui::PushButton>("PSHOK")->click();
-            processEvents();
+            EXPECT_TRUE(okCloses(w));
             EXPECT_EQ(script.pending(), 0u);
             ASSERT_EQ(script.shown().size(), 1u);
             EXPECT_EQ(script.shown()[0].title, "Beitragsänderung");
             EXPECT_EQ(script.shown()[0].text.find(c.opening), 0u) << script.shown()[0].text;
         }
-        EXPECT_TRUE(w.isDestroyed());
         window_ = nullptr;
         vouchers_.close();
         expectOneLine(voucherId, c.line);
@@ -816,9 +824,7 @@ TEST_F(AllocationWindow, AnOverAllocationAfterNewPremiumsIsRefusedUntilAContract
         ASSERT_GT(first, 0);
         ASSERT_TRUE(tick(lower, first, false));
         processEvents();
-        w.control<gui::PushButton>("PSHOK")->click();
-        processEvents();
-        EXPECT_TRUE(w.isDestroyed());
+        EXPECT_TRUE(okCloses(w));
         window_ = nullptr;
         vouchers_.close();
         expectOneLine(c.belegId, {{"V_Nr", 2}, {"Netto", 295.75}, {"AGProvW", 59.15}});
@@ -1571,10 +1577,8 @@ TEST_F(AllocationWindow, ReTypedProposalAmountsKeepTheirRatesAndOfferNothingForT
     EXPECT_TRUE(w.allocation().schemeUpdates().empty());
     {
         gui::test::ModalScript noBox;
-        w.control<gui::PushButton>("PSHOK")->click();
-        processEvents();
+        EXPECT_TRUE(okCloses(w)) << "saved without a question";
     }
-    EXPECT_TRUE(w.isDestroyed()) << "saved without a question";
     window_ = nullptr;
     std::map<double, double> rateOf;
     for (const std::uint32_t recno : linesOf(7))
@@ -1607,8 +1611,7 @@ TEST_F(AllocationWindow, JaToNewPremiumsKeepsATypedAmountAndSaysSo) {
     script.expectBox(gui::BoxAnswer::No, "Agentursatz 3,281 % statt 3,000 %")
         .expectBox(gui::BoxAnswer::Yes, "eingegebene Agenturprovision 1.050,00 bleibt")
         .expectBox(gui::BoxAnswer::No, "Agentursatz 3,500 % statt 3,000 %");
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
+    const bool closed = okCloses(w);
     EXPECT_EQ(script.pending(), 0u);
     ASSERT_EQ(script.shown().size(), 3u);
     const std::string& question = script.shown()[1].text;
@@ -1621,7 +1624,7 @@ TEST_F(AllocationWindow, JaToNewPremiumsKeepsATypedAmountAndSaysSo) {
     EXPECT_NE(question.find("Eingegebene Provisionsbeträge bleiben, wie sie sind"),
               std::string::npos)
         << question;
-    EXPECT_TRUE(w.isDestroyed());
+    EXPECT_TRUE(closed);
     window_ = nullptr;
     expectOneLine(7, {{"BewSumme", 30000},
                       {"AGProvW", 1050},
@@ -1655,9 +1658,7 @@ TEST_F(AllocationWindow, JaToATypedNetWritesThePremiumBlockAsThePremiumDialogWor
         ASSERT_TRUE(contract.commit());
     }
     prov::DTAPROVGESELLZUORDNEN& w = openTypedAndTicked(voucher(7, "Alpha", 100, 0));
-    w.control<gui::PushButton>("PSHOK")->click();
-    processEvents();
-    EXPECT_TRUE(w.isDestroyed());
+    EXPECT_TRUE(okCloses(w));
     window_ = nullptr;
     const std::pair<const char*, double> expected[] = {
         {"NETTO", 600},        {"NACHLASS1", -60},   {"NACHLASSSU", -60}, {"ZUSCHLAG1", 30},

@@ -14,6 +14,7 @@
 #include "main/shell/winshell.h"
 #include "platform/gui/control.h"
 #include "platform/gui/modalscript.h"
+#include "platform/gui/pushbutton.h"
 #include "tests/main/road/roadtest.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/settle.h"
@@ -22,6 +23,8 @@
 namespace {
 
 using testsupport::RoadScreen;
+
+constexpr int kClerkCustomers = 30;
 
 struct ClerkFamily {
     const char* name;
@@ -34,6 +37,18 @@ const ClerkFamily kClerkFamilies[] = {
     {"Gesellschaften", [](WINSHELL& main, bool) { main.DATEIGESELLSCHAFTEN(); }},
     {"Vermittler", [](WINSHELL& main, bool) { main.DATEIVERMITTLER(); }},
     {"Termine", [](WINSHELL& main, bool) { main.DATEITERMIN(); }},
+    // The quick search for the first customer's town: the list of its customers.
+    {"Schnellsuche",
+     [](WINSHELL& main, bool) {
+         main.DATEISCHNELLSUCHE();
+         gui::Window* search = nullptr;
+         for (gui::Window* w : main.children())
+             if (w->className() == "DLGSCHNELLSUCHE" && !w->isDestroyed()) search = w;
+         ASSERT_NE(search, nullptr);
+         search->control("SLEPKORT")->setText(testdata::customerAt(0, kClerkCustomers).ort);
+         search->control<gui::PushButton>("PSHSUCHEN")->click();
+         ASSERT_NE(main.FINDCHILDCLASS("DTASCHNELLSUCHEAUSWAHL"), nullptr);
+     }},
     // The first time the memo data are made anew (a run with its progress), then the overview
     // opens on them.
     {"Memo",
@@ -50,7 +65,8 @@ class ClerkWindowSizes : public roadtest::RoadTest,
 protected:
     void SetUp() override {
         RoadTest::SetUp();
-        testdata::buildCustomerData(folder().string(), {.customers = 30, .contractsEach = 2});
+        testdata::buildCustomerData(folder().string(),
+                                    {.customers = kClerkCustomers, .contractsEach = 2});
     }
 
     // Every page of the window's tab controls in front in turn, and of the tab controls those
