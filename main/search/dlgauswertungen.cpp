@@ -189,7 +189,9 @@ void DLGAUSWERTUNGEN::AUSWERTUNGAUFNEHMEN() {
             return rt::Value::array(
                 {rt::Value(name), rt::Value(type), rt::Value(length), rt::Value(0.0)});
         };
-        structure_ = rt::Value::array({field("NUMMER", "N", 1), field("AUSWERTUNG", "C", 70)});
+        // The column holds the longest description whole (104 characters); the grid shows it
+        // in its width.
+        structure_ = rt::Value::array({field("NUMMER", "N", 1), field("AUSWERTUNG", "C", 120)});
         rt::Array rows;
         rows.push_back(rt::Value::array(
             {rt::Value(1.0),

@@ -128,7 +128,10 @@ TEST_F(EvaluationDialogs, TheCommandAndTheStartTileOpenTheListWithItsCatalogue) 
     EXPECT_EQ(list.caption(), "Tarvik - Auswertungen");
     EXPECT_FALSE(list.isModal());
     EXPECT_EQ(list.catalogue()->lastRec(), 1u);
-    EXPECT_EQ(list.browser()->cellText(1, 1).substr(0, 19), "Vertragsstatistik: ");
+    // The description whole, as the grid's column shows it.
+    EXPECT_EQ(list.browser()->cellText(1, 1),
+              "Vertragsstatistik: \"Verträge\" nach Versicherungssparten und Risikoschlüssel, "
+              "Gesellschaft und Vermittler");
     // The row the grid marks on opening is the chosen one: a click on it changes nothing.
     EXPECT_TRUE(list.control("PSHAUSFUEHREN")->isEnabled());
 
