@@ -2,6 +2,8 @@
 
 #include "framework/inifile.h"
 #include "main/backup/backupmessages.h"
+#include "main/backup/backupoutcome.h"
+#include "main/backup/backupswap.h"
 #include "main/backup/backuprestore.h"
 #include "main/backup/backuptarget.h"
 #include "main/schema/builders.h"
@@ -50,12 +52,23 @@ EndOfProgramBackup backupAtProgramEnd(const BackupContext& ctx, gui::Window* mai
     if (!folder.empty() && !confirmBackupFolder(asked, mainWindow, folder))
         return EndOfProgramBackup::Declined;
 
+    // The weekday folders are made here as the backup dialog makes them when the folder is set:
+    // Backup.ini may name a folder that has none yet.
+    if (!folder.empty()) detail::makeWeekdayFolders(folder);
+
     dbf::DbServer log(&ctx.data.files());
     if (!openBackupLog(ctx, log)) return outcome;
 
-    const gui::ScopedWaitCursor wait;
-    DATENBACKUP(asked, mainWindow, log, folder);
+    std::string told;
+    std::vector<std::string> notCarried;
+    bool ok = false;
+    {
+        const gui::ScopedWaitCursor wait;
+        ok = DATENBACKUP(asked, mainWindow, log, folder, &told, &notCarried);
+    }
     log.close();
+    // A backup that failed or left files out says so before the program ends.
+    tellBackupOutcome(mainWindow, ok, told, notCarried, /*sayDone=*/false);
     return outcome;
 }
 

@@ -230,7 +230,8 @@ enum class EndOfProgramBackup { None, Automatic, Offered, Declined };
 // one copy: asks "Datensicherung am Programmende" and backs up on Yes. Either way a backup folder
 // the clerk did not choose or confirm at this workstation is asked about before anything is
 // written there (backuptarget.h); "Nein" is Declined, and the folder stays as it was. The
-// backup's outcome is not shown beyond its own messages.
+// weekday folders are made as the backup dialog makes them; a backup that failed or left files
+// out says so before the program ends (backupoutcome.h), a whole one goes quietly.
 EndOfProgramBackup backupAtProgramEnd(const BackupContext& ctx, gui::Window* mainWindow);
 
 }  // namespace schema

@@ -11,6 +11,7 @@
 #include "framework/sleselection0.h"
 #include "main/backup/backuplog.h"
 #include "main/backup/backupmessages.h"
+#include "main/backup/backupoutcome.h"
 #include "main/backup/backupswap.h"
 #include "main/backup/backuptarget.h"
 #include "framework/dialogframe.h"
@@ -439,28 +440,7 @@ void DLGBACKUP::PSHBACKUP() {
         const gui::ScopedWaitCursor wait;
         ok = DATENBACKUP(ctx_, this, *log_, folder_, &why, &notCarried);
     }
-    if (ok && notCarried.empty()) {
-        gui::infoBox(this, backuptext::kOutcomeTitle, backuptext::kBackupDoneText);
-        return;
-    }
-    if (ok) {
-        // In place, but not whole: what it left out, each file in the box's list.
-        gui::MessageBoxRequest box;
-        box.kind = gui::BoxKind::Warning;
-        box.title = std::string(backuptext::kOutcomeTitle);
-        box.text = std::string(backuptext::kBackupIncompleteText);
-        box.items = notCarried;
-        for (std::string& item : box.items)
-            for (std::size_t at = item.find("\r\n"); at != std::string::npos;
-                 at = item.find("\r\n"))
-                item.replace(at, 2, " ");
-        gui::modalDriver().messageBox(this, box);
-        return;
-    }
-    // Which file stood in the way and why; the weekday's previous backup is still there.
-    std::string text(backuptext::kBackupFailedText);
-    if (!why.empty()) text += "\r\n\r\n" + why;
-    gui::infoBox(this, backuptext::kOutcomeTitle, text);
+    tellBackupOutcome(this, ok, why, notCarried, /*sayDone=*/true);
 }
 
 bool DLGBACKUP::onBackupEntry() {

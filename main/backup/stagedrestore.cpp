@@ -546,8 +546,9 @@ bool confirmLinkedDataFolders(gui::Window* owner, const fw::OfficeFolders& offic
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = std::string(backuptext::kRestoreQuestionTitle);
-    question.text = std::string(kLinkedDataFolderQuestion) + "\r\n" + named + "\r\n\r\n" +
-                    std::string(kLinkedDataFolderQuestionEnd);
+    question.text = std::string(kLinkedDataFolderQuestion);
+    question.text.append("\r\n").append(named).append("\r\n\r\n");
+    question.text.append(kLinkedDataFolderQuestionEnd);
     question.buttons = gui::BoxButtons::YesNo;
     question.defaultButton = gui::BoxAnswer::No;
     return gui::modalDriver().messageBox(owner, question) == gui::BoxAnswer::Yes;

@@ -130,6 +130,8 @@ TABPFADE::TABPFADE(gui::Window& owner) : TABPFADE_VO(owner) {
                      shell::holdsOtherAddressData(DATENPFAD));
     control("SLEPFADORVATH")->setText(DATENPFAD);
     control("MLE1")->setText(shell::kOrvathHint);
+    shownChecked_ = control<gui::CheckBox>("CHKANDERERPFAD")->isChecked();
+    shownFolder_ = control("SLEPFADORVATH")->text();
 }
 
 void TABPFADE::BUTTONCLICK(const gui::ControlEvent& event) {
@@ -137,12 +139,14 @@ void TABPFADE::BUTTONCLICK(const gui::ControlEvent& event) {
 }
 
 bool TABPFADE::PSHOK() {
+    const bool checked = control<gui::CheckBox>("CHKANDERERPFAD")->isChecked();
+    if (checked == shownChecked_ && control("SLEPFADORVATH")->text() == shownFolder_) return true;
     fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
     const std::string choiceBefore = ini.GETSTRING("Start", "AndererPfad");
     const std::string folderBefore = ini.GETSTRING("Verzeichnisse", "Orvath");
     std::string stored;
     std::string folder;
-    if (control<gui::CheckBox>("CHKANDERERPFAD")->isChecked()) {
+    if (checked) {
         stored = control("SLEPFADORVATH")->text();
         // An empty entry names the program folder, the folder the program runs in.
         folder = stored.empty() ? PROGRAMMPFAD : fw::addressFolderEntry(stored, PROGRAMMPFAD);
@@ -165,6 +169,8 @@ bool TABPFADE::PSHOK() {
         choiceChanged_ = true;
     DATENPFAD = folder;
     GETSETGLOBAL("PATHORVATH", DATENPFAD);
+    shownChecked_ = checked;
+    shownFolder_ = control("SLEPFADORVATH")->text();
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // TABPFADE: the page "  Pfade  " of the settings window. It decides where the address data
 // live: in the program folder, or in the folder of the comparison program Orvath, whose
 // Adressen.dbf the program then shares (the calendar tables live there too).
@@ -39,6 +41,12 @@ public:
 
 private:
     bool choiceChanged_ = false;
+    // What the page showed when it was made or last stored: a page the clerk left as shown
+    // stores nothing, so that closing the settings never rewrites the office's shared
+    // Tarvik.ini with the folder this workstation runs on (after "Nein" to the office's address
+    // folder, the program folder).
+    bool shownChecked_ = false;
+    std::string shownFolder_;
 };
 
 namespace fw {

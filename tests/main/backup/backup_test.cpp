@@ -1,6 +1,7 @@
 // The backup: weekday folders, the space check, what a backup folder holds, the log, the
 // progress scale, and the decision at the end of the program.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -285,6 +286,43 @@ TEST_F(Backup, ProgramEndBacksUpOnlyForTheLastUserAndAsTheSettingsSay) {
         EXPECT_EQ(buildtest::fileThere(program("Backup.dbf")) && logRecords().size() == 1,
                   backedUp);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The automatic backup at the end into a folder Backup.ini names that has no weekday folders yet
+// makes them and backs up, quietly; one that fails (today's weekday name taken by a file) says
+// so, naming the file, before the program ends, and its log says it failed.
+TEST_F(Backup, ProgramEndMakesTheWeekdayFoldersAndSaysWhenTheBackupFailed) {
+    writeSmallData();
+    reorgtest::writeUserCounter(ctx().data, "1");
+    fw::INIFILE(program("Backup.ini"))
+        .WRITESTRING("Sicherung", "Auto", "JA")
+        .WRITESTRING("Backupverzeichnis", "Backup", backupFolder() + "/");
+    {
+        gui::test::ModalScript quiet;
+        EXPECT_EQ(schema::backupAtProgramEnd(ctx(), &main_),
+                  schema::EndOfProgramBackup::Automatic);
+        EXPECT_TRUE(quiet.shown().empty());
+    }
+    EXPECT_TRUE(buildtest::fileThere(weekday("1Montag", "Vertrag.dbf")));
+    EXPECT_TRUE(fs::is_directory(weekday("7Sonntag", "Prov")));
+
+    // Tuesday's weekday name holds a file.
+    setToday(2024, 3, 12);
+    fs::remove_all(weekday("2Dienstag"));
+    buildtest::writeBytes(weekday("2Dienstag"), "kein Ordner");
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+    EXPECT_EQ(schema::backupAtProgramEnd(ctx(), &main_), schema::EndOfProgramBackup::Automatic);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_THAT(script.shown()[0].text, testing::HasSubstr("2Dienstag"));
+    EXPECT_EQ(backuptest::rawBytes(weekday("2Dienstag")), "kein Ordner");
+    const std::vector<std::string> records = logRecords();
+    ASSERT_FALSE(records.empty());
+    EXPECT_THAT(records.back(), testing::HasSubstr("Fehler"));
 }
 
 }  // namespace

@@ -259,7 +259,15 @@ TEST_F(FirstStartTest, AnAddressFolderOutsideIsUsedOnlyAfterTheClerkConfirmedIt)
         EXPECT_EQ(script.shown()[0].title, "Ordner der Adressdaten");
         EXPECT_EQ(DATENPFAD, PROGRAMMPFAD);
         EXPECT_TRUE(tableThere("Adressen.dbf"));
-        EXPECT_NE(settingsWindow(), nullptr) << "the settings show where the folder is chosen";
+        TABEINSTELL* settings = settingsWindow();
+        ASSERT_NE(settings, nullptr) << "the settings show where the folder is chosen";
+        // Closed as shown, they leave the office's shared setting as it was: the other
+        // workstations keep their address folder.
+        settings->control<gui::PushButton>("PSHOK")->click();
+        processEvents();
+        EXPECT_EQ(fw::INIFILE(file("Tarvik.ini")).GETSTRING("Verzeichnisse", "Orvath"),
+                  other.string() + "/");
+        EXPECT_EQ(script.shown().size(), 1U) << "no run offered for a choice nobody changed";
         app_.reset();
         processEvents();
     }
