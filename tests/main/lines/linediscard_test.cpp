@@ -17,7 +17,8 @@ TEST_F(DiscardedContract, LeavesNoDetailRowBehind) {
         const char* table;
     } lines[] = {{"Leben", "VLV.dbf"},        {"Rente-privat", "VLV.dbf"},
                  {"Haftpflicht", "VPHV.dbf"}, {"Unfall", "VUnfall.dbf"},
-                 {"Rechtsschutz", "VRS.dbf"}, {"Berufsunfähigkeit", "VBUSelb.dbf"}};
+                 {"Rechtsschutz", "VRS.dbf"}, {"Berufsunfähigkeit", "VBUSelb.dbf"},
+                 {"Kraftfahrt", "VKFZ.dbf"},  {"Glas", "VGlas.dbf"}};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.line);
         const int number = firstOfLine(l.line);
