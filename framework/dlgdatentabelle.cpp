@@ -16,6 +16,7 @@
 #include "platform/gui/groupbox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
@@ -210,8 +211,10 @@ DLGDATENTABELLE::DLGDATENTABELLE(gui::Window* owner, std::string_view key,
     if (const LookupTable* t = lookupTable(key)) {
         const std::string path =
             t->mailFolder ? folders.inMail(t->file) : folders.inProgram(t->file);
+        // A table that was never made (the mail folder's, while the mail is not set up) opens
+        // the dialog without a table instead of an error.
         oTabServer_ = std::make_unique<dbf::DbServer>();
-        if (oTabServer_->open(path))
+        if (os::fileExists(path) && oTabServer_->open(path))
             oTabServer_->setIndex(indexOf(path));
         else
             oTabServer_.reset();

@@ -411,14 +411,18 @@ void DLGMAIL::GRUSSREFRESH() {
     refill(*control<gui::ComboBox>("CMBGRUSS"), phrases(folders_, "TabGruss"));
 }
 
+// The upkeep of a phrase list stays open beside the mail (it is modeless): it lives until it is
+// closed, and refreshes the mail's list when it ends with OK.
 void DLGMAIL::PSHANREDETEXTE() {
-    fw::DLGDATENTABELLE dialog(this, "MAILANREDE", folders_);
-    dialog.show();
+    auto* dialog = new fw::DLGDATENTABELLE(this, "MAILANREDE", folders_);
+    dialog->deleteWhenDestroyed();
+    dialog->show();
 }
 
 void DLGMAIL::PSHGRUSSTEXTE() {
-    fw::DLGDATENTABELLE dialog(this, "MAILGRUSS", folders_);
-    dialog.show();
+    auto* dialog = new fw::DLGDATENTABELLE(this, "MAILGRUSS", folders_);
+    dialog->deleteWhenDestroyed();
+    dialog->show();
 }
 
 void DLGMAIL::PSHLADEN() {

@@ -342,8 +342,10 @@ void TABBETREUER::TITELREFRESH() {
 }
 
 void TABBETREUER::PSHTITEL() {
-    fw::DLGDATENTABELLE dialog(this, "TITEL", shell::programFolders());
-    dialog.show();
+    // Modeless: it lives until it is closed.
+    auto* dialog = new fw::DLGDATENTABELLE(this, "TITEL", shell::programFolders());
+    dialog->deleteWhenDestroyed();
+    dialog->show();
 }
 
 void TABBETREUER::DATEITEXTVERARBEITUNG(const rt::Value& choice) {

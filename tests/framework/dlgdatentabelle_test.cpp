@@ -308,16 +308,21 @@ TEST_F(DlgDatenTabelleTest, MailTablesLieInTheMailTemplateFolder) {
     EXPECT_EQ(owner.refreshed, (std::vector<std::string>{"ANREDEREFRESH"}));
 }
 
-TEST_F(DlgDatenTabelleTest, AnUnknownKeyOpensNoTableAndRefreshesNobody) {
-    fw::DLGDATENTABELLE d(&owner, "GIBTESNICHT", folders);
-    EXPECT_EQ(d.OTABSERVER(), nullptr);
-    EXPECT_EQ(d.OBROWSER()->rowCount(), 0);
-    d.PSHNEU();
-    d.PSHLOESCHEN();
-    EXPECT_EQ(d.LNEU(), 0);
-    d.PSHOK();
-    EXPECT_TRUE(d.isEnded());
-    EXPECT_TRUE(owner.refreshed.empty());
+// An unknown key, and a mail table while the mail folder holds none: the dialog opens without a
+// table, adds and deletes nothing, and refreshes nobody.
+TEST_F(DlgDatenTabelleTest, WithoutItsTableTheDialogOpensEmptyAndRefreshesNobody) {
+    for (const char* key : {"GIBTESNICHT", "MAILGRUSS"}) {
+        fw::DLGDATENTABELLE d(&owner, key, folders);
+        EXPECT_EQ(d.OTABSERVER(), nullptr) << key;
+        EXPECT_EQ(d.OBROWSER()->rowCount(), 0) << key;
+        EXPECT_FALSE(d.control("PSHNEU")->isEnabled()) << key;
+        d.PSHNEU();
+        d.PSHLOESCHEN();
+        EXPECT_EQ(d.LNEU(), 0) << key;
+        d.PSHOK();
+        EXPECT_TRUE(d.isEnded()) << key;
+        EXPECT_TRUE(owner.refreshed.empty()) << key;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,21 @@ inline ::testing::AssertionResult barsSettled(const grid::Browser& grid) {
     return ::testing::AssertionSuccess();
 }
 
+// The clerk's own buttons for a grid's rows: a new row appended (true when it was), and the row
+// of a record deleted. For a dialog that keeps books beside the rows of its grid, so that the
+// rows a road adds and takes away are ones the dialog knows.
+struct RowButtons {
+    std::function<bool()> append;
+    std::function<bool(std::uint32_t record)> remove;
+};
+
 // Brings the grid's server to a number of rows and back: copies of its first row (or blank rows)
-// appended, or the last rows deleted; restore() and the destructor take the appended rows out
-// and recall the deleted ones.
+// appended, or the last rows deleted, through the server or through the clerk's buttons;
+// restore() and the destructor take the appended rows out and recall the deleted ones.
 class GridRows {
 public:
-    explicit GridRows(grid::Browser& grid) : grid_(grid) {}
+    explicit GridRows(grid::Browser& grid, const RowButtons* buttons = nullptr)
+        : grid_(grid), buttons_(buttons) {}
     ~GridRows() { restore(); }
     GridRows(const GridRows&) = delete;
     GridRows& operator=(const GridRows&) = delete;
@@ -136,9 +146,20 @@ private:
         bool appended;
     };
 
-    // A copy of the grid's first row (so that the grid's filter takes it too), or a blank row.
+    // A copy of the grid's first row (so that the grid's filter takes it too), or a blank row;
+    // through the buttons the row the dialog makes.
     bool append() {
         std::uint32_t record = 0;
+        if (buttons_ != nullptr) {
+            if (!buttons_->append()) return false;
+            if (dbf::DbServer* table = grid_.server())
+                record = table->lastRec();
+            else if (grid::ArrayServer* rows = grid_.arrayServer())
+                record = rows->lastRec();
+            if (record == 0) return false;
+            changed_.push_back({record, true});
+            return true;
+        }
         const std::uint32_t first = grid_.rowCount() > 0 ? grid_.recNoOfRow(1) : 0;
         if (dbf::DbServer* table = grid_.server()) {
             std::vector<rt::Value> values;
@@ -178,6 +199,7 @@ private:
     }
 
     bool removeRaw(std::uint32_t record) {
+        if (buttons_ != nullptr) return buttons_->remove(record);
         if (dbf::DbServer* table = grid_.server())
             return table->goTo(record) && table->deleteRecord() && table->commit();
         if (grid::ArrayServer* rows = grid_.arrayServer())
@@ -194,17 +216,20 @@ private:
     }
 
     grid::Browser& grid_;
+    const RowButtons* buttons_;
     std::vector<Change> changed_;
 };
 
 // Every grid of the window with one row less than fits, exactly as many and one more: the
 // events run dry after each, and the bars stand as the final sizes ask. Returns the number of
 // grids whose rows could be brought to every count (the others were shown with what they had).
-inline int expectGridsSettleAroundTheirHeight(gui::Window& window, const std::string& where) {
+// The buttons, when given, bring the rows of every grid.
+inline int expectGridsSettleAroundTheirHeight(gui::Window& window, const std::string& where,
+                                              const RowButtons* buttons = nullptr) {
     int varied = 0;
     for (grid::Browser* grid : gridsOf(window)) {
         const int fit = rowsThatFit(*grid);
-        GridRows rows(*grid);
+        GridRows rows(*grid, buttons);
         bool all = true;
         for (const int n : {fit - 1, fit, fit + 1}) {
             if (n < 0) continue;
@@ -234,14 +259,16 @@ struct GridTally {
 // its own size on each screen, and, where the clerk may resize it, as large as each screen, as
 // maximising makes it; back at its own size at the end. A dialog of fixed size is the same on
 // every screen and is shown once. At each size its grids hold one row less than fits, exactly
-// as many and one more, and the events run dry after every step.
-inline GridTally expectDialogSettlesAtItsSizes(gui::Window& dialog, const std::string& where) {
+// as many and one more (through the buttons, when given), and the events run dry after every
+// step.
+inline GridTally expectDialogSettlesAtItsSizes(gui::Window& dialog, const std::string& where,
+                                               const RowButtons* buttons = nullptr) {
     GridTally tally;
     const gui::Size own = dialog.size();
     const auto around = [&](const std::string& step) {
         EXPECT_TRUE(eventsRunDry()) << step;
         tally.grids += int(gridsOf(dialog).size());
-        tally.varied += expectGridsSettleAroundTheirHeight(dialog, step);
+        tally.varied += expectGridsSettleAroundTheirHeight(dialog, step, buttons);
     };
     if (!dialog.isResizable()) {
         around(where + ", feste Größe");
