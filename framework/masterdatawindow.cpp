@@ -89,7 +89,9 @@ void MasterDataWindow::holdUnreadTable(const std::string& tablePath) {
     // A table a reorganisation holds is no unreadable table: the window says so when shown and
     // goes, so that the clerk opens it afresh after the run.
     if (schema::beingReorganised(tablePath)) reorganisedTable_ = tablePath;
-    setCaption(caption() + " - nur Ansicht: " + unreadTable_ + " konnte nicht gelesen werden");
+    setCaption(caption() + " - nur Ansicht: " + unreadTable_ +
+               (reorganisedTable_.empty() ? " konnte nicht gelesen werden"
+                                          : " wird gerade reorganisiert"));
     for (const TabPageEntry& tab : TABCONTROL().PAGES())
         if (tab.page != nullptr && !TABSTANDARD::isPlaceholder(tab.page)) holdReadOnly(*tab.page);
     TABCONTROL().onPageMade([](gui::Window& page) { holdReadOnly(page); });

@@ -114,6 +114,9 @@ TEST_F(WindowTest, AnInsurerWindowOpenedDuringAReorganisationSaysSoAndOpensAfter
         auto* colleague = new DTAGESELL(nullptr, rt::Value());
         EXPECT_FALSE(colleague->DB()->used()) << "nothing of the insurers is opened meanwhile";
         EXPECT_FALSE(colleague->DBA()->used());
+        // While the box shows, the caption says the same, not that the file cannot be read.
+        EXPECT_EQ(colleague->caption(),
+                  "Gesellschaften - nur Ansicht: GesellA.dbf wird gerade reorganisiert");
         colleague->show();
         EXPECT_TRUE(colleague->isDestroyed()) << "the window went with the box";
         QApplication::processEvents();  // its deferred deletion
