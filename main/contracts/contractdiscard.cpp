@@ -8,7 +8,8 @@
 
 namespace contracts {
 
-int discardContract(const fw::TableFolders& folders, dbf::DbServer& contracts) {
+int discardContract(const fw::TableFolders& folders, dbf::DbServer& contracts,
+                    std::span<dbf::DbServer* const> held) {
     if (contracts.eof()) return 0;
     const int number = static_cast<int>(contracts.fieldGet("V_NR").asNumber());
     const std::string addressNumber = contracts.fieldGet("ADRESSNR").asString();
@@ -16,6 +17,11 @@ int discardContract(const fw::TableFolders& folders, dbf::DbServer& contracts) {
     // save that keeps the contract tables for the whole wait: discarded one table at a time.
     dbf::ChangeSet change(fw::contractChanges(folders.programFolder()));
     const bool one = change.begin() == dbf::ChangeBegin::Ready && change.enrol(contracts);
+    for (dbf::DbServer* server : held) {
+        if (server == nullptr || server == &contracts || !server->used()) continue;
+        if (one) change.enrol(*server);
+        server->unlock();
+    }
     int locked = 0;
     const int deleted = deleteDependentRows(folders.program, number, addressNumber, true, locked,
                                             one ? &change : nullptr);

@@ -300,6 +300,19 @@ void DLGTABVERTRAEGE::PSHOK() {
     endDialog(1);
 }
 
+std::vector<dbf::DbServer*> DLGTABVERTRAEGE::lineServers() const {
+    std::vector<dbf::DbServer*> servers;
+    const auto add = [&servers](dbf::DbServer* server) {
+        if (server != nullptr && server->used() &&
+            std::find(servers.begin(), servers.end(), server) == servers.end())
+            servers.push_back(server);
+    };
+    for (gui::Window* page : pages_)
+        if (auto* saving = dynamic_cast<LinePageSaveCheck*>(page)) add(saving->savedTable());
+    for (const auto* server : {&glass_, &motor_, &household_}) add(server->get());
+    return servers;
+}
+
 // The contract's row, the customer's flags and the line pages' rows go in as one change
 // (framework/changegroups.h): a kill in between leaves them as before or as after once the next
 // one takes the gate, opens one of the tables or starts, and nothing written stays when a write
@@ -312,13 +325,7 @@ bool DLGTABVERTRAEGE::saveAsOneChange() {
         return false;
     }
     change.enrol(*contracts_);
-    for (gui::Window* page : pages_) {
-        auto* saving = dynamic_cast<LinePageSaveCheck*>(page);
-        if (dbf::DbServer* table = saving != nullptr ? saving->savedTable() : nullptr)
-            change.enrol(*table);
-    }
-    for (const auto* server : {&glass_, &motor_, &household_})
-        if (*server && (*server)->used()) change.enrol(**server);
+    for (dbf::DbServer* server : lineServers()) change.enrol(*server);
     if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer(&change);
     if (!discarded_) PSHOK2();
     const bool saved = contracts_->commit() && change.commit();

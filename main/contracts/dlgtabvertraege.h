@@ -26,6 +26,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/tablefolders.h"
 #include "platform/gui/dialogwindow.h"
@@ -108,6 +109,9 @@ public:
     gui::Window* linePage(int index) const { return pages_.at(std::size_t(index)); }
     gui::TabControl& tabs() const;
     const fw::TableFolders& folders() const { return folders_; }
+    // The servers the line pages write through: the pages' own tables and the dialog's motor,
+    // household and glass servers, each once.
+    std::vector<dbf::DbServer*> lineServers() const;
     const std::string& baseCaption() const { return baseCaption_; }
     const std::string& mailLine() const { return mailLine_; }
     const std::string& mailInsurer() const { return mailInsurer_; }

@@ -529,7 +529,7 @@ void DLGVERTRAEGE1::PSHOK() {
 void DLGVERTRAEGE1::discardEmptyContract() {
     dialog_.PSHOK2();
     dialog_.LDELETE(true);
-    discardContract(dialog_.folders(), *contracts_);
+    discardContract(dialog_.folders(), *contracts_, dialog_.lineServers());
 }
 
 bool DLGVERTRAEGE1::lineHasPages() const {
