@@ -303,8 +303,7 @@ TEST_F(Backup, ProgramEndMakesTheWeekdayFoldersAndSaysWhenTheBackupFailed) {
         .WRITESTRING("Backupverzeichnis", "Backup", backupFolder() + "/");
     {
         gui::test::ModalScript quiet;
-        EXPECT_EQ(schema::backupAtProgramEnd(ctx(), &main_),
-                  schema::EndOfProgramBackup::Automatic);
+        EXPECT_EQ(schema::backupAtProgramEnd(ctx(), &main_), schema::EndOfProgramBackup::Automatic);
         EXPECT_TRUE(quiet.shown().empty());
     }
     EXPECT_TRUE(buildtest::fileThere(weekday("1Montag", "Vertrag.dbf")));
