@@ -125,6 +125,10 @@ inline void waitForLocksOf(pid_t pid, const std::string& folder = {}) {
         if (owner == self) return false;
         return std::find(files.begin(), files.end(), file) != files.end();
     };
+    // A description lock of a process with several threads and a mapped file, ended from a
+    // thread other than its first, outlives its reaping by about a tenth of a second (measured
+    // here every time): the look at /proc/locks starts after twice that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int tries = 0; tries < 2000; ++tries) {
         std::ifstream locks("/proc/locks");
         bool any = false;
