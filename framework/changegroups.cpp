@@ -39,7 +39,7 @@ dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view 
 }  // namespace
 
 dbf::ChangeGroup contractChanges(std::string_view programFolder) {
-    const OfficeFolders office = officeFolders(programFolder);
+    const OfficeFolders office = officeOfRun(programFolder);
     return contractGroup(office.program, office.address);
 }
 
