@@ -33,6 +33,13 @@ void DbServer::settleChangesBefore(const std::string& tablePath) {
     }
 }
 
+void DbServer::joinRunningChange() {
+    if (changeSet_ != nullptr || !settleChanges_ || !used() || !isShared() || isReadOnly()) return;
+    for (ChangeSet* change : ChangeSet::runningHere()) {
+        if (change->active() && change->group().holds(path()) && change->enrol(*this)) return;
+    }
+}
+
 bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
                               const std::vector<std::uint64_t>& written) {
     if (!used()) return false;

@@ -276,6 +276,7 @@ bool DbServer::writeChange() {
     }
     // A change over several tables keeps what the record was before it first wrote it, and
     // what it writes, in its journal before the table is touched.
+    joinRunningChange();
     if (changeSet_ != nullptr && !detail::guarded(rt::kGenWrite, "write", path(), [&] {
             changeSet_->noteWrite(changeTable_, recno_, original_.data(), record, buffer_.size());
         })) {
@@ -406,6 +407,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     freshAppend_ = 0;
     repairBeforeChange("append");
+    joinRunningChange();
     if (!beginChange({}, true)) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();

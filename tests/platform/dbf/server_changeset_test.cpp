@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,14 +381,23 @@ TEST(ChangeSet, AChangeGivenUpIsTakenBackButNotOverAnotherWritersLaterChange) {
             vouchers.goTo(1);
             vouchers.fieldPut("SUMME", rt::Value(99.0));
             ASSERT_TRUE(vouchers.commit());
-            // Another workstation writes line 3 after the change did.
-            ASSERT_TRUE(colleague.open(office.lines, true));
-            ASSERT_TRUE(colleague.setIndex(ChangeOffice::indexOf(office.lines)));
-            colleague.goTo(3);
-            ASSERT_TRUE(colleague.rlock());
-            colleague.fieldPut("BETRAG", rt::Value(11.0));
-            ASSERT_TRUE(colleague.commit());
-            colleague.unlock();
+            // Another workstation (a process of its own: every write of this program joins the
+            // change) writes line 3 after the change did.
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                dbf::ChangeSet::runningHere().clear();
+                ::_exit(colleague.open(office.lines, true) &&
+                                colleague.setIndex(ChangeOffice::indexOf(office.lines)) &&
+                                colleague.goTo(3) && colleague.rlock() &&
+                                colleague.fieldPut("BETRAG", rt::Value(11.0)) &&
+                                colleague.commit() && colleague.unlock()
+                            ? 0
+                            : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
             if (commit) {
                 ASSERT_TRUE(change.commit());
                 EXPECT_FALSE(office.journalThere());
@@ -409,22 +419,30 @@ TEST(ChangeSet, AChangeGivenUpIsTakenBackButNotOverAnotherWritersLaterChange) {
     }
 }
 
-// While a change holds the gate, another change and a reader wait for it, and give up in German
-// when it keeps it.
+// While another workstation's change holds the gate, a change and a reader here wait for it, and
+// give up in German when it keeps it.
 TEST(ChangeSet, AGateHeldLongerThanTheWaitIsSaidInGerman) {
     servertest::Settings settings;
     servertest::Handler handler;
     ChangeOffice office;
     dbf::dbSettings().changeGateWaitMilliseconds = 60;
-    dbf::ChangeSet first(office.group);
-    ASSERT_EQ(first.begin(), dbf::ChangeBegin::Ready);
+    std::unique_ptr<dbf::ChangeSet> first;
+    servertest::HeldInChild other(
+        [&] {
+            first = std::make_unique<dbf::ChangeSet>(office.group);
+            return first->begin() == dbf::ChangeBegin::Ready;
+        },
+        [&] { first->commit(); });
+    ASSERT_TRUE(other.held());
     dbf::ChangeSet second(office.group);
     EXPECT_EQ(second.begin(), dbf::ChangeBegin::Busy);
     EXPECT_NE(second.busyText().find("anderen Arbeitsplatz"), std::string::npos);
-    const dbf::ChangeGateRead reader(office.group);
-    EXPECT_FALSE(reader.held());
-    EXPECT_EQ(reader.text(), second.busyText());
-    ASSERT_TRUE(first.commit());
+    {
+        const dbf::ChangeGateRead reader(office.group);
+        EXPECT_FALSE(reader.held());
+        EXPECT_EQ(reader.text(), second.busyText());
+    }
+    ASSERT_TRUE(other.finish());
     EXPECT_EQ(second.begin(), dbf::ChangeBegin::Ready);
 }
 
