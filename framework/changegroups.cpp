@@ -28,9 +28,11 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
 
 namespace {
 
-dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view addressFolder) {
+// A group of the program folder's table and the address folder.
+dbf::ChangeGroup mainGroup(std::string_view anchor, std::string_view programFolder,
+                           std::string_view addressFolder) {
     dbf::ChangeGroup group;
-    group.anchor = os::joinOnDisk(withoutSlash(programFolder), "Vertrag.dbf");
+    group.anchor = os::joinOnDisk(withoutSlash(programFolder), anchor);
     if (!addressFolder.empty() && withoutSlash(addressFolder) != withoutSlash(programFolder))
         group.otherFolders = {withoutSlash(addressFolder)};
     return group;
@@ -40,12 +42,24 @@ dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view 
 
 dbf::ChangeGroup contractChanges(std::string_view programFolder) {
     const OfficeFolders office = officeFolders(programFolder);
-    return contractGroup(office.program, office.address);
+    return mainGroup("Vertrag.dbf", office.program, office.address);
+}
+
+dbf::ChangeGroup documentChanges(std::string_view programFolder) {
+    const OfficeFolders office = officeFolders(programFolder);
+    return mainGroup("DokVW.dbf", office.program, office.address);
+}
+
+dbf::ChangeGroup userChanges(std::string_view commissionFolder) {
+    dbf::ChangeGroup group;
+    group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvUser.dbf");
+    return group;
 }
 
 std::vector<dbf::ChangeGroup> officeChangeGroups(const OfficeFolders& office) {
-    return {commissionChanges(office.program, office.commission),
-            contractGroup(office.program, office.address)};
+    return {commissionChanges(office.program, office.commission), userChanges(office.commission),
+            mainGroup("Vertrag.dbf", office.program, office.address),
+            mainGroup("DokVW.dbf", office.program, office.address)};
 }
 
 void settlePendingChanges(const OfficeFolders& office, dbf::FileSystem* fs) {
