@@ -179,4 +179,24 @@ TEST(OpenRefusal, ARefusedTableIsNotOpenedAndItsWordsAreTold) {
     EXPECT_TRUE(alone.open(office.lines, /*shared=*/false));
 }
 
+// A table the run holds exclusively at the moment of the open (its builder's turn) is refused in
+// the run's words too, never told as a file another user has.
+TEST(OpenRefusal, ATableTheRunHoldsAloneIsRefusedInTheRunsWords) {
+    const Settings settings;
+    HereOffice office;
+    dbf::DbServer run;
+    ASSERT_TRUE(run.open(office.lines, /*shared=*/false));
+    const std::string words = "Die Datei Zeilen.dbf wird gerade reorganisiert.";
+    dbf::dbSettings().openRefusal = [&](const std::string& table) {
+        return table.ends_with("Zeilen.dbf") ? words : std::string();
+    };
+    Handler handler;
+    dbf::DbServer refused;
+    EXPECT_FALSE(refused.open(office.lines, true));
+    EXPECT_EQ(refused.refusal(), words);
+    ASSERT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(handler.seen[0].subCode, dbf::kSubCodeTableRefused);
+    EXPECT_EQ(handler.seen[0].description, words);
+}
+
 }  // namespace
