@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
     documents::openDocumentRegister(table, documents::programFolders());
     start = Clock::now();
     for (int i = 0; i < kFile; ++i)
-        documents::appendNumbered(table, "DOKNR", documents::kDocumentNumberOrder);
+        documents::appendNumbered(
+            table, "DOKNR", documents::kDocumentNumberOrder,
+            [](dbf::DbServer& row) { return row.fieldPut("DOKTITEL", rt::Value("Bench")); });
     line("file", since(start) / kFile);
     table.close();
 

@@ -38,9 +38,12 @@ bool sameFolder(std::string_view a, std::string_view b) {
     return a.empty() || b.empty() || withoutSlash(a) == withoutSlash(b);
 }
 
-dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view addressFolder) {
+// A group of the main program's tables of the program and the address folder, its gate in the
+// program folder's table anchor.
+dbf::ChangeGroup mainGroup(std::string_view anchor, std::string_view programFolder,
+                           std::string_view addressFolder) {
     dbf::ChangeGroup group;
-    group.anchor = os::joinOnDisk(withoutSlash(programFolder), "Vertrag.dbf");
+    group.anchor = os::joinOnDisk(withoutSlash(programFolder), anchor);
     const bool beside = sameFolder(addressFolder, programFolder);
     if (!beside) group.otherFolders = {withoutSlash(addressFolder)};
     declare(group, 0, schema::allTables(), true, beside);
@@ -64,12 +67,25 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
 
 dbf::ChangeGroup contractChanges(std::string_view programFolder) {
     const OfficeFolders office = officeOfRun(programFolder);
-    return contractGroup(office.program, office.address);
+    return mainGroup("Vertrag.dbf", office.program, office.address);
+}
+
+dbf::ChangeGroup documentChanges(std::string_view programFolder) {
+    const OfficeFolders office = officeOfRun(programFolder);
+    return mainGroup("DokVW.dbf", office.program, office.address);
+}
+
+dbf::ChangeGroup userChanges(std::string_view commissionFolder) {
+    dbf::ChangeGroup group;
+    group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvUser.dbf");
+    declare(group, 0, schema::commissionTables(), true, false);
+    return group;
 }
 
 std::vector<dbf::ChangeGroup> officeChangeGroups(const OfficeFolders& office) {
-    return {commissionChanges(office.program, office.commission),
-            contractGroup(office.program, office.address)};
+    return {commissionChanges(office.program, office.commission), userChanges(office.commission),
+            mainGroup("Vertrag.dbf", office.program, office.address),
+            mainGroup("DokVW.dbf", office.program, office.address)};
 }
 
 void settlePendingChanges(const OfficeFolders& office, dbf::FileSystem* fs) {

@@ -8,8 +8,14 @@
 //                of that folder (the vouchers' lines TabProZ.dbf, the settlements TabProA.dbf,
 //                the brokers' agreements ProvSV.dbf, the scheme TabSchem.dbf) and the contracts of
 //                the program folder (Vertrag.dbf, whose values an allocation writes back)
-//   contract     Vertrag.dbf of the program folder (the anchor), the line pages' tables beside it,
-//                and the customer of the address folder (its contract flags)
+//   contract     Vertrag.dbf of the program folder (the anchor), every other table beside it (the
+//                line pages' tables, the counters, the contacts, links and protocols) and those of
+//                the address folder (the customers, the calendar): the main program's saves of
+//                several tables
+//   document     DokVW.dbf of the program folder (the anchor) and the resubmissions of the
+//                address folder: a document filed with its resubmission
+//   users        ProvUser.dbf of the commission folder (the anchor) and the users' rights beside
+//                it: a user made, taken back or deleted with its rights
 //
 // Each group names the tables the programs declare in its folders (schema::allTables of the main
 // program, schema::commissionTables), with their declared indexes: a change writes no other table
@@ -34,7 +40,9 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
 // The address folder is the office's as the run holds it (officeOfRun), so that every change
 // of the group names its folders alike, whatever Tarvik.ini says meanwhile.
 dbf::ChangeGroup contractChanges(std::string_view programFolder);
-// Both groups of the office.
+dbf::ChangeGroup documentChanges(std::string_view programFolder);
+dbf::ChangeGroup userChanges(std::string_view commissionFolder);
+// Every group of the office.
 std::vector<dbf::ChangeGroup> officeChangeGroups(const OfficeFolders& office);
 
 // Each program puts them into dbf::dbSettings().changeGroups at its start for its whole run: a

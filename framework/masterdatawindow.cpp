@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "framework/mendata.h"
-#include "framework/tableinuse.h"
 #include "framework/tabstandard.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/bitmaps.h"
@@ -84,14 +83,13 @@ void holdReadOnly(gui::Window& window) {
 
 }  // namespace
 
-void MasterDataWindow::holdUnreadTable(const std::string& tablePath) {
+void MasterDataWindow::holdUnreadTable(const std::string& tablePath, const std::string& refusal) {
     unreadTable_ = std::filesystem::path(tablePath).filename().string();
-    // A table a reorganisation holds is no unreadable table: the window says so when shown and
-    // goes, so that the clerk opens it afresh after the run.
-    if (schema::beingReorganised(tablePath)) reorganisedTable_ = tablePath;
+    // A table a reorganisation holds is no unreadable table: the window goes as it is shown, so
+    // that the clerk opens it afresh after the run.
+    refused_ = !refusal.empty();
     setCaption(caption() + " - nur Ansicht: " + unreadTable_ +
-               (reorganisedTable_.empty() ? " konnte nicht gelesen werden"
-                                          : " wird gerade reorganisiert"));
+               (refused_ ? " wird gerade reorganisiert" : " konnte nicht gelesen werden"));
     for (const TabPageEntry& tab : TABCONTROL().PAGES())
         if (tab.page != nullptr && !TABSTANDARD::isPlaceholder(tab.page)) holdReadOnly(*tab.page);
     TABCONTROL().onPageMade([](gui::Window& page) { holdReadOnly(page); });
@@ -101,8 +99,7 @@ void MasterDataWindow::show(gui::ShowState state) {
     DTAWINDOW::show(state);
     if (!tableUnread() || unreadTold_) return;
     unreadTold_ = true;
-    if (!reorganisedTable_.empty()) {
-        gui::infoBox(this, "Hinweis", schema::tableReorganisedText(reorganisedTable_));
+    if (refused_) {
         destroy();
         return;
     }

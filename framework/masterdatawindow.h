@@ -56,10 +56,11 @@ public:
     // then shows no record and takes no typing it could not save: every page, made already or
     // later, and its panels become read-only (a page's "OK - Schliessen", PSHOK, stays to close
     // the window); the caption names the file, and when the window is shown a box says so once.
-    // A table a reorganisation holds (schema::beingReorganised) is named so instead
-    // (schema::tableReorganisedText), and the window closes after the box: opened again after
-    // the run, it shows the table.
-    void holdUnreadTable(const std::string& tablePath);
+    // A table the table engine refused because a reorganisation holds it (refusal: the server's
+    // refusal(), whose words the program's error handler told already) is named so in the
+    // caption instead, and the window goes as it is shown: opened again after the run, it shows
+    // the table.
+    void holdUnreadTable(const std::string& tablePath, const std::string& refusal = {});
     bool tableUnread() const { return !unreadTable_.empty(); }
     // Shows the window, then tells once about a table it could not read.
     void show(gui::ShowState state = gui::ShowState::Normal) override;
@@ -76,8 +77,8 @@ protected:
 
 private:
     TABSTANDARD* tabControl_ = nullptr;
-    std::string unreadTable_;       // the file name of a table that could not be read
-    std::string reorganisedTable_;  // its path, when a reorganisation holds it
+    std::string unreadTable_;  // the file name of a table that could not be read
+    bool refused_ = false;     // the table engine refused it for a reorganisation
     bool unreadTold_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -31,44 +32,34 @@ std::string tableReorganisedText(std::string_view tablePath) {
 
 namespace {
 
-// The mark's file beside the table.
-std::string reorganisationMarkPath(const std::string& tablePath) {
+constexpr std::string_view kMarkName = "Reorganisation.lck";
+
+std::string folderOf(const std::string& tablePath) {
     const std::string native = os::nativePath(tablePath);
-    return os::joinPath(native.substr(0, native.size() - os::fileName(native).size()),
-                        "Reorganisation.lck");
+    return native.substr(0, native.size() - os::fileName(native).size());
 }
 
-}  // namespace
-
-ReorganisationMark::ReorganisationMark(dbf::FileSystem& fs, const std::string& tablePath)
-    : fs_(fs), path_(reorganisationMarkPath(tablePath)) {
-    try {
-        file_ = fs_.open(path_, dbf::OpenMode::OpenOrCreate);
-        // Shared: the run of the other program over the same folder marks it too.
-        held_ = file_->tryLock(0, 1, /*exclusive=*/false);
-    } catch (const dbf::IoError&) {
-        file_.reset();
-    }
+// Whether two folder paths name one folder: spelled alike, else the same folder on disk.
+bool sameFolder(const std::string& a, const std::string& b) {
+    const auto normal = [](const std::string& folder) {
+        std::string text =
+            std::filesystem::path(folder.empty() ? "." : folder).lexically_normal().string();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        return text;
+    };
+    const std::string left = normal(a);
+    const std::string right = normal(b);
+    if (left == right) return true;
+    struct stat one {
+    }, other{};
+    return ::stat(left.c_str(), &one) == 0 && ::stat(right.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-ReorganisationMark::~ReorganisationMark() {
-    if (!file_) return;
-    try {
-        if (held_) file_->unlock(0, 1);
-    } catch (const dbf::IoError&) {
-        // Closing the file below lets go of the lock all the same.
-    }
-    file_.reset();
-    try {
-        // Refused while another workstation has the file open: it goes with the last one.
-        fs_.remove(path_);
-    } catch (const dbf::IoError&) {
-        // Left for the one that has it open; an unlocked mark says nothing.
-    }
-}
-
-bool beingReorganised(dbf::FileSystem& fs, const std::string& tablePath) {
-    const std::string path = reorganisationMarkPath(tablePath);
+// Whether a reorganisation holds the mark of the folder now: a lock on the mark's byte that
+// keeps an exclusive one out. The file alone, left by a run that ended, says nothing.
+bool markHeld(dbf::FileSystem& fs, const std::string& folder) {
+    const std::string path = os::joinPath(folder, kMarkName);
     try {
         if (!fs.exists(path)) return false;
         const std::unique_ptr<dbf::File> file = fs.open(path, dbf::OpenMode::ReadWrite);
@@ -82,9 +73,93 @@ bool beingReorganised(dbf::FileSystem& fs, const std::string& tablePath) {
     }
 }
 
-bool beingReorganised(const std::string& tablePath) {
+dbf::FileSystem& engineFiles() {
     dbf::FileSystem* fs = dbf::dbSettings().fileSystem;
-    return beingReorganised(fs != nullptr ? *fs : dbf::realFileSystem(), tablePath);
+    return fs != nullptr ? *fs : dbf::realFileSystem();
+}
+
+}  // namespace
+
+struct ReorganisationMark::Held {
+    std::string folder;
+    std::string path;
+    std::unique_ptr<dbf::File> file;
+    bool locked = false;
+};
+
+ReorganisationMark::ReorganisationMark(dbf::FileSystem& fs, const std::vector<std::string>& folders)
+    : fs_(fs) {
+    for (const std::string& folder : folders) {
+        if (folder.empty() || std::any_of(held_.begin(), held_.end(), [&](const Held& h) {
+                return sameFolder(h.folder, folder);
+            }))
+            continue;
+        Held mark{folder, os::joinPath(folder, kMarkName), nullptr, false};
+        try {
+            mark.file = fs_.open(mark.path, dbf::OpenMode::OpenOrCreate);
+            // Shared: the run of the other program over the same folder marks it too.
+            mark.locked = mark.file->tryLock(0, 1, /*exclusive=*/false);
+        } catch (const dbf::IoError&) {
+            mark.file.reset();
+        }
+        held_.push_back(std::move(mark));
+    }
+    // This program goes on opening the tables of its own marked folders; whatever else the
+    // refusal said stays.
+    previousRefusal_ = dbf::dbSettings().openRefusal;
+    if (!previousRefusal_) return;
+    std::vector<std::string> own;
+    for (const Held& h : held_) own.push_back(h.folder);
+    dbf::dbSettings().openRefusal = [previous = previousRefusal_,
+                                     own = std::move(own)](const std::string& table) {
+        const std::string folder = folderOf(table);
+        for (const std::string& mine : own)
+            if (sameFolder(mine, folder)) return std::string();
+        return previous(table);
+    };
+}
+
+ReorganisationMark::ReorganisationMark(dbf::FileSystem& fs, const std::string& tablePath)
+    : ReorganisationMark(fs, std::vector<std::string>{folderOf(tablePath)}) {}
+
+ReorganisationMark::~ReorganisationMark() {
+    if (previousRefusal_) dbf::dbSettings().openRefusal = previousRefusal_;
+    for (Held& mark : held_) {
+        if (!mark.file) continue;
+        try {
+            if (mark.locked) mark.file->unlock(0, 1);
+        } catch (const dbf::IoError&) {
+            // Closing the file below lets go of the lock all the same.
+        }
+        mark.file.reset();
+        try {
+            // Refused while another workstation has the file open: it goes with the last one.
+            fs_.remove(mark.path);
+        } catch (const dbf::IoError&) {
+            // Left for the one that has it open; an unlocked mark says nothing.
+        }
+    }
+}
+
+std::string reorganisationRefusal(const std::string& tablePath) {
+    return markHeld(engineFiles(), folderOf(tablePath)) ? tableReorganisedText(tablePath)
+                                                        : std::string();
+}
+
+void refuseTablesBeingReorganised() {
+    dbf::dbSettings().openRefusal = reorganisationRefusal;
+}
+
+std::string officeReorganisedText(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        if (!markHeld(engineFiles(), folder)) continue;
+        return "Die Daten dieses Büros werden gerade an einem anderen Arbeitsplatz reorganisiert "
+               "(" +
+               os::nativePath(folder) +
+               "). Bitte starten Sie das Programm in einigen Minuten erneut, wenn die "
+               "Reorganisation beendet ist.";
+    }
+    return {};
 }
 
 namespace {

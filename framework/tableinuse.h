@@ -6,6 +6,7 @@
 // needs the table to itself") go to the error log; what the clerk reads is said here.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,30 +33,41 @@ std::string tableInUseText(std::string_view tablePath);
 // table a reorganisation holds tells the clerk, instead of calling the table unreadable.
 std::string tableReorganisedText(std::string_view tablePath);
 
-// The mark a reorganisation sets on the folder of a table it holds, for every other window,
-// workstation and program of the office: a lock on the file Reorganisation.lck in that folder,
-// kept for as long as the mark lives (the builder's hold on one table) and let go with it; the
-// file goes when nobody has it open any more. A folder where the file cannot be made (a
-// read-only share) gets no mark: the hold on the table still guards it, only its words are the
-// plainer ones.
+// The mark a reorganisation sets on the folders of the tables it rebuilds, for every other
+// window, workstation and program of the office: a lock on the file Reorganisation.lck in each
+// folder, kept for as long as the mark lives (a run holds it over every folder of the run from
+// before its look at what others hold to its end, a builder alone over its table's folder) and let
+// go with it; the file goes when nobody has it open any more. While it lives, this program opens
+// the tables of those folders as it always does; every other program that installed
+// refuseTablesBeingReorganised opens none of them (the table engine's open refuses with
+// tableReorganisedText), so that no window, start or save of a colleague holds a table the run is
+// about to rebuild. A folder where the file cannot be made (a read-only share) gets no mark: the
+// builder's hold on each table still guards it, only the colleague's words are the plainer ones.
 class ReorganisationMark {
 public:
+    ReorganisationMark(dbf::FileSystem& fs, const std::vector<std::string>& folders);
+    // The folder of the table.
     ReorganisationMark(dbf::FileSystem& fs, const std::string& tablePath);
     ~ReorganisationMark();
     ReorganisationMark(const ReorganisationMark&) = delete;
     ReorganisationMark& operator=(const ReorganisationMark&) = delete;
 
 private:
+    struct Held;
     dbf::FileSystem& fs_;
-    std::string path_;
-    std::unique_ptr<dbf::File> file_;
-    bool held_ = false;
+    std::vector<Held> held_;
+    std::function<std::string(const std::string&)> previousRefusal_;
 };
 
-// Whether a reorganisation holds a table of the table's folder now (its mark is set). Without a
-// file system: the one the table engine uses (a test's, else the real one).
-bool beingReorganised(dbf::FileSystem& fs, const std::string& tablePath);
-bool beingReorganised(const std::string& tablePath);
+// The table engine's refusal while another program's reorganisation holds the table's folder
+// (dbf::DbSettings::openRefusal): tableReorganisedText for a table of a marked folder, else "".
+// Each program installs it at its start for its whole run.
+std::string reorganisationRefusal(const std::string& tablePath);
+void refuseTablesBeingReorganised();
+// "Die Daten dieses Büros werden gerade an einem anderen Arbeitsplatz reorganisiert; …" while a
+// reorganisation of another program holds one of the folders, else "": what a start says before it
+// ends instead of opening tables one refusal after the other.
+std::string officeReorganisedText(const std::vector<std::string>& folders);
 
 // Whether someone holds the table open (a window of this program, another workstation, or
 // another xBase program with its lock on the file): an exclusive open is refused. False when the

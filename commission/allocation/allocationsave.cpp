@@ -48,6 +48,7 @@
 #include "commission/allocation/allocationscheme.h"
 #include "commission/masterdata/brokerrules.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/voucherallocation.h"
 #include "framework/changegroups.h"
@@ -71,6 +72,33 @@ constexpr const char* kLineFields[] = {
 
 std::int64_t wholeNumber(const rt::Value& value) {
     return std::llround(value.asNumber());
+}
+
+constexpr const char* kDiskFull =
+    "Der Datenträger ist voll: die Zuordnung konnte nicht geschrieben werden, und alles, was sie "
+    "schon geschrieben hatte, wurde zurückgenommen. Bitte schaffen Sie Platz auf dem "
+    "Datenträger.";
+
+// Why a write of the save failed other than for another user's hold, in German ("Datenträger
+// voll" …); "" when every failure was a hold.
+std::string writeFailure(const CollectedTableErrors& errors) {
+    for (const rt::ErrorObject& e : errors.errors()) {
+        if (e.osCode == rt::kOsSharingViolation || e.osCode == rt::kOsLockViolation ||
+            e.genCode == rt::kGenLock || e.genCode == rt::kGenShared ||
+            e.genCode == rt::kGenAppendLock)
+            continue;
+        if (e.osCode != 0) return rt::dosErrString(e.osCode);
+        return e.description.empty() ? rt::errString(e.genCode) : e.description;
+    }
+    return {};
+}
+
+// The words for a save taken back because a write failed.
+std::string notWrittenWords(const CollectedTableErrors& errors) {
+    if (errors.diskFull()) return kDiskFull;
+    const std::string why = writeFailure(errors);
+    return "Die Zuordnung konnte nicht geschrieben werden" + (why.empty() ? "" : " (" + why + ")") +
+           "; alles, was sie schon geschrieben hatte, wurde zurückgenommen.";
 }
 
 constexpr const char* kChangeNotBegun =
@@ -238,6 +266,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     // no other change leaves it half written. The gate comes before the voucher's lock: a change
     // a killed writer left, which the gate's taking takes back, may have to write the voucher.
     dbf::ChangeSet change(fw::commissionChanges(programFolder, dataFolder));
+    // A write that fails is kept, not shown in a box while the gate is held: a full disk takes
+    // the whole save back and is named as such.
+    const CollectedTableErrors errors;
     if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
         changeRefusal_ = begun == dbf::ChangeBegin::Busy ? change.busyText() : kChangeNotBegun;
         return SaveOutcome::NotWritten;
@@ -442,6 +473,17 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     scheme.close();
     agreements.close();
 
+    // A write that failed for another reason than a hold (a full disk) has left some of the save
+    // unwritten: nothing of it stays, and it is said so, never taken for another user's lines.
+    if (!writeFailure(errors).empty()) {
+        change.takeBack();
+        loaded_ = loadedBefore;
+        knownLines_ = readVoucherLines(lines, belegId_);
+        notWritten_.clear();
+        linesNotSaved_ = 0;
+        changeRefusal_ = notWrittenWords(errors);
+        return SaveOutcome::NotWritten;
+    }
     // What the voucher's lines now hold, written or not, is what the next save starts from and
     // what the voucher counts as allocated.
     knownLines_ = readVoucherLines(lines, belegId_);
@@ -456,9 +498,8 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         loaded_ = loadedBefore;
         knownLines_ = readVoucherLines(lines, belegId_);
         notWritten_.clear();
-        changeRefusal_ =
-            "Die Datei ProvGB.dbf konnte nicht geschrieben werden; alles, was die Zuordnung "
-            "schon geschrieben hatte, wurde zurückgenommen.";
+        linesNotSaved_ = 0;
+        changeRefusal_ = notWrittenWords(errors);
         return SaveOutcome::NotWritten;
     }
     return SaveOutcome::Saved;

@@ -11,6 +11,8 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "framework/globalstore.h"
+#include "framework/officefolders.h"
+#include "framework/tableinuse.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -89,6 +91,16 @@ std::string openContractTable(dbf::DbServer& server, const std::string& programF
 
 std::string masterTableRefusal(std::string_view fileName) {
     const std::string name(fileName);
+    // A table a reorganisation at another workstation holds: the table engine refused it, and
+    // the window says so in the run's words.
+    if (const std::shared_ptr<const fw::HeldOffice> office = fw::heldOffice()) {
+        for (const std::string& folder : office->paths().dataFolders()) {
+            const std::string path = os::joinPath(folder, name);
+            if (!os::fileExists(path)) continue;
+            if (std::string refusal = schema::reorganisationRefusal(path); !refusal.empty())
+                return refusal;
+        }
+    }
     if (name.size() > 4 && rt::upper(name.substr(name.size() - 4)) == ".NTX") {
         return "Die Indexdatei " + name +
                " fehlt oder kann nicht gelesen werden.\r\n"

@@ -15,6 +15,7 @@
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescommon.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/changegroups.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
@@ -770,10 +771,17 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     const std::string broker = rt::alltrim(openSettlements_->fieldGet("Vermittler").asString());
     const std::uint32_t row = openSettlements_->recNo();
     BookingResult result;
+    // A write that fails is kept and named below, not shown while the gate is held.
+    std::string cause;
     {
         const gui::ScopedWaitCursor wait;
+        const CollectedTableErrors errors;
         result = bookSettlement(fw::commissionChanges(programFolder_, dataFolder_), *settlements_,
                                 *lines_, *agreements_, *openLines_, *openSettlements_);
+        for (const rt::ErrorObject& e : errors.errors()) {
+            if (!cause.empty()) break;
+            cause = e.osCode != 0 ? rt::dosErrString(e.osCode) : e.description;
+        }
     }
     // The booked view's filter goes back on the table.
     if (!filteredBroker_.empty()) {
@@ -808,11 +816,13 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
                              "Bitte öffnen Sie die Vermittlerabrechnung erneut.");
             break;
         case BookingResult::Outcome::WriteFailed:
-            gui::infoBox(
-                this, "Hinweis",
-                "Die Provisionsabrechnung für Vermittler " + broker +
-                    " konnte nicht vollständig\r\ngespeichert werden. Bitte prüfen Sie die "
-                    "Abrechnungsdaten.");
+            // The booking is one change: what it had written is taken back.
+            gui::infoBox(this, "Hinweis",
+                         "Die Provisionsabrechnung für Vermittler " + broker +
+                             " konnte nicht gespeichert werden" +
+                             (cause.empty() ? std::string() : " (" + cause + ")") +
+                             "\r\nund wurde nicht gebucht; nichts davon wurde gespeichert. " +
+                             "Bitte versuchen Sie es erneut.");
             break;
     }
 }

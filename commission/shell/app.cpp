@@ -13,6 +13,8 @@
 #include "framework/declaredkeys.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/setasidenotice.h"
+#include "framework/gatewait.h"
+#include "framework/tableinuse.h"
 #include "framework/confirmedoffice.h"
 #include "framework/officefolders.h"
 #include "framework/changegroups.h"
@@ -58,6 +60,18 @@ WINSHELL& APP::startUp() {
     const fw::StartOffice start = fw::confirmedOffice(programFolder());
     const fw::OfficeFolders& office = start.office;
     const std::shared_ptr<const fw::HeldOffice> held = fw::holdOffice(office);
+    // While another workstation's reorganisation holds the office no table of it is opened:
+    // this start says so once and ends, and a run that begins later refuses its tables to every
+    // window of this program.
+    schema::refuseTablesBeingReorganised();
+    // A save or a window that waits for another workstation's save says so and keeps painting.
+    fw::showGateWaits();
+    if (const std::string run = schema::officeReorganisedText(office.dataFolders()); !run.empty()) {
+        gui::infoBox(nullptr, "Hinweis", run);
+        shell_ = std::make_unique<WINSHELL>(nullptr, false);
+        shell_->close();
+        return *shell_;
+    }
     fw::finishInterruptedRestoreAtStart(office);
     installHelpFiles(programFolder());
     // A data folder that leads somewhere else is not worked in: the program says so and ends.
@@ -118,6 +132,8 @@ void APP::shutDown() {
     fw::stopTellingSetAsideEntries();
     fw::releaseOffice();
     dbf::dbSettings().changeGroups.clear();
+    dbf::dbSettings().openRefusal = nullptr;
+    fw::stopShowingGateWaits();
     AXITGLOBAL();
 }
 

@@ -198,6 +198,10 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
         outcome_ = Outcome::Refused;
         return *this;
     }
+    // The run holds the data folder from before its look at what others hold to its end: no
+    // other workstation's start or window opens one of its tables meanwhile.
+    const schema::ReorganisationMark office(runContext(dataFolder_).files(),
+                                            std::vector<std::string>{dataFolder_});
     // A table of the run that another window, workstation or program holds stops the run
     // before anything is touched: a rebuild would fail on it half-way through the run.
     std::string held;

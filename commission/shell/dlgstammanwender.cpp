@@ -12,9 +12,13 @@
 #include "commission/shell/tableerrors.h"
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
+#include "framework/changegroups.h"
 #include "framework/commission/fwwinregister.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
+#include "framework/windowchange.h"
+#include "platform/dbf/changeset.h"
+#include "platform/os/paths.h"
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
@@ -168,8 +172,22 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
 
 void DLGSTAMMANWENDER::NEUERANWENDER() {
     const CollectedTableErrors errors;
+    // The user's row and its rights rows are one change of the commission tables: a kill leaves
+    // the user whole or not there.
+    dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        number_ = 0;
+        record_ = 0;
+        failure_ = fw::changeRefusal(change);
+        return;
+    }
     std::string_view refused;
     record_ = prov::NEUERANWENDER(*users_, *rights_, number_, &refused);
+    if (number_ != 0 && !change.commit()) {
+        number_ = 0;
+        record_ = 0;
+        refused = "ProvRech.dbf";
+    }
     if (number_ == 0 && !refused.empty()) failure_ = usersWriteFailure(errors, refused);
 }
 
@@ -252,9 +270,12 @@ std::string DLGSTAMMANWENDER::removeNewUser() {
     if (number_ == 0) return {};
     const std::string userNr = std::to_string(number_);
     const CollectedTableErrors errors;
-    // The row goes first: while it cannot, the user stays whole with its rights rows.
+    // The row and its rights rows go as one change: the user stays whole or goes whole.
+    dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
+    if (change.begin() != dbf::ChangeBegin::Ready) return fw::changeRefusal(change);
     if (!removeUserRow(*users_, record_)) return usersWriteFailure(errors, "ProvUser.dbf");
-    if (!removeRightsOf(*rights_, userNr)) return usersWriteFailure(errors, "ProvRech.dbf");
+    if (!removeRightsOf(*rights_, userNr) || !change.commit())
+        return usersWriteFailure(errors, "ProvRech.dbf");
     number_ = 0;
     return {};
 }

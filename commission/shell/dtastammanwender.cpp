@@ -9,10 +9,14 @@
 #include "commission/shell/tableerrors.h"
 #include "commission/shell/usersforms.h"
 #include "commission/shell/usersrules.h"
+#include "framework/changegroups.h"
 #include "framework/editclasses.h"
 #include "framework/gridbrush.h"
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
+#include "framework/windowchange.h"
+#include "platform/dbf/changeset.h"
+#include "platform/os/paths.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
@@ -208,20 +212,22 @@ void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
     if (answer == 1) {
         std::string failure;
         {
-            // The rights go first: while the row stays, the user can be deleted again from
-            // the list, and a user without rights rows has no rights.
+            // The rights and the row go as one change of the commission tables: a kill leaves
+            // the user whole or gone.
             const CollectedTableErrors errors;
-            if (!removeRightsOf(*rights_, userNr))
+            dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
+            if (change.begin() != dbf::ChangeBegin::Ready)
+                failure = fw::changeRefusal(change);
+            else if (!removeRightsOf(*rights_, userNr))
                 failure = usersWriteFailure(errors, "ProvRech.dbf");
-            else if (!removeUserRow(*users_, record))
+            else if (!removeUserRow(*users_, record) || !change.commit())
                 failure = usersWriteFailure(errors, "ProvUser.dbf");
         }
         users_->skip(0);
         REFRESHBROWSER();
         if (!failure.empty())
             gui::infoBox(this, "Hinweis",
-                         "Der Anwender " + userNr +
-                             " konnte nicht vollständig gelöscht werden:\r\n" + failure +
+                         "Der Anwender " + userNr + " wurde nicht gelöscht:\r\n" + failure +
                              "\r\nBitte versuchen Sie es gleich noch einmal.");
     }
     users_->unlock(record);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/refusedtable.h"
 #include "framework/tableinuse.h"
 #include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
@@ -60,6 +61,11 @@ rt::ErrorAnswer answerError(rt::ErrorObject& e) {
     // Without a window system nobody can answer.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return rt::ErrorAnswer::abort();
+    if (dbf::isClerkNotice(e) && e.canDefault && e.subCode == dbf::kSubCodeTableRefused) {
+        // A reorganisation elsewhere refuses every table a window or a start tries: once.
+        fw::tellRefusedTable(e.description);
+        return rt::ErrorAnswer::byDefault();
+    }
     if (dbf::isClerkNotice(e) && e.canDefault) {
         const bool hidden = e.subCode == dbf::kSubCodeHiddenRecords;
         gui::infoBox(nullptr, "Hinweis",

@@ -27,4 +27,10 @@ bool CollectedTableErrors::heldElsewhere() const {
     return false;
 }
 
+bool CollectedTableErrors::diskFull() const {
+    for (const rt::ErrorObject& e : errors_)
+        if (e.osCode == rt::kOsDiskFull) return true;
+    return false;
+}
+
 }  // namespace prov

@@ -22,6 +22,8 @@ public:
     const std::vector<rt::ErrorObject>& errors() const { return errors_; }
     // Whether one of them says that another server, window or program holds the file or record.
     bool heldElsewhere() const;
+    // Whether one of them says that the disk is full (no space left, a quota or size limit).
+    bool diskFull() const;
 
 private:
     rt::ErrorHandler previous_;

@@ -13,6 +13,7 @@
 #include "commission/statements/statementsforms.h"
 #include "commission/statements/vouchergrid.h"
 #include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/mltitel.h"
@@ -303,7 +304,7 @@ void DTAPROVGESELLPA::deleteVoucher(std::uint32_t record, std::uint32_t id) {
     dbf::ChangeSet change(fw::commissionChanges(programFolder(), dataFolder_));
     if (change.begin() != dbf::ChangeBegin::Ready || !change.enrol(*vouchers_)) {
         gui::infoBox(this, "Hinweis",
-                     change.busyText() + "\r\nDer Provisionsbeleg " + std::to_string(id) +
+                     fw::changeRefusal(change) + "\r\nDer Provisionsbeleg " + std::to_string(id) +
                          " wurde nicht gelöscht.");
         return;
     }

@@ -2,7 +2,6 @@
 #include "main/brokers/dtavermittler.h"
 
 #include "framework/mendata.h"
-#include "framework/tableinuse.h"
 #include "main/brokers/tabvermittler1.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/passwordstore.h"
@@ -105,7 +104,7 @@ DTAVERMITTLER::DTAVERMITTLER(gui::Window* owner, const rt::Value& startPage, int
     use(db_.get());
     addPages(restricted_ ? brokers::restrictedPageRows() : brokers::fullPageRows());
     // Without its table the window shows no broker and takes nothing it could not save.
-    if (!db_->used()) holdUnreadTable(os::joinPath(PROGRAMMPFAD, "Vermitt.dbf"));
+    if (!db_->used()) holdUnreadTable(os::joinPath(PROGRAMMPFAD, "Vermitt.dbf"), db_->refusal());
     SETNONRESIZE(false);
     CENTER();
     aDruckAuswahl_ = rt::Value::array();
@@ -123,9 +122,7 @@ DTAVERMITTLER::~DTAVERMITTLER() = default;
 
 void DTAVERMITTLER::openTable() {
     const std::string folder = PROGRAMMPFAD;
-    // A table a reorganisation holds is not tried: the window says why when it is shown.
-    const std::string table = os::joinPath(folder, "Vermitt.dbf");
-    if (schema::beingReorganised(table) || !db_->open(table)) return;
+    if (!db_->open(os::joinPath(folder, "Vermitt.dbf"))) return;
     for (const char* index : kIndexes) db_->setIndex(os::joinPath(folder, index));
     db_->setOrder(1);
     if (restricted_) {

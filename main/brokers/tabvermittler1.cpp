@@ -1,8 +1,12 @@
 // The broker page: edits the broker in front, hosts its panels, runs the window's commands.
 #include "main/brokers/tabvermittler1.h"
 
+#include <functional>
+
+#include "framework/changegroups.h"
 #include "framework/dbowner.h"
 #include "framework/inifile.h"
+#include "framework/windowchange.h"
 #include "main/brokers/brokernumbers.h"
 #include "main/brokers/dlgvermittlerneu.h"
 #include "main/brokers/serialletters.h"
@@ -412,13 +416,36 @@ void TABVERMITTLER1::PSHSUBVERMITTLERAN() {
 
 namespace {
 
-// Reports a rewrite that failed; true when it went through.
+// Runs a rewrite as one change of its tables: every row gets the new number, or none does (a
+// kill or a row that cannot be written leaves them all as they were). Nothing is rewritten while
+// another workstation's save keeps the tables (the clerk is told).
+brokers::Rewrite asOneChange(gui::Window* owner, dbf::ChangeGroup group,
+                             const std::function<brokers::Rewrite()>& rewrite) {
+    const std::string anchor = group.anchor;
+    fw::WindowChange change(owner, std::move(group), "Die Nummer wurde nicht angepaßt.");
+    if (!change.ready()) {
+        brokers::Rewrite refused;
+        refused.ok = false;
+        return refused;
+    }
+    brokers::Rewrite outcome = rewrite();
+    if (!outcome.ok || !change.change().commit()) {
+        change.change().takeBack();
+        outcome.ok = false;
+        outcome.rows = 0;
+        if (outcome.failedFile.empty()) outcome.failedFile = anchor;
+    }
+    return outcome;
+}
+
+// Reports a rewrite that failed (one refused before it began was told already); true when it
+// went through.
 bool reportRewrite(gui::Window* owner, const brokers::Rewrite& outcome) {
     if (outcome.ok) return true;
+    if (outcome.failedFile.empty()) return false;
     gui::errorBox(owner, "QUENDOR",
                   "Die Tabelle " + outcome.failedFile +
-                      " konnte nicht geändert werden. Die Nummer wurde dort nicht überall "
-                      "angepaßt.");
+                      " konnte nicht geändert werden. Die Nummer wurde dort nirgends angepaßt.");
     return false;
 }
 
@@ -444,16 +471,20 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
                                     "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
                      gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
-        rewritten |= reportRewrite(
-            this, brokers::rewriteCustomers(customers::customerFolders().addressFolder, "VERMITTNR",
-                                            old, stored));
+        rewritten |= reportRewrite(this, asOneChange(this, fw::contractChanges(PROGRAMMPFAD), [&] {
+                                       return brokers::rewriteCustomers(
+                                           customers::customerFolders().addressFolder, "VERMITTNR",
+                                           old, stored);
+                                   }));
     }
     if (named && gui::questionBoxNo(this, title,
                                     "Möchten Sie jetzt allen bestehenden Verträgen, die die alte "
                                     "Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
                      gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
-        rewritten |= reportRewrite(this, brokers::rewriteContracts(PROGRAMMPFAD, old, stored));
+        rewritten |= reportRewrite(this, asOneChange(this, fw::contractChanges(PROGRAMMPFAD), [&] {
+                                       return brokers::rewriteContracts(PROGRAMMPFAD, old, stored);
+                                   }));
     }
     if (named &&
         gui::questionBoxNo(this, title,
@@ -461,7 +492,10 @@ void TABVERMITTLER1::PSHVERMITTNRAENDERN() {
                            "alte Nummer enthalten, diese neue Vermittlernummer zuweisen?") ==
             gui::BoxAnswer::Yes) {
         gui::ScopedWaitCursor wait;
-        reportRewrite(this, brokers::rewriteCommission(provFolder(), old, stored));
+        reportRewrite(this,
+                      asOneChange(this, fw::commissionChanges(PROGRAMMPFAD, provFolder()), [&] {
+                          return brokers::rewriteCommission(provFolder(), old, stored);
+                      }));
     }
     // The indexes were kept up to date during the rewrite: no reorganisation is needed.
     if (rewritten) gui::infoBox(this, "QUENDOR", "Alle Vermittlernummern wurden angepaßt.");
@@ -481,9 +515,11 @@ void TABVERMITTLER1::PSHBETREUNRAENDERN() {
         gui::questionBoxNo(this, "Betreuernummer ändern",
                            "Möchten Sie jetzt allen bestehenden Adressen, die die alte Nummer "
                            "enthalten, diese neue Betreuernummer zuweisen?") == gui::BoxAnswer::Yes)
-        reportRewrite(
-            this, brokers::rewriteCustomers(customers::customerFolders().addressFolder, "BETREUNR",
-                                            old, server->fieldText("BETREUNR")));
+        reportRewrite(this, asOneChange(this, fw::contractChanges(PROGRAMMPFAD), [&] {
+                          return brokers::rewriteCustomers(
+                              customers::customerFolders().addressFolder, "BETREUNR", old,
+                              server->fieldText("BETREUNR"));
+                      }));
     gui::infoBox(this, "QUENDOR", "Zuweisung beendet!");
 }
 

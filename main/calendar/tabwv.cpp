@@ -1,7 +1,11 @@
 // The calendar's resubmission page, which keeps the named customers' and brokers' WV in step.
 #include "main/calendar/tabwv.h"
 
+#include <optional>
+
 #include "framework/changedelsewhere.h"
+#include "framework/changegroups.h"
+#include "framework/windowchange.h"
 
 #include "main/calendar/windowlinks.h"
 #include "main/shell/globalstore.h"
@@ -380,6 +384,17 @@ void TABWV::SINGLELINEREFRESH() {
     refreshLink(calendar::parseAddressLink(resubmissions_.fieldText("WV")));
 }
 
+namespace {
+
+// A resubmission's save and what follows from it in the master records (their resubmission
+// date) and the document register is one change of the office's tables.
+fw::WindowChange entryChange(gui::Window* page) {
+    return {page, fw::contractChanges(shell::programFolders().programFolder()),
+            "Die Wiedervorlage wurde nicht gespeichert."};
+}
+
+}  // namespace
+
 void TABWV::refreshLink(const calendar::AddressLink& link) {
     if (link.kind == calendar::LinkKind::Customer) REFRESHDTAADRESS(link.key);
     if (link.kind == calendar::LinkKind::Broker) REFRESHDTAVERMITT(link.key);
@@ -465,19 +480,32 @@ void TABWV::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
             !gui::putTiedText(*this, resubmissions_, name))
             return;
     }
-    resubmissions_.commit();
+    bool moved = false;
+    {
+        fw::WindowChange change = entryChange(this);
+        if (!change.ready()) {
+            resubmissions_.discardChanges();
+            SINGLELINEREFRESH();
+            return;
+        }
+        resubmissions_.commit();
+        const calendar::AddressLink newLink =
+            calendar::parseAddressLink(resubmissions_.fieldText("WV"));
+        const rt::Value newTag = resubmissions_.fieldGet("TAG");
+        moved = !(newTag.isDate() && oldTag.isDate() && newTag.asDate() == oldTag.asDate());
+        const bool relinked = oldLink.kind != newLink.kind || oldLink.key != newLink.key;
+        // The master records the entry named before and names now follow its date and reason.
+        if (relinked) refreshLink(oldLink);
+        if (moved || relinked || (name == "SLEWVGRUND" && !event.gotFocus)) refreshLink(newLink);
+        if (!change.commit()) {
+            LISTBOXREFRESH();
+            SINGLELINEREFRESH();
+            return;
+        }
+    }
     // Another workstation's changes the write kept, or an input of this one it could not, are
     // shown in the edit row, so that leaving an edit never writes back what it showed before.
     const bool lost = reportEntryConflicts() || !rowShowsEntry();
-
-    const calendar::AddressLink newLink =
-        calendar::parseAddressLink(resubmissions_.fieldText("WV"));
-    const rt::Value newTag = resubmissions_.fieldGet("TAG");
-    const bool moved = !(newTag.isDate() && oldTag.isDate() && newTag.asDate() == oldTag.asDate());
-    const bool relinked = oldLink.kind != newLink.kind || oldLink.key != newLink.key;
-    // The master records the entry named before and names now follow its date and reason.
-    if (relinked) refreshLink(oldLink);
-    if (moved || relinked || (name == "SLEWVGRUND" && !event.gotFocus)) refreshLink(newLink);
 
     if (!moved) {
         lists_.replace(line, lineTexts());
@@ -501,16 +529,27 @@ void TABWV::BUTTONCLICK(const gui::ControlEvent& event) {
 
     if (rt::trim(control("SLEWV")->text()).empty() || !toCurrent()) return;
     const bool ticked = control<gui::CheckBox>("CHKERLEDIGT")->isChecked();
-    resubmissions_.fieldPut("ERLEDIGT", rt::Value(std::string(ticked ? "X" : " ")));
-    resubmissions_.commit();
-    if (reportEntryConflicts() || !rowShowsEntry()) SINGLELINEREFRESH();
-    if (ticked) {
-        const rt::Value number = resubmissions_.fieldGet("DDOKNR");
-        calendar::clearDocumentWv(shell::programFolders(),
-                                  number.isNumber() ? number.asNumber() : 0);
+    {
+        fw::WindowChange change = entryChange(this);
+        if (!change.ready()) {
+            SINGLELINEREFRESH();
+            return;
+        }
+        resubmissions_.fieldPut("ERLEDIGT", rt::Value(std::string(ticked ? "X" : " ")));
+        resubmissions_.commit();
+        if (ticked) {
+            const rt::Value number = resubmissions_.fieldGet("DDOKNR");
+            calendar::clearDocumentWv(shell::programFolders(),
+                                      number.isNumber() ? number.asNumber() : 0);
+        }
+        refreshLink(calendar::parseAddressLink(resubmissions_.fieldText("WV")));
+        if (!change.commit()) {
+            SINGLELINEREFRESH();
+            return;
+        }
     }
+    if (reportEntryConflicts() || !rowShowsEntry()) SINGLELINEREFRESH();
     lists_.replace(lists_.selected(), lineTexts());
-    refreshLink(calendar::parseAddressLink(resubmissions_.fieldText("WV")));
 }
 
 void TABWV::PSHNEU() {
@@ -541,13 +580,19 @@ void TABWV::PSHLOESCHEN() {
 
     const calendar::AddressLink link = calendar::parseAddressLink(resubmissions_.fieldText("WV"));
     const rt::Value number = resubmissions_.fieldGet("DDOKNR");
-    resubmissions_.deleteRecord();
-    resubmissions_.commit();
-    calendar::clearDocumentWv(shell::programFolders(), number.isNumber() ? number.asNumber() : 0);
+    {
+        fw::WindowChange change = entryChange(this);
+        if (!change.ready()) return;
+        resubmissions_.deleteRecord();
+        resubmissions_.commit();
+        calendar::clearDocumentWv(shell::programFolders(),
+                                  number.isNumber() ? number.asNumber() : 0);
+        refreshLink(link);
+        change.commit();
+    }
     clearEdits();
     current_ = 0;
     LISTBOXREFRESH();
-    refreshLink(link);
 }
 
 void TABWV::PSHOK() {
@@ -564,16 +609,29 @@ void TABWV::RIGHTCLICKENTRY() {
         return;
     }
     const rt::Date d = day();
-    if (!resubmissions_.append()) return;
-    resubmissions_.fieldPut("TAG", rt::Value(d));
-    // The address text names the record first: a longer name is kept shortened, marked "...".
-    resubmissions_.fieldPut("WV", rt::Value(dbf::shortenedToField(resubmissions_, "WV", address)));
-    resubmissions_.commit();
-    resubmissions_.unlock();
-    const std::uint32_t added = resubmissions_.recNo();
-
     const calendar::AddressLink link = calendar::parseAddressLink(address);
-    if (const auto wv = calendar::bringForwardWv(shell::programFolders(), link, d)) {
+    std::uint32_t added = 0;
+    std::optional<rt::Date> wv;
+    {
+        fw::WindowChange change = entryChange(this);
+        if (!change.ready()) return;
+        // The entry goes in whole; the address text names the record first: a longer name is
+        // kept shortened, marked "...".
+        const bool written =
+            resubmissions_.appendOnWrite() && resubmissions_.fieldPut("TAG", rt::Value(d)) &&
+            resubmissions_.fieldPut(
+                "WV", rt::Value(dbf::shortenedToField(resubmissions_, "WV", address))) &&
+            resubmissions_.commit();
+        if (!written) resubmissions_.discardChanges();
+        added = resubmissions_.recNo();
+        if (written) wv = calendar::bringForwardWv(shell::programFolders(), link, d);
+        if (!change.commit(written)) {
+            LISTBOXREFRESH();
+            return;
+        }
+        resubmissions_.unlock();
+    }
+    if (wv) {
         if (link.kind == calendar::LinkKind::Customer)
             calendar::refreshCustomerWindows(*this, wv, link.key);
         if (link.kind == calendar::LinkKind::Broker) calendar::refreshBrokerWindows(*this);

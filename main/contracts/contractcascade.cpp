@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
@@ -135,15 +136,17 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     const std::string line = contracts.fieldGet("VERSSPARTE").asString();
     const std::string addressNumber = contracts.fieldGet("ADRESSNR").asString();
 
-    outcome.number = takeContractNumber(programFolder);
-    if (!outcome.number.taken()) return outcome;
-    const int newNumber = outcome.number.number;
+    // The number drawn from the counter belongs to the change: a kill before the copy is
+    // whole leaves the counter as it was.
     dbf::ChangeSet change(fw::contractChanges(programFolder));
     if (change.begin() != dbf::ChangeBegin::Ready) {
-        outcome.refusal = change.busyText();
+        outcome.refusal = fw::changeRefusal(change);
         return outcome;
     }
     change.enrol(contracts);
+    outcome.number = takeContractNumber(programFolder);
+    if (!outcome.number.taken()) return outcome;
+    const int newNumber = outcome.number.number;
 
     for (const DependentTable& d : dependentTables()) {
         if (!d.copied || !rt::equalsPrefix(line, d.line)) continue;

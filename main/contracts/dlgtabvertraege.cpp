@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "framework/dtaabstract.h"
 #include "framework/shellhooks.h"
 #include "main/contracts/contractcurrency.h"
@@ -318,22 +319,15 @@ std::vector<dbf::DbServer*> DLGTABVERTRAEGE::lineServers() const {
 // one takes the gate, opens one of the tables or starts, and nothing written stays when a write
 // fails. False, the dialog open with what was typed, when the change could not begin.
 bool DLGTABVERTRAEGE::saveAsOneChange() {
-    dbf::ChangeSet change(fw::contractChanges(folders_.programFolder()));
-    if (change.begin() != dbf::ChangeBegin::Ready) {
-        gui::infoBox(this, "Hinweis",
-                     change.busyText() + "\r\nDer Vertrag wurde noch nicht gespeichert.");
-        return false;
-    }
-    change.enrol(*contracts_);
-    for (dbf::DbServer* server : lineServers()) change.enrol(*server);
-    if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer(&change);
+    fw::WindowChange change(this, fw::contractChanges(folders_.programFolder()),
+                            "Der Vertrag wurde nicht gespeichert.");
+    if (!change.ready()) return false;
+    change.change().enrol(*contracts_);
+    for (dbf::DbServer* server : lineServers()) change.change().enrol(*server);
+    if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer(&change.change());
     if (!discarded_) PSHOK2();
-    const bool saved = contracts_->commit() && change.commit();
-    if (!saved) {
-        gui::infoBox(this, "Hinweis",
-                     "Der Vertrag konnte nicht vollständig gespeichert werden; was schon "
-                     "geschrieben war, wurde zurückgenommen.");
-    }
+    // Told when it fails: nothing of the save stayed.
+    change.commit(contracts_->commit());
     return true;
 }
 
@@ -429,6 +423,11 @@ void DLGTABVERTRAEGE::PSHMAIL() {
 
 void DLGTABVERTRAEGE::switchCurrency(bool toEuro, bool linePages) {
     if (readOnly_) return;
+    // The line pages' rows and the contract's claims change their currency as one change
+    // (within the contract page's own switch when that runs).
+    fw::WindowChange change(this, fw::contractChanges(folders_.programFolder()),
+                            "Die Währung des Vertrags wurde nicht umgestellt.");
+    if (!change.ready()) return;
     if (linePages) runOnPages(0, 2, toEuro ? "PSHDEM2EUR" : "PSHEUR2DEM");
     const Currency target = toEuro ? Currency::EUR : Currency::DEM;
     // Through the list page's own claims server: it may hold a claim row edited and not yet
@@ -438,13 +437,16 @@ void DLGTABVERTRAEGE::switchCurrency(bool toEuro, bool linePages) {
     auto* list = dynamic_cast<TABVERTRAEGE*>(owner());
     if (list != nullptr && list->DBSCHADEN().used()) {
         convertClaims(list->DBSCHADEN(), contractNumber_, target);
+        change.commit();
         return;
     }
     const std::string path = folders_.inProgram("Schaden.dbf");
     dbf::DbServer claims;
-    if (!os::fileExists(path) || !claims.open(path)) return;
-    convertClaims(claims, contractNumber_, target);
-    claims.close();
+    if (os::fileExists(path) && claims.open(path)) {
+        convertClaims(claims, contractNumber_, target);
+        claims.close();
+    }
+    change.commit();
 }
 
 void DLGTABVERTRAEGE::SPARTEDEM2EUR() {

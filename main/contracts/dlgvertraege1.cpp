@@ -1,8 +1,10 @@
 // The contract dialog's general page: creates a new contract's row, reads and saves its fields.
 #include "main/contracts/dlgvertraege1.h"
 
+#include "framework/changegroups.h"
 #include "framework/notestamp.h"
 #include "framework/slenumeric.h"
+#include "framework/windowchange.h"
 #include "main/contracts/contractcurrency.h"
 #include "main/contracts/contractdates.h"
 #include "main/contracts/contractdiscard.h"
@@ -19,6 +21,7 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
@@ -271,39 +274,63 @@ void DLGVERTRAEGE1::PSHANLEGEN() {
             readOnly_ = true;
             return;
         }
-        // The number first: a refused number leaves no blank row behind.
-        const ContractNumber drawn = takeContractNumber(dialog_.folders().program);
-        if (!drawn.taken()) {
-            gui::infoBox(this, "QUENDOR", contractNumberMessage(drawn));
+        if (!appendNumberedContract()) {
             hasRow_ = false;
             readOnly_ = true;
             return;
         }
-        if (!contracts_->append()) {
-            hasRow_ = false;
-            readOnly_ = true;
-            return;
-        }
-        contractNumber_ = drawn.number;
-        contracts_->fieldPut("V_NR", rt::Value(contractNumber_));
-        contracts_->fieldPut("WAEHRUNG",
-                             rt::Value(rt::upper(WAEHRUNGSANZEIGE) == "EURO" ? "EUR" : "DEM"));
-        contracts_->commit();
         dialog_.REFRESHTITEL(WAEHRUNGSANZEIGE);
-    }
-    if (!readOnly_ && !contracts_->eof()) {
-        const rt::Date today = rt::today();
-        contracts_->fieldPut("ADRESSNR", rt::Value(addressNumber_));
-        // The customer's name as every contract keeps it for its index: its first characters.
-        contracts_->fieldPut("NNAME", rt::Value(dbf::keyCopy(*contracts_, "NNAME", name_)));
-        if (birthDate_ != today) contracts_->fieldPut("GEBDAT", rt::Value(birthDate_));
-        contracts_->fieldPut("VERSSPARTE", rt::Value(line_));
-        if (contracts_->fieldGet("ANGELEGT").asDate().isEmpty())
-            contracts_->fieldPut("ANGELEGT", rt::Value(today));
-        contracts_->fieldPut("GEAENDERT", rt::Value(today));
+    } else if (!readOnly_ && !contracts_->eof()) {
+        putOwnerFields();
         contracts_->commit();
     }
     PSHEINLESEN();
+}
+
+void DLGVERTRAEGE1::putOwnerFields() {
+    const rt::Date today = rt::today();
+    contracts_->fieldPut("ADRESSNR", rt::Value(addressNumber_));
+    // The customer's name as every contract keeps it for its index: its first characters.
+    contracts_->fieldPut("NNAME", rt::Value(dbf::keyCopy(*contracts_, "NNAME", name_)));
+    if (birthDate_ != today) contracts_->fieldPut("GEBDAT", rt::Value(birthDate_));
+    contracts_->fieldPut("VERSSPARTE", rt::Value(line_));
+    if (contracts_->fieldGet("ANGELEGT").asDate().isEmpty())
+        contracts_->fieldPut("ANGELEGT", rt::Value(today));
+    contracts_->fieldPut("GEAENDERT", rt::Value(today));
+}
+
+// The number drawn from the counter and the new row that holds it, with its owner, are one
+// change, the row written once and whole: a kill leaves the counter as it was and no row, or both,
+// and a refused number leaves no blank row behind.
+bool DLGVERTRAEGE1::appendNumberedContract() {
+    dbf::ChangeSet change(fw::contractChanges(dialog_.folders().program));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        gui::infoBox(this, "QUENDOR",
+                     fw::changeRefusal(change) + "\r\nDer Vertrag wurde nicht angelegt.");
+        return false;
+    }
+    change.enrol(*contracts_);
+    const ContractNumber drawn = takeContractNumber(dialog_.folders().program);
+    if (!drawn.taken()) {
+        gui::infoBox(this, "QUENDOR", contractNumberMessage(drawn));
+        return false;
+    }
+    bool written =
+        contracts_->appendOnWrite() && contracts_->fieldPut("V_NR", rt::Value(drawn.number)) &&
+        contracts_->fieldPut("WAEHRUNG",
+                             rt::Value(rt::upper(WAEHRUNGSANZEIGE) == "EURO" ? "EUR" : "DEM"));
+    if (written) putOwnerFields();
+    written = written && contracts_->commit() && change.commit();
+    if (!written) {
+        contracts_->discardChanges();
+        change.takeBack();
+        gui::infoBox(this, "QUENDOR",
+                     "Der Vertrag konnte nicht angelegt werden: die Datei Vertrag.dbf ließ sich "
+                     "nicht schreiben.");
+        return false;
+    }
+    contractNumber_ = drawn.number;
+    return true;
 }
 
 void DLGVERTRAEGE1::fillInsurers() {
@@ -701,13 +728,24 @@ void DLGVERTRAEGE1::showCurrency(bool euro) {
 void DLGVERTRAEGE1::switchCurrency(bool toEuro) {
     if (!hasRow_ || readOnly_) return;
     const Currency target = toEuro ? Currency::EUR : Currency::DEM;
-    // The row says which currency the contract's amounts are in: a contract in the target
-    // currency already keeps its own and its line pages' amounts.
-    const bool converted = convertContractRow(*contracts_, target);
-    contracts_->commit();
-    control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
-    showCurrency(toEuro);
-    dialog_.switchCurrency(toEuro, converted);
+    {
+        // The contract row, its line rows, positions and claims change their currency as one
+        // change: a kill leaves them all in the one currency or all in the other.
+        fw::WindowChange change(this, fw::contractChanges(dialog_.folders().program),
+                                "Die Währung des Vertrags wurde nicht umgestellt.");
+        if (!change.ready()) return;
+        // The row says which currency the contract's amounts are in: a contract in the target
+        // currency already keeps its own and its line pages' amounts.
+        const bool converted = convertContractRow(*contracts_, target);
+        const bool written = contracts_->commit();
+        control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
+        showCurrency(toEuro);
+        dialog_.switchCurrency(toEuro, converted);
+        if (!change.commit(written)) {
+            PSHEINLESEN();
+            return;
+        }
+    }
     dialog_.REFRESHTITEL(currencyCode(target));
     PSHEINLESEN();
 }

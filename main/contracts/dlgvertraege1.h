@@ -98,6 +98,12 @@ public:
     void VERTICALSPIN(const SpinEvent& event) override;
 
 private:
+    // A new contract's row with the next number from the counter, as one change; false (the
+    // clerk told why) when none was made.
+    bool appendNumberedContract();
+    // The row's owner (the customer's number, name and birth date), line and dates put into the
+    // buffer; written with the row's next write.
+    void putOwnerFields();
     void fillFixedLists();
     void fillPersons();
     void fillInsurers();

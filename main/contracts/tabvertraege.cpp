@@ -3,11 +3,13 @@
 
 #include <QPixmap>
 
+#include "framework/changegroups.h"
 #include "framework/columncaptions.h"
 #include "framework/dlgspaltenwahl.h"
 #include "framework/dtaabstract.h"
 #include "framework/mendata.h"
 #include "framework/shellhooks.h"
+#include "framework/windowchange.h"
 #include "main/contracts/contractcascade.h"
 #include "main/contracts/customernames.h"
 #include "main/contracts/dlgtabvertraege.h"
@@ -21,6 +23,7 @@
 #include "main/shell/serviceregistry.h"
 #include "main/shell/sharedlists.h"
 #include "main/shell/shellpictures.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/columnfit.h"
 #include "platform/gui/combobox.h"
@@ -541,7 +544,18 @@ void TABVERTRAEGE::BUILDLISTVIEWITEMS() {
     selection.names = &names;
 
     const std::size_t first = rows_.size();
-    std::vector<ListRow> found = selectRows(table, selection);
+    std::vector<ListRow> found;
+    {
+        // The contracts as no save of another workstation leaves them half written (a contract
+        // whose line rows or customer flags are still to come): read under their group's gate.
+        const dbf::ChangeGateRead gate(fw::contractChanges(folder_));
+        if (!gate.held()) {
+            gui::infoBox(this, "Hinweis",
+                         gate.text() + "\r\nDie Liste der Verträge wird daher nicht gezeigt.");
+            return;
+        }
+        found = selectRows(table, selection);
+    }
     for (ListRow& r : found) rows_.push_back(std::move(r));
     gui::ListView& list = listView();
     int marked = -1;
@@ -795,15 +809,22 @@ void TABVERTRAEGE::PSHSCHADEN() {
                       rt::Value(party.birthDate), rt::Value(markedLine_), rt::Value(markedNumber_),
                       rt::Value(insurer), rt::Value(policy), rt::Value(currency)});
     if (findContract(markedNumber_, addressNumber)) {
-        if (claimCountsStored_) {
-            contracts_->fieldPut("SCHADEN", static_cast<double>(claimsOpen_));
-            contracts_->fieldPut("GESSCHADEN", static_cast<double>(claimsAll_));
-            contracts_->commit();
-        }
-        if (!claims_->eof() &&
-            static_cast<int>(claims_->fieldGet("V_NR").asNumber()) == markedNumber_) {
-            claims_->fieldPut("VERTRAG", contracts_->fieldGet("VERTRAG"));
-            claims_->commit();
+        // The contract's claim counts and the claim's contract state go as one change.
+        fw::WindowChange change(this, fw::contractChanges(folder_),
+                                "Die Schadenzahlen des Vertrags wurden nicht gespeichert.");
+        if (change.ready()) {
+            bool written = true;
+            if (claimCountsStored_) {
+                contracts_->fieldPut("SCHADEN", static_cast<double>(claimsOpen_));
+                contracts_->fieldPut("GESSCHADEN", static_cast<double>(claimsAll_));
+                written = contracts_->commit();
+            }
+            if (!claims_->eof() &&
+                static_cast<int>(claims_->fieldGet("V_NR").asNumber()) == markedNumber_) {
+                claims_->fieldPut("VERTRAG", contracts_->fieldGet("VERTRAG"));
+                written = claims_->commit() && written;
+            }
+            change.commit(written);
         }
     }
     REFRESH();

@@ -3,9 +3,12 @@
 
 #include <memory>
 
+#include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "main/customers/addresslinks.h"
 #include "main/customers/pagerules.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/modaldriver.h"
@@ -118,9 +121,28 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
     }
 
     const gui::ScopedWaitCursor wait;
-    if (real && !deleteCurrent(*real)) return DeleteOutcome::Failed;
-    if (!deleteCurrent(addresses)) return DeleteOutcome::Failed;
-    if (!selection || real) deleteDependents(folders, links, number);
+    // The customer and every row that hangs on its number go as one change: a kill in between
+    // leaves all of them or none, and under the gate no contract of the customer is saved
+    // between the look above and the deletion.
+    dbf::ChangeSet change(fw::contractChanges(folders.programFolder()));
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        box(driver, owner, gui::BoxKind::Information, "Löschen",
+            fw::changeRefusal(change) + "\r\nDer Kunde wurde nicht gelöscht.");
+        return DeleteOutcome::Failed;
+    }
+    if (hasContracts(folders, number)) {
+        box(driver, owner, gui::BoxKind::Information, "QUENDOR",
+            "Dieser Kunde hat noch Verträge gespeichert! Löschen Sie zuerst diese!");
+        return DeleteOutcome::HasContracts;
+    }
+    const bool deleted = (!real || deleteCurrent(*real)) && deleteCurrent(addresses);
+    if (deleted && (!selection || real)) deleteDependents(folders, links, number);
+    if (!deleted || !change.commit()) {
+        change.takeBack();
+        box(driver, owner, gui::BoxKind::Information, "Löschen",
+            "Der Kunde konnte nicht gelöscht werden; nichts wurde gelöscht.");
+        return DeleteOutcome::Failed;
+    }
 
     addresses.skip(1);
     if (addresses.eof()) addresses.goBottom();

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "framework/changegroups.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/os/paths.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/runtime/strings.h"
 
@@ -38,6 +41,11 @@ bool appendRow(dbf::DbServer& links, const LinkParty& first, const LinkParty& se
     ok = links.fieldPut("NAME2", rt::Value(dbf::shortenedToField(links, "NAME2", second.name))) &&
          ok;
     return links.commit() && ok;
+}
+
+// The group of the link table's folder (the program folder).
+dbf::ChangeGroup linkChanges(const dbf::DbServer& links) {
+    return fw::contractChanges(os::parentFolder(links.path()));
 }
 
 int deleteRows(dbf::DbServer& links, const std::vector<std::uint32_t>& rows) {
@@ -89,16 +97,26 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
 
 LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered) {
     if (number(current.number) == number(remembered.number)) return LinkResult::SameAddress;
+    dbf::ChangeSet change(linkChanges(links));
+    if (change.begin() != dbf::ChangeBegin::Ready) return LinkResult::Busy;
     if (!linkRows(links, current.number, remembered.number).empty()) return LinkResult::Exists;
-    const bool ok = appendRow(links, current, remembered) && appendRow(links, remembered, current);
+    const bool ok = appendRow(links, current, remembered) &&
+                    appendRow(links, remembered, current) && change.commit();
+    if (!ok) change.takeBack();
     return ok ? LinkResult::Made : LinkResult::Failed;
 }
 
 int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b) {
+    dbf::ChangeSet change(linkChanges(links));
+    if (change.begin() != dbf::ChangeBegin::Ready) return 0;
     std::vector<std::uint32_t> rows = linkRows(links, a, b);
     const std::vector<std::uint32_t> back = linkRows(links, b, a);
     rows.insert(rows.end(), back.begin(), back.end());
-    return deleteRows(links, rows);
+    const int deleted = deleteRows(links, rows);
+    if (deleted == int(rows.size()) && change.commit()) return deleted;
+    change.takeBack();
+    links.goTop();
+    return 0;
 }
 
 int deleteLinksOf(dbf::DbServer& links, std::string_view nr) {

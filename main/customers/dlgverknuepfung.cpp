@@ -194,6 +194,11 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
             // The table layer has reported why; the user may try again.
             LISTBOXREFRESH();
             return;
+        case LinkResult::Busy:
+            info(
+                "An einem anderen Arbeitsplatz wird gerade gespeichert; die Verknüpfung wurde "
+                "nicht hergestellt. Bitte versuchen Sie es in einem Augenblick noch einmal.");
+            return;
         case LinkResult::Made:
             break;
     }

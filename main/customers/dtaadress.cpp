@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "framework/mendata.h"
-#include "framework/tableinuse.h"
 #include "framework/tabstandard.h"
 #include "main/customers/customerpages.h"
 #include "main/customers/pagerules.h"
@@ -120,7 +119,7 @@ DTAADRESS::DTAADRESS(gui::Window* owner, const rt::Value& startPage, int id)
     addPages(customers::customerPageRows());
     // Without its table the window shows no customer and takes nothing it could not save.
     if (!db_->used()) {
-        holdUnreadTable(tablePath());
+        holdUnreadTable(tablePath(), db_->refusal());
         ownCaption_ = caption();
     }
     SETNONRESIZE(false);
@@ -143,8 +142,7 @@ std::string DTAADRESS::tablePath() const {
 
 void DTAADRESS::openTable() {
     if (!selectionMode_) {
-        // A table a reorganisation holds is not tried: the window says why when it is shown.
-        if (schema::beingReorganised(tablePath()) || !db_->open(tablePath())) return;
+        if (!db_->open(tablePath())) return;
         for (const char* index : kAddressIndexes)
             db_->setIndex(os::joinPath(folders_.addressFolder, index));
     } else {

@@ -3,8 +3,11 @@
 
 #include "main/documents/register.h"
 #include "main/documents/valuelists.h"
+#include "framework/changegroups.h"
 #include "framework/confirmedplaces.h"
+#include "framework/windowchange.h"
 #include "main/shell/globalstore.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/gui/checkbox.h"
@@ -22,13 +25,6 @@ namespace {
 
 // How long the register waits for the lock another station holds while it numbers a row.
 constexpr int kNumberWait = 5000;
-
-// Takes back the current row of a register that was appended but could not be filled: what
-// was put is dropped and the row marked deleted. False when even that could not be written.
-bool takeBackRow(dbf::DbServer& table) {
-    table.discardChanges();
-    return table.deleteRecord() && table.commit();
-}
 
 using gui::ControlKind;
 namespace st = gui::style;
@@ -522,26 +518,24 @@ bool DLGDATEIINFO::fileTemplate() {
     if (!stored) return false;
     dbf::DbServer templates;
     if (!openTemplateRegister(templates, folders_)) return false;
-    // What was typed is checked before the row is appended, which commits its number at once.
+    // What was typed is checked before the row is numbered: it goes in whole or not at all.
     const std::string title = rt::trim(boxText("SLEDOKTITEL"));
     if (!gui::acceptTiedTexts(*this, templates)) return false;
-    NumberingFailure why = NumberingFailure::LockHeld;
-    const std::optional<std::uint32_t> number =
-        appendNumbered(templates, "VORNR", kTemplateNumberOrder, kNumberWait, why);
-    if (!number) {
-        numberRefused(why, "Vorlagenregister", "TextVor.dbf");
-        return false;
-    }
     // The type is the first letter of the kind chosen: "K", "G", "B", or none.
     const std::string kind = rt::trim(boxText("CMBVORLAGETYP"));
-    templates.fieldPut("VORTYP", rt::Value(kind.empty() ? kind : kind.substr(0, 1)));
-    templates.fieldPut("TXTVLDATEI", rt::Value(fileName_));
-    gui::putTiedText(*this, templates, "SLEDOKTITEL", title);
-    templates.fieldPut("DATUM", rt::Value(created_));
-    templates.fieldPut("ABLAGE", rt::Value(*stored));
-    if (!templates.commit()) {
-        takeBackRow(templates);
-        notFiled("TextVor.dbf");
+    NumberingFailure why = NumberingFailure::LockHeld;
+    const std::optional<std::uint32_t> number = appendNumbered(
+        templates, "VORNR", kTemplateNumberOrder,
+        [&](dbf::DbServer& row) {
+            return row.fieldPut("VORTYP", rt::Value(kind.empty() ? kind : kind.substr(0, 1))) &&
+                   row.fieldPut("TXTVLDATEI", rt::Value(fileName_)) &&
+                   gui::putTiedText(*this, row, "SLEDOKTITEL", title) &&
+                   row.fieldPut("DATUM", rt::Value(created_)) &&
+                   row.fieldPut("ABLAGE", rt::Value(*stored));
+        },
+        kNumberWait, why);
+    if (!number) {
+        numberRefused(why, "Vorlagenregister", "TextVor.dbf");
         return false;
     }
     keepPlaceConfirmed(folders_, path_);
@@ -593,70 +587,61 @@ bool DLGDATEIINFO::fileDocument() {
         }
         if (!gui::acceptTiedTexts(*this, resubmissions)) return false;
     }
+    // The register row and its resubmission are one change: a kill between them leaves
+    // neither, and a resubmission that cannot be written takes the row back with it.
+    dbf::ChangeSet change(fw::documentChanges(folders_.programFolder()));
+    if (resubmit && change.begin() != dbf::ChangeBegin::Ready) {
+        gui::infoBox(this, "Dateiablage",
+                     fw::changeRefusal(change) +
+                         "\r\nBitte versuchen Sie es noch einmal; das Dokument wurde nicht "
+                         "abgelegt.");
+        return false;
+    }
     NumberingFailure why = NumberingFailure::LockHeld;
-    const std::optional<std::uint32_t> number =
-        appendNumbered(documents, "DOKNR", kDocumentNumberOrder, kNumberWait, why);
+    const std::optional<std::uint32_t> number = appendNumbered(
+        documents, "DOKNR", kDocumentNumberOrder,
+        [&](dbf::DbServer& row) {
+            // The names the register lists beside the owners: a longer one is listed
+            // shortened, marked. The boxes were taken above: stored whole.
+            return row.fieldPut("DURSPRUNG", rt::Value(origin_)) &&
+                   row.fieldPut("ADRESSNR", rt::Value(*customer)) &&
+                   row.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(row, "KUNDE", kunde))) &&
+                   row.fieldPut("GESELL", rt::Value(*insurer)) &&
+                   row.fieldPut("VERMITTNR", rt::Value(*betreuer)) &&
+                   row.fieldPut("VERMITTLER",
+                                rt::Value(dbf::shortenedToField(row, "VERMITTLER", vermittler))) &&
+                   gui::putTiedText(*this, row, "CMBVERSSPARTE") &&
+                   gui::putTiedText(*this, row, "CMBVERSANDART") &&
+                   row.fieldPut("DATUM", rt::Value(created_)) &&
+                   row.fieldPut("DOKNAME", rt::Value(fileName_)) &&
+                   gui::putTiedText(*this, row, "SLEDOKTITEL", title) &&
+                   row.fieldPut("ABLAGE", rt::Value(*stored)) &&
+                   (!resubmit || row.fieldPut("WVDATUM", rt::Value(resubmitOn)));
+        },
+        kNumberWait, why);
     if (!number) {
         numberRefused(why, "Dokumentregister", "DokVW.dbf");
         return false;
     }
-    documents.fieldPut("DURSPRUNG", rt::Value(origin_));
-    documents.fieldPut("ADRESSNR", rt::Value(*customer));
-    // The names the register lists beside the owners: a longer one is listed shortened, marked.
-    documents.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(documents, "KUNDE", kunde)));
-    documents.fieldPut("GESELL", rt::Value(*insurer));
-    documents.fieldPut("VERMITTNR", rt::Value(*betreuer));
-    documents.fieldPut("VERMITTLER",
-                       rt::Value(dbf::shortenedToField(documents, "VERMITTLER", vermittler)));
-    // Taken above: stored whole.
-    gui::putTiedText(*this, documents, "CMBVERSSPARTE");
-    gui::putTiedText(*this, documents, "CMBVERSANDART");
-    documents.fieldPut("DATUM", rt::Value(created_));
-    documents.fieldPut("DOKNAME", rt::Value(fileName_));
-    gui::putTiedText(*this, documents, "SLEDOKTITEL", title);
-    documents.fieldPut("ABLAGE", rt::Value(*stored));
-    if (resubmit) documents.fieldPut("WVDATUM", rt::Value(resubmitOn));
-    if (!documents.commit()) {
-        // The row holds its number and nothing else: it goes again.
-        takeBackRow(documents);
-        notFiled("DokVW.dbf");
-        return false;
-    }
-    keepPlaceConfirmed(folders_, path_);
-    if (!resubmit) {
-        filedNumber_ = *number;
-        return true;
-    }
-
-    const bool appended = resubmissions.append();
-    if (appended) {
-        resubmissions.fieldPut("TAG", rt::Value(resubmitOn));
+    if (resubmit) {
         // The resubmission is named after the file: a name longer than the list's column is
         // shown by its first characters and "...", so that the clerk sees it goes on.
-        resubmissions.fieldPut("WV",
-                               rt::Value(dbf::shortenedToField(resubmissions, "WV", fileName_)));
-        gui::putTiedText(*this, resubmissions, "SLEWVGRUND", reason);
-        resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_));
-        resubmissions.fieldPut("DABLAGE", rt::Value(*stored));
-        resubmissions.fieldPut("DDOKNR", rt::Value(*number));
+        const bool written =
+            resubmissions.appendOnWrite() && resubmissions.fieldPut("TAG", rt::Value(resubmitOn)) &&
+            resubmissions.fieldPut(
+                "WV", rt::Value(dbf::shortenedToField(resubmissions, "WV", fileName_))) &&
+            gui::putTiedText(*this, resubmissions, "SLEWVGRUND", reason) &&
+            resubmissions.fieldPut("DURSPRUNG", rt::Value(origin_)) &&
+            resubmissions.fieldPut("DABLAGE", rt::Value(*stored)) &&
+            resubmissions.fieldPut("DDOKNR", rt::Value(*number)) && resubmissions.commit();
+        if (!written) resubmissions.discardChanges();
+        if (!written || !change.commit()) {
+            change.takeBack();
+            notFiled(written ? "DokVW.dbf" : "Datwv.dbf");
+            return false;
+        }
     }
-    if (appended && resubmissions.commit()) {
-        filedNumber_ = *number;
-        return true;
-    }
-    // Without its resubmission the document is not filed as asked: both rows go again. Where
-    // the register row cannot go, the document stands filed and the clerk is told what is
-    // missing.
-    if (appended) takeBackRow(resubmissions);
-    if (takeBackRow(documents)) {
-        notFiled("Datwv.dbf");
-        return false;
-    }
-    gui::infoBox(this, "Dateiablage",
-                 "Das Dokument wurde unter der Nummer " + std::to_string(*number) +
-                     " abgelegt, die Wiedervorlage konnte aber nicht in die Datei Datwv.dbf "
-                     "geschrieben werden.\r\nBitte tragen Sie die Wiedervorlage von Hand "
-                     "ein.");
+    keepPlaceConfirmed(folders_, path_);
     filedNumber_ = *number;
     return true;
 }

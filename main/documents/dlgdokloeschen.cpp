@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "main/documents/register.h"
 #include "main/shell/iconclasses.h"
 #include "platform/dbf/dbserver.h"
@@ -213,6 +215,11 @@ int DLGDOKLOESCHEN::removeWhere(const std::function<bool(dbf::DbServer&)>& take)
     const std::string key = ownerKey();
     if (field == nullptr || key.empty()) return 0;
     const bool everywhere = control<gui::CheckBox>("CHKABLAGEN")->isChecked();
+    // The rows go as one change: all of them or, after a kill or a row that cannot be written,
+    // none.
+    fw::WindowChange change(this, fw::documentChanges(folders_.programFolder()),
+                            "Die Dokumente wurden nicht aus dem Register entfernt.");
+    if (!change.ready()) return 0;
     dbf::DbServer table;
     if (!openDocumentRegister(table, folders_)) return 0;
     table.setOrder(ownerOrder());
@@ -228,7 +235,7 @@ int DLGDOKLOESCHEN::removeWhere(const std::function<bool(dbf::DbServer&)>& take)
         else
             table.fieldPut(field, rt::Value(""));
     }
-    table.commit();
+    if (!change.commit(table.commit())) return 0;
     return static_cast<int>(rows.size());
 }
 

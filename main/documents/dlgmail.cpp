@@ -474,23 +474,28 @@ void DLGMAIL::PSHSENDEN() {
 bool DLGMAIL::DOKVWEINTRAG() {
     dbf::DbServer table;
     if (!openDocumentRegister(table, folders_)) return false;
-    // Checked before the row is appended: the number is committed with the new row at once.
+    // Checked before the row is numbered: it goes in whole, with its number, or not at all.
     if (!registerTakesSubject(table)) return false;
-    if (!appendNumbered(table, "DOKNR", kDocumentNumberOrder)) {
-        gui::infoBox(this, "Hinweis",
-                     "Das Dokumentregister ist an einem anderen Arbeitsplatz gesperrt; die Mail "
-                     "wurde nicht eingetragen.");
-        return false;
-    }
-    table.fieldPut("DURSPRUNG", rt::Value("K"));
-    table.fieldPut("ADRESSNR", rt::Value(contract_.customerNumber));
-    // The name the register lists: a longer one is listed shortened, marked "...".
-    table.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(table, "KUNDE", nameLine_)));
-    table.fieldPut("VERSSPARTE", rt::Value(contract_.line));
-    table.fieldPut("VERSANDART", rt::Value("E-Mail"));
-    table.fieldPut("DATUM", rt::Value(rt::today()));
-    gui::putTiedText(*this, table, "SLEBETREFF", rt::trim(control("SLEBETREFF")->text()));
-    return table.commit();
+    NumberingFailure why = NumberingFailure::LockHeld;
+    const std::string subject = rt::trim(control("SLEBETREFF")->text());
+    const auto fields = [this, &subject](dbf::DbServer& row) {
+        // The name the register lists: a longer one is listed shortened, marked "...".
+        return row.fieldPut("DURSPRUNG", rt::Value("K")) &&
+               row.fieldPut("ADRESSNR", rt::Value(contract_.customerNumber)) &&
+               row.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(row, "KUNDE", nameLine_))) &&
+               row.fieldPut("VERSSPARTE", rt::Value(contract_.line)) &&
+               row.fieldPut("VERSANDART", rt::Value("E-Mail")) &&
+               row.fieldPut("DATUM", rt::Value(rt::today())) &&
+               gui::putTiedText(*this, row, "SLEBETREFF", subject);
+    };
+    if (appendNumbered(table, "DOKNR", kDocumentNumberOrder, fields, 5000, why)) return true;
+    gui::infoBox(this, "Hinweis",
+                 why == NumberingFailure::LockHeld
+                     ? "Das Dokumentregister ist an einem anderen Arbeitsplatz gesperrt; die Mail "
+                       "wurde nicht eingetragen."
+                     : "Die Mail wurde nicht in das Dokumentregister eingetragen: die Datei "
+                       "DokVW.dbf konnte nicht geschrieben werden.");
+    return false;
 }
 
 bool DLGMAIL::registerTakesSubject(const dbf::DbServer& table) {

@@ -85,14 +85,15 @@ bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders)
 }
 
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
-                                            int numberOrder, int waitMilliseconds) {
+                                            int numberOrder, const RowFields& fields,
+                                            int waitMilliseconds) {
     NumberingFailure ignored = NumberingFailure::LockHeld;
-    return appendNumbered(table, numberField, numberOrder, waitMilliseconds, ignored);
+    return appendNumbered(table, numberField, numberOrder, fields, waitMilliseconds, ignored);
 }
 
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
-                                            int numberOrder, int waitMilliseconds,
-                                            NumberingFailure& why) {
+                                            int numberOrder, const RowFields& fields,
+                                            int waitMilliseconds, NumberingFailure& why) {
     why = NumberingFailure::LockHeld;
     // What is set aside at the counter's name is told once the lock is given back: a box shown
     // under the lock would keep every other workstation's numbering waiting.
@@ -115,13 +116,10 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
     const std::optional<fw::FolderEntry> counter = fw::entryAt(counterPath(table));
     last = std::max(last, readCounter(counter));
     const std::uint32_t number = last + 1;
-    const bool appended = table.append();
-    const bool ok = appended && table.fieldPut(numberField, rt::Value(number)) && table.commit();
-    if (appended && !ok) {
-        // A row without its number would take the number 0: it goes again.
-        table.deleteRecord();
-        table.commit();
-    }
+    // The row goes in with its number and its fields in one write, or not at all.
+    const bool ok = table.appendOnWrite() && table.fieldPut(numberField, rt::Value(number)) &&
+                    (!fields || fields(table)) && table.commit();
+    if (!ok) table.discardChanges();
     // A counter that cannot be written costs nothing now: the new row holds the number, and only
     // a later pack would forget it again.
     if (ok && counter) counter->folder.writeOwn(counter->name, std::to_string(number) + "\r\n");

@@ -19,6 +19,7 @@
 // documentToUse below, the one road from a register's row to a file.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,19 +49,27 @@ bool openTemplateRegister(dbf::DbServer& table, const fw::TableFolders& folders)
 inline constexpr int kDocumentNumberOrder = 7;
 inline constexpr int kTemplateNumberOrder = 4;
 
+// The fields a new register row holds besides its number, put before its one write; false when
+// one could not be put (nothing is written then).
+using RowFields = std::function<bool(dbf::DbServer& row)>;
+
 // Appends a row numbered with the highest number in the order plus 1 (1 for an empty table),
-// under the table's file lock as described above; the new row is current and committed with
-// its number. waitMilliseconds: how long to wait for a lock another station holds. Nothing
-// when the lock was not granted in time or the append failed; nothing is appended then.
+// under the table's file lock as described above: the number and the fields go into the table
+// in one write, so that no row ever stands there with its number alone; the new row is current.
+// The counter beside the table follows once the row is written (a kill in between leaves the
+// row, which holds the highest number, and the next number is still one more). waitMilliseconds:
+// how long to wait for a lock another station holds. Nothing when the lock was not granted in
+// time or the row could not be written; nothing is appended then.
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
-                                            int numberOrder, int waitMilliseconds = 5000);
+                                            int numberOrder, const RowFields& fields,
+                                            int waitMilliseconds = 5000);
 // Why appendNumbered gave no number: another station held the lock past the wait, or the row
 // could not be written.
 enum class NumberingFailure { LockHeld, NotWritten };
 // appendNumbered that also says why it gave no number.
 std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_view numberField,
-                                            int numberOrder, int waitMilliseconds,
-                                            NumberingFailure& why);
+                                            int numberOrder, const RowFields& fields,
+                                            int waitMilliseconds, NumberingFailure& why);
 
 // The form of a document path stored in ABLAGE (see above); nothing when it cannot be stored.
 std::optional<std::string> storedDocumentPath(std::string_view path,

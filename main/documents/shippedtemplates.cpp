@@ -85,17 +85,18 @@ int offerShippedTemplates(dbf::DbServer& templates, std::string_view type,
         const std::string path = folder->pathOf(shipped.fileName);
         const std::optional<struct stat> written = folder->entry(shipped.fileName);
         const std::optional<std::string> stored = storedDocumentPath(path, folders);
-        if (!stored || !appendNumbered(templates, "VORNR", kTemplateNumberOrder)) {
+        const auto fields = [&](dbf::DbServer& row) {
+            return row.fieldPut("VORTYP", rt::Value(std::string(type))) &&
+                   row.fieldPut("TXTVLDATEI", rt::Value(std::string(shipped.fileName))) &&
+                   row.fieldPut("TXTVLTITEL", rt::Value(std::string(shipped.title))) &&
+                   row.fieldPut("DATUM", rt::Value(rt::today())) &&
+                   row.fieldPut("ABLAGE", rt::Value(*stored));
+        };
+        if (!stored || !appendNumbered(templates, "VORNR", kTemplateNumberOrder, fields)) {
             // Not registered: the file goes again, so that the next opening offers it again.
             if (written) folder->removeOwn(shipped.fileName, written->st_ino);
             continue;
         }
-        templates.fieldPut("VORTYP", rt::Value(std::string(type)));
-        templates.fieldPut("TXTVLDATEI", rt::Value(std::string(shipped.fileName)));
-        templates.fieldPut("TXTVLTITEL", rt::Value(std::string(shipped.title)));
-        templates.fieldPut("DATUM", rt::Value(rt::today()));
-        templates.fieldPut("ABLAGE", rt::Value(*stored));
-        templates.commit();
         ++registered;
     }
     return registered;

@@ -1,7 +1,9 @@
 // The firm's own insurers of GesellEi.dbf, edited row by row and put back into the working list.
 #include "main/insurers/dlgeigenevr.h"
 
+#include "framework/changegroups.h"
 #include "framework/aatarvik.h"
+#include "framework/windowchange.h"
 #include "framework/changedelsewhere.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
@@ -259,6 +261,10 @@ void DLGEIGENEVR::PSHLOESCHEN() {
                              rt::trim(own_->fieldGet("GESNR").asString()) + " " +
                              rt::trim(own_->fieldGet("GESELL").asString()) + "  löschen ?";
     if (gui::questionBoxNo(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
+    // The insurer's agency record and its own row go as one change.
+    fw::WindowChange change(this, fw::contractChanges(PROGRAMMPFAD),
+                            "Die eigene Gesellschaft wurde nicht gelöscht.");
+    if (!change.ready()) return;
     const std::uint32_t remembered = agencies_.recNo();
     agencies_.suspendNotification();
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {
@@ -273,7 +279,7 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     if (agencies_.eof()) agencies_.goBottom();
     agencies_.resetNotification();
     own_->deleteRecord();
-    own_->commit();
+    change.commit(own_->commit());
     own_->skip(1);
     if (own_->eof()) own_->goBottom();
     PSHEINLESEN();

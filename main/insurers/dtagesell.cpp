@@ -2,7 +2,7 @@
 #include "main/insurers/dtagesell.h"
 
 #include "framework/mendata.h"
-#include "framework/tableinuse.h"
+#include "framework/refusedtable.h"
 #include "framework/tabstandard.h"
 #include "main/insurers/insurerpages.h"
 #include "main/insurers/subvsansp.h"
@@ -79,15 +79,13 @@ TARVIK_COMMAND_TABLE(DTAGESELL, DTAGESELL_VO, {"TOTOP", &DTAGESELL::TOTOP},
 DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
     : DTAGESELL_VO(owner, id) {
     RT_ACTIVATION("DTAGESELL:INIT");
-    // While a reorganisation holds the insurer tables the list is neither built nor opened: the
-    // window says so when shown and goes, to be opened again after the run.
-    const std::string reorganised = reorganisedTable();
-    std::string unread;
-    if (reorganised.empty()) {
-        const insurers::BuildResult built = insurers::EIGENEEINLESEN(PROGRAMMPFAD);
-        if (!built.ok) gui::errorBox(this, "QUENDOR", built.error);
-        unread = openTables();
-    }
+    const insurers::BuildResult built = insurers::EIGENEEINLESEN(PROGRAMMPFAD);
+    // A list refused because a reorganisation holds its tables was told so already.
+    if (!built.ok && !fw::refusalTold()) gui::errorBox(this, "QUENDOR", built.error);
+    const std::string unread = openTables();
+    // While a reorganisation holds the insurer tables the table engine refuses them: the window
+    // goes as it is shown, to be opened again after the run.
+    const std::string refusal = !db_->refusal().empty() ? db_->refusal() : dba_->refusal();
     use(db_.get());
     if (menu() != nullptr) {
         if (!GETSETGLOBAL("ENTWICKLER").asLogic()) menu()->disableItem(fw::mendata::DATENSATZNEU);
@@ -96,10 +94,7 @@ DTAGESELL::DTAGESELL(gui::Window* owner, const rt::Value& startPage, int id)
     }
     addPages(insurers::insurerPageRows());
     // Without its tables the window shows no insurer and takes nothing it could not save.
-    if (!reorganised.empty())
-        holdUnreadTable(reorganised);
-    else if (!unread.empty())
-        holdUnreadTable(unread);
+    if (!unread.empty()) holdUnreadTable(unread, refusal);
     SETNONRESIZE(false);
     CENTER();
     const int page = startPage.isNumber() ? static_cast<int>(startPage.asNumber()) : 0;
@@ -116,13 +111,6 @@ DTAGESELL::~DTAGESELL() = default;
 
 std::string DTAGESELL::agencyFolder() {
     return DATENPFAD.empty() ? PROGRAMMPFAD : DATENPFAD;
-}
-
-std::string DTAGESELL::reorganisedTable() {
-    for (const std::string& table :
-         {os::joinPath(agencyFolder(), "GesellA.dbf"), os::joinPath(PROGRAMMPFAD, "Gesell.dbf")})
-        if (schema::beingReorganised(table)) return table;
-    return {};
 }
 
 std::string DTAGESELL::openTables() {

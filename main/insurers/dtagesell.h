@@ -87,9 +87,6 @@ public:
 private:
     // The folder of the agency records (the data folder, else the program folder).
     static std::string agencyFolder();
-    // The insurer table a reorganisation holds now: the agency records, or the list's
-    // Gesell.dbf; "" when none.
-    static std::string reorganisedTable();
     // Opens the working list and the agency records; the path of one that is there but could
     // not be read ("" when each opened or is missing).
     std::string openTables();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/changegroups.h"
 #include "framework/slenumeric.h"
+#include "framework/windowchange.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/lines/dlgglaspos.h"
@@ -312,6 +314,11 @@ void DLGGLAS::premiumByValue() {
 
 void DLGGLAS::convert(bool toEuro) {
     if (readOnly() || !onRow()) return;
+    // The glass row and its panes change their currency as one change (within the contract's
+    // own switch when that runs).
+    fw::WindowChange change(this, fw::contractChanges(dialog()->folders().program),
+                            "Die Währung der Glasversicherung wurde nicht umgestellt.");
+    if (!change.ready()) return;
     panes_.setContractNumber(detail()->fieldGet("V_NR").asNumber());
     // The row's amounts, shown again.
     if (toEuro)
@@ -322,6 +329,7 @@ void DLGGLAS::convert(bool toEuro) {
     // follow in the same step, so that no way of closing leaves them in different currencies.
     if (onRow()) detail()->commit();
     panes_.convert(toEuro);
+    change.commit();
     REFRESH();
 }
 

@@ -2,7 +2,9 @@
 #include "main/lines/dlgkfz2.h"
 
 #include "framework/editclasses.h"
+#include "framework/changegroups.h"
 #include "framework/slenumeric.h"
+#include "framework/windowchange.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
 #include "main/lines/dlgkfzszb.h"
@@ -164,12 +166,18 @@ void DLGKFZ2::saveExtras() {
 
 void DLGKFZ2::convert(bool toEuro) {
     if (readOnly()) return;
+    // The accessories and the motor row's total change their currency as one change (within
+    // the contract's own switch when that runs).
+    fw::WindowChange change(this, fw::contractChanges(dialog()->folders().program),
+                            "Die Währung des Sonderzubehörs wurde nicht umgestellt.");
+    if (!change.ready()) return;
     accessories_.convert(toEuro);
     REFRESH();
     if (onRow() && accessories_.totalReadable()) {
         motor_.fieldPut("SZBSUMME", rt::Value(accessories_.total()));
         motor_.commit();
     }
+    if (!change.commit()) REFRESH();
 }
 
 void DLGKFZ2::PSHDEM2EUR() {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <iterator>
 
+#include "framework/changegroups.h"
 #include "framework/slenumeric.h"
+#include "framework/windowchange.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/lines/dlgtvmasch.h"
 #include "main/lines/formrows.h"
@@ -305,7 +307,13 @@ void DLGTMV::showDeductible() {
 
 void DLGTMV::convert(bool toEuro) {
     if (positions() == nullptr || dialog_->READONLY()) return;
+    // The machines change their currency as one change (within the contract's own switch when
+    // that runs).
+    fw::WindowChange change(this, fw::contractChanges(dialog_->folders().program),
+                            "Die Währung der Maschinen wurde nicht umgestellt.");
+    if (!change.ready()) return;
     positions_.convert(toEuro);
+    change.commit();
     showDeductible();
     REFRESH();
 }

@@ -2,7 +2,9 @@
 #include "main/protocols/dlgarchivzeigen.h"
 
 #include "framework/aatarvik.h"
+#include "framework/changegroups.h"
 #include "framework/editclasses.h"
+#include "framework/windowchange.h"
 #include "main/protocols/protocoldialogs.h"
 #include "main/protocols/rptprotokoll.h"
 #include "main/reports/choiceforms.h"
@@ -165,8 +167,13 @@ void DLGARCHIVZEIGEN::DATUMREPLACE() {
         return;
     }
     if (returned == e->datumZ) return;
+    // The archive's return date and the customer's mark go as one change.
+    fw::WindowChange change(this, fw::contractChanges(shell::programFolders().programFolder()),
+                            "Das Rückgabedatum wurde nicht gespeichert.");
+    if (!change.ready()) return;
     setReturnDate(*archive_, adressnr_, e->datum, returned);
     updateMark();
+    change.commit();
     INIT2(0);
 }
 
@@ -185,8 +192,15 @@ void DLGARCHIVZEIGEN::PSHLOESCHEN() {
     if (!confirm(this, "Archiv",
                  "Möchten Sie das erstellte Protokoll vom " + rt::dtoc(datum) + " jetzt löschen?"))
         return;
-    deleteArchive(*archive_, adressnr_, datum);
-    updateMark();
+    {
+        // The archive's rows and the customer's mark go as one change.
+        fw::WindowChange change(this, fw::contractChanges(shell::programFolders().programFolder()),
+                                "Das Archiv wurde nicht gelöscht.");
+        if (!change.ready()) return;
+        deleteArchive(*archive_, adressnr_, datum);
+        updateMark();
+        change.commit();
+    }
     INIT2(0);
 }
 

@@ -167,19 +167,22 @@ long ProtocolPrintout::finish(fw::RPPRINTER& d, bool draw) {
     dbf::DbServer book;
     const fw::TableFolders folders = shell::programFolders();
     if (!documents::openDocumentRegister(book, folders)) return -2;
-    if (documents::appendNumbered(book, "DOKNR", documents::kDocumentNumberOrder)) {
-        book.fieldPut("DURSPRUNG", rt::Value(std::string("K")));
-        book.fieldPut("ADRESSNR", rt::Value(rt::trim(customer_.fieldText("ADRESSNR"))));
-        const std::string kunde = registerCustomerText();
-        // The names the register lists: a longer one is listed shortened, marked "...".
-        if (!kunde.empty())
-            book.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(book, "KUNDE", kunde)));
-        book.fieldPut("DATUM", rt::Value(rt::today()));
-        book.fieldPut("DOKTITEL",
-                      rt::Value(dbf::shortenedToField(book, "DOKTITEL", registerTitle())));
-        book.commit();
+    const std::string kunde = registerCustomerText();
+    const std::string title = registerTitle();
+    const std::string number = rt::trim(customer_.fieldText("ADRESSNR"));
+    if (documents::appendNumbered(
+            book, "DOKNR", documents::kDocumentNumberOrder, [&](dbf::DbServer& row) {
+                // The names the register lists: a longer one is listed
+                // shortened, marked "...".
+                return row.fieldPut("DURSPRUNG", rt::Value(std::string("K"))) &&
+                       row.fieldPut("ADRESSNR", rt::Value(number)) &&
+                       (kunde.empty() || row.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(
+                                                                   row, "KUNDE", kunde)))) &&
+                       row.fieldPut("DATUM", rt::Value(rt::today())) &&
+                       row.fieldPut("DOKTITEL",
+                                    rt::Value(dbf::shortenedToField(row, "DOKTITEL", title)));
+            }))
         registered_ = true;
-    }
     book.close();
     return -2;
 }

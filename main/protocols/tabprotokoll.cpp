@@ -4,8 +4,10 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "framework/changegroups.h"
 #include "framework/dbowner.h"
 #include "framework/mendata.h"
+#include "framework/windowchange.h"
 #include "main/customers/pagerules.h"
 #include "main/documents/register.h"
 #include "main/protocols/dlgarchivzeigen.h"
@@ -504,19 +506,24 @@ void TABPROTOKOLL::PSHARCHIVIEREN() {
         gui::ScopedWaitCursor wait;
         dbf::DbServer archive;
         if (!openArchive(archive, shell::programFolders().programFolder())) return;
-        if (hasArchive(archive, number, today)) {
-            if (!confirm(this, "Archivieren",
-                         "Möchten Sie das bereits heute erstellte Protokoll von " + name +
-                             " jetzt überschreiben?")) {
-                archive.close();
-                return;
-            }
-            deleteArchive(archive, number, today);
+        const bool again = hasArchive(archive, number, today);
+        if (again && !confirm(this, "Archivieren",
+                              "Möchten Sie das bereits heute erstellte Protokoll von " + name +
+                                  " jetzt überschreiben?")) {
+            archive.close();
+            return;
         }
+        // Today's archive, the protocol rows and the customer's mark are one change: a kill
+        // leaves the former archive or the new one, never a part of each.
+        fw::WindowChange change(this, fw::contractChanges(shell::programFolders().programFolder()),
+                                "Das Protokoll wurde nicht archiviert.");
+        if (!change.ready()) return;
+        if (again) deleteArchive(archive, number, today);
         written = archiveProtocol(*oProto_, *oVertrag_, archive, number, aSelektion_,
                                   cArchivVermittNr_, today);
         address->fieldPut("PROTOZ", rt::Value(protocolMark(archive, number)));
-        address->commit();
+        const bool marked = address->commit();
+        if (!change.commit(marked)) return;
         archive.close();
     }
     if (written == 0) {

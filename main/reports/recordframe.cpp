@@ -324,21 +324,29 @@ std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
             return std::nullopt;
         }
     }
-    const auto number = documents::appendNumbered(t, "DOKNR", documents::kDocumentNumberOrder);
+    documents::NumberingFailure why = documents::NumberingFailure::LockHeld;
+    const auto number = documents::appendNumbered(
+        t, "DOKNR", documents::kDocumentNumberOrder,
+        [&entry](dbf::DbServer& row) {
+            // The names the register lists: a longer one is listed shortened, marked "...".
+            return row.fieldPut("DURSPRUNG", rt::Value(entry.origin)) &&
+                   row.fieldPut("ADRESSNR", rt::Value(entry.adressnr)) &&
+                   row.fieldPut("GESELL", rt::Value(entry.gesell)) &&
+                   row.fieldPut("KUNDE",
+                                rt::Value(dbf::shortenedToField(row, "KUNDE", entry.kunde))) &&
+                   row.fieldPut("VERSSPARTE", rt::Value(entry.versSparte)) &&
+                   row.fieldPut("VERSANDART", rt::Value(entry.dispatch)) &&
+                   row.fieldPut("DATUM", rt::Value(rt::today())) &&
+                   row.fieldPut("DOKTITEL",
+                                rt::Value(dbf::shortenedToField(row, "DOKTITEL", entry.title)));
+        },
+        5000, why);
     if (!number) {
-        tellNotRegistered(shell::userFileErrorText(rt::kGenLock, path, 0));
+        tellNotRegistered(why == documents::NumberingFailure::LockHeld
+                              ? shell::userFileErrorText(rt::kGenLock, path, 0)
+                              : shell::userFileErrorText(rt::kGenWrite, path, 0));
         return std::nullopt;
     }
-    t.fieldPut("DURSPRUNG", rt::Value(entry.origin));
-    t.fieldPut("ADRESSNR", rt::Value(entry.adressnr));
-    t.fieldPut("GESELL", rt::Value(entry.gesell));
-    // The names the register lists: a longer one is listed shortened, marked "...".
-    t.fieldPut("KUNDE", rt::Value(dbf::shortenedToField(t, "KUNDE", entry.kunde)));
-    t.fieldPut("VERSSPARTE", rt::Value(entry.versSparte));
-    t.fieldPut("VERSANDART", rt::Value(entry.dispatch));
-    t.fieldPut("DATUM", rt::Value(rt::today()));
-    t.fieldPut("DOKTITEL", rt::Value(dbf::shortenedToField(t, "DOKTITEL", entry.title)));
-    if (!t.commit()) return std::nullopt;
     return number;
 }
 

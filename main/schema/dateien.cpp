@@ -66,6 +66,13 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     // Records a table's header does not count are told in the question below and at the end,
     // not at each open of the guard and the run.
     const fw::HiddenRecordsNoticeSilenced silenced;
+    // The run holds the office from before its look at what others hold to its end: no other
+    // workstation's start or window opens a table of the run meanwhile, so that none stands in
+    // the way of a builder when its turn comes.
+    std::vector<std::string> folders;
+    for (const std::string& table : tablesOfRun(ctx_, readRunGates(ctx_)))
+        folders.push_back(os::parentFolder(table));
+    const ReorganisationMark office(ctx_.files(), folders);
     if (!reorganisationGuard(ctx_, owner, tablesOfRun(ctx_, readRunGates(ctx_)))) {
         outcome_ = Outcome::Refused;
         return;
@@ -82,13 +89,14 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     // the table and its indexes; the records of a table that keeps them stay as they are.
     ctx_.recordsKept = offerToTakeInHiddenRecords(ctx_, owner, tables).kept;
     // Each table a builder leaves as it was is noted for the run's last words.
-    ctx_.notBuilt = [this](const std::string& table, bool inUse) {
+    ctx_.notBuilt = [this](const std::string& table, bool inUse, const std::string& cause) {
         const auto known = std::find_if(notBuilt_.begin(), notBuilt_.end(),
                                         [&](const NotBuilt& t) { return t.table == table; });
         if (known == notBuilt_.end()) {
-            notBuilt_.push_back({table, inUse});
+            notBuilt_.push_back({table, inUse, cause});
         } else {
             known->inUse = known->inUse || inUse;
+            if (known->cause.empty()) known->cause = cause;
         }
     };
     const auto forget = [this] {
@@ -114,7 +122,8 @@ std::string DATEIEN::notBuiltNotice() const {
         "nicht neu aufgebaut und sind unverändert geblieben:";
     for (const NotBuilt& t : notBuilt_) {
         text += "\r\n„" + os::fileName(os::nativePath(t.table)) + "“ " +
-                (t.inUse ? std::string(kTableInUseWords) : std::string(kNotRebuiltWords));
+                (t.inUse ? std::string(kTableInUseWords) : std::string(kNotRebuiltWords)) +
+                (t.inUse || t.cause.empty() ? std::string() : " (" + t.cause + ")");
     }
     bool anyInUse = false;
     for (const NotBuilt& t : notBuilt_) anyInUse = anyInUse || t.inUse;

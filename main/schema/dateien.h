@@ -106,6 +106,7 @@ private:
     struct NotBuilt {
         std::string table;
         bool inUse = false;
+        std::string cause;  // the operating system's words for why it failed, "" when none
     };
     std::vector<NotBuilt> notBuilt_;
 };

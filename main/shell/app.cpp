@@ -19,6 +19,8 @@
 #include "framework/changegroups.h"
 #include "framework/pendingreplacements.h"
 #include "framework/setasidenotice.h"
+#include "framework/gatewait.h"
+#include "framework/tableinuse.h"
 #include "framework/confirmedoffice.h"
 #include "framework/officefolders.h"
 #include "framework/restore/finish.h"
@@ -183,6 +185,17 @@ bool APP::startUp() {
     const fw::StartOffice start = fw::confirmedOffice(PROGRAMMPFAD);
     const fw::OfficeFolders& office = start.office;
     const std::shared_ptr<const fw::HeldOffice> held = fw::holdOffice(office);
+    // While another workstation's reorganisation holds the office no table of it is opened:
+    // this start says so once and ends, and a run that begins later refuses its tables to every
+    // window of this program.
+    schema::refuseTablesBeingReorganised();
+    // A save or a window that waits for another workstation's save says so and keeps painting.
+    fw::showGateWaits();
+    if (const std::string run = schema::officeReorganisedText(office.dataFolders()); !run.empty()) {
+        refused_ = true;
+        gui::infoBox(nullptr, "Hinweis", run);
+        return false;
+    }
     fw::finishInterruptedRestoreAtStart(office);
 
     // A new installation: the tables that come with the program.
@@ -287,5 +300,7 @@ void APP::shutDown() {
     fw::stopTellingSetAsideEntries();
     fw::releaseOffice();
     dbf::dbSettings().changeGroups.clear();
+    dbf::dbSettings().openRefusal = nullptr;
+    fw::stopShowingGateWaits();
     AXITGLOBAL();
 }

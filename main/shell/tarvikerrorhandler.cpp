@@ -14,6 +14,7 @@
 #include "main/shell/errorreport.h"
 #include "main/shell/errorruntime.h"
 #include "main/shell/logfile.h"
+#include "framework/refusedtable.h"
 #include "platform/dbf/hiddenrecords.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
@@ -120,7 +121,13 @@ rt::ErrorAnswer handleTarvikError(rt::ErrorObject& e) {
     // table's header does not count are no fault of the program either: one plain box says it
     // in the table's own words, nothing is logged, and the put or append fails.
     if (dbf::isClerkNotice(e) && e.canDefault) {
-        if (canAsk()) gui::infoBox(nullptr, "Hinweis", e.description);
+        if (canAsk()) {
+            // A reorganisation elsewhere refuses every table a window or a start tries: once.
+            if (e.subCode == dbf::kSubCodeTableRefused)
+                fw::tellRefusedTable(e.description);
+            else
+                gui::infoBox(nullptr, "Hinweis", e.description);
+        }
         return rt::ErrorAnswer::byDefault();
     }
 

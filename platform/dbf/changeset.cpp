@@ -171,6 +171,56 @@ std::unique_ptr<File> openGate(FileSystem& fs, const ChangeGroup& group, bool ex
     return file;
 }
 
+// Takes the gate's byte, waiting up to `wait` while another holds it; dbSettings().gateWaiting
+// hears how long the wait has lasted (a program's windows answer meanwhile) and may give it up.
+bool lockGate(File& gate, bool exclusive, std::chrono::milliseconds wait,
+              const ChangeGroup& group) {
+    if (gate.tryLock(L::kChangeGateOffset, 1, exclusive)) return true;
+    const std::function<bool(const GateWait&)>& told = dbSettings().gateWaiting;
+    GateWait waiting{{}, wait, group.anchor, false};
+    const auto start = std::chrono::steady_clock::now();
+    bool givenUp = false;
+    const bool locked = detail::waitFor(
+        [&] {
+            if (gate.tryLock(L::kChangeGateOffset, 1, exclusive)) return true;
+            waiting.waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            givenUp = told && !told(waiting);
+            return givenUp;
+        },
+        wait);
+    if (told) {
+        waiting.ended = true;
+        told(waiting);
+    }
+    if (locked && givenUp) gate.unlock(L::kChangeGateOffset, 1);
+    return locked && !givenUp;
+}
+
+bool sameAnchor(const ChangeGroup& a, const ChangeGroup& b) {
+    return std::filesystem::path(a.anchor).lexically_normal() ==
+           std::filesystem::path(b.anchor).lexically_normal();
+}
+
+}  // namespace
+
+// The changes of this process going on now: every write of this process on a table of their
+// group joins them, a reader of their group that this process runs meanwhile (a window refreshed
+// by what the change writes) reads what the change wrote, and a second change of the group here
+// would wait for itself.
+std::vector<ChangeSet*>& ChangeSet::runningHere() {
+    static std::vector<ChangeSet*> running;
+    return running;
+}
+
+namespace {
+
+bool changeRunningHere(const ChangeGroup& group) {
+    const std::vector<ChangeSet*>& running = ChangeSet::runningHere();
+    return std::any_of(running.begin(), running.end(),
+                       [&](const ChangeSet* change) { return sameAnchor(change->group(), group); });
+}
+
 void releaseGate(std::unique_ptr<File>& gate) {
     if (!gate) return;
     try {
@@ -328,10 +378,14 @@ std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
 }
 
 std::string changeGateBusyText(const ChangeGroup& group) {
+    const int seconds = (std::max(0, dbSettings().changeGateWaitMilliseconds) + 999) / 1000;
     return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu " +
-           inQuotes(nameOfPath(group.anchor)) +
-           " gespeichert, länger als gewöhnlich. Bitte versuchen Sie es in einem Augenblick "
-           "noch einmal.";
+           inQuotes(nameOfPath(group.anchor)) + " gespeichert, länger als gewöhnlich (hier wurde " +
+           std::to_string(seconds) +
+           " Sekunden gewartet). Bitte versuchen Sie es in einem Augenblick noch einmal. Dauert "
+           "es weiter an, hängt die Speicherung dort oder wartet auf eine Antwort: bitte "
+           "beantworten Sie an den anderen Arbeitsplätzen offene Hinweise oder beenden Sie ein "
+           "Programm, das nicht mehr reagiert.";
 }
 
 std::string changeLeftText(const ChangeGroup& group, const std::string& why) {
@@ -380,6 +434,7 @@ ChangeSet::~ChangeSet() {
     } catch (...) {
         // The journal stays for the next one who takes the gate.
     }
+    std::erase(runningHere(), this);
     for (DbServer* server : servers_) server->changeSet_ = nullptr;
     try {
         releaseHolds(/*leaveMarks=*/true);
@@ -397,14 +452,18 @@ FileSystem& ChangeSet::fs() const {
 ChangeBegin ChangeSet::begin() {
     if (active_) return ChangeBegin::Ready;
     reason_.clear();
+    if (changeRunningHere(group_)) {
+        reason_ = "eine andere Speicherung in die Tabellen zu " +
+                  inQuotes(nameOfPath(group_.anchor)) + " läuft in diesem Programm noch";
+        return ChangeBegin::Failed;
+    }
     try {
         gate_ = openGate(fs(), group_, /*exclusive=*/true);
         if (!gate_) {
             reason_ = "die Tabelle " + inQuotes(nameOfPath(group_.anchor)) + " fehlt";
             return ChangeBegin::Failed;
         }
-        if (!detail::waitFor([&] { return gate_->tryLock(L::kChangeGateOffset, 1, true); },
-                             gateWait())) {
+        if (!lockGate(*gate_, /*exclusive=*/true, gateWait(), group_)) {
             gate_.reset();
             reason_ = changeGateBusyText(group_);
             return ChangeBegin::Busy;
@@ -416,16 +475,19 @@ ChangeBegin ChangeSet::begin() {
         }
         number_ = newChangeNumber();
         journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_), number_);
-    } catch (const IoError& e) {
+    } catch (const IoError&) {
         journal_.reset();
         releaseGate(gate_);
-        reason_ = e.what();
+        // In the clerk's words: the gate's file or the journal could not be written.
+        reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
+                  " ließ sich nicht schreiben";
         return ChangeBegin::Failed;
     }
     tables_.clear();
     holds_.clear();
     noted_.clear();
     active_ = true;
+    runningHere().push_back(this);
     return ChangeBegin::Ready;
 }
 
@@ -616,6 +678,7 @@ void ChangeSet::finish(std::uint8_t state) {
     releaseHolds(/*leaveMarks=*/state == 0);
     releaseGate(gate_);
     active_ = false;
+    std::erase(runningHere(), this);
 }
 
 bool ChangeSet::commit() {
@@ -673,6 +736,10 @@ std::string ChangeSet::busyText() const {
 ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
     FileSystem& fs = fileSystemOr(fsIn);
     const auto deadline = std::chrono::steady_clock::now() + gateWait();
+    if (changeRunningHere(group)) {
+        held_ = true;  // this program's own change holds the gate: what it wrote so far is read
+        return;
+    }
     try {
         for (int round = 0; round < 3; ++round) {
             gate_ = openGate(fs, group, /*exclusive=*/false);
@@ -682,8 +749,8 @@ ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            if (!detail::waitFor([&] { return gate_->tryLock(L::kChangeGateOffset, 1, false); },
-                                 std::max(left, std::chrono::milliseconds(0)))) {
+            if (!lockGate(*gate_, /*exclusive=*/false, std::max(left, std::chrono::milliseconds(0)),
+                          group)) {
                 gate_.reset();
                 text_ = changeGateBusyText(group);
                 return;
@@ -739,8 +806,7 @@ bool settleChange(const ChangeGroup& group, FileSystem* fsIn, std::string* reaso
             }
         }
         gate = openGate(fs, group, /*exclusive=*/true);
-        if (gate && !detail::waitFor([&] { return gate->tryLock(L::kChangeGateOffset, 1, true); },
-                                     gateWait())) {
+        if (gate && !lockGate(*gate, /*exclusive=*/true, gateWait(), group)) {
             gate.reset();
             if (reasonOut != nullptr) *reasonOut = changeGateBusyText(group);
             return false;

@@ -45,6 +45,14 @@
 // neither as the change's last write nor its one before left it) is left as it stands. The repair
 // of each table's own change marker runs first, as that server's open does it.
 //
+// While a change runs, every write and append of this program through a server open shared for
+// writing on a table of the group's folders joins it, enrolled or not, so that nothing a save
+// writes meanwhile lies outside its change. Every wait for a gate tells dbSettings().gateWaiting
+// how long it has lasted, so that the program's windows answer meanwhile; a reader that this
+// program runs while its own change of the group goes on (a window refreshed by what the change
+// writes) reads what the change wrote so far without waiting for itself, and a second change of
+// the group here fails at once.
+//
 // Not thread-safe: a change belongs to the thread of its servers.
 
 #include "platform/dbf/changegroup.h"
@@ -100,9 +108,13 @@ public:
     bool takeBack();
 
     bool active() const { return active_; }
+    const ChangeGroup& group() const { return group_; }
     const std::string& reason() const { return reason_; }
     // The German words for a gate another change kept (Busy).
     std::string busyText() const;
+
+    // The changes this program runs now (begun, not yet committed or given up).
+    static std::vector<ChangeSet*>& runningHere();
 
 private:
     friend class DbServer;

@@ -13,6 +13,7 @@
 #include "platform/dbf/fieldcodec.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/hiddenrecords.h"
 #include "platform/dbf/lockprotocol.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/tablefiles.h"
@@ -144,6 +145,19 @@ bool DbServer::create(const std::string& pathIn, const std::vector<FieldSpec>& f
     });
 }
 
+std::string DbServer::refusalOf(const std::string& tablePath) {
+    return dbSettings().openRefusal ? dbSettings().openRefusal(tablePath) : std::string();
+}
+
+bool DbServer::tellRefusal(const std::string& tablePath, std::string words) {
+    rt::ErrorObject e = detail::tableError(rt::kGenOpen, "open", tablePath, words);
+    e.subCode = kSubCodeTableRefused;
+    detail::raiseTableError(e);
+    rt::setNetErr(true);
+    refusal_ = std::move(words);
+    return false;
+}
+
 bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, bool readOnly) {
     if (used() && !close()) return false;
     const bool shared = sharedIn.value_or(dbSettings().sharedByDefault);
@@ -152,6 +166,7 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     options.today = headerToday;
     options.durable = dbSettings().durable;
     const std::string path = withExtension(pathIn, ".dbf");
+    refusal_.clear();
     // A change over several tables that a writer left unfinished is taken back before one of
     // its tables is written again.
     if (!readOnly) settleChangesBefore(path);
@@ -212,6 +227,10 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             journal.reset();
             memo.reset();
             table.reset();
+            // A table held by a reorganisation at another workstation is refused in the run's
+            // words, never told as a file in use.
+            if (std::string words = refusalOf(path); !words.empty())
+                return tellRefusal(path, std::move(words));
             if (io.osCode() == EBUSY && options.access == Access::Exclusive) {
                 // Someone else has the table: the caller learns it from the result (and netErr).
                 rt::setNetErr(true);
@@ -237,6 +256,16 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
             return false;
         }
         tries = e.tries;
+    }
+    // Asked with the files open, so that a reorganisation that holds the folder from now on
+    // finds them closed again at once rather than in use.
+    if (std::string words = refusalOf(table->path()); !words.empty()) {
+        const std::string refused = table->path();
+        // Let go before the clerk's box waits.
+        journal.reset();
+        memo.reset();
+        table.reset();
+        return tellRefusal(refused, std::move(words));
     }
     dbf_ = std::move(table);
     dbt_ = std::move(memo);

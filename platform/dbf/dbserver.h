@@ -118,8 +118,13 @@ public:
     // shared: nullopt takes dbSettings().sharedByDefault. An exclusive open that fails because
     // someone else has the table open returns false quietly (and sets rt::netErr()); a shared
     // open of a table held exclusively elsewhere raises open (21) with OSCODE 32, CANDEFAULT.
+    // A table dbSettings().openRefusal refuses is not opened: its words go to the handler as a
+    // notice for the clerk (open, 21, SUBCODE kSubCodeTableRefused), rt::netErr() is set and
+    // refusal() keeps them until the next open.
     bool open(const std::string& path, std::optional<bool> shared = std::nullopt,
               bool readOnly = false);
+    // The words of the refusal that kept the last open from opening the table, "" when none did.
+    const std::string& refusal() const { return refusal_; }
     // Asks the clients (IntentToMove; a refusal keeps the table open and returns false), writes
     // the buffer, sends Close, closes every file and releases every lock. A relation to or from
     // another server ends.
@@ -531,6 +536,12 @@ private:
     bool settleDeadChanges(std::string& why);
     // Raises the lock error of a dead writer's change left unfinished; true for Retry.
     bool refuseOverDeadChange(const char* operation, const std::string& why, int& tries);
+    // A write or append on a table of a change this program runs joins it (changeset.h).
+    void joinRunningChange();
+    // The words of dbSettings().openRefusal for the table, "" when it may be opened.
+    static std::string refusalOf(const std::string& tablePath);
+    // Raises the refusal as the clerk's notice and keeps its words (refusal()); false.
+    bool tellRefusal(const std::string& tablePath, std::string words);
     // Takes back one record of a change: before, the record before the change overwrote it (its
     // bytes go back), else an appended record (marked deleted); only while the record is as the
     // change's last write or its one before left it (its hash among written). False when it
@@ -606,6 +617,7 @@ private:
     ChangeSet* changeSet_ = nullptr;
     int changeTable_ = -1;
     bool settleChanges_ = true;  // open() takes back dead writers' changes of its groups
+    std::string refusal_;        // why the last open was refused (dbSettings().openRefusal)
 
     RecordFilter filter_;
     std::string filterText_;

@@ -126,6 +126,13 @@ bool DbServer::refuseOverDeadChange(const char* operation, const std::string& wh
     return retry;
 }
 
+void DbServer::joinRunningChange() {
+    if (changeSet_ != nullptr || !settleChanges_ || !used() || !isShared() || isReadOnly()) return;
+    for (ChangeSet* change : ChangeSet::runningHere()) {
+        if (change->active() && change->group().holds(path()) && change->enrol(*this)) return;
+    }
+}
+
 bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
                               std::span<const std::uint64_t> written) {
     if (!used()) return false;

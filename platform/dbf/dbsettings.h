@@ -9,6 +9,7 @@
 #include "platform/dbf/changegroup.h"
 #include "platform/dbf/dbffile.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,16 @@ struct IndexKeyNotice {
 struct HiddenRecordsNotice {
     std::string table;  // full path
     std::uint32_t count = 0;
+};
+
+// A wait for a group's gate (changeset.h) that did not end at its first try: how long it has
+// waited of how long it may, for the group of that anchor; told once more with ended when it is
+// over (the gate had or not).
+struct GateWait {
+    std::chrono::milliseconds waited{0};
+    std::chrono::milliseconds wait{0};
+    std::string anchor;
+    bool ended = false;
 };
 
 struct DbSettings {
@@ -77,6 +88,17 @@ struct DbSettings {
     // How long a change waits for a group's gate that another change or a reader holds, and a
     // reader for a change going on, before it gives up and says so.
     int changeGateWaitMilliseconds = 10000;
+    // Told again and again while a change or a reader waits for a gate, and once when the wait
+    // ends: the program lets its windows answer meanwhile and shows the wait once it lasts longer
+    // than a moment. False gives the wait up (the clerk would rather not wait), as if it had run
+    // out. Without it the wait only sleeps.
+    std::function<bool(const GateWait&)> gateWaiting;
+    // Asked after a table's files were opened, with the table's path: the German words why it may
+    // not be used now (a reorganisation at another workstation holds its folder), empty when it
+    // may. A refused open closes the files again and tells the words to the error handler as a
+    // notice for the clerk (kSubCodeTableRefused), whose answer makes the open fail. Without it
+    // every table may be opened.
+    std::function<std::string(const std::string& tablePath)> openRefusal;
 };
 
 // The one settings object of the program.

@@ -99,7 +99,8 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count) {
 bool isClerkNotice(const rt::ErrorObject& e) {
     return e.subSystem == "DBFNTX" &&
            (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords ||
-            e.subCode == kSubCodeOtherProgramVersion || e.subCode == kSubCodeChangeLeft);
+            e.subCode == kSubCodeOtherProgramVersion || e.subCode == kSubCodeChangeLeft ||
+            e.subCode == kSubCodeTableRefused);
 }
 
 std::uint32_t hiddenRecordsOf(const std::string& path, FileSystem* fs) {

@@ -26,9 +26,14 @@ inline constexpr int kSubCodeHiddenRecords = 2;
 // that the reorganisation can take them in.
 std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count);
 
+// SUBCODE of the error a refused open raises (GENCODE: open; dbSettings().openRefusal): its
+// DESCRIPTION is the refusal's sentence, meant for the person at the screen.
+inline constexpr int kSubCodeTableRefused = 5;
+
 // Whether the error's description is the table engine's own German sentence for the person at
 // the screen (a character a table cannot hold, hidden records, another program version on the
-// folder, a dead writer's change that cannot be taken back now), which a program shows as it is.
+// folder, a dead writer's change that cannot be taken back now, a table refused while a
+// reorganisation holds it), which a program shows as it is.
 bool isClerkNotice(const rt::ErrorObject& e);
 
 // The hidden records of the table at path, looked at without a table server (read-only, no

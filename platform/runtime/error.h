@@ -77,6 +77,8 @@ inline constexpr int kOsAccessDenied = 5;
 inline constexpr int kOsSharingViolation = 32;
 inline constexpr int kOsLockViolation = 33;
 inline constexpr int kOsNetworkFailure = 59;
+// No space left on the disk, a quota or the file size limit reached.
+inline constexpr int kOsDiskFull = 112;
 inline constexpr int kOsIoDevice = 1117;
 // A file the table layer does not open: no regular file (a FIFO, a device), a symbolic link,
 // a second name of another file.

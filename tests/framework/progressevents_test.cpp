@@ -168,6 +168,23 @@ TEST_P(ProgressEventsTest, UpdatesAfterTheWindowWasHiddenStillHoldTheOthers) {
     EXPECT_NE(other.calls.find("AB"), std::string::npos) << other.calls;
 }
 
+// Another window painted from inside the job's turn (a window the job's own events touch, or one
+// the window system shows again meanwhile) is not painted half way through the job: its paint
+// comes once the progress window has gone.
+TEST_P(ProgressEventsTest, AnotherWindowPaintedInsideTheJobIsPaintedOnlyAfterIt) {
+    update(1);
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    other.paints = 0;
+    gui::later(dialog->frameWidget(), [this] { other.repaint(); });
+    update(2);
+    EXPECT_EQ(other.paints, 0) << "painted in the middle of the job";
+    update(3);
+    EXPECT_EQ(other.paints, 0);
+    end();
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    EXPECT_GE(other.paints, 1) << "the held paint came after the job";
+}
+
 // An update asked for by an event its own update handles makes no loop of its own: a call
 // waiting for the progress window stays waiting until the outer update's next turn.
 TEST_P(ProgressEventsTest, AnUpdateInsideAnUpdateMakesNoLoop) {

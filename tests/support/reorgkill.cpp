@@ -1,6 +1,7 @@
 // The killed reorganisation in its own process, and what the tests count and check afterwards.
 #include "tests/support/reorgkill.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,16 +46,18 @@ void eachTableThere(const schema::BuildContext& ctx,
 
 }  // namespace
 
-Ended reorganiseAndDie(std::string_view program, const std::string& folder, std::string_view mode,
-                       int step, const std::vector<std::string>& prefixes) {
+BackgroundRun::BackgroundRun(std::string_view program, const std::string& folder,
+                             std::string_view mode, int step,
+                             const std::vector<std::string>& prefixes)
+    : folder_(folder) {
     const std::string which(program);
     const std::string how(mode);
     const std::string at = std::to_string(step);
     const std::string watched = joined(prefixes);
     int output[2];
-    if (::pipe(output) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    if (::pipe(output) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
         // Nothing but the exec in the child: a forked test program cannot paint.
         ::dup2(output[1], STDOUT_FILENO);
         ::close(output[0]);
@@ -64,14 +67,34 @@ Ended reorganiseAndDie(std::string_view program, const std::string& folder, std:
         ::_exit(127);
     }
     ::close(output[1]);
+    output_ = output[0];
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (pid_ > 0) wait();
+}
+
+bool BackgroundRun::running() const {
+    if (pid_ <= 0) return false;
+    siginfo_t info{};
+    // Looked at without reaping: wait() still finds it.
+    return ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+Ended BackgroundRun::wait() {
     std::string said;
     char buffer[256];
-    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, std::size_t(got));
-    ::close(output[0]);
+    if (output_ >= 0) {
+        for (ssize_t got; (got = ::read(output_, buffer, sizeof buffer)) > 0;)
+            said.append(buffer, std::size_t(got));
+        ::close(output_);
+        output_ = -1;
+    }
+    const pid_t pid = pid_;
+    pid_ = -1;
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return {};
-    testsupport::waitForLocksOf(pid, folder);
+    testsupport::waitForLocksOf(pid, folder_);
     Ended ended;
     ended.exit = WEXITSTATUS(status);
     std::smatch steps;
@@ -82,6 +105,11 @@ Ended reorganiseAndDie(std::string_view program, const std::string& folder, std:
          it != std::sregex_iterator(); ++it)
         ended.stepFiles.push_back((*it)[1].str());
     return ended;
+}
+
+Ended reorganiseAndDie(std::string_view program, const std::string& folder, std::string_view mode,
+                       int step, const std::vector<std::string>& prefixes) {
+    return BackgroundRun(program, folder, mode, step, prefixes).wait();
 }
 
 int Ended::stepOnto(std::string_view file) const {

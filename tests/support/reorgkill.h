@@ -4,6 +4,8 @@
 // table before and after, the check of their indexes and memos, and a folder put back as it was
 // between two kills.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +38,27 @@ struct Ended {
 };
 Ended reorganiseAndDie(std::string_view program, const std::string& folder, std::string_view mode,
                        int step, const std::vector<std::string>& prefixes);
+
+// The same run in reorg_killed, going on while the test does something else (a colleague's
+// windows beside it): wait() ends it as reorganiseAndDie does.
+class BackgroundRun {
+public:
+    BackgroundRun(std::string_view program, const std::string& folder, std::string_view mode,
+                  int step = 0, const std::vector<std::string>& prefixes = {});
+    // Waits for the run if the test did not.
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    // The run's process has not ended yet.
+    bool running() const;
+    Ended wait();
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
 
 // The records of a table: in its file, and those not marked as deleted.
 struct Count {

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "allocationtest.h"
+#include "framework/changegroups.h"
+#include "platform/dbf/dbsettings.h"
+#include "tests/support/gateheld.h"
 #include "commission/allocation/allocation.h"
 #include "commission/masterdata/mastertables.h"
 #include "platform/dbf/dbserver.h"
@@ -116,6 +119,33 @@ protected:
     std::vector<std::uint32_t> recs_;
     std::uint32_t voucherRec_ = 0;
 };
+
+// While another workstation's save holds the commission tables' gate, the allocation's load
+// reads nothing of them (it would find the voucher's lines half written) and says why, and its
+// save writes nothing; once the gate is free both go on.
+TEST_F(AllocationWorkstations, WhileAnotherWorkstationSavesTheLoadAndTheSaveWaitAtTheGate) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 300;
+    const std::unique_ptr<Workstation> here = openStation();
+    edit(*here, false, 1, "ZuOrdErl", rt::Value(true));
+    const auto linesBefore = voucherLines();
+    {
+        const testsupport::GateHeldElsewhere other(fw::commissionChanges(program(), data()));
+        ASSERT_TRUE(other.held());
+        Workstation reading;
+        ASSERT_TRUE(prov::openMasterTable(reading.lines, data(), "TabProZ.dbf"));
+        reading.allocation.VERMITTLERLADEN(data());
+        EXPECT_FALSE(reading.allocation.VERTRAEGEAUFNEHMEN(program(), data(), reading.lines));
+        EXPECT_NE(reading.allocation.changeRefusal().find("anderen Arbeitsplatz"),
+                  std::string::npos)
+            << reading.allocation.changeRefusal();
+        EXPECT_EQ(save(*here), prov::SaveOutcome::NotWritten);
+        EXPECT_EQ(voucherLines(), linesBefore);
+    }
+    EXPECT_EQ(save(*here), prov::SaveOutcome::Saved);
+    EXPECT_NE(voucherLines(), linesBefore);
+    dbf::dbSettings() = saved;
+}
 
 // Both workstations read the voucher; the first saves (or something else writes its lines),
 // then the second, which allocates contract 1 at +12,75, presses OK.

@@ -17,7 +17,9 @@
 #include "commission/settlement/settlementregister.h"
 #include "commission/settlement/dtaprovvermittlerpa.h"
 #include "commission/shell/loginrights.h"
+#include "framework/changegroups.h"
 #include "framework/serviceregistry.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
@@ -34,6 +36,7 @@
 #include "settlementfixture.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/gateheld.h"
 #include "tests/support/placement.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -155,6 +158,28 @@ TEST_F(SettlementWindow, WithoutAnyBrokerAgreementTheWindowSaysSoAndDoesNotOpen)
     EXPECT_EQ(fw::createWindow("DTAPROVVERMITTLERPA", owner), nullptr);
     EXPECT_EQ(script.shown().at(0).title, "Hinweis");
     processEvents();
+}
+
+// While another workstation's save holds the commission tables' gate, the selection reads none
+// of the lines (it would find a voucher's lines half written): it says so and does not open.
+TEST_F(SettlementWindow, WhileAnotherWorkstationSavesTheLinesTheSelectionWaitsAndSaysSo) {
+    twoBrokers();
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 300;
+    {
+        const testsupport::GateHeldElsewhere other(fw::commissionChanges(folder(), data()));
+        ASSERT_TRUE(other.held());
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "Die Vermittlerabrechnung ist daher nicht möglich.");
+        Window w(nullptr, data(), folder());
+        EXPECT_TRUE(w.closedAtStart());
+        EXPECT_NE(script.shown().at(0).text.find("anderen Arbeitsplatz"), std::string::npos);
+    }
+    processEvents();
+    dbf::dbSettings() = saved;
+    Window again(nullptr, data(), folder());
+    EXPECT_FALSE(again.closedAtStart());
+    EXPECT_EQ(column(*again.BBBELEGE(), 3), (std::vector<std::string>{"V100", "V200", "V300"}));
 }
 
 TEST_F(SettlementWindow, ItOpensOnTheOpenSettlementsSortedByBroker) {

@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QWidget>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "commission/shell/tablesscrambler.h"
@@ -36,6 +38,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/killedsave.h"
 #include "tests/support/press.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
@@ -525,6 +528,34 @@ TEST_F(Users, DeletingAUserRemovesTheRowAndOnlyItsRights) {
     EXPECT_EQ(liveRows(users()), 2);
 }
 
+// A user's deletion killed at each of its writes, in a process of its own (the list window made
+// there), then the next start: the user is there with all its rights rows, or gone with them.
+TEST_F(Users, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
+    prov::ISTADMINISTRATOR = true;
+    const auto maier = addUser({"47214", "Maier", ""});
+    for (const char* area : {"STAMMKONTO", "STAMMGESELL", "STAMMVERMITTLER"})
+        addRights("47214", area, {});
+    const auto state = [&] {
+        std::string owners;
+        for (const std::string& owner : rightsOwners()) owners += owner + " ";
+        return std::to_string(liveRows(users())) + " | " + owners;
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+        std::filesystem::path(users()).parent_path().parent_path().string(),
+        {"provuser.dbf", "provrech.dbf", "provuser.dbu"},
+        [&] {
+            confirmDeletes(1);
+            prov::DTASTAMMANWENDER window(nullptr, data());
+            window.users()->goTo(maier);
+            window.PSHANWENDERLOESCHEN();
+            return liveRows(users()) == 1;
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_EQ(rounds.after, "1 | ");
+    EXPECT_GT(rounds.killed, 3);
+}
+
 TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
     const auto record = addUser({"47214", "Maier", ""});
     addRights("47999", "STAMMANWENDER", {true, false, false, false, false});
@@ -756,7 +787,7 @@ TEST_F(Users, AFailedDeleteIsReportedAndCanBeRepeated) {
     ASSERT_TRUE(other.rlock(2));
     confirmDeletes(1);
     gui::test::ModalScript script;
-    script.expectBox(BoxAnswer::Ok, "Der Anwender 47214 konnte nicht vollständig gelöscht werden");
+    script.expectBox(BoxAnswer::Ok, "Der Anwender 47214 wurde nicht gelöscht");
     window.users()->goTo(maier);
     window.PSHANWENDERLOESCHEN();
     ASSERT_EQ(script.shown().size(), 1u);

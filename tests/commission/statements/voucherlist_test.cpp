@@ -11,6 +11,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/tablescreators.h"
+#include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/statementsregister.h"
@@ -18,9 +19,11 @@
 #include "commission/statements/dlgsuchenbeleg.h"
 #include "framework/commission/serverobject.h"
 #include "framework/commission/dtawindow.h"
+#include "framework/changegroups.h"
 #include "framework/serviceregistry.h"
 #include "framework/slenumeric.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/runtime/strings.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/combobox.h"
@@ -30,6 +33,7 @@
 #include "platform/os/files.h"
 #include "statementstest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/gateheld.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -388,6 +392,27 @@ TEST_F(VoucherList, EditingHoldsTheLockUntilTheDialogCloses) {
     window.PSHBEARBEITEN();
     EXPECT_EQ(plainVoucherField("Bemerkung", record), "geprüft");
     EXPECT_TRUE(voucherLockable(record));
+}
+
+// While another workstation's save holds the commission tables' gate (an allocation that may be
+// giving the voucher lines), the voucher is not deleted: the deletion says why and keeps it.
+TEST_F(VoucherList, WhileAnotherWorkstationSavesAVoucherIsNotDeleted) {
+    fw::registerDialog("DLGLOESCHEN", [](gui::Window*, const fw::Arguments&) { return 1; });
+    prov::DTAPROVGESELLPA window(nullptr, data());
+    datedFrom1980To2029(window);
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 300;
+    {
+        const testsupport::GateHeldElsewhere other(
+            fw::commissionChanges(prov::programFolder(), data()));
+        ASSERT_TRUE(other.held());
+        gui::test::ModalScript script;
+        script.expectBox(BoxAnswer::Ok, "wurde nicht gelöscht.");
+        window.PSHLOESCHEN();
+        EXPECT_NE(script.shown().at(0).text.find("anderen Arbeitsplatz"), std::string::npos);
+    }
+    dbf::dbSettings() = saved;
+    EXPECT_EQ(voucherRows(), 7u);
 }
 
 TEST_F(VoucherList, AVoucherWithLinesIsNotDeletedAndDeletingNeverPacks) {

@@ -23,6 +23,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/calendar/calendartest.h"
+#include "tests/support/killedsave.h"
 
 namespace {
 
@@ -141,6 +142,38 @@ TEST_F(ResubmissionPage, CustomerDateFollowsDoneUndoneAndDeletedEntries) {
     select(p, 2);
     tick(p);
     EXPECT_EQ(customerField("200001", "WV"), "");
+}
+
+// An entry ticked done, killed at each write in a process of its own (the window made there),
+// then the next start: the entry's mark and the customer's date are both as before or both as
+// after, never one without the other.
+TEST_F(ResubmissionPage, AKilledTickIsAfterTheNextStartWholeOrNotAtAll) {
+    const std::string customer = "K 200001 Hans Muster";
+    testdata::addResubmission(folder_, {date(2026, 5, 3), customer, "eins"});
+    testdata::addResubmission(folder_, {date(2026, 5, 10), customer, "zwei"});
+    {
+        TABWV& p = page();
+        p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+        select(p, 1);  // 03.05.
+        ASSERT_EQ(customerField("200001", "WV"), "03.05.2026");
+        close();
+    }
+    const auto state = [&] {
+        return testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "eins", "ERLEDIGT") + "|" +
+               customerField("200001", "WV");
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+        folder_, {"datwv.dbf", "adressen.dbf", "vertrag.dbu"},
+        [&] {
+            TABWV& p = page();
+            p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+            select(p, 1);
+            tick(p);
+            return testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "eins", "ERLEDIGT") == "X";
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_EQ(rounds.after, "X|10.05.2026");
 }
 
 TEST_F(ResubmissionPage, BrokerDateAndReasonFollowTheWholeBrokerNumber) {

@@ -20,6 +20,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/killedsave.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
@@ -330,6 +331,50 @@ TEST_F(CascadeTest, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     }
     EXPECT_TRUE(deleted);
     EXPECT_GT(killed, 5);
+}
+
+// A copy killed at each of its writes (the counter, every copied row and its index keys, the
+// marked contract's state, each entry of its journal), in a process of its own, then the main
+// program's next start: the number drawn, the copy and its rows are all there, or none of it;
+// never a counter advanced without its contract.
+TEST_F(CascadeTest, AKilledCopyIsAfterTheNextStartWholeOrNotAtAll) {
+    const testdata::Contract marked =
+        first([](const auto& c) { return c.line == "Hausrat" && c.glass && c.places > 0; });
+    contracts.close();
+    claims.close();
+    const auto state = [&] {
+        std::string text = "Zähler " + std::to_string(counter());
+        for (const char* table : {"Vertrag.dbf", "VHausr.dbf", "VGlas.dbf", "VGlasP.dbf"}) {
+            dbf::DbServer t;
+            if (!t.open(folder_ + table, true, true)) return text + " " + table + " unlesbar";
+            int visible = 0;
+            for (t.goTop(); !t.eof(); t.skip()) ++visible;
+            text += std::string(" ") + table + " " + std::to_string(visible);
+        }
+        dbf::DbServer t;
+        if (t.open(folder_ + "Vertrag.dbf", true, true)) {
+            for (t.goTop(); !t.eof(); t.skip())
+                if (static_cast<int>(t.fieldGet("V_NR").asNumber()) == marked.number)
+                    text += " markiert " + rt::trim(t.fieldGet("VERTRAG").asString());
+        }
+        return text;
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+        folder_, {"v", "steuerb"},
+        [&] {
+            dbf::DbServer mine;
+            if (!contracts::openDependent(mine, folder_, "Vertrag.dbf")) return false;
+            mine.setOrder(0);
+            for (mine.goTop(); !mine.eof(); mine.skip())
+                if (static_cast<int>(mine.fieldGet("V_NR").asNumber()) == marked.number) break;
+            mine.setOrder(1);
+            return contracts::copyContract(mine, folder_, marked.number,
+                                           contracts::CopyKind::OldContract, today_)
+                .copied();
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_GT(rounds.killed, 10);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/killedsave.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/caretclick.h"
@@ -766,6 +767,78 @@ TEST_F(ContractDialogTest, ClosingTellsTheCustomerRowWhatTheContractMakesOfIt) {
         EXPECT_EQ(addresses_.fieldGet("EIGEN").asLogic(), c.eigenAfter) << what;
         EXPECT_EQ(addresses_.fieldGet("FREMD").asLogic(), c.fremdAfter) << what;
     }
+}
+
+// The dialog's OK and a new contract's number, each killed at every write in a process of its own
+// (the dialog made there over servers of its own), then the next start: the contract row, the
+// customer's flags and the counter are as before the save or as after it, never a mix.
+TEST_F(ContractDialogTest, AKilledSaveIsAfterTheNextStartWholeOrNotAtAll) {
+    // Stamped today already: opening the dialog, which stamps the row, changes nothing.
+    prepare(5,
+            {{"VERTRAG", rt::Value("Eigen")}, {"GEAENDERT", rt::Value(rt::makeDate(2026, 3, 17))}});
+    addresses_.fieldPut("KENNZ", rt::Value("I"));
+    addresses_.fieldPut("EIGEN", rt::Value(false));
+    addresses_.commit();
+    addresses_.unlock();
+    const std::string number = contract(5).adressnr;
+    const auto state = [&] {
+        std::string text;
+        dbf::DbServer t;
+        if (!t.open(folder_ + "Vertrag.dbf", true, true)) return std::string("(unreadable)");
+        for (t.goTop(); !t.eof(); t.skip(1))
+            text += std::to_string(int(t.fieldGet("V_NR").asNumber())) + ":" +
+                    rt::trim(t.fieldGet("VERTRAG").asString()) + ":" +
+                    rt::trim(t.fieldGet("VERSNR").asString()) + " ";
+        dbf::DbServer a;
+        if (!a.open(folder_ + "Adressen.dbf", true, true)) return text + "(unreadable)";
+        for (a.goTop(); !a.eof(); a.skip(1))
+            if (rt::trim(a.fieldGet("ADRESSNR").asString()) == rt::trim(number))
+                text += "| " + rt::trim(a.fieldGet("KENNZ").asString()) +
+                        (a.fieldGet("EIGEN").asLogic() ? " eigen" : "");
+        dbf::DbServer counter;
+        if (counter.open(folder_ + "SteuerB.dbf", true, true))
+            text += " | " + std::to_string(int(counter.fieldGet("V_NR").asNumber()));
+        return text;
+    };
+    table_.close();
+    addresses_.close();
+    // The dialog's servers, opened again in the child over the killing file system.
+    const auto reopened = [this] {
+        return addresses_.open(folder_ + "Adressen.dbf") &&
+               addresses_.setIndex(folder_ + "Adressnr.ntx") &&
+               table_.open(folder_ + "Vertrag.dbf") && table_.setIndex(folder_ + "Vertrag.ntx");
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"OK",
+         [&] {
+             if (!reopened()) return false;
+             auto dialog = open(5);
+             page(*dialog).control("SLEVERSNR")->setText("KILL-1");
+             gui::ScriptedModalDriver quiet([](const std::string&) {});
+             const gui::ScopedModalDriver installed(quiet);
+             close(*dialog);
+             return dialog->isEnded();
+         }},
+        {"new contract",
+         [&] {
+             if (!reopened()) return false;
+             // Left open: the child ends with the new contract made, before any close.
+             DLGTABVERTRAEGE* dialog = openNew().release();
+             return page(*dialog).hasRow();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const killedsave::Rounds rounds =
+            killedsave::killAtEachWrite(folder_, {"vertrag", "adressen", "steuerb"}, c.save, state);
+        EXPECT_EQ(killedsave::problems(rounds), "");
+        EXPECT_GT(rounds.killed, 2);
+    }
+    reopened();
 }
 
 // --- a row locked elsewhere ---------------------------------------------------------------------

@@ -1,13 +1,17 @@
 // Deleting an address over real tables: refused while a contract exists, the last address of a
 // young table kept, nothing done on "Nein", and on "Ja" the record and every row of its
 // number in the links (both sides), the contact persons and the companion table gone, while the
-// rows of other addresses stay. In selection mode the real record goes with the copy.
+// rows of other addresses stay. In selection mode the real record goes with the copy. A deletion
+// killed at any of its writes is, after the next start, all of it or none of it.
 
 #include "main/customers/addressdeletion.h"
+
+#include <fstream>
 
 #include "main/customers/addresslinks.h"
 #include "platform/gui/modalscript.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/killedsave.h"
 
 namespace {
 
@@ -170,6 +174,62 @@ TEST_F(AddressDeletion, InSelectionModeTheRealRecordGoesWithTheCopy) {
     EXPECT_FALSE(addresses.seek(rt::Value("200002")));
     EXPECT_FALSE(customers::hasLinks(links, "200001"));
     EXPECT_TRUE(contactNumbers().empty());
+}
+
+// The customer with its links, contacts and companion rows, killed at each write of its
+// deletion: the next start leaves all of them there or none of them.
+TEST_F(AddressDeletion, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
+    // The address folder is the office's, as Tarvik.ini names it.
+    std::ofstream(tables.program("Tarvik.ini")) << "[Verzeichnisse]\r\nOrvath=Orvath\r\n";
+    addAddress("200002", "Firma", "Bau GmbH");
+    addAddress("200003", "Herr", "Conrad");
+    link("200002", "200003");
+    link("200001", "200002");
+    addContacts("200002", 3);
+    const std::string companion = tables.address("Adrw.dbf");
+    ASSERT_TRUE(dbf::DbServer::create(companion, {{"ADRESSNR", 'C', 6, 0}, {"WERT", 'C', 10, 0}}));
+    {
+        dbf::DbServer w;
+        ASSERT_TRUE(w.open(companion));
+        ASSERT_TRUE(w.createIndex(tables.address("Adrwnr.ntx"), "Adressnr"));
+        for (int i = 0; i < 2; ++i) appendRow(w, {{"ADRESSNR", "200002"}});
+    }
+    const auto numbers = [](const std::string& table, const char* field) {
+        dbf::DbServer t;
+        if (!t.open(table, true, true)) return std::string("(unreadable)");
+        std::string text;
+        for (t.goTop(); !t.eof(); t.skip()) text += rt::trim(t.fieldText(field)) + " ";
+        return text;
+    };
+    const auto state = [&] {
+        return "Adressen: " + numbers(tables.address("Adressen.dbf"), "ADRESSNR") +
+               "| AdressV: " + numbers(tables.program("AdressV.dbf"), "ADRESSNR1") +
+               numbers(tables.program("AdressV.dbf"), "ADRESSNR2") +
+               "| AdressG: " + numbers(tables.program("AdressG.dbf"), "ADRESSNR") +
+               "| Adrw: " + numbers(companion, "ADRESSNR");
+    };
+    addresses.close();
+    links.close();
+    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+        tables.folders().programFolder(),
+        {"adressen.dbf", "adressv.dbf", "adressg.dbf", "adrw.dbf", "vertrag.dbu"},
+        [&] {
+            // The window's servers, opened over the killing file system.
+            dbf::DbServer shown, linked;
+            if (!shown.open(tables.address("Adressen.dbf")) ||
+                !shown.setIndex(tables.address("Adressnr.ntx")) ||
+                !shown.seek(rt::Value("200002")) || !linked.open(tables.program("AdressV.dbf")) ||
+                !linked.setIndex(tables.program("AdressV.ntx")))
+                return false;
+            gui::ScriptedModalDriver yes([](const std::string&) {});
+            yes.expectBox(gui::BoxAnswer::Yes);
+            return customers::DATENSATZLOESCHEN(nullptr, yes, shown, linked, tables.folders(),
+                                                false) == DeleteOutcome::Deleted;
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_GT(rounds.killed, 5);
+    EXPECT_EQ(rounds.after.find("200002"), std::string::npos) << rounds.after;
 }
 
 }  // namespace

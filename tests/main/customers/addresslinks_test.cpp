@@ -1,6 +1,7 @@
 // Address links: the two rows of a link, found and deleted by the two numbers alone (a renamed
 // address keeps links that can still be deleted), from either side; and the link dialog's two
-// visits, refusals, deletion and jump, driven through a page over real tables.
+// visits, refusals, deletion and jump, driven through a page over real tables. A link made or
+// deleted and killed between its two rows is, after the next start, both rows or neither.
 
 #include "main/customers/addresslinks.h"
 
@@ -10,6 +11,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/killedsave.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -21,6 +23,8 @@ using custtest::column;
 class AddressLinks : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The office's contract table holds the gate of the change a link is.
+        tables.build("VERTRAGDBF");
         tables.build("ADRESSVDBF");
         custtest::Tables::open(links, tables.program("AdressV.dbf"), tables.program("AdressV.ntx"));
     }
@@ -43,6 +47,45 @@ TEST_F(AddressLinks, ALinkIsTwoRowsListedFromBothSides) {
     EXPECT_TRUE(customers::hasLinks(links, "200002"));
     EXPECT_FALSE(customers::hasLinks(links, "200003"));
     EXPECT_TRUE(customers::linkEntries(links, "200003").empty());
+}
+
+TEST_F(AddressLinks, AKilledLinkIsAfterTheNextStartBothRowsOrNeither) {
+    ASSERT_EQ(customers::makeLink(links, a, c), customers::LinkResult::Made);
+    links.close();
+    const auto state = [&] {
+        dbf::DbServer t;
+        if (!t.open(tables.program("AdressV.dbf"), true, true)) return std::string("(unreadable)");
+        std::string text;
+        for (t.goTop(); !t.eof(); t.skip())
+            text +=
+                rt::trim(t.fieldText("ADRESSNR1")) + ">" + rt::trim(t.fieldText("ADRESSNR2")) + " ";
+        return text;
+    };
+    const auto withLinks = [&](const std::function<bool(dbf::DbServer&)>& act) {
+        return [&, act] {
+            dbf::DbServer own;
+            return own.open(tables.program("AdressV.dbf")) &&
+                   own.setIndex(tables.program("AdressV.ntx")) && act(own);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(dbf::DbServer&)> act;
+    };
+    const Case cases[] = {
+        {"made",
+         [&](dbf::DbServer& own) {
+             return customers::makeLink(own, a, b) == customers::LinkResult::Made;
+         }},
+        {"deleted",
+         [&](dbf::DbServer& own) { return customers::deleteLink(own, "200001", "200003") == 2; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+            tables.folders().programFolder(), {"adressv", "vertrag.dbu"}, withLinks(k.act), state);
+        EXPECT_EQ(killedsave::problems(rounds), "");
+    }
 }
 
 TEST_F(AddressLinks, RefusesTheSameAddressAndAnExistingLinkFromEitherSide) {

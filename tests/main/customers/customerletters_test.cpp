@@ -79,7 +79,8 @@ protected:
             << rt::fromUtf8(body, rt::CodePage::Ansi1252) << "\\par}";
         dbf::DbServer t;
         ASSERT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
-        ASSERT_TRUE(documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder));
+        ASSERT_TRUE(
+            documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder, nullptr));
         t.fieldPut("VORTYP", rt::Value(type));
         t.fieldPut("DATUM", rt::Value(rt::stod(date)));
         t.fieldPut("TXTVLTITEL", rt::Value(title));

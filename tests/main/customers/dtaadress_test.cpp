@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "framework/inifile.h"
+#include "framework/tableinuse.h"
 #include "framework/mendata.h"
 #include "framework/tabstandard.h"
 #include "main/customers/addresslinks.h"
@@ -21,6 +23,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/childfit.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/shellwindow.h"
@@ -31,6 +34,7 @@
 #include "tests/main/customers/customertest.h"
 #include "tests/support/placement.h"
 #include "tests/support/readonlylook.h"
+#include "tests/support/runelsewhere.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 
@@ -119,29 +123,42 @@ TEST_F(CustomerWindowTest, AWindowOverAnUnreadTableSaysSoAndTakesNoTyping) {
     EXPECT_EQ(script.shown().size(), 1u) << "told once";
 }
 
-// A colleague who opens the customers while a reorganisation holds Adressen.dbf is told so, not
-// that the file cannot be read; the window does not stay behind empty, and opened again after
-// the run it shows the customers. The run is the real builder, the colleague's window opened
-// while it holds the table (its progress hook runs the colleague's events).
+// A colleague who opens the customers while another workstation's reorganisation holds the
+// office is told so once, in the run's words, not that the file cannot be read; while the box
+// waits the window holds no table of the run open (the customer's links and claims included), it
+// does not stay behind, and opened again after the run it shows the customers.
 TEST_F(CustomerWindowTest, ACustomerWindowOpenedDuringAReorganisationSaysSoAndOpensAfterIt) {
     build(4);
-    schema::BuildContext ctx;
-    ctx.programFolder = folder_;
-    ctx.addressFolder = folder_;
-    int opened = 0;
-    ctx.stillWorking = [&opened] {
-        if (opened++ > 0) return;
+    schema::refuseTablesBeingReorganised();
+    {
+        testsupport::RunElsewhere run({folder_});
+        ASSERT_TRUE(run.held());
+        const testsupport::TellsRefusals tells;
         gui::test::ModalScript script;
+        std::vector<std::string> heldWhileShown;
         script.expectBox(gui::BoxAnswer::Ok,
                          "Die Datei Adressen.dbf wird gerade reorganisiert; bitte versuchen Sie "
-                         "es in einigen Minuten erneut.");
+                         "es in einigen Minuten erneut.",
+                         [&] {
+                             const auto refusal =
+                                 std::exchange(dbf::dbSettings().openRefusal, nullptr);
+                             for (const char* table :
+                                  {"Adressen.dbf", "AdressV.dbf", "Schaden.dbf", "Vertrag.dbf"})
+                                 if (schema::tableHeldOpen(dbf::realFileSystem(), file(table)))
+                                     heldWhileShown.push_back(table);
+                             dbf::dbSettings().openRefusal = refusal;
+                         });
         auto* colleague = new DTAADRESS(nullptr, rt::Value(1));
+        EXPECT_FALSE(colleague->DB()->used());
+        EXPECT_EQ(colleague->caption(),
+                  "Interessenten und Kunden - nur Ansicht: Adressen.dbf wird gerade reorganisiert");
         colleague->show();
-        EXPECT_TRUE(colleague->isDestroyed()) << "the window went with the box";
+        EXPECT_TRUE(colleague->isDestroyed()) << "the window went as it was shown";
         QApplication::processEvents();  // its deferred deletion
-    };
-    schema::ADRESSENDBF(ctx, "Voll");
-    ASSERT_GT(opened, 0) << "the run held the table long enough to be looked at";
+        EXPECT_EQ(script.shown().size(), 1u) << "told once for every table the window tried";
+        EXPECT_TRUE(heldWhileShown.empty()) << heldWhileShown.front();
+    }
+    dbf::dbSettings().openRefusal = nullptr;
 
     gui::test::ModalScript none;
     DTAADRESS& w = openWindow();

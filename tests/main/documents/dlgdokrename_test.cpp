@@ -68,7 +68,9 @@ TEST_F(RenameTest, ANumberNotInTheRegisterChangesNothing) {
 TEST_F(RenameTest, RenamesATemplateTitleOnly) {
     dbf::DbServer templates;
     ASSERT_TRUE(documents::openTemplateRegister(templates, folders()));
-    ASSERT_EQ(documents::appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder), 1u);
+    ASSERT_EQ(
+        documents::appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder, nullptr),
+        1u);
     templates.fieldPut("TXTVLDATEI", rt::Value("Kuendigung.rtf"));
     templates.fieldPut("TXTVLTITEL", rt::Value("Kündigung"));
     ASSERT_TRUE(templates.commit());

@@ -27,25 +27,26 @@ class RegisterTest : public doctest::DocTest {};
 TEST_F(RegisterTest, NumbersStartAtOneAndFollowTheHighest) {
     dbf::DbServer table;
     ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
-    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), 1u);
+    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr), 1u);
     // A row filed with a high number elsewhere: the next one follows it, not the row count.
     addDocument({{"DOKNR", rt::Value(40)}});
-    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), 41u);
+    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr), 41u);
     EXPECT_EQ(table.fieldGet("DOKNR").asNumber(), 41);  // the new row is current
     dbf::DbServer templates;
     ASSERT_TRUE(documents::openTemplateRegister(templates, folders()));
-    EXPECT_EQ(appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder), 1u);
+    EXPECT_EQ(appendNumbered(templates, "VORNR", documents::kTemplateNumberOrder, nullptr), 1u);
 }
 
 // A deleted last row keeps its number: the next filing does not give it again.
 TEST_F(RegisterTest, ANumberFreedByADeleteIsNotGivenAgain) {
     dbf::DbServer table;
     ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(appendNumbered(table, "DOKNR", kDocumentNumberOrder));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr));
     ASSERT_TRUE(table.deleteRecord());
     ASSERT_TRUE(table.commit());
     EXPECT_EQ(documentCount(), 2);
-    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), 4u);
+    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr), 4u);
     EXPECT_TRUE(dbf::dbSettings().hideDeleted);
 }
 
@@ -59,7 +60,7 @@ TEST_F(RegisterTest, ANumberFreedByADeleteStaysGivenAfterPackAndReorganisation) 
             dbf::DbServer table;
             ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
             for (int i = 0; i < 3; ++i) {
-                const auto n = appendNumbered(table, "DOKNR", kDocumentNumberOrder);
+                const auto n = appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr);
                 ASSERT_TRUE(n);
                 given = *n;
             }
@@ -82,7 +83,7 @@ TEST_F(RegisterTest, ANumberFreedByADeleteStaysGivenAfterPackAndReorganisation) 
             table.setOrder(kDocumentNumberOrder);
             table.goBottom();
             ASSERT_LT(table.fieldGet("DOKNR").asNumber(), given);
-            EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder), given + 1);
+            EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr), given + 1);
         }
     }
 }
@@ -101,7 +102,7 @@ TEST_F(RegisterTest, TwoServersFilingInTurnNeverShareANumber) {
     std::vector<std::uint32_t> numbers;
     for (int i = 0; i < 6; ++i) {
         dbf::DbServer& station = i % 3 == 0 ? first : second;
-        const auto number = appendNumbered(station, "DOKNR", kDocumentNumberOrder);
+        const auto number = appendNumbered(station, "DOKNR", kDocumentNumberOrder, nullptr);
         ASSERT_TRUE(number.has_value());
         numbers.push_back(*number);
     }
@@ -120,7 +121,8 @@ TEST_F(RegisterTest, TwoProcessesFilingAtOnceNeverShareANumber) {
             dbf::DbServer table;
             if (!documents::openDocumentRegister(table, folders())) ::_exit(2);
             for (int i = 0; i < kEach; ++i)
-                if (!appendNumbered(table, "DOKNR", kDocumentNumberOrder, 20000)) ::_exit(3);
+                if (!appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr, 20000))
+                    ::_exit(3);
             table.close();
             ::_exit(0);
         }
@@ -152,10 +154,10 @@ TEST_F(RegisterTest, ALockHeldElsewhereStopsTheFilingWithoutARow) {
     ASSERT_TRUE(other.flock());
     dbf::DbServer table;
     ASSERT_TRUE(documents::openDocumentRegister(table, folders()));
-    EXPECT_FALSE(appendNumbered(table, "DOKNR", kDocumentNumberOrder, 100).has_value());
+    EXPECT_FALSE(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr, 100).has_value());
     EXPECT_EQ(documentCount(), 1);
     other.unlock();
-    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, 100), 8u);
+    EXPECT_EQ(appendNumbered(table, "DOKNR", kDocumentNumberOrder, nullptr, 100), 8u);
 }
 
 TEST_F(RegisterTest, PathsAreStoredWhereTheFieldHoldsThem) {

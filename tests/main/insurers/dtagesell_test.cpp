@@ -15,6 +15,7 @@
 #include "framework/buildcontext.h"
 #include "framework/tabbrowser.h"
 #include "framework/tabstandard.h"
+#include "framework/tableinuse.h"
 #include "main/insurers/dlgeigenevr.h"
 #include "main/insurers/dlgsoftware.h"
 #include "main/insurers/dtagesell.h"
@@ -27,6 +28,7 @@
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/grid/browser.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modalscript.h"
@@ -41,6 +43,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
+#include "tests/support/runelsewhere.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 
@@ -97,33 +100,30 @@ TEST_F(WindowTest, OpensOnTheCallersInsurerOrTheFirstRealRowAndOnTheChosenPage) 
     EXPECT_EQ(window_->selectedTab(), "TABBROWSER");
 }
 
-// A colleague who opens the insurers while a reorganisation holds their tables is told so, not
-// that a file cannot be read; the window neither builds its list nor stays behind empty, and
-// opened again after the run it shows the insurers. The run is the real builder, the colleague's
-// window opened while it holds the agency records (its progress hook runs the colleague's events).
+// A colleague who opens the insurers while another workstation's reorganisation holds the office
+// is told so once, not that a file cannot be read; the window neither builds its list nor stays
+// behind empty, and opened again after the run it shows the insurers.
 TEST_F(WindowTest, AnInsurerWindowOpenedDuringAReorganisationSaysSoAndOpensAfterIt) {
-    schema::BuildContext ctx;
-    ctx.programFolder = folder_;
-    ctx.addressFolder = folder_;
-    int opened = 0;
-    ctx.stillWorking = [&opened] {
-        if (opened++ > 0) return;
+    schema::refuseTablesBeingReorganised();
+    {
+        testsupport::RunElsewhere run({folder_});
+        ASSERT_TRUE(run.held());
+        const testsupport::TellsRefusals tells;
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok,
-                         "Die Datei GesellA.dbf wird gerade reorganisiert; bitte versuchen Sie "
-                         "es in einigen Minuten erneut.");
+                         "wird gerade reorganisiert; bitte versuchen Sie es in "
+                         "einigen Minuten erneut.");
         auto* colleague = new DTAGESELL(nullptr, rt::Value());
         EXPECT_FALSE(colleague->DB()->used()) << "nothing of the insurers is opened meanwhile";
         EXPECT_FALSE(colleague->DBA()->used());
-        // While the box shows, the caption says the same, not that the file cannot be read.
-        EXPECT_EQ(colleague->caption(),
-                  "Gesellschaften - nur Ansicht: GesellA.dbf wird gerade reorganisiert");
+        EXPECT_NE(colleague->caption().find("wird gerade reorganisiert"), std::string::npos)
+            << colleague->caption();
         colleague->show();
-        EXPECT_TRUE(colleague->isDestroyed()) << "the window went with the box";
+        EXPECT_TRUE(colleague->isDestroyed()) << "the window went as it was shown";
         QApplication::processEvents();  // its deferred deletion
-    };
-    schema::GESELLADBF(ctx, "Voll");
-    ASSERT_GT(opened, 0) << "the run held the table long enough to be looked at";
+        EXPECT_EQ(script.shown().size(), 1u) << "told once";
+    }
+    dbf::dbSettings().openRefusal = nullptr;
 
     gui::test::ModalScript none;
     DTAGESELL& w = openOn("Elbtal", "Sach");

@@ -90,7 +90,8 @@ protected:
                      const std::string& name, bool withFile) {
         dbf::DbServer t;
         ASSERT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
-        ASSERT_TRUE(documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder));
+        ASSERT_TRUE(
+            documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder, nullptr));
         std::string stored;
         if (withFile) {
             const std::string path = folder_ + "Texte/Vermitt/" + name;

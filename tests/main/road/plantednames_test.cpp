@@ -67,8 +67,8 @@ TEST_F(PlantedNames, EveryNameTheMainProgramOwnsIsSetAsideAndNamedNeverWrittenTh
         {}, [] {
             dbf::DbServer documents;
             ASSERT_TRUE(documents::openDocumentRegister(documents, documents::programFolders()));
-            EXPECT_TRUE(
-                documents::appendNumbered(documents, "DOKNR", documents::kDocumentNumberOrder));
+            EXPECT_TRUE(documents::appendNumbered(documents, "DOKNR",
+                                                  documents::kDocumentNumberOrder, nullptr));
         }};
     drivers[Act::ShippedTemplates] = {
         [&] {

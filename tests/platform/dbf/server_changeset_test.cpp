@@ -37,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -333,22 +334,30 @@ TEST(ChangeSet, AChangeGivenUpIsTakenBackAndHoldsWhatItWroteUntilItEnds) {
     }
 }
 
-// While a change holds the gate, another change and a reader wait for it, and give up in German
-// when it keeps it.
+// While another workstation's change holds the gate, a change and a reader here wait for it, and
+// give up in German when it keeps it.
 TEST(ChangeSet, AGateHeldLongerThanTheWaitIsSaidInGerman) {
     servertest::Settings settings;
     servertest::Handler handler;
     ChangeOffice office;
     dbf::dbSettings().changeGateWaitMilliseconds = 60;
-    dbf::ChangeSet first(office.group);
-    ASSERT_EQ(first.begin(), dbf::ChangeBegin::Ready);
+    std::unique_ptr<dbf::ChangeSet> first;
+    servertest::HeldInChild other(
+        [&] {
+            first = std::make_unique<dbf::ChangeSet>(office.group);
+            return first->begin() == dbf::ChangeBegin::Ready;
+        },
+        [&] { first->commit(); });
+    ASSERT_TRUE(other.held());
     dbf::ChangeSet second(office.group);
     EXPECT_EQ(second.begin(), dbf::ChangeBegin::Busy);
     EXPECT_NE(second.busyText().find("anderen Arbeitsplatz"), std::string::npos);
-    const dbf::ChangeGateRead reader(office.group);
-    EXPECT_FALSE(reader.held());
-    EXPECT_EQ(reader.text(), second.busyText());
-    ASSERT_TRUE(first.commit());
+    {
+        const dbf::ChangeGateRead reader(office.group);
+        EXPECT_FALSE(reader.held());
+        EXPECT_EQ(reader.text(), second.busyText());
+    }
+    ASSERT_TRUE(other.finish());
     EXPECT_EQ(second.begin(), dbf::ChangeBegin::Ready);
 }
 

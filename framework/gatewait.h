@@ -1,0 +1,28 @@
+#pragma once
+// A wait for the gate of a group of tables (platform/dbf/changeset.h), as the clerk sees it: a
+// save or a reader that waits while another workstation writes the group's tables. A wait of a
+// moment shows nothing; a longer one shows at once a progress window whose bar runs through the
+// wait, whose words say whom it waits for, and whose "Abbruch" gives the wait up (the save or
+// reader then says it did not get its turn). Meanwhile the progress window is painted and takes
+// its own clicks while every other window of the program waits (fw::processProgressEvents), so
+// that nothing stands still without a word and no command starts in the middle.
+
+#include <chrono>
+#include <string>
+
+namespace fw {
+
+// How long a wait lasts before it is shown.
+inline constexpr std::chrono::milliseconds kGateWaitShownAfter{250};
+
+// The caption and the words of the progress window, for the group of that anchor table.
+inline constexpr const char* kGateWaitCaption = "Warten auf einen anderen Arbeitsplatz";
+std::string gateWaitText(const std::string& anchor);
+
+// From now on every wait for a gate is shown so (dbf::DbSettings::gateWaiting); each program's
+// start installs it for its whole run.
+void showGateWaits();
+// The waits only sleep again (the program's end).
+void stopShowingGateWaits();
+
+}  // namespace fw

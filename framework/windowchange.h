@@ -1,0 +1,67 @@
+#pragma once
+// A save of a window that writes several tables, as one change of their group
+// (platform/dbf/changeset.h, framework/changegroups.h): begun at once, every write of the program
+// on the group's tables until the commit belongs to it, and a kill or a failed write leaves every
+// table as before the save. What the clerk hears is said here once for every such save:
+//
+//   fw::WindowChange change(this, fw::contractChanges(folder), "Die Wiedervorlage wurde nicht "
+//                           "gespeichert.");
+//   if (!change.ready()) return;           // told: another workstation's save kept the tables
+//   ... the writes ...
+//   if (!change.commit()) return;          // told: nothing of the save stayed
+//
+// A save made while another save of the program over the same group runs (a page's part of its
+// dialog's save) joins that one: ready() at once, its commit() leaves the commit point to the
+// outer save. A change given up (destroyed without commit) takes back what it wrote, quietly. The
+// table layer's errors meanwhile go to the handler as always; the words of a failed save name a
+// full disk as such (diskFullWords).
+
+#include <string>
+
+#include "platform/dbf/changegroup.h"
+#include "platform/dbf/changeset.h"
+#include "platform/runtime/error.h"
+
+namespace gui {
+class Window;
+}
+
+namespace fw {
+
+class WindowChange {
+public:
+    // notSaved: the sentence that says what was not saved ("Der Kunde wurde nicht gelöscht.").
+    WindowChange(gui::Window* window, dbf::ChangeGroup group, std::string notSaved);
+    ~WindowChange();
+    WindowChange(const WindowChange&) = delete;
+    WindowChange& operator=(const WindowChange&) = delete;
+
+    // The change began (the gate is held), or the save joined one that runs.
+    bool ready() const { return joined_ || change_.active(); }
+    // The commit point; false (the clerk told, everything taken back) when a table of the change
+    // could not be written, or a write of the save failed for a full disk on the way. written:
+    // false when the save found one of its own writes refused before (the change is then taken
+    // back and told the same way).
+    bool commit(bool written = true);
+    dbf::ChangeSet& change() { return change_; }
+
+    // Whether a write of the save failed for a full disk.
+    bool diskFull() const { return diskFull_; }
+
+private:
+    gui::Window* window_;
+    std::string notSaved_;
+    dbf::ChangeSet change_;
+    rt::ErrorHandler previous_;
+    bool joined_ = false;
+    bool diskFull_ = false;
+};
+
+// "Der Datenträger ist voll: …" for a save that failed for a full disk.
+inline constexpr const char* kDiskFullWords =
+    "Der Datenträger ist voll; bitte schaffen Sie Platz und versuchen Sie es noch einmal.";
+
+// The words for a change that could not begin: the gate kept by another workstation, or why not.
+std::string changeRefusal(const dbf::ChangeSet& change);
+
+}  // namespace fw
