@@ -147,6 +147,7 @@ bool mapRestoredPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
         registered.close();
     }
     std::vector<std::uint32_t> records;
+    records.reserve(changes.size());
     for (const auto& [recno, place] : changes) records.push_back(recno);
     return changeStagedRecords(
         fs, stagedRegister, records,

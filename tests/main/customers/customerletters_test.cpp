@@ -249,7 +249,7 @@ TEST_F(CustomerLetters, ATextTemplateOutsideTheOfficeIsReadOnlyAsTheClerkConfirm
            "Kunden/../../../" + outside.path().filename().string() + "/geheim.rtf");
     DTAADRESS& w = openOn(false);
     const auto choose = [&](const char* title) {
-        return [this, title](gui::DialogWindow& d) {
+        return [title](gui::DialogWindow& d) {
             d.control<gui::CheckBox>("CHKVORLAGE")->click();
             listOf(d).chooseRow(rowWithTitle(d, title));
             d.control<gui::PushButton>("PSHPREVIEW")->click();

@@ -26,7 +26,7 @@ protected:
     // A program file that is there (it is never run: the desktop records the start).
     std::string program(const std::string& name) {
         std::filesystem::create_directories(folder_ + "Vgl");
-        const std::string path = folder_ + "Vgl/" + name;
+        std::string path = folder_ + "Vgl/" + name;
         std::ofstream(path) << "#!/bin/sh\n";
         return path;
     }
