@@ -361,12 +361,14 @@ ChangeBegin ChangeSet::begin() {
             return ChangeBegin::Failed;
         }
         journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_));
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
         journal_.reset();
         releaseGate(gate_);
-        // In the clerk's words: the gate's file or the journal could not be written.
+        // In the clerk's words: the gate's file or the journal could not be written, a full
+        // disk named as such.
+        const bool full = e.osCode() == ENOSPC || e.osCode() == EFBIG || e.osCode() == EDQUOT;
         reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
-                  " ließ sich nicht schreiben";
+                  " ließ sich nicht schreiben" + (full ? ": der Datenträger ist voll" : "");
         return ChangeBegin::Failed;
     }
     tables_.clear();
