@@ -105,6 +105,12 @@ constexpr const char* kChangeNotBegun =
     "Die Tabellen der Provisionsabrechnung lassen sich gerade nicht für eine Speicherung "
     "vorbereiten (die Datei ProvGB.dbu im Datenverzeichnis).";
 
+// Why the change could not begin or take a table: a full disk that keeps its journal from being
+// written is named as such.
+std::string notBegunWords(const dbf::ChangeSet& change) {
+    return change.reason().find("Datenträger") != std::string::npos ? kDiskFull : kChangeNotBegun;
+}
+
 bool isBooked(dbf::DbServer& lines) {
     return lines.fieldGet("AbrechID").asNumber() > 0;
 }
@@ -270,7 +276,9 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
     // the whole save back and is named as such.
     const CollectedTableErrors errors;
     if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
-        changeRefusal_ = begun == dbf::ChangeBegin::Busy ? change.busyText() : kChangeNotBegun;
+        // A full disk that keeps the change's journal from being written is named as such.
+        changeRefusal_ =
+            begun == dbf::ChangeBegin::Busy ? change.busyText() : notBegunWords(change);
         return SaveOutcome::NotWritten;
     }
     // Another save of this voucher runs from its lock to the voucher's new amounts: one at a
@@ -281,7 +289,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         return SaveOutcome::VoucherMissing;
     for (dbf::DbServer* table : {&lines, &vouchers, &contracts, &scheme}) {
         if (!change.enrol(*table)) {
-            changeRefusal_ = kChangeNotBegun;
+            changeRefusal_ = notBegunWords(change);
             return SaveOutcome::NotWritten;
         }
     }

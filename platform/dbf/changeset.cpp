@@ -171,6 +171,11 @@ std::unique_ptr<File> openGate(FileSystem& fs, const ChangeGroup& group, bool ex
     return file;
 }
 
+// Whether the file layer's error says the disk is full (no space, a quota, the size limit).
+bool diskFull(const IoError& e) {
+    return e.osCode() == ENOSPC || e.osCode() == EFBIG || e.osCode() == EDQUOT;
+}
+
 // Takes the gate's byte, waiting up to `wait` while another holds it; dbSettings().gateWaiting
 // hears how long the wait has lasted (a program's windows answer meanwhile) and may give it up.
 bool lockGate(File& gate, bool exclusive, std::chrono::milliseconds wait,
@@ -475,12 +480,13 @@ ChangeBegin ChangeSet::begin() {
         }
         number_ = newChangeNumber();
         journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_), number_);
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
         journal_.reset();
         releaseGate(gate_);
-        // In the clerk's words: the gate's file or the journal could not be written.
+        // In the clerk's words: the gate's file or the journal could not be written, a full
+        // disk named as such.
         reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
-                  " ließ sich nicht schreiben";
+                  " ließ sich nicht schreiben" + (diskFull(e) ? ": der Datenträger ist voll" : "");
         return ChangeBegin::Failed;
     }
     tables_.clear();
@@ -555,7 +561,10 @@ bool ChangeSet::enrol(DbServer& server) {
         number = tableNumber(server.path(), indexes);
         if (number >= 0) hold = &holdOf(number, server.path());
     } catch (const IoError& e) {
-        reason_ = e.what();
+        // The journal could not take the table's entry: a full disk is named as such.
+        reason_ = diskFull(e) ? "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
+                                    " ließ sich nicht schreiben: der Datenträger ist voll"
+                              : std::string(e.what());
         return false;
     }
     if (number < 0) return false;

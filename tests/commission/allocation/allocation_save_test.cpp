@@ -16,12 +16,15 @@
 #include "commission/allocation/allocation.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/voucherallocation.h"
+#include "framework/changegroups.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
+#include "tests/support/filesizelimit.h"
 
 namespace {
 
@@ -777,6 +780,47 @@ TEST_F(AllocationSave, ASaveThatCannotOpenATableWritesNothingAndASecondSaveWrite
     ASSERT_TRUE(save());
     EXPECT_EQ(linesOf(7).size(), 1u);  // the second save updates the line the first appended
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 10.0);
+}
+
+// A save on a disk that fills at any point of it (the change's journal, a line, the voucher):
+// either it stored everything, or it says the disk is full and stored nothing, never that another
+// user holds lines nobody held, nor that a file was written in part.
+TEST_F(AllocationSave, OnAFullDiskASaveStoresAllOrNothingAndSaysTheDiskIsFull) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
+    int full = 0;
+    bool saved = false;
+    for (rlim_t limit = 256; !saved && limit < (rlim_t(1) << 22); limit = limit * 3 / 2) {
+        SCOPED_TRACE(limit);
+        prov::ALLOCATION& a = load(7, 1000);
+        tick(*a.OSRVOFFEN(), 1, true);
+        tick(*a.OSRVOFFEN(), 2, true);
+        prov::SaveOutcome outcome;
+        {
+            const testsupport::FileSizeLimit disk(limit);
+            ASSERT_TRUE(disk.held());
+            outcome = saveAllocation(0);
+        }
+        saved = outcome == prov::SaveOutcome::Saved;
+        if (saved) break;
+        ++full;
+        EXPECT_EQ(outcome, prov::SaveOutcome::NotWritten);
+        EXPECT_NE(a.changeRefusal().find("Datenträger ist voll"), std::string::npos)
+            << a.changeRefusal();
+        EXPECT_EQ(a.linesNotSaved(), 0u);
+        EXPECT_TRUE(a.tablesNotWritten().empty());
+        // What a take-back on the full disk could not write back is taken back by the next one
+        // who takes the gate.
+        EXPECT_TRUE(dbf::settleChange(fw::commissionChanges(program(), data())));
+        EXPECT_TRUE(linesOf(7).empty());
+        EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 0.0);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_GT(full, 1) << "the disk filled at more than one point of the save";
+    EXPECT_EQ(linesOf(7).size(), 2u);
+    EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 30.0);
 }
 
 // A save of more lines than one stretch while another workstation (another process) appends

@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/filesizelimit.h"
 #include "buildtest_support.h"
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
@@ -322,6 +324,31 @@ TEST_F(Reorganisation, ATableOpenedElsewhereAtItsTurnIsNamedAtTheEndAndLeftAsItW
     // The next run, with the table free again, is done.
     run("Voll");
     EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
+}
+
+// A run on a disk that fills names the full disk for each table it left as it was, not a table
+// in use nor a failure without a cause; the tables it could not rebuild stay as they were.
+TEST_F(Reorganisation, ARunOnAFullDiskNamesTheFullDiskAtTheEnd) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    const std::string contracts = programFile("Vertrag.dbf");
+    const std::string bytes = buildtest::bytesOf(contracts);
+    std::optional<testsupport::FileSizeLimit> full;
+    {
+        DATEIEN later(&main_, ctx());
+        later.setStepObserver([&](const schema::ReorgStep& row, fw::DLGPROGRESS&) {
+            if (row.step == 1) full.emplace(64);
+        });
+        later.ANLEGEN(&main_, 0, "Voll");
+        full.reset();
+        EXPECT_NE(later.outcome(), DATEIEN::Outcome::Completed);
+        const std::string notice = later.notBuiltNotice();
+        EXPECT_NE(notice.find("„Vertrag.dbf“ konnte nicht neu aufgebaut werden (Datenträger voll)"),
+                  std::string::npos)
+            << notice;
+        EXPECT_EQ(notice.find("benutzt"), std::string::npos) << notice;
+    }
+    EXPECT_EQ(buildtest::bytesOf(contracts), bytes);
 }
 
 TEST_F(Reorganisation, ProgressShowsEveryStepCaptionInOrder) {
