@@ -109,6 +109,13 @@ public:
     // The user types c. False when the edit refuses it (text, caret and selection are then
     // unchanged; a date edit's run counts the key all the same).
     bool type(EditState& s, char32_t c) const;
+    // Why type(s, c) refuses c: no place is left for it within the width (the picture's places,
+    // ended at the maximum length, are taken up to the end behind the caret, or typing in would
+    // push the last one's character out; without a template the text is as long as the maximum
+    // length), or the picture does not take it where it would go (a letter in a postcode). The
+    // edits tell the clerk either in words; a date edit has rules of its own (None).
+    enum class Refusal { None, PastWidth, NotHere };
+    Refusal refusal(const EditState& s, char32_t c) const;
     // Backspace (backward) or Delete. False when there is nothing to erase.
     bool erase(EditState& s, bool backward) const;
 
