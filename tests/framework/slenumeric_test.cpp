@@ -122,6 +122,8 @@ TEST(SLENUMERIC, Typing) {
         FieldWindow w;
         auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
         if (c.size.total > 0) field.SETLEN(c.size.total, c.size.decimals);
+        // The keys work on the plain form, which an amount shows while the clerk is in it.
+        field.GROUPED(false);
         field.NEGATIVE(true);
         field.setText(c.text);
         ASSERT_EQ(field.text(), c.text);
@@ -197,6 +199,29 @@ fw::SLENUMERIC& amountField(gui::DataWindow& window) {
     return field;
 }
 
+// Two decimals make an amount, in both programs alike: it shows German thousands points while it
+// is not being edited; a field of another size shows its number plain.
+TEST(SLENUMERIC, AnAmountShowsThousandsPointsAnyOtherNumberPlain) {
+    const struct {
+        unsigned total, decimals;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {12, 2, 1234.5, "1.234,50"}, {12, 2, -1234567.89, "-1.234.567,89"},
+        {12, 2, 999.99, "999,99"},   {5, 0, 12345, "12345"},
+        {9, 3, 1234.5, "1234,500"},
+    };
+    for (const auto& c : cases) {
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.SETLEN(c.total, c.decimals);
+        field.NEGATIVE(true);
+        field.VALUE(c.value);
+        EXPECT_EQ(field.text(), c.shown);
+        EXPECT_DOUBLE_EQ(field.VALUE(), c.value) << c.shown;
+    }
+}
+
 TEST(SLENUMERIC, BoundToATableField) {
     testsupport::ScratchFolder folder;
     dbf::DbServer server;
@@ -204,7 +229,7 @@ TEST(SLENUMERIC, BoundToATableField) {
     gui::DataWindow window;
     fw::SLENUMERIC& field = amountField(window);
     window.use(&server);
-    EXPECT_EQ(field.text(), "1234,50");
+    EXPECT_EQ(field.text(), "1.234,50") << "an amount, shown with its thousands point";
     field.setSelection(0, int(field.text().size()));
     fwtest::type(field.widget(), "99,9");
     EXPECT_EQ(field.text(), "99,90");
@@ -366,6 +391,7 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
         FieldWindow w;
         auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
         field.SETLEN(c.size.total, c.size.decimals);
+        field.GROUPED(false);  // the caret counted in the plain form the keys work on
         field.setText(c.text);
         field.setSelection(c.caret, 0);
         gui::test::ModalScript script;
@@ -383,6 +409,7 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
     FieldWindow w;
     auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
     field.SETLEN(12, 2);
+    field.GROUPED(false);
     field.setText("123456789,00");
     field.setSelection(10, 0);
     fwtest::type(field.widget(), "5");
