@@ -567,6 +567,12 @@ TEST_F(Numbering, EachOwnerKindNumbersInItsOwnRows) {
         {"G0012AB2004", "Texte/Gesell/", "0012AB2004_0002"},
         {"BB-77MW2004", "Texte/Vermitt/", "B-77MW2004_0001"},
         {"VB-77MW2004", "Texte/Vermitt/", "B-77MW2004_0002"},
+        // The windows put the parts at their fields' widths: the padding, and a blank part (a
+        // broker without a Betreuer number), are no part of the name.
+        {"B            JP2026", "Texte/Vermitt/", "JP2026_0001"},
+        {"B            JP2026", "Texte/Vermitt/", "JP2026_0002"},
+        {"BV100        JP2026", "Texte/Vermitt/", "V100JP2026_0001"},
+        {"G0012AB 2026", "Texte/Gesell/", "0012AB2026_0001"},
         {"", "", ""},
         {"X200001MW2004", "", ""},
     };
