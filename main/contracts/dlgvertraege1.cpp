@@ -513,9 +513,10 @@ bool DLGVERTRAEGE1::acceptState() {
         return true;
     if (gui::questionBoxNo(this, "QUENDOR",
                            "Sie haben im Feld „Vertrag:“ keinen Vertragsstatus gewählt.\r\nEin "
-                           "Vertrag ohne Status wird weder als Eigen- noch als Fremdvertrag und "
-                           "in keiner Vertragsstatistik gezählt.\r\nSoll der Vertrag trotzdem "
-                           "ohne Status gespeichert werden?") == gui::BoxAnswer::Yes)
+                           "Vertrag ohne Status wird weder als Eigen- noch als Fremdvertrag "
+                           "gezählt; die Kundeninfo und die Vertragsstatistik führen ihn unter "
+                           "„ohne Status“.\r\nSoll der Vertrag trotzdem ohne Status gespeichert "
+                           "werden?") == gui::BoxAnswer::Yes)
         return true;
     control("CMBVERTRAG")->setFocus();
     return false;
