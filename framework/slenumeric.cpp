@@ -305,7 +305,8 @@ std::string SLENUMERIC::tooWideNotice() const {
 std::string SLENUMERIC::decimalNotice() const {
     // The whole figure goes back, not just its last digit: the words say so, in those of every
     // number field.
-    return gui::tooManyDecimalsNotice(int(decimals_)) + "\r\nDie Eingabe wird nicht übernommen.";
+    return gui::tooManyDecimalsNotice(int(decimals_), gui::controlLabel(*this)) +
+           "\r\nDie Eingabe wird nicht übernommen.";
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -365,12 +366,13 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         std::u32string keys = entry_->keys + c;
         if (!typesNumber(c) || (c != U' ' && blankBehind(entry_->keys))) {
             // In the words of every number field and grid cell.
-            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
-                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+            refuseFigure(
+                gui::typedNumberNotice(u8(keys), 0, int(decimals_), gui::controlLabel(*this))
+                    .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         if (decimals_ == 0 && c == U',') {
-            refuseFigure(gui::tooManyDecimalsNotice(0));
+            refuseFigure(gui::tooManyDecimalsNotice(0, gui::controlLabel(*this)));
             return 1;
         }
         // "12,-" and "12,--" are the whole amount, as a price is written: the dash is no
@@ -382,8 +384,9 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             return 1;
         }
         if (dashes > 0 && c != U' ') {
-            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
-                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+            refuseFigure(
+                gui::typedNumberNotice(u8(keys), 0, int(decimals_), gui::controlLabel(*this))
+                    .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         entry_->keys = std::move(keys);
@@ -608,7 +611,7 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
         editing_ = true;
         showForm(true);
     }
-    const gui::AmountReading reading = gui::readAmount(pasted, decimals_);
+    const gui::AmountReading reading = gui::readAmount(pasted, decimals_, gui::controlLabel(*this));
     if (!reading.plain) {
         gui::infoBox(&owner(), "Hinweis", reading.notice);
         return true;

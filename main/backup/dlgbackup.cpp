@@ -30,6 +30,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 #include "support/skarn/skarn.h"

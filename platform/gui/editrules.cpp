@@ -55,9 +55,9 @@ void blankDateSelection(EditState& s) {
 
 }  // namespace
 
-AmountReading readAmount(std::string_view typed, unsigned decimals) {
+AmountReading readAmount(std::string_view typed, unsigned decimals, const std::string& label) {
     AmountReading r;
-    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals))) {
+    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals), label)) {
         r.notice = std::move(*why);
         return r;
     }

@@ -68,14 +68,14 @@ std::optional<std::string> wrongDateNotice(std::string_view typed);
 // An amount pasted into a number edit of that many decimals, read as every number field and grid
 // cell reads a typed number (gui::readFieldNumber, "1.234" a thousand and more in an amount) and
 // refused in their words (gui::typedNumberNotice: no number, or more decimals than the field
-// holds; the width is the edit's to check).
+// holds; the width is the edit's to check), naming the edit by its label.
 struct AmountReading {
     // The number as "-1234.5" (no leading zeros, "." as decimal mark); nothing when refused.
     std::optional<std::string> plain;
     // The German notice for a refused text.
     std::string notice;
 };
-AmountReading readAmount(std::string_view typed, unsigned decimals);
+AmountReading readAmount(std::string_view typed, unsigned decimals, const std::string& label);
 
 // The text of an edit with its caret and selection (positions in code points).
 struct EditState {

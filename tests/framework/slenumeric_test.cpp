@@ -351,6 +351,36 @@ TEST(SLENUMERIC, KeysThatMakeNoNumberAreRefusedWholeInWords) {
     EXPECT_EQ(field.text(), "15,00");
 }
 
+// Each refusal names the field by the label its form gives it, as the clerk sees the box.
+TEST(SLENUMERIC, ARefusalNamesTheFieldByItsLabel) {
+    struct Case {
+        Size size;
+        const char* keys;  // typed over the selected 238
+        const char* words;
+    } cases[] = {
+        {{12, 2}, "x", "Bitte geben Sie in das Feld „Gebühr“ eine Zahl ein"},
+        {{12, 2}, "12,345", "Die Zahl für das Feld „Gebühr“ hat zu viele Stellen nach dem Komma."},
+        {{3, 0}, "12,", "Das Feld „Gebühr“ nimmt nur ganze Zahlen auf."},
+        {{6, 2}, "1234", "Die Zahl ist zu groß für das Feld „Gebühr“."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.hyperLabel().caption = "&Gebühr:";
+        field.SETLEN(c.size.total, c.size.decimals);
+        field.VALUE(238);
+        field.setSelection(0, int(field.text().size()));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.words, [&field] {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field.widget(), &out);
+        });
+        fwtest::type(field.widget(), c.keys);
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+}
+
 TEST(SLENUMERIC, CtrlASelectsAllAndTheTypedNumberReplacesIt) {
     FieldWindow w;
     auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");

@@ -453,7 +453,8 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
              {"1.234,56", "10,000", "123,46", "0,00"}},
             {"Netto",
              "1000000",
-             "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
+             "Die Zahl ist zu groß für das Feld „Netto Beitrag“.\r\nEs sind höchstens 6 Stellen "
+             "vor dem Komma",
              {"1.234,56", "10,000", "123,46", "0,00"}},
             {"Netto",
              "12,345",

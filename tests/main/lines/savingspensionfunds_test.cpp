@@ -160,6 +160,7 @@ TEST_F(PeripheryPagesTest, FundsPageSavesEveryControl) {
         EXPECT_EQ(form->currentItem(), -1);
         EXPECT_EQ(risk->currentItem(), -1);
         std::vector<std::string> shown;
+        shown.reserve(std::size_t(form->itemCount() + risk->itemCount()));
         for (int i = 0; i < form->itemCount(); ++i) shown.push_back(form->itemText(i));
         for (int i = 0; i < risk->itemCount(); ++i) shown.push_back(risk->itemText(i));
         EXPECT_EQ(shown, (std::vector<std::string>{"Einmalzahlung", "Entnahmeplan", "Sparplan",
