@@ -29,6 +29,20 @@ option(TARVIK_PCH "Precompiled headers (GCC)" ON)
 option(TARVIK_UNITY "Compile each target's sources in batches" ON)
 set(TARVIK_UNITY_BATCH 8 CACHE STRING "Sources per batch (0: one batch per target)")
 
+# tools/check-file-access reads the symbols each object leaves undefined. A source the allowed
+# list of file acts names (tools/file-access-allowed.txt, its first column) is compiled outside
+# the batches, so that its allowed acts stay in its own object and a batch that names an act
+# points at a fault at once, without compiling the batch's sources one by one.
+set(TARVIK_FILE_ACCESS_ALLOWED ${PROJECT_SOURCE_DIR}/tools/file-access-allowed.txt)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${TARVIK_FILE_ACCESS_ALLOWED})
+file(STRINGS ${TARVIK_FILE_ACCESS_ALLOWED} TARVIK_FILE_ACCESS_LINES REGEX "^[^# ]")
+set(TARVIK_FILES_ALONE "")
+foreach(line IN LISTS TARVIK_FILE_ACCESS_LINES)
+  string(REGEX REPLACE " .*" "" file "${line}")
+  list(APPEND TARVIK_FILES_ALONE ${PROJECT_SOURCE_DIR}/${file})
+endforeach()
+
 # Tests and their support objects are compiled at -O1: they run once per build, and their code
 # is not what the benchmarks measure. The program's own code keeps the build type's flags.
 # At -O1 GCC 12 takes chained std::string additions for writes out of bounds (-Warray-bounds,
@@ -113,6 +127,13 @@ function(tarvik_speed name kind)
   if(TARVIK_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH})
+    get_target_property(sources ${name} SOURCES)
+    foreach(source IN LISTS sources)
+      get_filename_component(source ${source} ABSOLUTE)
+      if(source IN_LIST TARVIK_FILES_ALONE)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
   if(TARVIK_PCH AND NOT kind STREQUAL "none")
     tarvik_pch_holder(${kind})

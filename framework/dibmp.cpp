@@ -1,22 +1,39 @@
 // Loading a picture file for the printer device to place on a page.
 #include "framework/dibmp.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
 
+#include "framework/officefolder.h"
 #include "platform/os/paths.h"
 #include "platform/report/page.h"
 #include "platform/report/units.h"
 
 namespace fw {
 
+namespace {
+// A picture for a page is a logo or a scan, far below this.
+constexpr std::size_t kPictureReadLimit = 64u << 20;
+}  // namespace
+
 bool DIBMP::LoadDIBFromFile(const std::string& fileName) {
     Destroy();
     fileName_ = fileName;
-    const std::string path = os::resolvePath(os::nativePath(fileName));
-    QImageReader reader(QString::fromStdString(path));
+    // Read through its folder: a link at its name is not followed, a FIFO not waited on.
+    std::string why;
+    const std::optional<std::string> bytes =
+        readFileAt(os::resolvePath(os::nativePath(fileName)), kPictureReadLimit, &why);
+    if (!bytes) {
+        error_ = "Bild nicht lesbar: " + fileName + " (" + why + ")";
+        return false;
+    }
+    QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <new>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -135,26 +135,40 @@ bool guardedWait(int genCode, int lockGenCode, const char* operation, const std:
     }
 }
 
+namespace {
+
+// The error of the exception being handled (called inside a catch block), as guarded() hands it
+// to the handler.
+rt::ErrorObject caughtError(int genCode, const char* operation, const std::string& fileName) {
+    try {
+        throw;
+    } catch (const IoError& io) {
+        return tableError(genCode, operation, io.path().empty() ? fileName : io.path(), io.what(),
+                          osCodeOf(io.osCode()), true, true);
+    } catch (const FormatError& bad) {
+        return tableError(rt::kGenCorruption, operation, bad.path().empty() ? fileName : bad.path(),
+                          "damaged file: " + bad.reason(), 0, false, true);
+    } catch (const std::exception& other) {
+        return unexpectedError(genCode, operation, fileName, other);
+    }
+}
+
+}  // namespace
+
 bool guarded(int genCode, const char* operation, const std::string& fileName,
              FunctionRef<void()> op) {
     int tries = 0;
     for (;;) {
-        // The error object is built only when something failed: most calls succeed.
-        std::optional<rt::ErrorObject> e;
+        // The error object is made only when something failed: most calls succeed, and room for
+        // it on every call would cost more than the call itself.
+        std::unique_ptr<rt::ErrorObject> e;
         try {
             op();
             return true;
-        } catch (const IoError& io) {
-            e = tableError(genCode, operation, io.path().empty() ? fileName : io.path(), io.what(),
-                           osCodeOf(io.osCode()), true, true);
-        } catch (const FormatError& bad) {
-            e = tableError(rt::kGenCorruption, operation,
-                           bad.path().empty() ? fileName : bad.path(),
-                           "damaged file: " + bad.reason(), 0, false, true);
         } catch (const rt::AbortError&) {
             throw;  // the handler's own answer, on its way to the message loop
-        } catch (const std::exception& other) {
-            e = unexpectedError(genCode, operation, fileName, other);
+        } catch (const std::exception&) {
+            e = std::make_unique<rt::ErrorObject>(caughtError(genCode, operation, fileName));
         }
         e->tries = tries;
         if (!raiseTableError(*e)) return false;

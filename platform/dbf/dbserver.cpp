@@ -528,6 +528,9 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
         memos_[static_cast<std::size_t>(pos - 1)] =
             rt::fromUtf8(value.asString(), rt::CodePage::Oem850);
         memosPending_ = true;
+    } else if (f->type == L::kTypeCharacter && value.isString() &&
+               putPlainText(*f, value.asString())) {
+        // Plain ASCII that fits, put as it stands.
     } else {
         // A text is stored whole or not at all: one longer than its field is a fault of the
         // program, which refuses it in words or shortens it visibly before it comes here.
@@ -549,7 +552,22 @@ bool DbServer::fieldPut(int pos, const rt::Value& value) {
     }
     dirty_ = true;
     ++serial_;
-    notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
+    // The field's name is made into a value only for someone to hear it: a load of thousands
+    // of records has no client.
+    if (!clients_.empty()) notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
+    return true;
+}
+
+bool DbServer::putPlainText(const Field& field, const std::string& text) {
+    // Every ASCII character is one character of code page 858 and one byte: the text is
+    // storable, its length is its bytes up to the trailing blanks, and it goes in unchanged.
+    // Anything else takes the checks and the conversion of the other road.
+    if (!rt::isAscii(text)) return false;
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    if (end > field.length) return false;
+    detail::putPadded(std::string_view(text).substr(0, end), buffer_.data() + field.offset,
+                      field.length);
     return true;
 }
 
@@ -602,7 +620,7 @@ bool DbServer::fieldPutRaw(int pos, std::string_view bytes) {
     }
     dirty_ = true;
     ++serial_;
-    notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
+    if (!clients_.empty()) notify(Notification::FieldChange, rt::Value(rt::Symbol(f->name)));
     return true;
 }
 

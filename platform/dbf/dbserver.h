@@ -440,6 +440,9 @@ private:
     // read again under the lock (original_).
     void mergeOwnChanges(const std::vector<std::uint8_t>& base);
     void discardBuffer();
+    // Puts a text of plain ASCII that fits the field into the buffer; false, with nothing put,
+    // for any other text, which takes the checks of fieldPut.
+    bool putPlainText(const Field& field, const std::string& text);
     void dropPendingMemos();
     bool lockForWrite(bool& autoLocked);
     bool writeMemos(std::vector<std::uint8_t>& record);

@@ -322,9 +322,7 @@ unsigned char* NtxIndex::loadPage(std::uint32_t offset, bool keep) {
         if (passingOffsets_[i] != offset) continue;
         unsigned char* bytes = passing_.get() + i * kNtxPageSize;
         if (!keep) return bytes;
-        unsigned char* kept = cache_.add(offset).bytes;
-        std::memcpy(kept, bytes, kNtxPageSize);
-        return kept;
+        return cache_.add(offset, bytes).bytes;
     }
     if (offset == 0 || offset % kNtxPageSize != 0) {
         char text[120];
@@ -389,6 +387,8 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
     } else if ((walking || wholeFits) && cache_.hasRoom(kReadAheadPages)) {
         pages = kReadAheadPages;
     }
+    if (copyRun && firstWritesThroughView_ && pageView_ != nullptr)
+        return copyRunFromView(offset, start, pages);
     const std::size_t at = (offset - start) / kNtxPageSize;  // the page asked for in the run
     // A single page that a read may pass over is read straight into a page of its own.
     const bool mayPass =
@@ -451,11 +451,55 @@ unsigned char* NtxIndex::readPages(std::uint32_t offset, bool keep, bool unlocke
         const auto next = static_cast<std::uint32_t>(start + i * kNtxPageSize);
         unsigned char* bytes = to + i * kNtxPageSize;
         if (cache_.find(next) != nullptr || !NtxPage(bytes, geometry_).problem().empty()) continue;
-        std::memcpy(cache_.add(next).bytes, bytes, kNtxPageSize);
+        cache_.add(next, bytes);
     }
-    auto& loaded = cache_.add(offset);
-    std::memcpy(loaded.bytes, asked, kNtxPageSize);
-    return loaded.bytes;
+    return cache_.add(offset, asked).bytes;
+}
+
+unsigned char* NtxIndex::copyRunFromView(std::uint32_t offset, std::uint32_t start,
+                                         std::size_t pages) {
+    // Each page goes from the view straight into its place in the cache, and the places are
+    // given back when the looks find that a writer may have met the copy: a run of a large
+    // index is copied once, not into a buffer first and then again.
+    const std::uint64_t held = knownSize_ / kNtxPageSize * kNtxPageSize;
+    const std::uint64_t end = std::min<std::uint64_t>(start + pages * kNtxPageSize, held);
+    if (std::uint64_t{offset} + kNtxPageSize > end) return nullptr;
+    placed_.clear();
+    bool copied = true;
+    for (std::uint64_t at = start; at < end && copied; at += kNtxPageSize) {
+        const auto next = static_cast<std::uint32_t>(at);
+        // Pages that are cached already (perhaps changed) stay as they are.
+        if (cache_.find(next) != nullptr) continue;
+        placed_.push_back(next);
+        copied = detail::readView(cache_.place(next).bytes, pageView_ + at, kNtxPageSize);
+    }
+    // The same two looks as for a copy made into a buffer (readPages).
+    bool good = copied && !writerElsewhere_();
+    if (good) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        good = !headerMoved();
+    }
+    if (!good) {
+        for (std::uint32_t placed : placed_) cache_.release(placed);
+        return nullptr;
+    }
+    // A page that fails its check is left to be read, and reported, when something asks for it;
+    // the one asked for is reported now.
+    for (std::uint32_t placed : placed_) {
+        if (placed == offset) continue;
+        if (!NtxPage(cache_.find(placed)->bytes, geometry_).problem().empty())
+            cache_.release(placed);
+    }
+    lastMiss_ = offset;
+    unsigned char* const asked = cache_.find(offset)->bytes;
+    const std::string problem = NtxPage(asked, geometry_).problem();
+    if (!problem.empty()) {
+        cache_.release(offset);
+        char text[120];
+        std::snprintf(text, sizeof text, "page at offset %u: ", static_cast<unsigned>(offset));
+        fail(text + problem);
+    }
+    return asked;
 }
 
 NtxPage NtxIndex::page(std::uint32_t offset) {

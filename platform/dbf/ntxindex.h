@@ -279,6 +279,9 @@ private:
     // writer held the index's lock and the header stood still; nullptr otherwise, and the caller
     // reads again under the lock.
     unsigned char* readPages(std::uint32_t offset, bool keep, bool unlocked);
+    // readPages' copy without the lock of the run of pages from start on a RAM disk, straight
+    // from the view into the cache; nullptr when the copy does not count.
+    unsigned char* copyRunFromView(std::uint32_t offset, std::uint32_t start, std::size_t pages);
     detail::NtxPage page(std::uint32_t offset);
     detail::NtxPage writablePage(std::uint32_t offset);
     std::uint32_t allocatePage();
@@ -375,6 +378,7 @@ private:
 
     detail::NtxPageCache cache_{4096};
     std::vector<unsigned char> readAhead_;  // the pages read at once on a miss
+    std::vector<std::uint32_t> placed_;     // the pages copyRunFromView() put into the cache
     // Leaves read by scattered seeks over an index larger than the cache, for the current
     // operation only: one seldom meets such a leaf again before the cache would have dropped
     // it, and keeping it would push out the inner pages every seek passes through.

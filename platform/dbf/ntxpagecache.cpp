@@ -46,6 +46,18 @@ NtxPageCache::Page* NtxPageCache::find(std::uint32_t offset) {
 }
 
 NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
+    Page& page = place(offset);
+    std::memset(page.bytes, 0, kNtxPageSize);
+    return page;
+}
+
+NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset, const unsigned char* bytes) {
+    Page& page = place(offset);
+    std::memcpy(page.bytes, bytes, kNtxPageSize);
+    return page;
+}
+
+NtxPageCache::Page& NtxPageCache::place(std::uint32_t offset) {
     Page* page = find(offset);
     if (page == nullptr) {
         if (free_.empty()) addSlab();
@@ -55,7 +67,6 @@ NtxPageCache::Page& NtxPageCache::add(std::uint32_t offset) {
         entry(offset) = page;
         ++used_;
     }
-    std::memset(page->bytes, 0, kNtxPageSize);
     page->dirty = false;
     page->written = false;
     page->lastUse = ++tick_;

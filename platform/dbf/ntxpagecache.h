@@ -45,6 +45,12 @@ public:
     Page* find(std::uint32_t offset);
     // A new zeroed page at the offset (replacing any cached one). The offset is never 0.
     Page& add(std::uint32_t offset);
+    // As add(), the page holding a copy of bytes (kNtxPageSize of them) instead of zeros: a
+    // page read from the file is written once, not cleared first.
+    Page& add(std::uint32_t offset, const unsigned char* bytes);
+    // The page at the offset, taken from the free pages when it is not cached, its marks reset
+    // and its bytes as they were, for a caller that fills all of them itself.
+    Page& place(std::uint32_t offset);
     void erase(std::uint32_t offset);
     // Lets a clean page go as trimming does (its known key count stays).
     void release(std::uint32_t offset);

@@ -1,19 +1,19 @@
 // File and folder look-ups on stored paths: existence, masks, listings, disk space, folders made.
 #include "platform/os/files.h"
 
+#include "platform/folder/heldfolders.h"
 #include "platform/os/oserror.h"
 #include "platform/os/paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace os {
@@ -73,23 +73,19 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 }
 
 std::vector<std::string> listFiles(std::string_view folder, std::string_view mask) {
-    std::string dirPath = resolvePath(folder);
+    const std::string dirPath = resolvePath(folder);
     std::vector<std::string> names;
-    DIR* dir = ::opendir(dirPath.empty() ? "." : dirPath.c_str());
+    // Read through the folder's handle: a link in its name is an entry, never a file elsewhere.
+    const std::shared_ptr<const Folder> dir = folderAt(dirPath);
     if (dir == nullptr) {
         fail("Der Ordner " + inQuotes(dirPath) + " konnte nicht gelesen werden", errno);
         return names;
     }
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        if (!matchesMask(name, mask)) continue;
-        struct stat st;
-        std::string full = dirPath.empty() ? name : joinPath(dirPath, name);
-        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    for (const std::string& name : dir->list()) {
+        if (name.front() == '.' || !matchesMask(name, mask)) continue;
+        const std::optional<struct stat> entry = dir->entry(name);
+        if (entry && S_ISREG(entry->st_mode)) names.push_back(name);
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
     detail::clearError();
     return names;
 }

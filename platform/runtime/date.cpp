@@ -97,9 +97,22 @@ Date Date::operator+(std::int64_t days) const {
 std::string dtos(Date d) {
     if (d.isEmpty()) return std::string(8, ' ');
     const Ymd p = ymdOf(d.julian());
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", p.y, p.m, p.d);
-    return buf;
+    if (p.y < 0 || p.y > 9999) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", p.y, p.m, p.d);
+        return buf;
+    }
+    // Every date field and date key of a table goes through here: eight digits put directly
+    // cost a tenth of a formatted print.
+    std::string text(8, '0');
+    const auto put = [&](std::size_t at, int value, int width) {
+        for (int i = width; i-- > 0; value /= 10)
+            text[at + std::size_t(i)] = char('0' + value % 10);
+    };
+    put(0, p.y, 4);
+    put(4, p.m, 2);
+    put(6, p.d, 2);
+    return text;
 }
 
 Date stod(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <QPrinter>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -455,6 +457,9 @@ TEST(RpPrinter, DrawsBitmapsAndLeavesOutWhatCannotBeReadWithANoteInTheLog) {
         std::fwrite(broken, 1, sizeof broken, f);
         std::fclose(f);
     }
+    // A link to the logo is not followed, and a FIFO is not waited on: read through the folder.
+    ASSERT_EQ(::symlink((dir / "logo.png").c_str(), (dir / "verweis.png").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "warten.png").c_str(), 0600), 0);
     double prowAfter = 0;
     tarvik_test::QtMessages messages;
     const report::Page page = runOnePage([&](RPPRINTER& d) {
@@ -464,6 +469,8 @@ TEST(RpPrinter, DrawsBitmapsAndLeavesOutWhatCannotBeReadWithANoteInTheLog) {
         d.DRAWBMP(10, 1, dir / "logo.png", 1, 1, {}, 0.5);  // shrunk to fit
         d.DRAWBMP(15, 1, dir / "kaputt.png", 1, 2);
         d.DRAWBMP(18, 1, dir / "fehlt.png");
+        d.DRAWBMP(19, 1, dir / "verweis.png");
+        d.DRAWBMP(20, 1, dir / "warten.png");
         prowAfter = d.PROW();
     });
     EXPECT_NEAR(prowAfter, 20, 0.003);  // no drawing moves the cursor
@@ -478,15 +485,15 @@ TEST(RpPrinter, DrawsBitmapsAndLeavesOutWhatCannotBeReadWithANoteInTheLog) {
     // The bitmap record before each picture.
     EXPECT_EQ(page.comments()[0].values, (std::vector<std::int32_t>{999999, cm(1)}));
 
-    // The customer's page shows nothing of the two that cannot be read; the log names them.
+    // The customer's page shows nothing of the four that cannot be read; the log names them.
     EXPECT_TRUE(page.texts().empty());
     EXPECT_TRUE(page.shapes().empty());
     const std::vector<std::string> notes = messages.texts("tarvik");
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].rfind("Bild nicht lesbar: " + (dir / "kaputt.png") + " (", 0), 0u)
-        << notes[0];
-    EXPECT_EQ(notes[1].rfind("Bild nicht lesbar: " + (dir / "fehlt.png") + " (", 0), 0u)
-        << notes[1];
+    ASSERT_EQ(notes.size(), 4u);
+    const char* const unread[] = {"kaputt.png", "fehlt.png", "verweis.png", "warten.png"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(notes[i].rfind("Bild nicht lesbar: " + (dir / unread[i]) + " (", 0), 0u)
+            << notes[i];
 }
 
 // --- a list report of several pages ---------------------------------------------------------

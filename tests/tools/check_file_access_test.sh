@@ -1,71 +1,211 @@
 #!/usr/bin/env bash
-# tools/check-file-access: the checkout acts on files only through the folder handle (or where
-# its list allows it), and a small tree shows what is caught and what is not: a file act by path
-# in product code, in a comment or a text, an allowed one, an entry that allows nothing.
+# tools/check-file-access: the checkout's built objects act on files only through the folder
+# handle (or where its list allows it), and a small tree built the same way shows what is caught
+# and what is not: every form of a file act by path planted in product code, however it is
+# spelt, named with its file and symbol; one hidden in a batch beside an allowed use of the same
+# act; comments, texts, queries, the folder level and the tests left alone; an allowed use; an
+# entry that allows nothing; objects older than their sources.
+# Usage: check_file_access_test.sh BUILD_FOLDER   (the checkout's build, checked as it is)
 set -uo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$top/build}"
 check="$top/tools/check-file-access"
+export TARVIK_JOBS="${TARVIK_JOBS:-2}"
 failures=0
 
-expect() {  # expect NAME WANTED_EXIT WANTED_TEXT ROOT
-  local out rc
-  out="$("$check" --root "$4" 2>&1)"
+expect() {  # expect NAME WANTED_EXIT OUTPUT_FILE CHECK_ARGUMENTS...
+  local name="$1" wanted="$2" out="$3" rc
+  shift 3
+  "$check" "$@" >"$out" 2>&1
   rc=$?
-  if [ "$rc" -ne "$2" ] || ! grep -qF -- "$3" <<<"$out"; then
-    echo "FAILED $1: exit $rc (wanted $2), output:"
-    echo "$out"
+  if [ "$rc" -ne "$wanted" ]; then
+    echo "FAILED $name: exit $rc (wanted $wanted), output:"
+    cat "$out"
     failures=$((failures + 1))
   fi
 }
 
-expect "the checkout" 0 "" "$top"
+named() {  # named CASE OUTPUT_FILE PATTERN: the output names what the extended regex matches
+  if ! grep -qE -- "$3" "$2"; then
+    echo "FAILED $1: \"$3\" is not named"
+    failures=$((failures + 1))
+  fi
+}
 
-tree="$(mktemp -d)"
+not_named() {  # not_named CASE OUTPUT_FILE TEXT: the output does not name TEXT
+  if grep -qF -- "$3" "$2"; then
+    echo "FAILED $1: \"$3\" is named:"
+    grep -F -- "$3" "$2"
+    failures=$((failures + 1))
+  fi
+}
+
+tree="$(mktemp -d /tmp/check-file-access-XXXXXX)"
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/main/memo" "$tree/platform/folder" "$tree/tests" "$tree/tools"
-clean() {
-  cat >"$tree/main/memo/work.cpp" <<'CODE'
+out="$tree/out.txt"
+
+expect "the checkout" 0 "$out" --root "$top" --build "$build" --no-build
+
+# A product-like tree: a library of batches (main/memo), libraries of one object per source
+# (main/forms, main/qtforms), the folder level and a test, all compiled as the product is.
+mkdir -p "$tree/main/memo" "$tree/main/forms" "$tree/main/qtforms" "$tree/platform/folder" \
+  "$tree/tests" "$tree/tools"
+cat >"$tree/CMakeLists.txt" <<'CODE'
+cmake_minimum_required(VERSION 3.25)
+project(Planted LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+# A precompiled header reused by the batches, as the product has (small: it costs more than
+# it saves on sources this short).
+add_library(pch OBJECT pch.cpp)
+target_precompile_headers(pch PRIVATE <cstdio>)
+file(GLOB memo CONFIGURE_DEPENDS main/memo/*.cpp)
+add_library(memo STATIC ${memo})
+target_precompile_headers(memo REUSE_FROM pch)
+set_target_properties(memo PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+file(GLOB forms CONFIGURE_DEPENDS main/forms/*.cpp)
+file(GLOB qtforms CONFIGURE_DEPENDS main/qtforms/*.cpp)
+if(forms)
+  add_library(forms STATIC ${forms})
+  add_library(qtforms STATIC ${qtforms})
+  target_link_libraries(qtforms PRIVATE Qt6::Gui)
+endif()
+add_library(folder STATIC platform/folder/folder.cpp)
+add_library(testcode STATIC tests/t.cpp)
+CODE
+export CCACHE_BASEDIR="$tree" CCACHE_NOHASHDIR=1
+printf '// Holds the precompiled header.\n' >"$tree/pch.cpp"
+
+cat >"$tree/main/memo/clean.cpp" <<'CODE'
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 // std::filesystem::remove_all(folder) was the old way; "std::ofstream out(path)" neither.
 /* ::unlink(name); fopen(name, "w"); */
 const char* kText = "std::filesystem::remove_all(x); ::rename(a, b);";
 const char* kRaw = R"(QFile file(path); std::ifstream in(path);)";
-const char kQuote = '"';
 void keep(std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), 0), v.end()); }
-void fine(const os::Folder& folder) { folder.removeFolder("work", folder); }
-CODE
+bool look(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec) && std::filesystem::last_write_time(p, ec) !=
+                                                        std::filesystem::file_time_type();
 }
-clean
-printf 'void own() { ::unlinkat(3, "x", 0); std::filesystem::remove_all("/"); }\n' \
-  >"$tree/platform/folder/folder.cpp"
-printf 'void test() { std::filesystem::remove_all("/tmp/x"); }\n' >"$tree/tests/t.cpp"
-expect "comments, texts, the algorithm remove, the folder level and the tests" 0 "" "$tree"
-
-printf 'namespace fs = std::filesystem;\nvoid gone(const fs::path& p) {\n    fs::remove_all(p);\n}\n' \
-  >>"$tree/main/memo/work.cpp"
-expect "a planted remove_all in main/" 1 \
-  "main/memo/work.cpp:12: std::filesystem::remove_all acts on a file by its path" "$tree"
-
-clean
-printf 'void gone() { std::filesystem::remove_all("/tmp/x"); }\n' >>"$tree/main/memo/work.cpp"
-printf 'main/memo/work.cpp std::filesystem::remove_all the memo work folder, not yet converted\n' \
+CODE
+cat >"$tree/main/memo/allowed.cpp" <<'CODE'
+#include <cstdio>
+bool mounted() { return std::fopen("/proc/self/mountinfo", "r") != nullptr; }
+CODE
+printf 'main/memo/allowed.cpp fopen reads the mount table of the kernel\n' \
   >"$tree/tools/file-access-allowed.txt"
-expect "an allowed use" 0 "" "$tree"
+printf '#include <filesystem>\nvoid own() { std::filesystem::remove_all("/"); }\n' \
+  >"$tree/platform/folder/folder.cpp"
+printf '#include <filesystem>\nvoid test() { std::filesystem::remove_all("/tmp/x"); }\n' \
+  >"$tree/tests/t.cpp"
 
-clean
-expect "an entry that allows nothing any more" 1 \
-  "tools/file-access-allowed.txt:1: main/memo/work.cpp std::filesystem::remove_all is allowed but not called" \
-  "$tree"
-rm "$tree/tools/file-access-allowed.txt"
+# The same act as the allowed file's, in the same batch: named for the file that does it.
+cat >"$tree/main/memo/sneaky.cpp" <<'CODE'
+#include <cstdio>
+bool sneak(const char* name) { return std::fopen(name, "w") != nullptr; }
+CODE
 
-for call in 'std::ofstream out("x");' 'FILE* f = fopen("x", "r");' '::open("x", 0);' \
-  'std::rename("a", "b");' 'QFile::remove("x");' 'os::writeFileAtomically("x", "y");' \
-  'QDir().mkpath("x");' 'std::filesystem::last_write_time("x", t);' 'mkdir("x", 0700);'; do
-  clean
-  printf 'void act() { %s }\n' "$call" >>"$tree/main/memo/work.cpp"
-  expect "the act $call" 1 "main/memo/work.cpp:10:" "$tree"
+# plant NAME SYMBOL LINE...: main/forms/NAME.cpp (main/qtforms/ for a name starting with q) of
+# these lines, and the symbol it must be named with (an extended regex of the start of the
+# symbol as the check prints it; an act the compiler inlines is named by what it calls).
+wanted=()
+plant() {
+  local name="$1" symbol="$2"
+  shift 2
+  local folder=forms
+  if [[ "$name" == q* ]]; then folder=qtforms; fi
+  printf '%s\n' "$@" >"$tree/main/$folder/$name.cpp"
+  wanted+=("^main/$folder/$name\\.cpp: $symbol")
+}
+plant using_declaration 'std::filesystem::remove\(' '#include <filesystem>' \
+  'using std::filesystem::remove;' \
+  'bool act(const std::filesystem::path& p) { return remove(p); }'
+plant using_namespace 'std::filesystem::create_directories\(' '#include <filesystem>' \
+  'using namespace std::filesystem;' \
+  'bool act(const path& p) { return create_directories(p); }'
+plant macro 'std::filesystem::remove_all\(' '#include <filesystem>' \
+  '#define SCRUB(folder) std::filesystem::remove_all(folder)' \
+  'void act(const char* folder) { SCRUB(folder); }'
+plant namespace_alias 'std::filesystem::remove_all\(' '#include <filesystem>' \
+  'namespace fs = std::filesystem;' 'void act(const fs::path& p) { fs::remove_all(p); }'
+plant basic_ofstream 'std::(ofstream::basic_ofstream|filebuf::open)\(' '#include <fstream>' \
+  'void act(const char* name) { std::basic_ofstream<char> out(name); out << 1; }'
+plant ofstream 'std::(ofstream::basic_ofstream|filebuf::open)\(' '#include <fstream>' \
+  'void act() { std::ofstream out("x"); out << 1; }'
+plant filebuf 'std::filebuf::open\(' '#include <fstream>' \
+  'bool act(const char* name) { std::filebuf b; return b.open(name, std::ios::out); }'
+plant fopen64 'fopen64' '#include <cstdio>' \
+  'bool act(const char* name) { return fopen64(name, "r") != nullptr; }'
+plant fopen 'fopen' '#include <cstdio>' \
+  'bool act() { return std::fopen("x", "r") != nullptr; }'
+plant open64 'open64' '#include <fcntl.h>' \
+  'int act(const char* name) { return ::open64(name, O_RDONLY); }'
+plant open 'open' '#include <fcntl.h>' 'int act() { return ::open("x", 0); }'
+plant syscall 'syscall' '#include <fcntl.h>' '#include <sys/syscall.h>' '#include <unistd.h>' \
+  'long act(const char* name) { return ::syscall(SYS_openat, AT_FDCWD, name, O_RDONLY); }'
+plant chown 'chown' '#include <unistd.h>' \
+  'int act(const char* name) { return ::chown(name, 0, 0); }'
+plant utimensat 'utimensat' '#include <fcntl.h>' '#include <sys/stat.h>' \
+  'int act(const char* name) { return ::utimensat(AT_FDCWD, name, nullptr, 0); }'
+plant rename 'rename' '#include <cstdio>' 'int act() { return std::rename("a", "b"); }'
+plant mkdir 'mkdir' '#include <sys/stat.h>' 'int act() { return mkdir("x", 0700); }'
+plant last_write_time 'std::filesystem::last_write_time\(' '#include <filesystem>' \
+  'void act(std::filesystem::file_time_type t) { std::filesystem::last_write_time("x", t); }'
+plant posix_spawn 'posix_spawn_file_actions_addopen' '#include <fcntl.h>' '#include <spawn.h>' \
+  'int act(posix_spawn_file_actions_t* a, const char* name) {' \
+  '    return ::posix_spawn_file_actions_addopen(a, 0, name, O_RDONLY, 0);' '}'
+plant qimage_save 'QImage::save\(QString const&' '#include <QImage>' \
+  'bool act(const QString& name) { return QImage(1, 1, QImage::Format_RGB32).save(name); }'
+plant qsettings 'QSettings::QSettings\(' '#include <QSettings>' \
+  'void act(const QString& name) { QSettings(name, QSettings::IniFormat).setValue("a", 1); }'
+plant qlockfile 'QLockFile::QLockFile\(' '#include <QLockFile>' \
+  'bool act(const QString& name) { QLockFile lock(name); return lock.tryLock(); }'
+plant qtextdocumentwriter 'QTextDocumentWriter::QTextDocumentWriter\(QString const&' \
+  '#include <QTextDocument>' '#include <QTextDocumentWriter>' \
+  'bool act(const QString& name, const QTextDocument& d) {' \
+  '    return QTextDocumentWriter(name).write(&d);' '}'
+plant qpdfwriter 'QPdfWriter::QPdfWriter\(QString const&' '#include <QPdfWriter>' \
+  'void act(const QString& name) { QPdfWriter writer(name); writer.newPage(); }'
+plant qdesktopservices_openurl 'QDesktopServices::openUrl\(' '#include <QDesktopServices>' '#include <QUrl>' \
+  'bool act(const QString& name) { return QDesktopServices::openUrl(QUrl::fromLocalFile(name)); }'
+plant qfile_remove 'QFile::remove\(' '#include <QFile>' 'bool act() { return QFile::remove("x"); }'
+plant qdir_mkpath 'QDir::mkpath\(' '#include <QDir>' 'bool act() { return QDir().mkpath("x"); }'
+qdir_far=('#include <QDir>' '#include <QString>' 'struct Keeper {' '    QDir place;')
+for i in $(seq 1 30); do qdir_far+=("    int count$i = $i;"); done
+qdir_far+=('    bool make(const QString& name) const { return place.mkdir(name); }' '};'
+  'bool act(const Keeper& keeper) { return keeper.make("x"); }')
+plant qdir_far 'QDir::mkdir\(' "${qdir_far[@]}"
+plant former_os_function 'os::writeFileAtomically\(' '#include <string>' \
+  'namespace os { bool writeFileAtomically(const std::string&, const std::string&); }' \
+  'bool act() { return os::writeFileAtomically("x", "y"); }'
+
+expect "the planted forms" 1 "$out" --root "$tree"
+for line in "${wanted[@]}" "^main/memo/sneaky\\.cpp: fopen "; do
+  named "the planted forms" "$out" "$line"
 done
+for file in main/memo/clean.cpp main/memo/allowed.cpp platform/folder/folder.cpp tests/t.cpp; do
+  not_named "the planted forms" "$out" "$file"
+done
+
+rm -r "$tree/main/forms" "$tree/main/qtforms" "$tree/main/memo/sneaky.cpp"
+expect "comments, texts, queries, an allowed use, the folder level and the tests" 0 "$out" \
+  --root "$tree"
+
+printf 'bool mounted() { return false; }\n' >"$tree/main/memo/allowed.cpp"
+expect "objects older than their sources" 2 "$out" --root "$tree" --no-build
+named "objects older than their sources" "$out" "objects in .* are not current \(.*unity_0_cxx\.cxx\.o\): build first"
+expect "an entry that allows nothing any more" 1 "$out" --root "$tree"
+named "an entry that allows nothing any more" "$out" \
+  "tools/file-access-allowed.txt:1: main/memo/allowed.cpp fopen is allowed but not linked there"
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "check-file-access: all cases passed"

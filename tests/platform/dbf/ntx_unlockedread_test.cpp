@@ -191,10 +191,12 @@ public:
 // (nothing else tells a reader about its changes), its page writes slow: each round takes the
 // lock, puts in a new key and takes out the one of the round before, and lets go. Our reader
 // copies pages without the lock all the time: with few pages in its cache, the leaf of each
-// seek; with room for the whole index, a run of pages after each change the header shows. Every
-// seek of a key nobody changes lands on its record, and the index always counts the fixed keys
-// and exactly one of the writer's.
-void seeksBesideAnotherProgramsWriter(bool wholeCache) {
+// seek; with room for the whole index, a run of pages after each change the header shows (with
+// the index open for writing too, as a shared table opens it: on a RAM disk each page of the run
+// then goes from the writable view straight into the cache). Every seek of a key nobody changes
+// lands on its record, and the index always counts the fixed keys and exactly one of the
+// writer's.
+void seeksBesideAnotherProgramsWriter(bool wholeCache, dbf::OpenMode readerMode) {
     ntxtest::TempDir dir;
     const std::string path = dir.file("fremd.ntx");
     constexpr int kFixed = 6000;
@@ -231,7 +233,7 @@ void seeksBesideAnotherProgramsWriter(bool wholeCache) {
         return round >= 1000050 ? 0 : 3;
     };
     auto reader = [&]() -> int {
-        auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, dbf::OpenMode::ReadOnly));
+        auto index = dbf::NtxIndex::open(dbf::realFileSystem().open(path, readerMode));
         index->setCacheCapacity(wholeCache ? 4096 : 16);
         dbf::IndexLock lock;
         lock.attach(&index->file());
@@ -271,9 +273,17 @@ void seeksBesideAnotherProgramsWriter(bool wholeCache) {
 }
 
 TEST(NtxUnlockedRead, SeeksBesideAnotherProgramsWriterTrustNoCopyItMet) {
-    for (bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "runs of pages" : "single leaves");
-        seeksBesideAnotherProgramsWriter(whole);
+    struct Case {
+        const char* name;
+        bool whole;
+        dbf::OpenMode mode;
+    };
+    for (const Case& c :
+         {Case{"single leaves", false, dbf::OpenMode::ReadOnly},
+          Case{"runs of pages", true, dbf::OpenMode::ReadOnly},
+          Case{"runs of pages, open for writing", true, dbf::OpenMode::ReadWrite}}) {
+        SCOPED_TRACE(c.name);
+        seeksBesideAnotherProgramsWriter(c.whole, c.mode);
     }
 }
 

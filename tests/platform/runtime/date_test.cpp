@@ -151,6 +151,8 @@ TEST(DateTest, RoundTripOverTheWholeRange) {
     EXPECT_GT(count, 3000);
     EXPECT_EQ(dtos(first), "14960101");
     EXPECT_EQ(dtos(last), "99991231");
+    EXPECT_EQ(dtos(d(1, 1, 1)), "00010101");  // leading zeros in every part
+    EXPECT_EQ(dtos(d(987, 6, 5)), "09870605");
     EXPECT_TRUE((last + 1).isEmpty());
     EXPECT_TRUE((d(1, 1, 1) - 1).isEmpty());
 }
