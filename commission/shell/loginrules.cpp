@@ -83,7 +83,11 @@ LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
         return end(LoginOutcome::UnknownName);
     }
     if (chosen) {
-        scrambledFieldPut(users, "UserPW", *chosen);
+        // A password the field cannot hold whole is not taken, nor the change marked done.
+        if (!scrambledFieldPut(users, "UserPW", *chosen)) {
+            users.unlock(record);
+            return end(LoginOutcome::NotSaved);
+        }
         users.fieldPut("PWChange", rt::Value(false));
     }
     users.fieldPut("Angemeldet", rt::Value(true));
