@@ -174,8 +174,13 @@ std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_vi
                "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
     for (const rt::ErrorObject& e : errors.errors()) {
         const std::string cause = rt::errString(e.genCode);
-        if (!cause.empty())
-            return "Die Tabelle " + name + " konnte nicht geschrieben werden (" + cause + ").";
+        if (!cause.empty()) {
+            std::string text = "Die Tabelle " + name;
+            text += " konnte nicht geschrieben werden (";
+            text += cause;
+            text += ").";
+            return text;
+        }
     }
     return "Die Tabelle " + name + " konnte nicht geschrieben werden.";
 }

@@ -80,7 +80,7 @@ void type(gui::DialogWindow& d, const char* field, const std::string& text) {
 using testsupport::press;
 
 // The new-password dialog answered with the same password twice and "&OK".
-std::function<void(gui::DialogWindow&)> choosing(std::string password) {
+std::function<void(gui::DialogWindow&)> choosing(const std::string& password) {
     return [password](gui::DialogWindow& d) {
         type(d, "SLEPW1", password);
         type(d, "SLEPW2", password);
