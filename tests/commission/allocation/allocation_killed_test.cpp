@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "allocationtest.h"
@@ -269,7 +270,10 @@ TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRe
     allocation_ = std::make_unique<prov::ALLOCATION>(kKilledVoucher, "Alpha", kKilledPayout);
     allocation_->VERMITTLERLADEN(data());
     ASSERT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
+    // The held record is waited for only a moment here.
+    const int wait = std::exchange(dbf::dbSettings().lockWaitMilliseconds, 50);
     EXPECT_FALSE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    dbf::dbSettings().lockWaitMilliseconds = wait;
     const std::string& told = allocation_->changeRefusal();
     EXPECT_NE(told.find("Satz " + std::to_string(voucherRec_) +
                         " der Tabelle „ProvGB.dbf“ lässt sich nicht zurückschreiben (ein anderer "
