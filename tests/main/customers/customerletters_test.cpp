@@ -237,12 +237,13 @@ TEST_F(CustomerLetters, ATextTemplateOutsideTheOfficeIsReadOnlyAsTheClerkConfirm
     const auto addRow = [](const std::string& title, const std::string& ablage) {
         dbf::DbServer t;
         ASSERT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
-        ASSERT_TRUE(documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder));
-        t.fieldPut("VORTYP", rt::Value("K"));
-        t.fieldPut("TXTVLTITEL", rt::Value(title));
-        t.fieldPut("TXTVLDATEI", rt::Value("geheim.rtf"));
-        t.fieldPut("ABLAGE", rt::Value(ablage));
-        ASSERT_TRUE(t.commit());
+        ASSERT_TRUE(documents::appendNumbered(
+            t, "VORNR", documents::kTemplateNumberOrder, [&](dbf::DbServer& row) {
+                return row.fieldPut("VORTYP", rt::Value("K")) &&
+                       row.fieldPut("TXTVLTITEL", rt::Value(title)) &&
+                       row.fieldPut("TXTVLDATEI", rt::Value("geheim.rtf")) &&
+                       row.fieldPut("ABLAGE", rt::Value(ablage));
+            }));
     };
     addRow("Von draussen", secret);
     addRow("Hinaufgeklettert",
