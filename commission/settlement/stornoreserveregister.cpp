@@ -7,6 +7,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/dlgstornoreserve.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/modaldriver.h"
 
@@ -19,7 +20,7 @@ void registerWith(std::function<std::string()> folder) {
         DLGSTORNORESERVE dialog(owner, folder());
         // A table that cannot be read is said, not shown as a checklist without lines.
         if (!dialog.tableOpened()) {
-            gui::infoBox(owner, "Hinweis", masterTableRefusal("TabSR.dbf"));
+            tellTableUnavailable(owner, masterTableRefusal("TabSR.dbf"));
             return 2;
         }
         dialog.show();
