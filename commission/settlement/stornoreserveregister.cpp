@@ -15,7 +15,7 @@ namespace prov {
 
 namespace {
 
-void registerWith(std::function<std::string()> folder) {
+void registerWith(const std::function<std::string()>& folder) {
     fw::registerDialog("DLGSTORNORESERVE", [folder](gui::Window* owner, const fw::Arguments&) {
         DLGSTORNORESERVE dialog(owner, folder());
         // A table that cannot be read is said, not shown as a checklist without lines.
