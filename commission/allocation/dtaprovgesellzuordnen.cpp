@@ -8,23 +8,24 @@
 #include <cmath>
 
 #include "commission/allocation/allocation.h"
-#include "commission/allocation/allocationgridview.h"
 #include "commission/allocation/allocationforms.h"
+#include "commission/allocation/allocationgridview.h"
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/ownwindowtables.h"
 #include "commission/masterdata/settlementname.h"
 #include "commission/shell/gridlook.h"
-#include "framework/contractstates.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablesscrambler.h"
 #include "commission/shell/voucherallocation.h"
 #include "framework/brush.h"
+#include "framework/commission/fwwinprogress.h"
 #include "framework/commission/serverobject.h"
 #include "framework/commission/winshellabstract.h"
+#include "framework/contractstates.h"
 #include "framework/dtaabstract.h"
-#include "framework/commission/fwwinprogress.h"
 #include "framework/editclasses.h"
 #include "framework/globalstore.h"
 #include "framework/gridbrush.h"
@@ -579,10 +580,9 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     if (!lines_ || !lines_->used() || !vouchers_ || !vouchers_->used()) {
-        gui::infoBox(
-            this, "Hinweis",
-            tableRefusalFor(*this, lines_ && lines_->used() ? "ProvGB.dbf" : "TabProZ.dbf") +
-                kNotSaved);
+        tellTableUnavailable(
+            this, tableRefusalFor(*this, lines_ && lines_->used() ? "ProvGB.dbf" : "TabProZ.dbf") +
+                      kNotSaved);
         return;
     }
     // Typed rates become the scheme's proposal for every later contract of their key: the user
@@ -657,8 +657,8 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     if (outcome == SaveOutcome::NotOpened) {
-        gui::infoBox(this, "Hinweis",
-                     tableRefusalFor(*this, allocation_->unavailableTable()) + kNotSaved);
+        tellTableUnavailable(this,
+                             tableRefusalFor(*this, allocation_->unavailableTable()) + kNotSaved);
         return;
     }
     if (outcome == SaveOutcome::VoucherLocked) {

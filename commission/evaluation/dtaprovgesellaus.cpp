@@ -12,6 +12,7 @@
 #include "commission/shell/gridlook.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescommon.h"
 #include "commission/shell/tablescreators.h"
 #include "framework/aatarvik.h"
@@ -196,7 +197,7 @@ DTAPROVGESELLAUS::DTAPROVGESELLAUS(gui::Window* owner, std::string dataFolder)
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*vouchers_, dataFolder_, "ProvGB.dbf", 3)) {
         // A table held elsewhere must not look like a firm without vouchers.
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }
@@ -234,7 +235,7 @@ bool DTAPROVGESELLAUS::EINLESENGESELL() {
     insurers_ = {"<Alle>"};
     dbf::DbServer agreements;
     if (!openMasterTable(agreements, dataFolder_, "ProvSG.dbf", 1)) {
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSG.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvSG.dbf"));
         return false;
     }
     std::vector<std::string> seen;

@@ -8,6 +8,7 @@
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
@@ -222,7 +223,7 @@ DTASTAMMKONTO::DTASTAMMKONTO(gui::Window* owner, std::string dataFolder)
     accounts_ = std::make_unique<dbf::DbServer>();
     if (!openMasterTable(*accounts_, dataFolder_, "ProvKto.dbf", 2)) {
         accounts_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf", dataFolder_));
+        tellTableUnavailable(this, masterTableRefusal("ProvKto.dbf", dataFolder_));
     }
     fw::setTitleBar(*this, "CCUEBERSCHRIFT", "Bankverbindungen");
     KONTENANZEIGEN();

@@ -5,15 +5,17 @@
 #include <QTableView>
 
 #include "commission/masterdata/gridsetup.h"
+#include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/rptprovschema.h"
 #include "commission/masterdata/schemecelleditor.h"
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/masterdata/schemerules.h"
-#include "commission/masterdata/mastertables.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/commission/fwdataregistration.h"
 #include "framework/commission/trvstandard.h"
 #include "framework/mltitel.h"
+#include "framework/officefolders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
@@ -22,7 +24,6 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
-#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -83,7 +84,7 @@ DTAPROVSCHEMA::DTAPROVSCHEMA(gui::Window* owner, std::string programFolder)
     scheme_ = std::make_unique<dbf::DbServer>();
     if (!openSchemeTable(*scheme_, dataFolder_, /*exclusive=*/true)) {
         scheme_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSchem.dbf", dataFolder_));
+        tellTableUnavailable(this, masterTableRefusal("TabSchem.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
@@ -122,10 +123,10 @@ void DTAPROVSCHEMA::EINLESENSCHEMA() {
         if (haveContracts) {
             contracts.setOrder("Vertrag3");  // insurer, line, customer
         } else {
-            gui::infoBox(this, "Hinweis",
-                         masterTableRefusal(refused) +
-                             "\r\nDas Provisionsschema zeigt daher nur die gespeicherten Zeilen, "
-                             "ohne die Kombinationen aus den Verträgen.");
+            tellTableUnavailable(
+                this, masterTableRefusal(refused) +
+                          "\r\nDas Provisionsschema zeigt daher nur die gespeicherten Zeilen, "
+                          "ohne die Kombinationen aus den Verträgen.");
         }
         const std::uint32_t total = scheme_->lastRec() + (haveContracts ? contracts.lastRec() : 0);
         SchemeProgressBar bar(this, total, "Provisionsschema wird aufbereitet...");

@@ -8,13 +8,14 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/menmarkierung.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/mltitel.h"
+#include "framework/officefolders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/column.h"
 #include "platform/gui/cursor.h"
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
-#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -184,7 +185,7 @@ void DTASTAMMGESELL::INIT2() {
     if (!openMasterTable(*agreements_, dataFolder_, "ProvSG.dbf")) {
         agreements_.reset();
         // No list that looks empty: the window does not open (the caller asks opened()).
-        if (!told_) gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSG.dbf", dataFolder_));
+        if (!told_) tellTableUnavailable(this, masterTableRefusal("ProvSG.dbf", dataFolder_));
     }
     for (const LayoutSpec& entry : kLayout)
         layout_.add(control(entry.control), entry.followsRight, entry.followsTop, entry.growsWidth,
@@ -309,7 +310,7 @@ void DTASTAMMGESELL::PSHRELATION() {
         if (dialog.opened())
             dialog.show();
         else
-            gui::infoBox(this, "Hinweis", masterTableRefusal("TabGRel.dbf", dataFolder_));
+            tellTableUnavailable(this, masterTableRefusal("TabGRel.dbf", dataFolder_));
     }
     agreements_->goTo(record);
     if (browser != nullptr) {

@@ -11,7 +11,9 @@
 #include "commission/masterdata/schemeforms.h"
 #include "commission/masterdata/schemeprogress.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/mltitel.h"
+#include "framework/officefolders.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/column.h"
@@ -20,7 +22,6 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
-#include "framework/officefolders.h"
 
 namespace prov {
 
@@ -62,7 +63,7 @@ DTASTAMMVERMITTLER::DTASTAMMVERMITTLER(gui::Window* owner, std::string programFo
     agreements_ = std::make_unique<dbf::DbServer>();
     if (!openBrokerAgreements(*agreements_, dataFolder_)) {
         agreements_.reset();
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvSV.dbf", dataFolder_));
+        tellTableUnavailable(this, masterTableRefusal("ProvSV.dbf", dataFolder_));
     }
 
     layout_.add(control<gui::Control>("CCUEBERSCHRIFT"), false, true, true, false);
@@ -103,7 +104,7 @@ void DTASTAMMVERMITTLER::EINLESENVERMITTLER() {
         if (haveBrokers)
             brokers.close();
         else
-            gui::infoBox(this, "Hinweis", brokerTableMissingText());
+            tellTableUnavailable(this, brokerTableMissingText());
     }
     records_ = std::move(merge.records);
     rows_ = std::make_unique<grid::ArrayServer>(brokerFields(), std::move(merge.rows));

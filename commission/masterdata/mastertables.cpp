@@ -5,6 +5,7 @@
 #include "commission/shell/dateien.h"
 #include "commission/shell/errorbox.h"
 #include "commission/shell/tablescreators.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablesdecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/hiddenrecords.h"
@@ -27,6 +28,8 @@ class QuietMasterOpen {
 public:
     QuietMasterOpen() {
         previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+            // Told once in the run's words by the program's handler.
+            if (isTableRefusal(e)) return previous_ ? previous_(e) : rt::ErrorAnswer::byDefault();
             if (e.genCode == rt::kGenOpen || e.genCode == rt::kGenShared ||
                 e.genCode == rt::kGenCorruption)
                 return rt::ErrorAnswer::byDefault();
@@ -118,6 +121,7 @@ std::string masterTableRefusal(std::string_view fileName, const std::string& dat
 
 QuietTableErrors::QuietTableErrors() {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+        if (isTableRefusal(e)) return previous_ ? previous_(e) : rt::ErrorAnswer::byDefault();
         // A table refuses new rows over records its file hides until the reorganisation took
         // those in: the window says so instead of "try again later".
         if (dbf::isClerkNotice(e) && e.subCode == dbf::kSubCodeHiddenRecords) hiddenRecords_ = true;

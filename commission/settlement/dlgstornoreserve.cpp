@@ -6,6 +6,7 @@
 #include "commission/masterdata/checklistgrid.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/stornoreserveforms.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/aatarvik.h"
 #include "framework/mltitel.h"
 #include "platform/dbf/dbserver.h"
@@ -96,7 +97,7 @@ void DLGSTORNORESERVE::PSHDEMARKALL() {
 
 void DLGSTORNORESERVE::PSHOK() {
     if (!table_) {
-        gui::infoBox(this, "Hinweis", masterTableRefusal("TabSR.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("TabSR.dbf"));
         return;
     }
     if (rows_) {

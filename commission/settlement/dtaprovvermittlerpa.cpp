@@ -152,9 +152,8 @@ bool DTAPROVVERMITTLERPA::openTables() {
     for (const Table& t : tables) {
         *t.server = std::make_unique<dbf::DbServer>();
         if (!openMasterTable(**t.server, dataFolder_, t.file)) {
-            gui::infoBox(this, "Hinweis",
-                         masterTableRefusal(t.file) +
-                             "\r\nDie Vermittlerabrechnung ist daher nicht möglich.");
+            tellTableUnavailable(this, masterTableRefusal(t.file) +
+                                           "\r\nDie Vermittlerabrechnung ist daher nicht möglich.");
             return false;
         }
     }
@@ -174,10 +173,10 @@ void DTAPROVVERMITTLERPA::openBrokerTable() {
     }
     if (!tryOpenTable(*brokerTable_, path)) {
         brokerTable_.reset();
-        gui::infoBox(this, "Hinweis",
-                     masterTableRefusal("Vermitt.dbf") +
-                         "\r\nNamen, Anschriften und Bankverbindungen der Vermittler fehlen daher "
-                         "in der Übersicht und in den Anschreiben.");
+        tellTableUnavailable(
+            this, masterTableRefusal("Vermitt.dbf") +
+                      "\r\nNamen, Anschriften und Bankverbindungen der Vermittler fehlen daher "
+                      "in der Übersicht und in den Anschreiben.");
         return;
     }
     // Without its number index the broker is looked for row by row (findBroker).
@@ -239,10 +238,10 @@ void DTAPROVVERMITTLERPA::EINLESENSTORNORESERVESPARTEN() {
         reserveLines_ = std::move(*lines);
         return;
     }
-    gui::infoBox(this, "Hinweis",
-                 masterTableRefusal("TabSR.dbf") +
-                     "\r\nOhne die Sparten der Stornoreserve ist die Vermittlerabrechnung nicht "
-                     "möglich.");
+    tellTableUnavailable(
+        this, masterTableRefusal("TabSR.dbf") +
+                  "\r\nOhne die Sparten der Stornoreserve ist die Vermittlerabrechnung nicht "
+                  "möglich.");
     closedAtStart_ = true;
 }
 

@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "commission/allocation/allocationscheme.h"
-#include "commission/settlement/settlementreports.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/settlementname.h"
+#include "commission/settlement/settlementreports.h"
 #include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/tablescommon.h"
 #include "framework/pagewalk.h"
 #include "framework/printjob.h"
@@ -403,9 +404,9 @@ void RPTABRECHNUNGVERMITTLER(gui::Window* owner, int mode, dbf::DbServer& header
                              const std::string& taxOffice) {
     SettlementPrintout report(header, items, taxNumber, taxOffice);
     if (!report.balanceReadable() && (mode == 1 || mode == 2))
-        gui::infoBox(owner, "Hinweis",
-                     masterTableRefusal("ProvSV.dbf") +
-                         "\r\nDer Stand des Stornoreservekontos kann daher nicht gedruckt werden.");
+        tellTableUnavailable(
+            owner, masterTableRefusal("ProvSV.dbf") +
+                       "\r\nDer Stand des Stornoreservekontos kann daher nicht gedruckt werden.");
     report.output(owner, mode);
 }
 

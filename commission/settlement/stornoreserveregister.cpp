@@ -7,6 +7,7 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/settlement/dlgstornoreserve.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "framework/serviceregistry.h"
 #include "platform/gui/modaldriver.h"
 
@@ -14,12 +15,12 @@ namespace prov {
 
 namespace {
 
-void registerWith(std::function<std::string()> folder) {
+void registerWith(const std::function<std::string()>& folder) {
     fw::registerDialog("DLGSTORNORESERVE", [folder](gui::Window* owner, const fw::Arguments&) {
         DLGSTORNORESERVE dialog(owner, folder());
         // A table that cannot be read is said, not shown as a checklist without lines.
         if (!dialog.tableOpened()) {
-            gui::infoBox(owner, "Hinweis", masterTableRefusal("TabSR.dbf"));
+            tellTableUnavailable(owner, masterTableRefusal("TabSR.dbf"));
             return 2;
         }
         dialog.show();

@@ -84,12 +84,12 @@ void DTASTAMMANWENDER::tellTablesUnavailable() {
     const char* table = !users_ ? "ProvUser.dbf" : "ProvRech.dbf";
     for (const char* button : {"PSHANWENDERNEU", "PSHANWENDERBEARBEITEN", "PSHANWENDERLOESCHEN"})
         if (gui::Control* c = control(button)) c->disable();
-    gui::infoBox(this, "Hinweis",
-                 std::string("Die Anwenderdaten können zurzeit nicht angezeigt werden:\r\n") +
-                     "Die Tabelle " + table +
-                     " kann nicht geöffnet werden, da sie von einem anderen Programm\r\n"
-                     "oder Arbeitsplatz benutzt wird oder beschädigt ist.\r\n"
-                     "Bitte schließen Sie das Fenster und versuchen Sie es später noch einmal.");
+    tellTableUnavailable(
+        this, std::string("Die Anwenderdaten können zurzeit nicht angezeigt werden:\r\n") +
+                  "Die Tabelle " + table +
+                  " kann nicht geöffnet werden, da sie von einem anderen Programm\r\n"
+                  "oder Arbeitsplatz benutzt wird oder beschädigt ist.\r\n"
+                  "Bitte schließen Sie das Fenster und versuchen Sie es später noch einmal.");
 }
 
 DTASTAMMANWENDER::~DTASTAMMANWENDER() {

@@ -4,10 +4,28 @@
 
 #include <utility>
 
+#include "framework/refusedtable.h"
+#include "platform/dbf/hiddenrecords.h"
+#include "platform/gui/modaldriver.h"
+
 namespace prov {
+
+bool isTableRefusal(const rt::ErrorObject& e) {
+    return dbf::isClerkNotice(e) && e.subCode == dbf::kSubCodeTableRefused;
+}
+
+void tellTableUnavailable(gui::Window* owner, const std::string& words) {
+    if (!fw::refusalTold()) gui::infoBox(owner, "Hinweis", words);
+}
 
 CollectedTableErrors::CollectedTableErrors() {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
+        // A table a reorganisation elsewhere holds: the program tells it once in the run's
+        // words, and the caller says nothing more of its own about it.
+        if (isTableRefusal(e)) {
+            refused_ = true;
+            return previous_ ? previous_(e) : rt::ErrorAnswer::byDefault();
+        }
         errors_.push_back(e);
         if (e.canDefault) return rt::ErrorAnswer::byDefault();
         return previous_ ? previous_(e) : rt::ErrorAnswer::abort();

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "commission/masterdata/mastertables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/statements/statementsforms.h"
 #include "framework/commission/winshellabstract.h"
 #include "framework/dtaabstract.h"
@@ -107,7 +108,7 @@ DLGPROVGESELL::DLGPROVGESELL(gui::Window* owner, dbf::DbServer& vouchers, const 
         for (const std::string& line : lines_) list->addItem(line);
     accounts_ = readAccounts(dataFolder);
     // An empty account list must not look like a firm without accounts.
-    if (accounts_.unreadable) gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
+    if (accounts_.unreadable) tellTableUnavailable(this, masterTableRefusal("ProvKto.dbf"));
     if (auto* list = control<gui::ComboBox>("CMBKTOBEZEICH")) {
         for (const Account& account : accounts_.accounts)
             list->addItem(account.designation, rt::Value(account.number));

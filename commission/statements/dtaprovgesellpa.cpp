@@ -7,22 +7,23 @@
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/shellvariables.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/shell/winshell.h"
 #include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/dlgsuchenbeleg.h"
 #include "commission/statements/statementsforms.h"
 #include "commission/statements/vouchergrid.h"
 #include "framework/changegroups.h"
-#include "framework/windowchange.h"
 #include "framework/commission/serverobject.h"
 #include "framework/globalstore.h"
 #include "framework/mltitel.h"
 #include "framework/serviceregistry.h"
+#include "framework/windowchange.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/combobox.h"
 #include "platform/gui/dateorder.h"
 #include "platform/gui/editrules.h"
-#include "platform/gui/combobox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
@@ -70,7 +71,7 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderAbsBelegId)) {
         // A table held elsewhere must not look like an empty list.
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }
@@ -78,8 +79,8 @@ DTAPROVGESELLPA::DTAPROVGESELLPA(gui::Window* owner, std::string dataFolder)
     lines_ = GETGLOBAL("BUCHUNGSSPARTEN");
     EINLESENGESELL();
     if (insurers_.empty()) {
-        gui::infoBox(this, "Hinweis",
-                     agreementsUnreadable_ ? masterTableRefusal("ProvSG.dbf") : kNoAgreements);
+        tellTableUnavailable(
+            this, agreementsUnreadable_ ? masterTableRefusal("ProvSG.dbf") : kNoAgreements);
         DESTRUCT();
         return;
     }
@@ -218,7 +219,7 @@ void DTAPROVGESELLPA::PSHNEU() {
     if (!vouchers_) return;
     const std::optional<std::uint32_t> accounts = countAccounts(dataFolder_);
     if (!accounts) {
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvKto.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvKto.dbf"));
         return;
     }
     if (*accounts == 0) {
@@ -230,7 +231,7 @@ void DTAPROVGESELLPA::PSHNEU() {
     // footer counts.
     dbf::DbServer all;
     if (!openVoucherTable(all, dataFolder_, kOrderAbsBelegId)) {
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvGB.dbf"));
         return;
     }
     std::uint32_t saved = 0;
@@ -281,9 +282,8 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
     // taken back first. Lines that cannot be read may be there.
     const std::optional<VoucherLines> lines = voucherLines(dataFolder_, id);
     if (!lines || lines->count > 0) {
-        gui::infoBox(
-            this, "Hinweis",
-            lines ? voucherWithLinesNotice(id, lines->count) : masterTableRefusal("TabProZ.dbf"));
+        tellTableUnavailable(this, lines ? voucherWithLinesNotice(id, lines->count)
+                                         : masterTableRefusal("TabProZ.dbf"));
         vouchers_->unlock(record);
         return;
     }
@@ -311,9 +311,8 @@ void DTAPROVGESELLPA::deleteVoucher(std::uint32_t record, std::uint32_t id) {
     // The lines again, as the last save before the gate left them.
     const std::optional<VoucherLines> lines = voucherLines(dataFolder_, id);
     if (!lines || lines->count > 0) {
-        gui::infoBox(
-            this, "Hinweis",
-            lines ? voucherWithLinesNotice(id, lines->count) : masterTableRefusal("TabProZ.dbf"));
+        tellTableUnavailable(this, lines ? voucherWithLinesNotice(id, lines->count)
+                                         : masterTableRefusal("TabProZ.dbf"));
         return;
     }
     // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,

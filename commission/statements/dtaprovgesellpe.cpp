@@ -6,6 +6,7 @@
 
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/loginrights.h"
+#include "commission/shell/tableerrors.h"
 #include "commission/statements/dlgprovgesell.h"
 #include "commission/statements/dlgsuchenbeleg.h"
 #include "commission/statements/statementsforms.h"
@@ -42,7 +43,7 @@ DTAPROVGESELLPE::DTAPROVGESELLPE(gui::Window* owner, std::string dataFolder)
     vouchers_ = std::make_unique<dbf::DbServer>();
     if (!openVoucherTable(*vouchers_, dataFolder_, kOrderEingang)) {
         // A table held elsewhere must not look like a list without open payments.
-        gui::infoBox(this, "Hinweis", masterTableRefusal("ProvGB.dbf"));
+        tellTableUnavailable(this, masterTableRefusal("ProvGB.dbf"));
         vouchers_.reset();
         return;
     }

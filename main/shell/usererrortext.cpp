@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kOsWriteProtected = 19;
 constexpr int kOsHandleDiskFull = 39;
-constexpr int kOsDiskFull = 112;
 
 // The failed step of a file error; nothing for an error that is no file error.
 const char* failedStep(int genCode) {
@@ -48,7 +47,7 @@ std::string remedyForOsCode(int osCode) {
         case rt::kOsAccessDenied:
         case kOsWriteProtected:
             return "Bitte prüfen Sie die Schreibrechte im Ordner der Datei.";
-        case kOsDiskFull:
+        case rt::kOsDiskFull:
         case kOsHandleDiskFull:
             return "Bitte schaffen Sie Platz auf dem Datenträger.";
         case rt::kOsFileNotFound:

@@ -51,12 +51,12 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ESTALE, rt::kOsNetworkFailure},
     {ENOLINK, rt::kOsNetworkFailure},
     {EREMOTEIO, rt::kOsNetworkFailure},  // "Unerwarteter Netzwerkfehler"
-    {ENOSPC, kOsDiskFull},
-    {EDQUOT, kOsDiskFull},
-    {EFBIG, kOsDiskFull},  // "Datenträger voll"
-    {EEXIST, 80},          // "Datei existiert bereits"
-    {EINVAL, 87},          // "Ungültiger Parameter"
-    {ENAMETOOLONG, 206},   // "Dateiname zu lang"
+    {ENOSPC, rt::kOsDiskFull},
+    {EDQUOT, rt::kOsDiskFull},
+    {EFBIG, rt::kOsDiskFull},  // "Datenträger voll"
+    {EEXIST, 80},              // "Datei existiert bereits"
+    {EINVAL, 87},              // "Ungültiger Parameter"
+    {ENAMETOOLONG, 206},       // "Dateiname zu lang"
     // What the real file system refuses to open at a name (fileio.h).
     {EBADFD, rt::kOsNoPlainFile},   // "Keine gewöhnliche Datei"
     {ELOOP, rt::kOsSymbolicLink},   // "Datei ist eine symbolische Verknüpfung"

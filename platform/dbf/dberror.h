@@ -13,9 +13,6 @@
 
 namespace dbf::detail {
 
-// The operating-system code of a full disk (no space left, quota or file size limit reached).
-inline constexpr int kOsDiskFull = 112;
-
 // The operating-system code of OSCODE for an errno value, whose words (rt::dosErrString) say
 // what happened: ENOENT 2 "Datei nicht gefunden", EACCES 5 "Zugriff verweigert", EIO 1117
 // "Ein-/Ausgabefehler des Datenträgers", EBUSY (a file in use) the sharing violation 32, a lock

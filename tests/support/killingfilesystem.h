@@ -42,8 +42,10 @@ public:
     // rename's target), in lower case.
     int steps() const { return steps_; }
     const std::vector<std::string>& stepFiles() const { return stepFiles_; }
-    // The writes of the writePrefixes' files made so far.
+    // The writes of the writePrefixes' files made so far, and for each the file it wrote, in
+    // lower case.
     int writes() const { return writes_; }
+    const std::vector<std::string>& writeFiles() const { return writeFiles_; }
 
     std::unique_ptr<dbf::File> open(const std::string& path, dbf::OpenMode mode) override {
         std::unique_ptr<dbf::File> file = real_.open(path, mode);
@@ -88,11 +90,11 @@ private:
             if (realSyncs_) ForwardingFile::sync();
         }
         void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
-            if (counting_ != nullptr) counting_->written();
+            if (counting_ != nullptr) counting_->written(path());
             ForwardingFile::writeAt(offset, data, n);
         }
         void truncate(std::uint64_t newSize) override {
-            if (counting_ != nullptr) counting_->written();
+            if (counting_ != nullptr) counting_->written(path());
             ForwardingFile::truncate(newSize);
         }
         bool writesFromAnyThread() const override { return anyThread_; }
@@ -122,8 +124,9 @@ private:
             if (name.starts_with(prefix)) return true;
         return false;
     }
-    void written() {
+    void written(const std::string& path) {
         if (++writes_ == writeToDieAt) ::_exit(9);
+        writeFiles_.push_back(lowerName(path));
     }
 
     static std::string lowerName(const std::string& path) {
@@ -152,6 +155,7 @@ private:
     int steps_ = 0;
     int writes_ = 0;
     std::vector<std::string> stepFiles_;
+    std::vector<std::string> writeFiles_;
 };
 
 }  // namespace testsupport

@@ -72,9 +72,7 @@ private:
     rt::ErrorHandler previousHandler_;
 };
 
-// Disabled until the commission program's windows tell a refused table in the run's words: their
-// own table readers (CollectedTableErrors) keep the refusal and say the table is in use instead.
-TEST_F(ReorganisationBesideTheBookkeeper, DISABLED_EveryWindowOpenedDuringEitherRunLeavesItWhole) {
+TEST_F(ReorganisationBesideTheBookkeeper, EveryWindowOpenedDuringEitherRunLeavesItWhole) {
     // Tables large enough that each run lasts a while: the main program's contracts and the
     // commission program's lines.
     testdata::ContractDataSpec contracts;

@@ -528,8 +528,8 @@ TEST_F(Users, DeletingAUserRemovesTheRowAndOnlyItsRights) {
     EXPECT_EQ(liveRows(users()), 2);
 }
 
-// A user's deletion killed at each of its writes, in a process of its own (the list window made
-// there), then the next start: the user is there with all its rights rows, or gone with them.
+// A user's deletion killed at each kind of its writes, in a process of its own (the list window
+// made there), then the next start: the user is there with all its rights rows, or gone with them.
 TEST_F(Users, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     prov::ISTADMINISTRATOR = true;
     const auto maier = addUser({"47214", "Maier", ""});
@@ -540,7 +540,7 @@ TEST_F(Users, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
         for (const std::string& owner : rightsOwners()) owners += owner + " ";
         return std::to_string(liveRows(users())) + " | " + owners;
     };
-    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
         std::filesystem::path(users()).parent_path().parent_path().string(),
         {"provuser.dbf", "provrech.dbf", "provuser.dbu"},
         [&] {

@@ -144,9 +144,9 @@ TEST_F(ResubmissionPage, CustomerDateFollowsDoneUndoneAndDeletedEntries) {
     EXPECT_EQ(customerField("200001", "WV"), "");
 }
 
-// An entry ticked done, killed at each write in a process of its own (the window made there),
-// then the next start: the entry's mark and the customer's date are both as before or both as
-// after, never one without the other.
+// An entry ticked done, killed at each kind of write in a process of its own (the window made
+// there), then the next start: the entry's mark and the customer's date are both as before or both
+// as after, never one without the other.
 TEST_F(ResubmissionPage, AKilledTickIsAfterTheNextStartWholeOrNotAtAll) {
     const std::string customer = "K 200001 Hans Muster";
     testdata::addResubmission(folder_, {date(2026, 5, 3), customer, "eins"});
@@ -162,7 +162,7 @@ TEST_F(ResubmissionPage, AKilledTickIsAfterTheNextStartWholeOrNotAtAll) {
         return testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "eins", "ERLEDIGT") + "|" +
                customerField("200001", "WV");
     };
-    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
         folder_, {"datwv.dbf", "adressen.dbf", "vertrag.dbu"},
         [&] {
             TABWV& p = page();

@@ -333,7 +333,7 @@ TEST_F(CascadeTest, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     EXPECT_GT(killed, 5);
 }
 
-// A copy killed at each of its writes (the counter, every copied row and its index keys, the
+// A copy killed at each kind of its writes (the counter, every copied row and its index keys, the
 // marked contract's state, each entry of its journal), in a process of its own, then the main
 // program's next start: the number drawn, the copy and its rows are all there, or none of it;
 // never a counter advanced without its contract.
@@ -359,7 +359,7 @@ TEST_F(CascadeTest, AKilledCopyIsAfterTheNextStartWholeOrNotAtAll) {
         }
         return text;
     };
-    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
         folder_, {"v", "steuerb"},
         [&] {
             dbf::DbServer mine;

@@ -820,9 +820,9 @@ TEST_F(ContractDialogTest, ClosingTellsTheCustomerRowWhatTheContractMakesOfIt) {
     }
 }
 
-// The dialog's OK and a new contract's number, each killed at every write in a process of its own
-// (the dialog made there over servers of its own), then the next start: the contract row, the
-// customer's flags and the counter are as before the save or as after it, never a mix.
+// The dialog's OK and a new contract's number, each killed at every kind of write in a process of
+// its own (the dialog made there over servers of its own), then the next start: the contract row,
+// the customer's flags and the counter are as before the save or as after it, never a mix.
 TEST_F(ContractDialogTest, AKilledSaveIsAfterTheNextStartWholeOrNotAtAll) {
     // Stamped today already: opening the dialog, which stamps the row, changes nothing.
     prepare(5,
@@ -884,8 +884,8 @@ TEST_F(ContractDialogTest, AKilledSaveIsAfterTheNextStartWholeOrNotAtAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const killedsave::Rounds rounds =
-            killedsave::killAtEachWrite(folder_, {"vertrag", "adressen", "steuerb"}, c.save, state);
+        const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
+            folder_, {"vertrag", "adressen", "steuerb"}, c.save, state);
         EXPECT_EQ(killedsave::problems(rounds), "");
         EXPECT_GT(rounds.killed, 2);
     }

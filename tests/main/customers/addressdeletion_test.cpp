@@ -176,7 +176,7 @@ TEST_F(AddressDeletion, InSelectionModeTheRealRecordGoesWithTheCopy) {
     EXPECT_TRUE(contactNumbers().empty());
 }
 
-// The customer with its links, contacts and companion rows, killed at each write of its
+// The customer with its links, contacts and companion rows, killed at each kind of write of its
 // deletion: the next start leaves all of them there or none of them.
 TEST_F(AddressDeletion, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     // The address folder is the office's, as Tarvik.ini names it.
@@ -210,7 +210,7 @@ TEST_F(AddressDeletion, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     };
     addresses.close();
     links.close();
-    const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
         tables.folders().programFolder(),
         {"adressen.dbf", "adressv.dbf", "adressg.dbf", "adrw.dbf", "vertrag.dbu"},
         [&] {

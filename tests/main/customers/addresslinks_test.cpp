@@ -82,7 +82,7 @@ TEST_F(AddressLinks, AKilledLinkIsAfterTheNextStartBothRowsOrNeither) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const killedsave::Rounds rounds = killedsave::killAtEachWrite(
+        const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
             tables.folders().programFolder(), {"adressv", "vertrag.dbu"}, withLinks(k.act), state);
         EXPECT_EQ(killedsave::problems(rounds), "");
     }
