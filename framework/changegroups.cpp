@@ -48,6 +48,9 @@ dbf::ChangeGroup mainGroup(std::string_view anchor, std::string_view programFold
     if (!beside) group.otherFolders = {withoutSlash(addressFolder)};
     declare(group, 0, schema::allTables(), true, beside);
     if (!beside) declare(group, 1, schema::allTables(), false, true);
+    // The customers' companion table some offices keep beside the address table: no table the
+    // program makes, but a customer's deletion takes its rows with the rest.
+    group.tables.push_back({beside ? 0 : 1, "Adrw.dbf", {"Adrwnr.ntx"}});
     return group;
 }
 
