@@ -2,6 +2,8 @@
 // each start.
 #include "framework/changegroups.h"
 
+#include "framework/commissiontables.h"
+#include "framework/maintables.h"
 #include "framework/quieterrors.h"
 #include "platform/dbf/changeset.h"
 #include "platform/folder/diskpath.h"
@@ -16,6 +18,36 @@ std::string withoutSlash(std::string_view folder) {
     return text;
 }
 
+// The declared tables that lie in a folder of the group (its number there), with their indexes;
+// a table of the main program by the folder its declaration names.
+void declare(dbf::ChangeGroup& group, int folder, const std::vector<schema::TableDecl>& tables,
+             bool programFolder, bool addressFolder) {
+    for (const schema::TableDecl& table : tables) {
+        const bool inFolder = table.folder == schema::Folder::Program       ? programFolder
+                              : table.folder == schema::Folder::AddressData ? addressFolder
+                                                                            : false;
+        if (!inFolder) continue;
+        dbf::GroupTable declared{folder, std::string(table.fileName), {}};
+        for (const schema::IndexDecl& index : table.indexes)
+            declared.indexes.emplace_back(index.fileName);
+        group.tables.push_back(std::move(declared));
+    }
+}
+
+bool sameFolder(std::string_view a, std::string_view b) {
+    return a.empty() || b.empty() || withoutSlash(a) == withoutSlash(b);
+}
+
+dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view addressFolder) {
+    dbf::ChangeGroup group;
+    group.anchor = os::joinOnDisk(withoutSlash(programFolder), "Vertrag.dbf");
+    const bool beside = sameFolder(addressFolder, programFolder);
+    if (!beside) group.otherFolders = {withoutSlash(addressFolder)};
+    declare(group, 0, schema::allTables(), true, beside);
+    if (!beside) declare(group, 1, schema::allTables(), false, true);
+    return group;
+}
+
 }  // namespace
 
 dbf::ChangeGroup commissionChanges(std::string_view programFolder,
@@ -23,20 +55,12 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
     dbf::ChangeGroup group;
     group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvGB.dbf");
     group.otherFolders = {withoutSlash(programFolder)};
+    // The commission tables are declared for the commission folder as their program folder; the
+    // address folder's tables are the program folder's in most offices.
+    declare(group, 0, schema::commissionTables(), true, false);
+    declare(group, 1, schema::allTables(), true, true);
     return group;
 }
-
-namespace {
-
-dbf::ChangeGroup contractGroup(std::string_view programFolder, std::string_view addressFolder) {
-    dbf::ChangeGroup group;
-    group.anchor = os::joinOnDisk(withoutSlash(programFolder), "Vertrag.dbf");
-    if (!addressFolder.empty() && withoutSlash(addressFolder) != withoutSlash(programFolder))
-        group.otherFolders = {withoutSlash(addressFolder)};
-    return group;
-}
-
-}  // namespace
 
 dbf::ChangeGroup contractChanges(std::string_view programFolder) {
     const OfficeFolders office = officeFolders(programFolder);

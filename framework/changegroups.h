@@ -10,6 +10,11 @@
 //                the program folder (Vertrag.dbf, whose values an allocation writes back)
 //   contract     Vertrag.dbf of the program folder (the anchor), the line pages' tables beside it,
 //                and the customer of the address folder (its contract flags)
+//
+// Each group names the tables the programs declare in its folders (schema::allTables of the main
+// program, schema::commissionTables), with their declared indexes: a change writes no other table
+// and keeps only those indexes in its journal, and a journal that names anything else is set
+// aside with nothing it says done.
 
 #include <string>
 #include <string_view>

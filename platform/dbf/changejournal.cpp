@@ -308,7 +308,7 @@ void ChangeJournal::removeLeftSideFiles() {
     }
 }
 
-bool ChangeJournal::hasOrphans() {
+bool ChangeJournal::hasOrphans(bool* deadChange) {
     bool found = false;
     // Through the view of the slots where the marker says how many it holds: no system call
     // while no slot of another server is dirty. Else one read, which makes the view.
@@ -319,13 +319,66 @@ bool ChangeJournal::hasOrphans() {
     }
     for (std::size_t at = 0; at < bytes.size() && !found; at += L::kJournalSlotSize) {
         const int slot = static_cast<int>(at / L::kJournalSlotSize);
-        if (bytes[at + L::kJournalOffState] != L::kJournalDirty || slot == slot_) continue;
-        // A shared lock conflicts only with a live owner's exclusive one.
-        if (!file_->tryLock(slotLock(slot), 1, false)) continue;
-        file_->unlock(slotLock(slot), 1);
-        found = true;
+        const std::uint8_t state = bytes[at + L::kJournalOffState];
+        if (state == L::kJournalInChange && deadChange != nullptr && !*deadChange) {
+            *deadChange = slotOwnerDied(slot);
+            continue;
+        }
+        if (state != L::kJournalDirty || slot == slot_) continue;
+        found = slotOwnerDied(slot);
     }
+    // The rest of the slots may hold a dead writer's change still.
+    if (found && deadChange != nullptr && !*deadChange) *deadChange = !deadChanges().empty();
     return found;
+}
+
+bool ChangeJournal::slotOwnerDied(int slot) {
+    // A shared lock conflicts only with a live owner's exclusive one.
+    if (!file_->tryLock(slotLock(slot), 1, false)) return false;
+    file_->unlock(slotLock(slot), 1);
+    return true;
+}
+
+std::vector<ChangeJournal::DeadChange> ChangeJournal::deadChanges() {
+    std::vector<DeadChange> dead;
+    const std::span<const std::uint8_t> bytes = readAll();
+    for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
+        const int slot = static_cast<int>(at / L::kJournalSlotSize);
+        if (bytes[at + L::kJournalOffState] != L::kJournalInChange || slot == slot_ ||
+            !slotOwnerDied(slot))
+            continue;
+        dead.push_back({slot, detail::getU64(bytes.data() + at + L::kJournalOffChange)});
+    }
+    return dead;
+}
+
+void ChangeJournal::releaseDeadChange(const DeadChange& change) {
+    // Under the slot's lock, so that two who met it never both mark it, and only while it is
+    // still the slot of that change.
+    if (!file_->tryLock(slotLock(change.slot), 1, true)) return;
+    std::uint8_t head[L::kJournalOffChange + 8] = {};
+    if (file_->readAt(slotOffset(change.slot), head, sizeof head) == sizeof head &&
+        head[L::kJournalOffState] == L::kJournalInChange &&
+        detail::getU64(head + L::kJournalOffChange) == change.number) {
+        file_->writeAt(slotOffset(change.slot) + L::kJournalOffState, &L::kJournalClean, 1);
+    }
+    file_->unlock(slotLock(change.slot), 1);
+}
+
+void ChangeJournal::markInChange(std::uint64_t change) {
+    if (slot_ < 0) throw std::logic_error("a change is marked in an own slot");
+    // The slot names nothing (and is in the file, covered by the count); then the number, then
+    // the state, so that whoever sees the state reads the number beside it.
+    writeIndexList({});
+    std::uint8_t number[8];
+    detail::putU64(number, change);
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffChange, number, sizeof number);
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffState, &L::kJournalInChange, 1);
+}
+
+void ChangeJournal::markOutOfChange() {
+    if (slot_ < 0) return;
+    file_->writeAt(slotOffset(slot_) + L::kJournalOffState, &L::kJournalClean, 1);
 }
 
 // Runs visit for every slot left dirty by a writer that died, tested without keeping its lock.
@@ -362,8 +415,9 @@ bool ChangeJournal::claimSlot() {
         if (!file_->tryLock(slotLock(slot), 1, true)) continue;
         std::uint8_t state = 0;
         if (file_->readAt(slotOffset(slot) + L::kJournalOffState, &state, 1) == 1 &&
-            state == L::kJournalDirty) {
-            // An orphan that appeared after the last repair: left for the next opener.
+            (state == L::kJournalDirty || state == L::kJournalInChange)) {
+            // An orphan that appeared after the last repair: left for the next opener; a dead
+            // writer's change, for the next one who meets it.
             file_->unlock(slotLock(slot), 1);
             continue;
         }
@@ -414,7 +468,8 @@ bool ChangeJournal::slotIsInTheNamedFile(int slot) {
 bool ChangeJournal::allClean() {
     const std::span<const std::uint8_t> bytes = readAll();
     for (std::size_t at = 0; at < bytes.size(); at += L::kJournalSlotSize) {
-        if (bytes[at + L::kJournalOffState] == L::kJournalDirty) return false;
+        const std::uint8_t state = bytes[at + L::kJournalOffState];
+        if (state == L::kJournalDirty || state == L::kJournalInChange) return false;
     }
     return true;
 }

@@ -14,10 +14,14 @@
 //
 //     none ──claimSlot()──▶ clean ──markDirty()──▶ dirty ──markClean()──▶ clean
 //                             │ writeIndexList() (while clean: a torn list never counts)
+//                             │ markInChange()
+//                             ▼
+//                          in a change over several tables ──markOutOfChange()──▶ clean
 //
 // A server that takes a lock looks for writers that died (hasOrphans) at the state bytes of the
 // slots through a read-only view of the marker, as far as slot 0's count of slots says: every
-// writer raises the count to cover its own slot before it marks the slot dirty.
+// writer raises the count to cover its own slot before it marks the slot dirty. The same look
+// finds the slot of a change over several tables whose writer died (state G, its lock free).
 //
 // The marker exists only while it is needed: the last server to close the table removes it when
 // every slot is clean. A writer that opened it just as it was being removed would write into a
@@ -100,8 +104,26 @@ public:
     void removeLeftSideFiles();
     // Whether a slot is left dirty by a writer that died: a look at the slots' state bytes
     // through a view of the marker (one read where the marker offers no view or does not say
-    // how many slots it holds), and a lock test for each dirty slot of another server.
-    bool hasOrphans();
+    // how many slots it holds), and a lock test for each dirty slot of another server. With
+    // deadChange, that look also tells whether a slot of a change over several tables belongs
+    // to a writer that died (a lock test for each such slot).
+    bool hasOrphans(bool* deadChange = nullptr);
+
+    // The slots of changes over several tables that write the table (changeset.h): a change
+    // marks a slot of its own in each table it writes, with the number of its undo journal, for
+    // as long as it runs. One whose lock is free belongs to a writer that died: its change is
+    // taken back (or was committed) before anyone reads or writes on it again.
+    struct DeadChange {
+        int slot = 0;
+        std::uint64_t number = 0;
+    };
+    std::vector<DeadChange> deadChanges();
+    // Marks the dead writer's slot clean once nothing of its change is left, unless another one
+    // did so meanwhile.
+    void releaseDeadChange(const DeadChange& change);
+    // The own slot becomes the slot of the change numbered `change` (see above); out of it, clean.
+    void markInChange(std::uint64_t change);
+    void markOutOfChange();
     // The index files named by orphan slots, tested without keeping their locks (a read-only
     // marker can do that much).
     std::vector<std::string> orphanIndexes();
@@ -159,6 +181,8 @@ public:
 private:
     ChangeJournal(FileSystem& fs, std::unique_ptr<File> file, const std::string& tablePath);
     bool slotIsInTheNamedFile(int slot);
+    // Whether the slot's lock is free: its owner died (a lock test that keeps nothing).
+    bool slotOwnerDied(int slot);
     void forEachOrphan(detail::FunctionRef<void(int slot, const std::uint8_t* bytes)> visit);
     // The whole slots of the marker as they are now; valid until the next call.
     std::span<const std::uint8_t> readAll();

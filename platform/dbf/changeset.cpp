@@ -1,11 +1,13 @@
 // A change over several tables: its gate, its undo journal, its commit point and its taking back.
 #include "platform/dbf/changeset.h"
 
+#include "platform/dbf/changejournal.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/locks.h"
 #include "platform/dbf/recordimage.h"
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/undojournal.h"
@@ -20,6 +22,10 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <span>
+#include <string_view>
 
 namespace dbf {
 
@@ -32,8 +38,22 @@ struct detail::ChangeAccess {
     // False when the record could not be written back.
     static bool takeBack(DbServer& server, std::uint32_t recno,
                          const std::vector<std::uint8_t>* before,
-                         const std::vector<std::uint64_t>& written) {
+                         std::span<const std::uint64_t> written) {
         return server.takeBackRecord(recno, before, written);
+    }
+    static Locks& locks(DbServer& server) { return server.dbf_->locks(); }
+};
+
+// What a change holds of one of its tables: its slot in the table's change marker, and the locks
+// of its servers' table files, which keep the records the change wrote; the file of a server
+// closed meanwhile stays open here, its locks with it, until the change ends.
+struct detail::TableHold final : KeptElsewhere {
+    std::unique_ptr<ChangeJournal> mark;
+    std::vector<Locks*> keepers;
+    std::vector<std::unique_ptr<DbfFile>> kept;  // the files of servers closed meanwhile
+    bool keeps(std::uint32_t recno) const override {
+        return std::any_of(keepers.begin(), keepers.end(),
+                           [recno](const Locks* locks) { return locks->keeps(recno); });
     }
 };
 
@@ -47,6 +67,27 @@ FileSystem& fileSystemOr(FileSystem* fs) {
 
 std::chrono::milliseconds gateWait() {
     return std::chrono::milliseconds(std::max(0, dbSettings().changeGateWaitMilliseconds));
+}
+
+// A change's number: never 0, and never the number of another change its slots may meet.
+std::uint64_t newChangeNumber() {
+    std::uint64_t number = 0;
+    try {
+        std::random_device random;
+        number = (std::uint64_t{random()} << 32) ^ random();
+    } catch (const std::exception&) {
+        // No source of randomness: the clock's ticks, which no two changes share here.
+    }
+    number ^=
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return number == 0 ? 1 : number;
+}
+
+bool equalNames(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string folderOfPath(const std::string& path) {
@@ -147,7 +188,8 @@ void releaseGate(std::unique_ptr<File>& gate) {
 // when a table could not be opened (nothing written) or a record not written back (reason says
 // why): the journal stays for the next try, which finds what was written back as before.
 bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJournal& journal,
-                     const detail::UndoJournal::Contents& contents, std::string& reason) {
+                     const detail::UndoJournal::Contents& contents, std::string& reason,
+                     const std::function<void(int table, DbServer&)>& prepare = {}) {
     const std::vector<std::string> folders = group.folders();
     QuietTakeBack quiet;
     bool all = true;
@@ -175,6 +217,7 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
             }
             for (const std::string& index : table->second.indexes)
                 server->setIndex(fs.resolve(os::joinOnDisk(folder, index)));
+            if (prepare) prepare(table->first, *server);
             opened.push_back({table->first, name, std::move(server)});
         }
         for (Opened& table : opened) {
@@ -183,9 +226,9 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
                 const detail::UndoJournal::Record& record = it->second;
                 std::vector<std::uint8_t> before;
                 if (!record.appended) before = journal.before(record);
-                if (!detail::ChangeAccess::takeBack(*table.server, it->first.second,
-                                                    record.appended ? nullptr : &before,
-                                                    record.written)) {
+                if (!detail::ChangeAccess::takeBack(
+                        *table.server, it->first.second, record.appended ? nullptr : &before,
+                        std::span(record.written.data(), record.writes))) {
                     reason = "Satz " + std::to_string(it->first.second) + " der Tabelle " +
                              inQuotes(table.name) + " lässt sich nicht zurückschreiben (" +
                              quiet.last() + ")";
@@ -204,6 +247,22 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
     return all;
 }
 
+// Why the journal is no journal of the program's, when it names a table the group does not
+// declare or an index the program does not declare for that table ("" when it names none).
+std::string undeclared(const ChangeGroup& group, const detail::UndoJournal::Contents& contents) {
+    if (group.tables.empty()) return {};
+    for (const auto& [number, table] : contents.tables) {
+        const GroupTable* declared = group.declared(table.folder, table.name);
+        if (declared == nullptr)
+            return "eine Rücknahmeliste, die eine Tabelle nennt, die keine des Programms ist";
+        for (const std::string& index : table.indexes)
+            if (!ChangeGroup::declares(*declared, index))
+                return "eine Rücknahmeliste, die für " + inQuotes(table.name) +
+                       " einen Index nennt, den das Programm dafür nicht vorsieht";
+    }
+    return {};
+}
+
 // Settles the group's journal while the caller holds the gate exclusively (or there is no anchor
 // to hold it in): a running change is taken back, a committed or taken-back one only removed, and
 // one that is no journal of ours is kept aside, with nothing it says done. False when a live
@@ -218,7 +277,8 @@ bool settleUnderGate(FileSystem& fs, const ChangeGroup& group, std::string& reas
     }
     const std::uint8_t state = journal->state();
     if (state != L::kUndoCommitted && state != L::kUndoTakenBack) {
-        const detail::UndoJournal::Contents contents = journal->read(group.folders().size());
+        detail::UndoJournal::Contents contents = journal->read(group.folders().size());
+        if (contents.foreign.empty()) contents.foreign = undeclared(group, contents);
         if (!contents.foreign.empty()) {
             // Nothing of it is acted on: the whole file goes aside, and the clerk hears of it.
             journal.reset();
@@ -252,6 +312,17 @@ bool ChangeGroup::holds(const std::string& tablePath) const {
     return folderNumber(*this, tablePath) >= 0;
 }
 
+const GroupTable* ChangeGroup::declared(int folder, std::string_view name) const {
+    for (const GroupTable& table : tables)
+        if (table.folder == folder && equalNames(table.name, name)) return &table;
+    return nullptr;
+}
+
+bool ChangeGroup::declares(const GroupTable& table, std::string_view index) {
+    return std::any_of(table.indexes.begin(), table.indexes.end(),
+                       [index](const std::string& name) { return equalNames(name, index); });
+}
+
 std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
     return fs.resolve(detail::companionPath(fs.resolve(group.anchor), ".dbu"));
 }
@@ -263,6 +334,44 @@ std::string changeGateBusyText(const ChangeGroup& group) {
            "noch einmal.";
 }
 
+std::string changeLeftText(const ChangeGroup& group, const std::string& why) {
+    return "Eine unterbrochene Speicherung in den Tabellen zu " +
+           inQuotes(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
+           (why.empty() ? "" : ": " + why) +
+           ". Bitte versuchen Sie es in einem Augenblick noch einmal.";
+}
+
+bool detail::changeLeft(const ChangeGroup& group, FileSystem& fs, std::uint64_t change,
+                        std::string& why) {
+    const std::string path = undoJournalPath(fs, group);
+    // Whether the group's journal is the one of that change.
+    const auto holdsIt = [&] {
+        if (!fs.exists(path)) return false;
+        const std::unique_ptr<UndoJournal> journal = UndoJournal::open(fs, path);
+        return journal && journal->change() == change;
+    };
+    std::unique_ptr<File> gate;
+    bool left = true;
+    try {
+        if (!holdsIt()) return false;
+        gate = openGate(fs, group, /*exclusive=*/true);
+        if (gate &&
+            !waitFor([&] { return gate->tryLock(L::kChangeGateOffset, 1, true); }, gateWait())) {
+            gate.reset();
+            why = changeGateBusyText(group);
+            return true;
+        }
+        // Under the gate no change of the group runs: one who took it back meanwhile is done.
+        left = holdsIt() && !settleUnderGate(fs, group, why);
+    } catch (const IoError& e) {
+        why = e.what();
+    } catch (const rt::AbortError& e) {
+        why = e.error().description;
+    }
+    releaseGate(gate);
+    return left;
+}
+
 ChangeSet::ChangeSet(ChangeGroup group, FileSystem* fs) : fs_(fs), group_(std::move(group)) {}
 
 ChangeSet::~ChangeSet() {
@@ -272,6 +381,11 @@ ChangeSet::~ChangeSet() {
         // The journal stays for the next one who takes the gate.
     }
     for (DbServer* server : servers_) server->changeSet_ = nullptr;
+    try {
+        releaseHolds(/*leaveMarks=*/true);
+    } catch (...) {
+        // Closing the files releases what they hold.
+    }
     journal_.reset();
     releaseGate(gate_);
 }
@@ -300,7 +414,8 @@ ChangeBegin ChangeSet::begin() {
             releaseGate(gate_);
             return ChangeBegin::Failed;
         }
-        journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_));
+        number_ = newChangeNumber();
+        journal_ = detail::UndoJournal::create(fs(), undoJournalPath(fs(), group_), number_);
     } catch (const IoError& e) {
         journal_.reset();
         releaseGate(gate_);
@@ -308,6 +423,7 @@ ChangeBegin ChangeSet::begin() {
         return ChangeBegin::Failed;
     }
     tables_.clear();
+    holds_.clear();
     noted_.clear();
     active_ = true;
     return ChangeBegin::Ready;
@@ -325,10 +441,33 @@ int ChangeSet::tableNumber(const std::string& tablePath, const std::vector<std::
         reason_ = tablePath + ": too many tables in one change";
         return -1;
     }
+    const GroupTable* declared =
+        group_.tables.empty() ? nullptr : group_.declared(folder, nameOfPath(tablePath));
+    if (!group_.tables.empty() && declared == nullptr) {
+        reason_ = tablePath + ": no table the group declares";
+        return -1;
+    }
+    // The indexes the taking back keeps up to date: those the program declares for the table.
+    std::vector<std::string> named;
+    for (const std::string& index : indexes)
+        if (declared == nullptr || ChangeGroup::declares(*declared, index)) named.push_back(index);
     const int number = static_cast<int>(tables_.size());
-    journal_->addTable(number, folder, nameOfPath(tablePath), indexes);
+    journal_->addTable(number, folder, nameOfPath(tablePath), named);
     tables_.push_back(tablePath);
     return number;
+}
+
+detail::TableHold& ChangeSet::holdOf(int number, const std::string& tablePath) {
+    if (holds_.size() <= std::size_t(number)) holds_.resize(std::size_t(number) + 1);
+    std::unique_ptr<detail::TableHold>& hold = holds_[std::size_t(number)];
+    if (!hold) {
+        auto made = std::make_unique<detail::TableHold>();
+        // The journal names the table before its marker says the change writes it.
+        ChangeJournal::claimSlotOf(fs(), tablePath, made->mark, [] {});
+        made->mark->markInChange(number_);
+        hold = std::move(made);
+    }
+    return *hold;
 }
 
 bool ChangeSet::enrol(DbServer& server) {
@@ -349,8 +488,10 @@ bool ChangeSet::enrol(DbServer& server) {
         if (!index.empty() && folderOfPath(index) == folder) indexes.push_back(nameOfPath(index));
     }
     int number = -1;
+    detail::TableHold* hold = nullptr;
     try {
         number = tableNumber(server.path(), indexes);
+        if (number >= 0) hold = &holdOf(number, server.path());
     } catch (const IoError& e) {
         reason_ = e.what();
         return false;
@@ -359,11 +500,17 @@ bool ChangeSet::enrol(DbServer& server) {
     server.changeSet_ = this;
     server.changeTable_ = number;
     servers_.push_back(&server);
+    Locks& locks = detail::ChangeAccess::locks(server);
+    hold->keepers.push_back(&locks);
+    locks.shareKeptWith(hold);
     return true;
 }
 
-void ChangeSet::noteWrite(int table, std::uint32_t recno, const std::uint8_t* before,
+void ChangeSet::noteWrite(DbServer& server, std::uint32_t recno, const std::uint8_t* before,
                           const std::uint8_t* after, std::size_t length) {
+    // Held from now on: nobody else writes the record before the change ends.
+    if (server.isShared()) detail::ChangeAccess::locks(server).keep(recno);
+    const int table = server.changeTable_;
     const std::uint64_t key = (std::uint64_t(static_cast<std::uint32_t>(table)) << 32) | recno;
     const std::uint64_t written = detail::recordHash(after, length);
     if (noted_.count(key) > 0) {
@@ -374,8 +521,10 @@ void ChangeSet::noteWrite(int table, std::uint32_t recno, const std::uint8_t* be
     noted_.insert(key);
 }
 
-void ChangeSet::noteAppend(int table, std::uint32_t recno, const std::uint8_t* record,
+void ChangeSet::noteAppend(DbServer& server, std::uint32_t recno, const std::uint8_t* record,
                            std::size_t length) {
+    if (server.isShared()) detail::ChangeAccess::locks(server).keep(recno);
+    const int table = server.changeTable_;
     const std::uint64_t key = (std::uint64_t(static_cast<std::uint32_t>(table)) << 32) | recno;
     const std::uint64_t written = detail::recordHash(record, length);
     // A number given again (an append of the change taken back, the next one taking its place)
@@ -395,6 +544,45 @@ void ChangeSet::syncJournal() {
 void ChangeSet::forget(DbServer& server) {
     std::erase(servers_, &server);
     server.changeSet_ = nullptr;
+    if (!server.used() || std::size_t(server.changeTable_) >= holds_.size()) return;
+    detail::TableHold* hold = holds_[std::size_t(server.changeTable_)].get();
+    if (hold == nullptr) return;
+    Locks& locks = detail::ChangeAccess::locks(server);
+    locks.shareKeptWith(nullptr);
+    // A server that holds records for the change leaves its table's file here, locks and all.
+    if (locks.keepsAny())
+        hold->kept.push_back(std::move(server.dbf_));
+    else
+        std::erase(hold->keepers, &locks);
+}
+
+void ChangeSet::releaseHolds(bool leaveMarks) {
+    for (std::unique_ptr<detail::TableHold>& hold : holds_) {
+        if (!hold) continue;
+        for (Locks* locks : hold->keepers) {
+            try {
+                locks->releaseKept();
+            } catch (const IoError&) {
+                // Closing the table's file releases them at the latest.
+            }
+            locks->shareKeptWith(nullptr);
+        }
+        hold->keepers.clear();
+        hold->kept.clear();
+        if (!hold->mark) continue;
+        try {
+            // Left marked, the slot is a dead writer's once its lock goes with the marker.
+            if (!leaveMarks) hold->mark->markOutOfChange();
+            const bool clean = !leaveMarks && hold->mark->allClean();
+            const std::string marker = hold->mark->path();
+            hold->mark.reset();
+            // The last one to let go of a marker with nothing in it takes it away.
+            if (clean) fs().remove(marker);
+        } catch (const IoError&) {
+            // In use elsewhere, or gone already.
+        }
+    }
+    holds_.clear();
 }
 
 void ChangeSet::releaseServers(bool dropBuffers) {
@@ -425,6 +613,7 @@ void ChangeSet::finish(std::uint8_t state) {
             journal_.reset();  // stays, its owner byte free, for the next one who takes the gate
         }
     }
+    releaseHolds(/*leaveMarks=*/state == 0);
     releaseGate(gate_);
     active_ = false;
 }
@@ -459,7 +648,12 @@ bool ChangeSet::takeBack() {
     bool done = false;
     try {
         const detail::UndoJournal::Contents contents = journal_->read(group_.folders().size());
-        done = takeBackEntries(fs(), group_, *journal_, contents, reason_);
+        // The servers of the taking back write under the locks the change holds.
+        done = takeBackEntries(
+            fs(), group_, *journal_, contents, reason_, [this](int table, DbServer& server) {
+                if (std::size_t(table) < holds_.size() && holds_[table])
+                    detail::ChangeAccess::locks(server).shareKeptWith(holds_[table].get());
+            });
         if (done) {
             journal_->setState(L::kUndoTakenBack);
             if (dbSettings().durable) journal_->sync();
@@ -509,10 +703,7 @@ ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
             releaseGate(gate_);
             std::string why;
             if (!settleChange(group, &fs, &why)) {
-                text_ = "Eine unterbrochene Speicherung in den Tabellen zu " +
-                        inQuotes(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
-                        (why.empty() ? "" : ": " + why) +
-                        ". Bitte versuchen Sie es in einem Augenblick noch einmal.";
+                text_ = changeLeftText(group, why);
                 return;
             }
         }

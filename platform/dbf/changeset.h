@@ -22,13 +22,27 @@
 // 3. commit() writes and syncs every enrolled table, then marks the journal committed and syncs
 //    it (the commit point), gives the gate back and removes the journal.
 //
-// A change that is given up (destroyed without commit, or takeBack()) is taken back at once. A
-// writer killed before the commit point leaves the journal running and its owner byte free: the
-// next one who takes the gate (a change or a reader), opens one of the group's tables for writing
-// (dbSettings().changeGroups) or starts a program (settleChange) takes the change back, every
-// table, under the gate: each record the change overwrote gets its old bytes again and each record
-// it appended is marked deleted, through a table server, so that indexes and other programs
-// follow; a record another writer changed since the writer died is left as it stands. The repair
+// A change holds what it writes: every record it writes or appends stays locked (the record lock
+// other xBase programs take too) from its first write to the change's commit or taking back,
+// whatever its server gives back meanwhile, and after the server closed (the change keeps the
+// table's file open until it ends). Another writer's write of such a record is refused as one of a
+// record locked by another user. The change's servers of one table share what it holds.
+//
+// Each enrolled table's change marker (<table>.dbj) holds a slot of the change's own meanwhile,
+// marked with the change's number, which the journal's head holds too (FORMAT.md, "Changes over
+// several tables"). A server that takes a lock looks at the marker's slots anyway (for writers
+// that died in the middle of a record write); the same look finds such a slot whose writer died.
+//
+// A change that is given up (destroyed without commit, or takeBack()) is taken back at once,
+// under the locks it holds. A writer killed before the commit point leaves the journal running,
+// its owner byte free and its slots in the markers: the next one who takes the gate (a change or
+// a reader), opens one of the group's tables for writing (dbSettings().changeGroups), takes a
+// lock, appends or writes on one of the tables the change wrote (dbserver_changeset.cpp), or
+// starts a program (settleChange) takes the change back first, every table, under the gate: each
+// record the change overwrote gets its old bytes again and each record it appended is marked
+// deleted, through a table server, so that indexes and other programs follow. Our writers take
+// it back before they write; a record another program wrote since the writer died (one that is
+// neither as the change's last write nor its one before left it) is left as it stands. The repair
 // of each table's own change marker runs first, as that server's open does it.
 //
 // Not thread-safe: a change belongs to the thread of its servers.
@@ -43,12 +57,19 @@
 
 namespace dbf {
 
+class ChangeJournal;
 class DbServer;
 class File;
 class FileSystem;
 namespace detail {
 class UndoJournal;
-}
+struct TableHold;
+}  // namespace detail
+
+// SUBCODE of the error a lock, append or write raises (GENCODE: lock) when a change that a writer
+// who died left unfinished in one of the table's groups cannot be taken back now; its DESCRIPTION
+// is the sentence of changeLeftText, meant for the person at the screen.
+inline constexpr int kSubCodeChangeLeft = 4;
 
 enum class ChangeBegin {
     Ready,   // the gate is held and the journal made
@@ -86,23 +107,34 @@ public:
 private:
     friend class DbServer;
     FileSystem& fs() const;
-    // The hooks of an enrolled server (dbserver_changeset.cpp calls them).
-    void noteWrite(int table, std::uint32_t recno, const std::uint8_t* before,
+    // The hooks of an enrolled server (dbserver_write.cpp calls them): the record, locked by the
+    // server now, is held from here on, and noted in the journal before the server writes it.
+    void noteWrite(DbServer& server, std::uint32_t recno, const std::uint8_t* before,
                    const std::uint8_t* after, std::size_t length);
-    void noteAppend(int table, std::uint32_t recno, const std::uint8_t* record, std::size_t length);
+    void noteAppend(DbServer& server, std::uint32_t recno, const std::uint8_t* record,
+                    std::size_t length);
     void syncJournal();
+    // The server closes: the records it holds for the change stay held, its table's file kept
+    // open here until the change ends.
     void forget(DbServer& server);
     int tableNumber(const std::string& tablePath, const std::vector<std::string>& indexes);
+    // What the change holds of its table `number` (made with its slot in the table's marker).
+    detail::TableHold& holdOf(int number, const std::string& tablePath);
     // Lets go of every enrolled server (locks of runs given back, pending buffers dropped).
     void releaseServers(bool dropBuffers);
+    // Gives back every record the change held and its slots in the markers; with leaveMarks the
+    // slots stay marked for whoever comes next, as a dead writer's would (the journal stays).
+    void releaseHolds(bool leaveMarks);
     void finish(std::uint8_t state);
 
     FileSystem* fs_;
     ChangeGroup group_;
+    std::uint64_t number_ = 0;
     std::unique_ptr<File> gate_;
     std::unique_ptr<detail::UndoJournal> journal_;
     std::vector<DbServer*> servers_;
-    std::vector<std::string> tables_;          // by number: the tables the journal names
+    std::vector<std::string> tables_;  // by number: the tables the journal names
+    std::vector<std::unique_ptr<detail::TableHold>> holds_;  // by number
     std::unordered_set<std::uint64_t> noted_;  // (table << 32 | record) already in the journal
     bool active_ = false;
     std::string reason_;
@@ -143,5 +175,18 @@ std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group);
 
 // The German words for a group's gate held by another change for the whole wait.
 std::string changeGateBusyText(const ChangeGroup& group);
+
+// The German words for a change a writer that died left in the group's tables, which could not be
+// taken back now (why: the reason, may be empty).
+std::string changeLeftText(const ChangeGroup& group, const std::string& why);
+
+namespace detail {
+// Whether the change numbered `change` (a slot of a dead writer in a table's marker names it) is
+// still unfinished in the group's journal after this: when the journal holds it, it is taken back
+// (or, committed, the journal goes) under the group's gate, waiting for the gate as a change does
+// (so for another one who takes it back meanwhile). False when nothing of it is left; true with
+// why's words when it could not be taken back now. Throws nothing.
+bool changeLeft(const ChangeGroup& group, FileSystem& fs, std::uint64_t change, std::string& why);
+}  // namespace detail
 
 }  // namespace dbf

@@ -125,8 +125,14 @@ inline constexpr std::uint32_t kJournalOffListLength = 2;  // u16: bytes of the 
 // bytes of their slots; a writer raises the count once its own slot is in the file.
 inline constexpr std::uint32_t kJournalOffSlotCount = 4;
 inline constexpr std::uint32_t kJournalOffList = 8;  // names, each ended by a NUL
-inline constexpr std::uint8_t kJournalClean = 'C';   // any other byte but 'D' reads clean
+inline constexpr std::uint8_t kJournalClean = 'C';   // any other byte but 'D' and 'G' reads clean
 inline constexpr std::uint8_t kJournalDirty = 'D';
+// The slot of a change over several tables that writes the table (changeset.h), from the change's
+// enrolment of the table to its end; it names no index, and its bytes kJournalOffChange on hold
+// the change's number (u64), the one its undo journal holds. Such a slot whose lock is free is a
+// dead writer's change, which whoever meets it takes back before reading or writing on.
+inline constexpr std::uint8_t kJournalInChange = 'G';
+inline constexpr std::uint32_t kJournalOffChange = kJournalOffList;
 inline constexpr std::uint64_t kJournalGateOffset = kLockBase;
 inline constexpr std::uint64_t kJournalSlotLockBase = kLockBase + 1;
 inline constexpr std::uint64_t kJournalRepairOffset = kJournalSlotLockBase + kJournalMaxSlots;
@@ -160,9 +166,12 @@ inline constexpr std::uint64_t kChangeGateOffset = 2'000'002'000;
 // the journal exclusively for as long as the change runs, and so does whoever takes a dead
 // writer's change back.
 inline constexpr std::uint64_t kUndoOwnerOffset = kLockBase;
-// Head: kUndoMagic, then the state byte; entries follow from kUndoHeadSize on.
+// Head: kUndoMagic, then the state byte, then the change's number (u64, never 0; 0 in a journal
+// of a build before it), which the change's slots in its tables' markers hold too; entries follow
+// from kUndoHeadSize on.
 inline constexpr char kUndoMagic[8] = {'D', 'B', 'U', 'N', 'D', 'O', '0', '1'};
 inline constexpr std::uint32_t kUndoOffState = 8;
+inline constexpr std::uint32_t kUndoOffChange = 16;
 inline constexpr std::uint32_t kUndoHeadSize = 32;
 inline constexpr std::uint8_t kUndoRunning = 'R';    // a change is being written
 inline constexpr std::uint8_t kUndoCommitted = 'C';  // its commit point: every table as after
@@ -178,5 +187,8 @@ inline constexpr std::uint8_t kUndoWrite = 'W';   // hash: a later write of a re
 // Nothing reads more of a journal than this: a change of a few thousand records is a few MB.
 inline constexpr std::uint64_t kUndoMaxBytes = 256ULL * 1024 * 1024;
 inline constexpr std::uint32_t kUndoMaxTables = 32;
+// Nor more records than this (the largest save, an allocation of tens of thousands of lines, stays
+// far below): what reading a journal keeps in memory is bounded by it, not by the entries' count.
+inline constexpr std::uint32_t kUndoMaxRecords = 1'000'000;
 
 }  // namespace dbf::layout

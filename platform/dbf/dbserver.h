@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ namespace detail {
 struct ServerOrder;
 class KeyBuilder;
 struct ChangeAccess;
+template <class Signature>
+class FunctionRef;
 }  // namespace detail
 
 class DbServer;
@@ -479,14 +482,15 @@ private:
                      const std::optional<detail::RecordImage>& wholeImage, bool appended);
     // After taking a record or file lock of a shared table, before the record is read under it:
     // what writers that died left is repaired first, so that the record read is whole and its
-    // keys are the ones in the indexes.
-    void repairBeforeRead(const char* operation);
-    // Before a change of a shared table by a server that holds a slot of the change marker
-    // (it wrote before, so claiming no slot repairs for it) under a lock it held already, or
-    // before an append: a writer that died since the lock was taken may have left indexes half
-    // changed, which the change would otherwise go on from. Repaired as after a new lock; a run
-    // of writes (holdWriteLocks) does it once when it takes its locks.
-    void repairBeforeChange(const char* operation);
+    // keys are the ones in the indexes. True when the same look found a change over several
+    // tables that a writer who died left unfinished (settleUnderNewLock takes it back).
+    bool repairBeforeRead(const char* operation);
+    // Before a change of a shared table under a lock it held already, or before an append: a
+    // writer that died since the lock was taken may have left indexes half changed, which the
+    // change would otherwise go on from. Repaired as after a new lock (a server without a slot
+    // of the change marker looks too); a run of writes (holdWriteLocks) does it once when it
+    // takes its locks. True as repairBeforeRead.
+    bool repairBeforeChange(const char* operation);
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);
@@ -502,11 +506,29 @@ private:
     // Before a table is opened for writing: the change a writer that died left in a group whose
     // folders hold it is taken back (dbSettings().changeGroups).
     void settleChangesBefore(const std::string& tablePath);
+    // A lock this operation took just now met a dead writer's change (repairBeforeRead): what it
+    // took goes back (letGo; the taking back may need it), the change is taken back, and the lock
+    // is taken again (takeAgain). False when the change could not be taken back now (why: its
+    // German words) or the lock not taken again (why stays empty); the operation then holds none.
+    bool settleUnderNewLock(const char* operation, detail::FunctionRef<void()> letGo,
+                            detail::FunctionRef<bool()> takeAgain, std::string& why);
+    // Before a change under locks held from before (none of them the dead writer's, who held
+    // what it wrote until it died) or before an append: a dead writer's change the look found is
+    // taken back; one that cannot be now goes to the handler in German (Retry: again). False
+    // when the change must not go on.
+    bool settleBeforeChange(const char* operation);
+    // Takes back, under their groups' gates, the changes whose dead writers' slots the table's
+    // change marker holds, and marks those slots clean. False (why: German words) when one is
+    // left unfinished.
+    bool settleDeadChanges(std::string& why);
+    // Raises the lock error of a dead writer's change left unfinished; true for Retry.
+    bool refuseOverDeadChange(const char* operation, const std::string& why, int& tries);
     // Takes back one record of a change: before, the record before the change overwrote it (its
-    // bytes go back), else an appended record (marked deleted); only while the record is one
-    // the change wrote (its hash among written). False when it could not be written.
+    // bytes go back), else an appended record (marked deleted); only while the record is as the
+    // change's last write or its one before left it (its hash among written). False when it
+    // could not be written.
     bool takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
-                        const std::vector<std::uint64_t>& written);
+                        std::span<const std::uint64_t> written);
 
     // dbserver_reorg.cpp: pack and zap
     bool reorganise(const char* operation, bool zap);

@@ -224,22 +224,26 @@ void DbServer::recoverOrphans() {
                     [&] { journal_->removeLeftSideFiles(); });
 }
 
-void DbServer::repairBeforeRead(const char* operation) {
-    if (!isShared() || isReadOnly()) return;
+bool DbServer::repairBeforeRead(const char* operation) {
+    if (!isShared() || isReadOnly()) return false;
     bool orphans = false;
+    bool deadChange = false;
     if (!detail::guarded(rt::kGenRead, operation, path(), [&] {
             if (!journal_) journal_ = ChangeJournal::open(fs(), path(), false);
-            orphans = journal_ && journal_->hasOrphans();
+            deadChange = false;
+            // The servers of a taking back are the ones that take dead writers' changes back.
+            orphans = journal_ && journal_->hasOrphans(settleChanges_ ? &deadChange : nullptr);
         })) {
-        return;
+        return false;
     }
     if (orphans) recoverOrphans();
+    return deadChange;
 }
 
-void DbServer::repairBeforeChange(const char* operation) {
+bool DbServer::repairBeforeChange(const char* operation) {
     // A run of writes looked when it took its locks, which no writer can die holding since.
-    if (journal_ && journal_->hasSlot() && !dbf_->locks().holdsAppend())
-        repairBeforeRead(operation);
+    if (dbf_->locks().holdsAppend()) return false;
+    return repairBeforeRead(operation);
 }
 
 bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,

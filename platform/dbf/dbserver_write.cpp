@@ -162,8 +162,7 @@ bool DbServer::lockForWrite(bool& autoLocked) {
     if (locks.holdsFile() || locks.holdsRecord(recno_)) {
         // Held since before another writer may have died: the record is this server's, the
         // indexes need not be.
-        repairBeforeChange("write");
-        return true;
+        return settleBeforeChange("write");
     }
     int tries = 0;
     for (;;) {
@@ -172,11 +171,18 @@ bool DbServer::lockForWrite(bool& autoLocked) {
                              [&] { got = locks.lockRecord(recno_); })) {
             return false;
         }
+        std::string deadChange;
         if (got) {
-            autoLocked = true;
             originalFresh_ = false;
-            repairBeforeRead("write");
-            return true;
+            autoLocked = !repairBeforeRead("write") ||
+                         settleUnderNewLock(
+                             "write", [&] { locks.unlockRecord(recno_); },
+                             [&] { return locks.lockRecord(recno_); }, deadChange);
+            if (autoLocked) return true;
+        }
+        if (!deadChange.empty()) {
+            if (!refuseOverDeadChange("write", deadChange, tries)) return false;
+            continue;
         }
         rt::ErrorObject e =
             detail::tableError(rt::kGenLock, "write", path(),
@@ -277,7 +283,7 @@ bool DbServer::writeChange() {
     // A change over several tables keeps what the record was before it first wrote it, and
     // what it writes, in its journal before the table is touched.
     if (changeSet_ != nullptr && !detail::guarded(rt::kGenWrite, "write", path(), [&] {
-            changeSet_->noteWrite(changeTable_, recno_, original_.data(), record, buffer_.size());
+            changeSet_->noteWrite(*this, recno_, original_.data(), record, buffer_.size());
         })) {
         endChange(true);
         return false;
@@ -405,8 +411,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     freshAppend_ = 0;
-    repairBeforeChange("append");
-    if (!beginChange({}, true)) return false;
+    if (!settleBeforeChange("append") || !beginChange({}, true)) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
     const bool shared = isShared();
@@ -449,8 +454,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
         }
         // Under the append lock the new record's number is known, and nobody else appends
         // before it: a change over several tables notes it before the record is written.
-        if (changeSet_ != nullptr)
-            changeSet_->noteAppend(changeTable_, next, record, buffer_.size());
+        if (changeSet_ != nullptr) changeSet_->noteAppend(*this, next, record, buffer_.size());
         try {
             recno = dbf_->append(record).value_or(0);
         } catch (const HiddenRecordsError& refused) {
@@ -654,7 +658,12 @@ bool DbServer::rlock(std::uint32_t recno) {
         got = recno <= L::kMaxLockedRecord && locks.lockRecord(recno);
     });
     if (!ok || !got) return false;
-    if (!lockedBefore) repairBeforeRead("rlock");
+    std::string deadChange;
+    if (!lockedBefore && repairBeforeRead("rlock") &&
+        !settleUnderNewLock(
+            "rlock", [&] { locks.unlockRecord(recno); }, [&] { return locks.lockRecord(recno); },
+            deadChange))
+        return false;
     if (recno == recno_ && !eof_ && !dirty_) {
         // What the lock protects is the record as it is now.
         if (!detail::guarded(rt::kGenRead, "rlock", path(), [&] { loadRecord(recno); })) {
@@ -673,7 +682,12 @@ bool DbServer::flock() {
     if (!detail::guarded(rt::kGenLock, "flock", path(), [&] { got = dbf_->locks().lockFile(); })) {
         return false;
     }
-    if (got) repairBeforeRead("flock");
+    std::string deadChange;
+    Locks& locks = dbf_->locks();
+    if (got && repairBeforeRead("flock") &&
+        !settleUnderNewLock(
+            "flock", [&] { locks.unlockFile(); }, [&] { return locks.lockFile(); }, deadChange))
+        return false;
     if (got && !eof_ && !dirty_) {
         detail::guarded(rt::kGenRead, "flock", path(), [&] { loadRecord(recno_); });
     }
@@ -695,8 +709,21 @@ bool DbServer::holdWriteLocks() {
         releaseWriteLocks();
         return false;
     }
-    // What a writer that died before the run left is repaired before the run goes on from it.
-    if (journal_ && journal_->hasSlot()) repairBeforeRead("write");
+    // What a writer that died before the run left is repaired before the run goes on from it,
+    // and a change over several tables it left is taken back.
+    std::string deadChange;
+    if (repairBeforeRead("write") &&
+        !settleUnderNewLock(
+            "write", [&] { releaseWriteLocks(); },
+            [&] {
+                return (locks.holdsAppend() ||
+                        detail::waitBriefly([&] { return locks.lockAppend(); })) &&
+                       detail::keepIndexLocksForRun(orders_);
+            },
+            deadChange)) {
+        releaseWriteLocks();
+        return false;
+    }
     return true;
 }
 

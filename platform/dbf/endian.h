@@ -26,4 +26,13 @@ inline void putU32(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
+inline std::uint64_t getU64(const std::uint8_t* p) {
+    return getU32(p) | (std::uint64_t{getU32(p + 4)} << 32);
+}
+
+inline void putU64(std::uint8_t* p, std::uint64_t v) {
+    putU32(p, static_cast<std::uint32_t>(v));
+    putU32(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
+
 }  // namespace dbf::detail

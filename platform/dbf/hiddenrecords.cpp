@@ -2,6 +2,7 @@
 // and looking for them.
 #include "platform/dbf/hiddenrecords.h"
 
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fieldcodec.h"
@@ -98,7 +99,7 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count) {
 bool isClerkNotice(const rt::ErrorObject& e) {
     return e.subSystem == "DBFNTX" &&
            (e.subCode == kSubCodeUnstorableChar || e.subCode == kSubCodeHiddenRecords ||
-            e.subCode == kSubCodeOtherProgramVersion);
+            e.subCode == kSubCodeOtherProgramVersion || e.subCode == kSubCodeChangeLeft);
 }
 
 std::uint32_t hiddenRecordsOf(const std::string& path, FileSystem* fs) {

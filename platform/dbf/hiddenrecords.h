@@ -28,7 +28,7 @@ std::string hiddenRecordsText(std::string_view tablePath, std::uint32_t count);
 
 // Whether the error's description is the table engine's own German sentence for the person at
 // the screen (a character a table cannot hold, hidden records, another program version on the
-// folder), which a program shows as it is.
+// folder, a dead writer's change that cannot be taken back now), which a program shows as it is.
 bool isClerkNotice(const rt::ErrorObject& e);
 
 // The hidden records of the table at path, looked at without a table server (read-only, no

@@ -21,13 +21,28 @@
 // 4. Closing the file releases every lock it holds.
 // 5. A file opened read-only can take no exclusive lock (the system refuses with EBADF, thrown
 //    as IoError): a table that is to be locked is opened for writing.
+// 6. A change over several tables (changeset.h) keeps every record it writes locked until it
+//    ends (keep … releaseKept): unlockRecord, unlockAll and unlockFile leave a kept record's byte
+//    locked. Records its other servers of the table keep (KeptElsewhere) are this table's too:
+//    taking and giving back their locks costs no call, as under the file lock.
 
 #include "platform/dbf/fileio.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace dbf {
+
+// The records that other open files of this process keep locked for a change this table belongs
+// to (rule 6 above).
+class KeptElsewhere {
+public:
+    virtual bool keeps(std::uint32_t recno) const = 0;
+
+protected:
+    ~KeptElsewhere() = default;
+};
 
 class Locks {
 public:
@@ -54,13 +69,35 @@ public:
 
     void unlockAll();
 
+    // Rule 6: the record, locked now by this table (its lock or the file lock), stays locked
+    // until releaseKept(), which gives back every kept byte this table does not hold otherwise.
+    void keep(std::uint32_t recno);
+    void releaseKept();
+    bool keeps(std::uint32_t recno) const;
+    bool keepsAny() const { return !kept_.empty(); }
+    // The kept records of the change's other servers of this table; nullptr: none (the default).
+    void shareKeptWith(const KeptElsewhere* others) { others_ = others; }
+
     // Turns the shared in-use lock that every open file holds into an exclusive one. False when
     // another open file (in any process) has the same file open.
     static bool takeExclusiveUse(File& file);
 
 private:
+    // Whether taking or giving back the record's lock costs no call: the file lock covers it, or
+    // a change keeps it (here or through another file of this process).
+    bool covered(std::uint32_t recno) const {
+        return fileLocked_ || (!kept_.empty() && keeps(recno)) ||
+               (others_ != nullptr && others_->keeps(recno));
+    }
+    void unlockAllButKept();
+    // Gives back the bytes of [from, end) of the lock range but those in `held` (ascending).
+    void unlockAround(std::uint64_t from, std::uint64_t end,
+                      const std::vector<std::uint64_t>& held);
+
     File& file_;
     std::vector<std::uint32_t> records_;
+    std::unordered_set<std::uint32_t> kept_;
+    const KeptElsewhere* others_ = nullptr;
     bool fileLocked_ = false;
     bool appendLocked_ = false;
     std::uint64_t appendTakings_ = 0;

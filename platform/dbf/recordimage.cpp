@@ -31,15 +31,6 @@ std::uint64_t hashOf(const std::uint8_t* data, std::size_t n,
     return hash;
 }
 
-void putU64(std::uint8_t* p, std::uint64_t v) {
-    putU32(p, static_cast<std::uint32_t>(v));
-    putU32(p + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint64_t getU64(const std::uint8_t* p) {
-    return getU32(p) | (std::uint64_t{getU32(p + 4)} << 32);
-}
-
 // The check over parts and head, the check's own bytes counted as zero.
 std::uint32_t checkOf(const std::uint8_t* stored, std::size_t size) {
     const std::size_t head = size - L::kJournalImageHeadSize;

@@ -19,15 +19,6 @@ namespace L = layout;
 
 namespace {
 
-void putU64(std::uint8_t* p, std::uint64_t v) {
-    putU32(p, static_cast<std::uint32_t>(v));
-    putU32(p + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint64_t getU64(const std::uint8_t* p) {
-    return getU32(p) | (std::uint64_t{getU32(p + 4)} << 32);
-}
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -105,7 +96,8 @@ UndoJournal::~UndoJournal() {
     }
 }
 
-std::unique_ptr<UndoJournal> UndoJournal::create(FileSystem& fs, const std::string& path) {
+std::unique_ptr<UndoJournal> UndoJournal::create(FileSystem& fs, const std::string& path,
+                                                 std::uint64_t change) {
     std::unique_ptr<UndoJournal> journal(
         new UndoJournal(fs, openBriefly(fs, path, OpenMode::Create), true));
     if (!journal->takeOwnership()) {
@@ -114,6 +106,7 @@ std::unique_ptr<UndoJournal> UndoJournal::create(FileSystem& fs, const std::stri
     std::uint8_t head[L::kUndoHeadSize] = {};
     std::memcpy(head, L::kUndoMagic, sizeof L::kUndoMagic);
     head[L::kUndoOffState] = L::kUndoRunning;
+    putU64(head + L::kUndoOffChange, change);
     journal->file_->writeAt(0, head, sizeof head);
     return journal;
 }
@@ -159,6 +152,14 @@ std::uint8_t UndoJournal::state() {
         std::memcmp(head, L::kUndoMagic, sizeof L::kUndoMagic) != 0)
         return 0;
     return head[L::kUndoOffState];
+}
+
+std::uint64_t UndoJournal::change() {
+    std::uint8_t head[L::kUndoHeadSize] = {};
+    if (file_->readAt(0, head, sizeof head) != sizeof head ||
+        std::memcmp(head, L::kUndoMagic, sizeof L::kUndoMagic) != 0)
+        return 0;
+    return getU64(head + L::kUndoOffChange);
 }
 
 void UndoJournal::setState(std::uint8_t state) {
@@ -277,18 +278,22 @@ UndoJournal::Contents UndoJournal::read(std::size_t folderCount) {
                 foreign("einen Satz nennt, den das Programm so nie notiert");
                 return contents;
             }
+            if (contents.records.size() >= L::kUndoMaxRecords) {
+                foreign("mehr Sätze nennt, als eine Speicherung des Programms je schreibt");
+                return contents;
+            }
             Record& record = contents.records[key];
             record.appended = kind == L::kUndoAppend;
             record.beforeAt = at + L::kUndoEntryHead;
             record.length = static_cast<std::uint16_t>(length);
-            record.written.push_back(hash);
+            record.wrote(hash);
         } else if (kind == L::kUndoWrite) {
             const auto found = contents.records.find(key);
             if (found == contents.records.end() || length != 0) {
                 foreign("einen Satz nennt, den das Programm so nie notiert");
                 return contents;
             }
-            found->second.written.push_back(hash);
+            found->second.wrote(hash);
         } else {
             foreign("Einträge enthält, die das Programm nie schreibt");
             return contents;

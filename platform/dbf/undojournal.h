@@ -15,12 +15,16 @@
 // link, a second name of another file or no regular file is moved aside, and nothing it says is
 // done), read within kUndoMaxBytes in chunks, and each entry counts only when its check holds and
 // it is complete; the entries after the first that does not are what a kill cut short. A table
-// it names must be a plain ".dbf" name of one of the group's folders.
+// it names must be a plain ".dbf" name of one of the group's folders. What reading keeps is
+// bounded by kUndoMaxRecords records (a journal that names more is no journal of the program's)
+// and two hashes a record, however many entries the file holds.
 //
 // Not thread-safe: one object belongs to one change.
 
 #include "platform/dbf/fileio.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,9 +36,11 @@ namespace dbf::detail {
 
 class UndoJournal {
 public:
-    // Makes the journal afresh at path (running, no entries) and holds its owner byte. Throws
-    // IoError (EBUSY while someone else has it open for a moment).
-    static std::unique_ptr<UndoJournal> create(FileSystem& fs, const std::string& path);
+    // Makes the journal afresh at path (running, no entries, the change's number in its head)
+    // and holds its owner byte. Throws IoError (EBUSY while someone else has it open for a
+    // moment).
+    static std::unique_ptr<UndoJournal> create(FileSystem& fs, const std::string& path,
+                                               std::uint64_t change = 0);
     // Opens the journal at path to look at it; nullptr when there is none, or when what stands
     // there is no regular file of one name (it is moved aside and told, see above).
     static std::unique_ptr<UndoJournal> open(FileSystem& fs, const std::string& path);
@@ -49,6 +55,8 @@ public:
     bool takeOwnership();
     // The state byte; 0 for a head that is not ours (magic wrong, or the file too short).
     std::uint8_t state();
+    // The change's number in the head; 0 for a head that is not ours or names none.
+    std::uint64_t change();
     void setState(std::uint8_t state);
     // Syncs what was written since the last sync (the folder too, once, after the file was made).
     void sync();
@@ -64,12 +72,21 @@ public:
     void addWrite(int table, std::uint32_t recno, std::uint64_t written);
 
     // Reading. A record the change touched: overwritten (before holds where its old bytes lie in
-    // the file) or appended, and every hash the change wrote it with.
+    // the file) or appended, and the hashes of the change's last two writes of it (the last
+    // first). A record the change holds from its first write to its end is as the last write left
+    // it, or as the one before when a kill cut the last short and the repair of the table's
+    // change marker put it back; an earlier state of it is another writer's since.
     struct Record {
         bool appended = false;
-        std::uint64_t beforeAt = 0;
         std::uint16_t length = 0;
-        std::vector<std::uint64_t> written;
+        std::uint8_t writes = 0;  // how many hashes `written` holds
+        std::uint64_t beforeAt = 0;
+        std::array<std::uint64_t, 2> written{};
+        void wrote(std::uint64_t hash) {
+            written[1] = written[0];
+            written[0] = hash;
+            writes = std::uint8_t(std::min(2, writes + 1));
+        }
     };
     struct Table {
         int folder = 0;

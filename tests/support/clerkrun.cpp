@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace clerk {
 
 DayResult runDay(const std::string& program, const std::vector<std::string>& arguments,
                  const std::filesystem::path& folder, const std::vector<std::string>& steps,
-                 int seconds) {
+                 int seconds, std::uint64_t addressSpace) {
     const std::filesystem::path stepsFile = folder / "clerk-steps.txt";
     const std::filesystem::path outputFile = folder / "clerk-output.txt";
     {
@@ -57,6 +58,8 @@ DayResult runDay(const std::string& program, const std::vector<std::string>& arg
         const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0 || ::chdir(folder.c_str()) != 0)
             ::_exit(127);
+        const struct rlimit limit { rlim_t(addressSpace), rlim_t(addressSpace) };
+        if (addressSpace != 0 && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -23,10 +24,11 @@ struct DayResult {
 
 // Runs the program (its path) with the arguments in `folder` (also its working folder), the
 // offscreen platform, the steps and the clerk's own settings folder `folder`/clerk-settings;
-// kills it after `seconds`.
+// kills it after `seconds`. addressSpace: the program's address space limited to that many bytes
+// (0: not limited).
 DayResult runDay(const std::string& program, const std::vector<std::string>& arguments,
                  const std::filesystem::path& folder, const std::vector<std::string>& steps,
-                 int seconds = 120);
+                 int seconds = 120, std::uint64_t addressSpace = 0);
 
 // Steps that open each window from the main window's menu ("Stammdaten|Konten"; road "menu" by
 // keyboard, "click" by mouse), wait for its caption and close it with its close box.

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +35,9 @@
 #include "platform/folder/setaside.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/strings.h"
+#include "tests/platform/dbf/forwardingfile.h"
+#include "tests/support/childprocesses.h"
+#include "tests/support/failingcommit.h"
 #include "tests/support/killingfilesystem.h"
 
 namespace {
@@ -51,6 +56,7 @@ struct SavedState {
     bool zuOrdnung = false;
     std::map<std::uint32_t, std::pair<int, double>> lines;
     double contractNetto = 0;
+    double contractBeitrag = 0;  // follows the net in the premium block
     double schemeRate = 0;
     bool operator==(const SavedState&) const = default;
 };
@@ -143,6 +149,7 @@ protected:
                               field(data() + "TabProZ.dbf", recno, "AGProvW").asNumber()};
         }
         s.contractNetto = field(program() + "Vertrag.dbf", recs_[0], "Netto").asNumber();
+        s.contractBeitrag = field(program() + "Vertrag.dbf", recs_[0], "Beitrag").asNumber();
         s.schemeRate = field(data() + "TabSchem.dbf", 1, "AGProvP").asNumber();
         return s;
     }
@@ -281,6 +288,244 @@ TEST_F(AllocationKilled, AReaderUnderTheGateNeverFindsLinesTheVoucherDoesNotCoun
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_GT(reads, 5);
+}
+
+// The save of a process that pauses and dies: before the first write of the lines after the
+// scheme row's first write (so between the two writes of that row when two allocated rows change
+// its rate) it says 'w' and waits for a byte; at the commit point (the journal's committed mark)
+// it dies. Every other call goes to the real files.
+class PausingSave final : public dbftest::ForwardingFileSystem {
+public:
+    PausingSave(int in, int out) : in_(in), out_(out) {}
+
+private:
+    class Watched final : public dbftest::ForwardingFile {
+    public:
+        Watched(std::unique_ptr<dbf::File> file, PausingSave& save, char kind)
+            : ForwardingFile(std::move(file)), save_(save), kind_(kind) {}
+        void writeAt(std::uint64_t offset, const void* data, std::size_t n) override {
+            save_.writing(kind_, offset, n, static_cast<const std::uint8_t*>(data));
+            ForwardingFile::writeAt(offset, data, n);
+        }
+
+    private:
+        PausingSave& save_;
+        char kind_;
+    };
+
+    std::unique_ptr<dbf::File> wrap(std::unique_ptr<dbf::File> file) override {
+        std::string name = fsys::path(file->path()).filename().string();
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const char kind = name == "tabschem.dbf"  ? 's'
+                          : name == "tabproz.dbf" ? 'l'
+                          : name == "provgb.dbu"  ? 'j'
+                                                  : 0;
+        if (kind == 0) return file;
+        return std::make_unique<Watched>(std::move(file), *this, kind);
+    }
+
+    void writing(char kind, std::uint64_t offset, std::size_t n, const std::uint8_t* data) {
+        if (kind == 's') schemeWritten_ = true;
+        if (kind == 'l' && schemeWritten_ && !paused_) {
+            paused_ = true;
+            char said = 'w';
+            char go = 0;
+            if (::write(out_, &said, 1) != 1 || ::read(in_, &go, 1) != 1) ::_exit(6);
+        }
+        if (kind == 'j' && offset == dbf::layout::kUndoOffState && n == 1 &&
+            data[0] == dbf::layout::kUndoCommitted)
+            ::_exit(9);
+    }
+
+    int in_;
+    int out_;
+    bool schemeWritten_ = false;
+    bool paused_ = false;
+};
+
+// A colleague beside the allocation's save: another workstation with the contract table (and
+// the scheme) open since before the save, having read contract 1 and the scheme row there. The
+// save killed between its write of contract 1 and its commit point, or given up alive when its
+// commit point is refused: the colleague's next write finds every table as before the save (the
+// voucher, its lines and the settlement agreeing) and stays, whatever it writes; while the save
+// runs, the colleague cannot write what the save wrote.
+class AllocationColleague : public AllocationKilled {
+protected:
+    enum class Kind { NewValue, SaveOwnBytes, UntouchedField, SchemeTwice, GivenUp };
+
+    struct Colleague {
+        dbf::DbServer contracts;
+        dbf::DbServer scheme;
+    };
+
+    void openColleague(Colleague& colleague) const {
+        ASSERT_EQ(prov::openContractTable(colleague.contracts, program()), "");
+        ASSERT_TRUE(prov::openMasterTable(colleague.scheme, data(), "TabSchem.dbf"));
+        colleague.contracts.goTo(recs_[0]);
+        EXPECT_NEAR(colleague.contracts.fieldGet("Netto").asNumber(), 100, 0.001);
+        colleague.scheme.goTo(1);
+        EXPECT_NEAR(colleague.scheme.fieldGet("AGProvP").asNumber(), 10, 0.001);
+    }
+
+    // The kill points between the save's write of contract 1 and its commit point: the writes
+    // before which a kill leaves contract 1 at the save's net while the journal still runs.
+    std::vector<int> killsAfterTheContract(const KeptFiles& program, const KeptFiles& data) {
+        std::vector<int> kills;
+        for (int n = 1; n < 300; ++n) {
+            closeTables();
+            program.putBack();
+            data.putBack();
+            prepareSave();
+            const int exit = saveAndDie(n);
+            if (exit != 9) break;
+            if (std::abs(state().contractNetto - 150) < 0.001 &&
+                fsys::exists(this->data() + "ProvGB.dbu"))
+                kills.push_back(n);
+        }
+        return kills;
+    }
+
+    // One round; counts a round that left a table half changed or lost the colleague's write.
+    void round(Kind kind, int kill, const KeptFiles& program, const KeptFiles& data, int& half,
+               int& lost) {
+        closeTables();
+        program.putBack();
+        data.putBack();
+        const SavedState before = state();
+        dbf::dbSettings().changeGroups = fw::officeChangeGroups(fw::officeFolders(this->program()));
+        prepareSave();
+        Colleague colleague;
+        openColleague(colleague);
+        if (kind == Kind::SchemeTwice) {
+            // Contract 3 allocated again with a rate typed too: the save writes the scheme row
+            // for it and for contract 1.
+            edit(*allocation_->OSRVOFFEN(), 3, "AGProvP", rt::Value(13.0));
+            edit(*allocation_->OSRVOFFEN(), 3, "ZuOrdErl", rt::Value(true));
+            testsupport::PipedChild save([&](int in, int out) {
+                PausingSave pausing(in, out);
+                dbf::dbSettings().fileSystem = &pausing;
+                dbf::dbSettings().durable = false;
+                try {
+                    dbf::DbServer lines, vouchers;
+                    if (!prov::openMasterTable(lines, this->data(), "TabProZ.dbf") ||
+                        !prov::openMasterTable(vouchers, this->data(), "ProvGB.dbf"))
+                        return 2;
+                    allocation_->ZUORDNUNGSPEICHERN(this->program(), this->data(), vouchers, lines,
+                                                    0);
+                } catch (...) {
+                    // A fault of the table layer nobody answers: the save went no further.
+                    return 3;
+                }
+                return 1;
+            });
+            ASSERT_EQ(save.hear(), 'w');
+            colleague.scheme.goTo(1);
+            EXPECT_FALSE(colleague.scheme.rlock()) << "the scheme row the save wrote";
+            save.tell('g');
+            ASSERT_EQ(save.finish(), 9);
+        } else if (kind == Kind::GivenUp) {
+            testsupport::FailingCommitPoint failing;
+            dbf::dbSettings().fileSystem = &failing;
+            dbf::DbServer lines, vouchers;
+            ASSERT_TRUE(prov::openMasterTable(lines, this->data(), "TabProZ.dbf"));
+            ASSERT_TRUE(prov::openMasterTable(vouchers, this->data(), "ProvGB.dbf"));
+            int calls = 0;
+            const prov::SaveOutcome outcome = allocation_->ZUORDNUNGSPEICHERN(
+                this->program(), this->data(), vouchers, lines, 0,
+                [&](std::uint32_t, std::uint32_t) {
+                    // Told before the first row and after the last (the rows are fewer than
+                    // a stretch): the contract the save wrote is its own until it ends.
+                    if (++calls < 2) return;
+                    colleague.contracts.goTo(recs_[0]);
+                    EXPECT_FALSE(colleague.contracts.rlock()) << "the contract the save wrote";
+                });
+            dbf::dbSettings().fileSystem = nullptr;
+            EXPECT_EQ(outcome, prov::SaveOutcome::NotWritten);
+            EXPECT_EQ(failing.refused, 1);
+            EXPECT_EQ(calls, 2);
+        } else {
+            ASSERT_EQ(saveAndDie(kill), 9);
+        }
+        // The colleague writes now.
+        dbf::DbServer& table = kind == Kind::SchemeTwice ? colleague.scheme : colleague.contracts;
+        const char* name = kind == Kind::SchemeTwice      ? "AGProvP"
+                           : kind == Kind::UntouchedField ? "Feld1"
+                                                          : "Netto";
+        const rt::Value value = kind == Kind::UntouchedField ? rt::Value("Kollege")
+                                : kind == Kind::SchemeTwice  ? rt::Value(14.0)
+                                : kind == Kind::SaveOwnBytes ? rt::Value(150.0)
+                                                             : rt::Value(175.0);
+        if (kind == Kind::SaveOwnBytes) {
+            // Read before the save, written now, with the lock the write takes for itself.
+            table.fieldPut(name, value);
+            EXPECT_TRUE(table.commit());
+        } else {
+            table.goTo(kind == Kind::SchemeTwice ? 1 : recs_[0]);
+            ASSERT_TRUE(table.rlock());
+            table.fieldPut(name, value);
+            EXPECT_TRUE(table.commit());
+            table.unlock();
+        }
+        table.close();
+
+        // Read as they are: no open of this process takes anything back from here on.
+        dbf::dbSettings().changeGroups.clear();
+        SavedState now = state();
+        bool kept = false;
+        if (kind == Kind::SchemeTwice) {
+            kept = std::abs(now.schemeRate - 14) < 0.001;
+            now.schemeRate = before.schemeRate;
+        } else if (kind == Kind::UntouchedField) {
+            kept =
+                rt::alltrim(field(this->program() + "Vertrag.dbf", recs_[0], "Feld1").asString()) ==
+                "Kollege";
+        } else {
+            kept = std::abs(now.contractNetto - value.asNumber()) < 0.001;
+            now.contractNetto = before.contractNetto;
+        }
+        half += now == before ? 0 : 1;
+        lost += kept ? 0 : 1;
+        EXPECT_EQ(now, before);
+        EXPECT_TRUE(kept);
+        expectVoucherLinesAndSettlementAgree(now);
+        EXPECT_EQ(indexProblems(), "");
+        EXPECT_FALSE(fsys::exists(this->data() + "ProvGB.dbu"));
+    }
+};
+
+TEST_F(AllocationColleague, AColleagueWithTheContractsOpenNeverWritesOnAHalfSaveNorLosesAWrite) {
+    const KeptFiles program(this->program()), data(this->data());
+    const std::vector<int> kills = killsAfterTheContract(program, data);
+    ASSERT_FALSE(kills.empty());
+    // TARVIK_ROUNDS=100 runs each case a hundred times (the kills in turn) and says how they
+    // ended; by default each case runs at the first and the last such kill.
+    const char* text = std::getenv("TARVIK_ROUNDS");
+    const int rounds = text != nullptr ? std::max(1, std::atoi(text)) : 2;
+    if (rounds > 2)
+        std::printf(
+            "kills between the contract's write and the commit point: before writes %d to %d "
+            "(%zu)\n",
+            kills.front(), kills.back(), kills.size());
+    const std::pair<Kind, const char*> cases[] = {
+        {Kind::NewValue, "killed, a new net"},
+        {Kind::SaveOwnBytes, "killed, the save's own net"},
+        {Kind::UntouchedField, "killed, a field the save does not write"},
+        {Kind::SchemeTwice, "killed, the scheme row written twice with the colleague between"},
+        {Kind::GivenUp, "given up alive at a refused commit point"},
+    };
+    for (const auto& [kind, what] : cases) {
+        int half = 0;
+        int lost = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const int kill =
+                rounds == 2 && r == 1 ? kills.back() : kills[std::size_t(r) % kills.size()];
+            SCOPED_TRACE(std::string(what) + ", round " + std::to_string(r));
+            round(kind, kill, program, data, half, lost);
+        }
+        EXPECT_EQ(half, 0) << what;
+        EXPECT_EQ(lost, 0) << what;
+        if (rounds > 2) std::printf("%s: %d rounds, %d half, %d lost\n", what, rounds, half, lost);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 // before any of its writes leaves, after the next one who takes the gate, opens a table of the
 // group for writing or starts, every table as it was before or as it is after, never a mix; a
 // taking back that is killed itself is finished by the next one. A reader under the gate never
-// sees the sum of a voucher without its lines. A change given up is taken back, a record another
-// writer changed since left alone. A journal that is no journal of the change (a link, one that
-// names a table elsewhere, one too large, one with another head) is set aside, nothing it says
-// done.
+// sees the sum of a voucher without its lines. A change given up is taken back, and holds what it
+// wrote until then. A journal that is no journal of the change (a link, one that names a table
+// elsewhere or one the group does not declare, another table's index, one too large, one naming
+// more records than any change writes, one with another head) is set aside, nothing it says done.
 
+#include "changeoffice.h"
 #include "forwardingfile.h"
 #include "server_testutil.h"
 
@@ -15,7 +16,9 @@
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/dbf/endian.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/recordimage.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/dbf/undojournal.h"
 #include "platform/folder/setaside.h"
@@ -40,85 +43,10 @@
 namespace {
 
 namespace fsys = std::filesystem;
-
-std::string amountText(double amount) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return text;
-}
-
-// A table's visible records by number: the fields as text, deleted ones left out.
-using Snapshot = std::map<std::uint32_t, std::vector<std::string>>;
-
-struct ChangeOffice {
-    testsupport::ScratchFolder dir{"changeset"};
-    std::string vouchers;   // Prov/Belege.dbf, the anchor
-    std::string lines;      // Prov/Zeilen.dbf
-    std::string contracts;  // Vertraege.dbf, in the folder above
-    dbf::ChangeGroup group;
-
-    ChangeOffice() {
-        fsys::create_directories(dir.path() / "Prov");
-        vouchers = dir / "Prov/Belege.dbf";
-        lines = dir / "Prov/Zeilen.dbf";
-        contracts = dir / "Vertraege.dbf";
-        group.anchor = vouchers;
-        group.otherFolders = {dir.string()};
-        make(vouchers, {{"ID", 'N', 6, 0}, {"SUMME", 'N', 10, 2}}, "ID", {{"1", "8"}, {"2", "4"}});
-        make(lines, {{"BELEG", 'N', 6, 0}, {"BETRAG", 'N', 10, 2}, {"NOTIZ", 'M', 10, 0}}, "BELEG",
-             {{"1", "5", "alt"}, {"1", "3", ""}, {"2", "4", ""}});
-        make(contracts, {{"NR", 'N', 6, 0}, {"WERT", 'N', 10, 2}}, "NR", {{"1", "100"}});
-    }
-
-    static std::string indexOf(const std::string& table) {
-        return table.substr(0, table.size() - 4) + ".ntx";
-    }
-
-    static void make(const std::string& table, const std::vector<dbf::FieldSpec>& fields,
-                     const std::string& key, const std::vector<std::vector<std::string>>& rows) {
-        ASSERT_TRUE(dbf::DbServer::create(table, fields));
-        dbf::DbServer server;
-        ASSERT_TRUE(server.open(table, /*shared=*/false));
-        for (const auto& row : rows) {
-            ASSERT_TRUE(server.append());
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const dbf::FieldSpec& f = fields[i];
-                server.fieldPut(f.name,
-                                f.type == 'N' ? rt::Value(std::stod(row[i])) : rt::Value(row[i]));
-            }
-        }
-        ASSERT_TRUE(server.createIndex(indexOf(table), key));
-        ASSERT_TRUE(server.close());
-    }
-
-    static Snapshot snapshot(const std::string& table) {
-        Snapshot rows;
-        dbf::DbServer server;
-        if (!server.open(table, /*shared=*/true, /*readOnly=*/true)) return {{0, {"unreadable"}}};
-        for (std::uint32_t r = 1; r <= server.lastRec(); ++r) {
-            server.goTo(r);
-            if (server.deleted()) continue;
-            for (int f = 1; f <= server.fCount(); ++f) {
-                const rt::Value v = server.fieldGet(f);
-                rows[r].push_back(v.isNumber() ? amountText(v.asNumber())
-                                               : rt::alltrim(v.asString()));
-            }
-        }
-        return rows;
-    }
-    std::vector<Snapshot> state() const {
-        return {snapshot(vouchers), snapshot(lines), snapshot(contracts)};
-    }
-    // Every table's index holds every record once with its key.
-    std::string indexProblems() const {
-        std::string problems;
-        for (const std::string& table : {vouchers, lines, contracts})
-            for (const std::string& p : dbf::validateTable(table, {indexOf(table)}))
-                problems.append(table).append(": ").append(p).append("\n");
-        return problems;
-    }
-    bool journalThere() const { return fsys::exists(dir.path() / "Prov/Belege.dbu"); }
-};
+using changeoffice::amountText;
+using changeoffice::ChangeOffice;
+using changeoffice::SavedTables;
+using changeoffice::Snapshot;
 
 // The change: two lines appended (one with a memo), one changed, one marked deleted, in a run of
 // writes; the contract's value; the voucher's sum of its lines.
@@ -181,32 +109,7 @@ int writeChangeAndDie(const ChangeOffice& office, int n, int settleDiesAt = 0) {
     return WEXITSTATUS(status);
 }
 
-// The tables saved before a run, put back as they were.
-class SavedTables {
-public:
-    explicit SavedTables(const fsys::path& dir) : dir_(dir) {
-        for (const auto& entry : fsys::recursive_directory_iterator(dir)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files_[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    void putBack() const {
-        std::vector<fsys::path> extra;
-        for (const auto& entry : fsys::recursive_directory_iterator(dir_))
-            if (entry.is_regular_file() && !files_.contains(entry.path()))
-                extra.push_back(entry.path());
-        for (const auto& path : extra) fsys::remove(path);
-        for (const auto& [path, bytes] : files_)
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-private:
-    fsys::path dir_;
-    std::map<fsys::path, std::string> files_;
-};
-
-enum class NextOne { Start, Reader, Opener };
+enum class NextOne { Start, Reader, Opener, Change };
 
 void settleAs(NextOne next, const ChangeOffice& office) {
     switch (next) {
@@ -223,6 +126,14 @@ void settleAs(NextOne next, const ChangeOffice& office) {
             dbf::DbServer contracts;
             EXPECT_TRUE(contracts.open(office.contracts, /*shared=*/true));
             dbf::dbSettings().changeGroups.clear();
+            break;
+        }
+        case NextOne::Change: {
+            // A change that writes nothing the killed one wrote: it begins on the tables as
+            // before or as after, never on the half, and leaves them so.
+            dbf::ChangeSet change(office.group);
+            ASSERT_EQ(change.begin(), dbf::ChangeBegin::Ready);
+            EXPECT_TRUE(change.commit());
             break;
         }
     }
@@ -254,11 +165,12 @@ TEST(ChangeSet, AChangeKilledAtAnyWriteIsAllThereOrNoneOfItForTheNextOneInEveryT
         if (exit == 9) ++killed;
         const std::vector<Snapshot> left = office.state();
         if (left != before && left != after) ++mixed;
-        const NextOne next = NextOne(n % 3);
+        const NextOne next = NextOne(n % 4);
         SCOPED_TRACE("killed before write " + std::to_string(n) + ", then the " +
                      (next == NextOne::Start    ? "start"
                       : next == NextOne::Reader ? "reader"
-                                                : "opener"));
+                      : next == NextOne::Opener ? "opener"
+                                                : "next change"));
         settleAs(next, office);
         const std::vector<Snapshot> now = office.state();
         EXPECT_TRUE(now == before || now == after);
@@ -342,20 +254,22 @@ TEST(ChangeSet, AReaderUnderTheGateNeverSeesTheSumOfAVoucherWithoutItsLines) {
     EXPECT_GT(reads, 5);
 }
 
-// A change given up before its commit point is taken back in every table, except a record
-// another writer changed since the change wrote it; one that commits stays, and its journal goes.
-TEST(ChangeSet, AChangeGivenUpIsTakenBackButNotOverAnotherWritersLaterChange) {
+// A change given up before its commit point is taken back in every table; one that commits stays,
+// and its journal goes. Either way, another workstation cannot write a record the change wrote
+// until the change ends, and its write then stays.
+TEST(ChangeSet, AChangeGivenUpIsTakenBackAndHoldsWhatItWroteUntilItEnds) {
     servertest::Settings settings;
     servertest::Handler handler;
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "given up");
         ChangeOffice office;
         const std::vector<Snapshot> before = office.state();
+        dbf::DbServer colleague;
         {
             dbf::ChangeSet change(office.group);
             ASSERT_EQ(change.begin(), dbf::ChangeBegin::Ready);
             EXPECT_TRUE(office.journalThere());
-            dbf::DbServer lines, vouchers, colleague;
+            dbf::DbServer lines, vouchers;
             ASSERT_TRUE(lines.open(office.lines, true) && vouchers.open(office.vouchers, true));
             ASSERT_TRUE(lines.setIndex(ChangeOffice::indexOf(office.lines)));
             ASSERT_TRUE(vouchers.setIndex(ChangeOffice::indexOf(office.vouchers)));
@@ -380,13 +294,17 @@ TEST(ChangeSet, AChangeGivenUpIsTakenBackButNotOverAnotherWritersLaterChange) {
             vouchers.goTo(1);
             vouchers.fieldPut("SUMME", rt::Value(99.0));
             ASSERT_TRUE(vouchers.commit());
-            // Another workstation writes line 3 after the change did.
+            // Another workstation cannot write line 3 after the change did, nor the line the
+            // change appended, while the change runs, even once the change's server let go.
+            lines.unlock();
             ASSERT_TRUE(colleague.open(office.lines, true));
             ASSERT_TRUE(colleague.setIndex(ChangeOffice::indexOf(office.lines)));
-            colleague.goTo(3);
-            ASSERT_TRUE(colleague.rlock());
-            colleague.fieldPut("BETRAG", rt::Value(11.0));
-            ASSERT_TRUE(colleague.commit());
+            for (const std::uint32_t held : {3u, 4u}) {
+                colleague.goTo(held);
+                EXPECT_FALSE(colleague.rlock()) << held;
+            }
+            colleague.goTo(2);
+            EXPECT_TRUE(colleague.rlock()) << "a line the change did not write";
             colleague.unlock();
             if (commit) {
                 ASSERT_TRUE(change.commit());
@@ -395,10 +313,16 @@ TEST(ChangeSet, AChangeGivenUpIsTakenBackButNotOverAnotherWritersLaterChange) {
                 EXPECT_TRUE(gate.held());
             }
         }
+        colleague.goTo(3);
+        ASSERT_TRUE(colleague.rlock());
+        colleague.fieldPut("BETRAG", rt::Value(11.0));
+        ASSERT_TRUE(colleague.commit());
+        colleague.unlock();
         const std::vector<Snapshot> now = office.state();
         if (commit) {
             EXPECT_EQ(now[0].at(1)[1], amountText(99.0));
             EXPECT_EQ(now[1].size(), 4u);
+            EXPECT_EQ(now[1].at(3)[1], amountText(11.0));
         } else {
             std::vector<Snapshot> expected = before;
             expected[1][3][1] = amountText(11.0);  // the colleague's line stays his
@@ -487,14 +411,34 @@ TEST(ChangeSet, AJournalThatIsNoneOfTheChangesIsSetAsideWithNothingItSaysDone) {
         const char* what;
         std::function<void(const ChangeOffice&, const std::string& journal)> plant;
         const char* told;  // words of the notice
+        // The group names its tables and their indexes, as both programs' groups do.
+        bool declared = false;
     };
-    const auto forged = [](int folder, const std::string& name) {
-        return [folder, name](const ChangeOffice&, const std::string& journal) {
+    const auto forged = [](int folder, const std::string& name,
+                           const std::vector<std::string>& indexes = {}) {
+        return [folder, name, indexes](const ChangeOffice&, const std::string& journal) {
             auto written = dbf::detail::UndoJournal::create(dbf::realFileSystem(), journal);
-            written->addTable(0, folder, name, {});
+            written->addTable(0, folder, name, indexes);
             const std::vector<std::uint8_t> record(11, ' ');
             written->addBefore(0, 1, record.data(), record.size(), 0);
         };
+    };
+    // A journal that names the lines, then one appended record more than any journal may name:
+    // a few MB of entries of 20 bytes.
+    const auto manyRecords = [](const ChangeOffice&, const std::string& journal) {
+        dbf::detail::UndoJournal::create(dbf::realFileSystem(), journal)
+            ->addTable(0, 0, "Zeilen.dbf", {});
+        std::string entries;
+        std::uint8_t entry[dbf::layout::kUndoEntryHead + dbf::layout::kUndoEntryCheck] = {};
+        entry[0] = dbf::layout::kUndoAppend;
+        for (std::uint32_t recno = 1; recno <= dbf::layout::kUndoMaxRecords + 1; ++recno) {
+            dbf::detail::putU32(entry + 4, recno);
+            dbf::detail::putU32(
+                entry + dbf::layout::kUndoEntryHead,
+                std::uint32_t(dbf::detail::recordHash(entry, dbf::layout::kUndoEntryHead)));
+            entries.append(reinterpret_cast<const char*>(entry), sizeof entry);
+        }
+        std::ofstream(journal, std::ios::binary | std::ios::app) << entries;
     };
     const Case cases[] = {
         {"a link to a journal elsewhere",
@@ -521,10 +465,19 @@ TEST(ChangeSet, AJournalThatIsNoneOfTheChangesIsSetAsideWithNothingItSaysDone) {
              fsys::resize_file(journal, dbf::layout::kUndoMaxBytes + 1);
          },
          "größer"},
+        {"more records than any change writes", manyRecords, "mehr Sätze"},
+        {"a table of the folder the group does not declare", forged(0, "Beleg2.dbf"),
+         "keine des Programms", true},
+        {"another table's index for the lines", forged(0, "Zeilen.dbf", {"Belege.ntx"}),
+         "einen Index nennt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChangeOffice office;
+        if (c.declared)
+            office.group.tables = {{0, "Belege.dbf", {"Belege.ntx"}},
+                                   {0, "Zeilen.dbf", {"Zeilen.ntx"}},
+                                   {1, "Vertraege.dbf", {"Vertraege.ntx"}}};
         const std::vector<Snapshot> before = office.state();
         const std::string journal = office.dir / "Prov/Belege.dbu";
         c.plant(office, journal);

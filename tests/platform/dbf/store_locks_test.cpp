@@ -131,5 +131,86 @@ TEST_F(LocksTest, LocksConflictWithAnotherProcess) {
     EXPECT_EQ(std::string(record, record + 5), " pqrs");
 }
 
+// A change over several tables keeps the records it wrote locked: whatever the table gives back
+// meanwhile (each record, all its locks, its file lock), another table cannot take them until the
+// change lets go; then they go back, but for one the table still holds for itself.
+TEST_F(LocksTest, KeptRecordsStayLockedUntilTheChangeLetsGo) {
+    struct Case {
+        const char* what;
+        bool underFileLock;
+        std::function<void(Locks&)> giveBack;
+    };
+    const Case cases[] = {
+        {"each record given back", false,
+         [](Locks& locks) {
+             for (std::uint32_t recno : {3u, 4u, 6u, 7u}) locks.unlockRecord(recno);
+         }},
+        {"every lock given back", false, [](Locks& locks) { locks.unlockAll(); }},
+        {"the file lock given back, then each record", true,
+         [](Locks& locks) {
+             locks.unlockFile();
+             for (std::uint32_t recno : {3u, 4u, 6u, 7u}) locks.unlockRecord(recno);
+         }},
+        {"every lock given back under the file lock", true,
+         [](Locks& locks) { locks.unlockAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Locks& mine = a_->locks();
+        Locks& other = b_->locks();
+        if (c.underFileLock) {
+            ASSERT_TRUE(mine.lockFile());
+        }
+        for (std::uint32_t recno : {3u, 4u, 6u, 7u}) ASSERT_TRUE(mine.lockRecord(recno));
+        for (std::uint32_t recno : {3u, 4u, 6u}) mine.keep(recno);
+        c.giveBack(mine);
+        for (std::uint32_t recno : {3u, 4u, 6u}) EXPECT_FALSE(other.lockRecord(recno)) << recno;
+        EXPECT_FALSE(other.lockFile());
+        EXPECT_TRUE(other.lockRecord(5));
+        EXPECT_TRUE(other.lockRecord(7)) << "not kept";
+        other.unlockAll();
+        // Held for itself again, then the change lets go.
+        ASSERT_TRUE(mine.lockRecord(4));
+        mine.releaseKept();
+        EXPECT_FALSE(mine.keepsAny());
+        for (std::uint32_t recno : {3u, 6u}) EXPECT_TRUE(other.lockRecord(recno)) << recno;
+        EXPECT_FALSE(other.lockRecord(4)) << "held for itself";
+        other.unlockAll();
+        mine.unlockAll();
+        EXPECT_TRUE(other.lockFile());
+        other.unlockAll();
+    }
+}
+
+// Another table of the change (another server of it on the same table) takes and gives back the
+// records the change keeps through the first without a conflict, and gives back nothing of them.
+TEST_F(LocksTest, TheChangesOtherTableSharesWhatItKeeps) {
+    struct Kept final : KeptElsewhere {
+        const Locks* keeper = nullptr;
+        bool keeps(std::uint32_t recno) const override { return keeper->keeps(recno); }
+    } kept;
+    kept.keeper = &a_->locks();
+    auto third = DbfFile::open(realFileSystem(), path_);
+    Locks& mine = a_->locks();
+    Locks& fellow = third->locks();
+    fellow.shareKeptWith(&kept);
+    ASSERT_TRUE(mine.lockRecord(2));
+    mine.keep(2);
+    mine.unlockRecord(2);
+    EXPECT_TRUE(fellow.lockRecord(2));
+    fellow.unlockRecord(2);
+    EXPECT_TRUE(fellow.lockRecord(2));
+    fellow.unlockAll();
+    EXPECT_FALSE(b_->locks().lockRecord(2)) << "still the change's";
+    // A record the change does not keep is the fellow's own, as ever.
+    ASSERT_TRUE(fellow.lockRecord(8));
+    EXPECT_FALSE(b_->locks().lockRecord(8));
+    fellow.unlockAll();
+    EXPECT_TRUE(b_->locks().lockRecord(8));
+    fellow.shareKeptWith(nullptr);
+    mine.releaseKept();
+    EXPECT_TRUE(b_->locks().lockRecord(2));
+}
+
 }  // namespace
 }  // namespace dbf
