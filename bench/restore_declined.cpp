@@ -1,8 +1,9 @@
 // restore_declined N FOLDER: the restore of an office of N customers (default 5000) with three
 // contracts each, built in FOLDER by the shared test data builders, whose document register names
-// D documents filed outside the office at places the clerk of this workstation has not confirmed
-// and declines ("Nein"): once with none, then 1000, then 5000. Each restore is the same backup but
-// for the register and its documents, run offscreen as the backup dialog runs it, its index run
+// D documents filed outside the office, carried by a backup where they were confirmed, at places
+// the clerk of the restoring workstation has not confirmed and declines ("Nein"): once with none,
+// then 1000, then 5000. Each restore is the same backup but for the register and its documents,
+// run offscreen as the backup dialog runs it, its index run
 // included. One line "step milliseconds" per step:
 //   build                  the office (not a figure of the run)
 //   backup_D               the backup that carries the D documents
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/benchline.h"
 #include "framework/inifile.h"
@@ -64,8 +66,10 @@ public:
 };
 
 // The register of the office names `count` documents at `outside`, each there, readable by
-// others than its owner (so that the backup carries it).
-bool fileDocuments(const schema::BuildContext& ctx, const std::string& outside, int count) {
+// others than its owner (so that the backup carries it); their places go into placed.
+bool fileDocuments(const schema::BuildContext& ctx, const std::string& outside, int count,
+                   std::vector<std::string>& placed) {
+    placed.clear();
     std::filesystem::remove_all(outside);
     std::filesystem::create_directories(outside);
     const std::string table = ctx.programFolder + "DokVW.dbf";
@@ -78,6 +82,7 @@ bool fileDocuments(const schema::BuildContext& ctx, const std::string& outside, 
         const std::string path = outside + "/Scan" + std::to_string(i) + ".pdf";
         std::ofstream(path) << "%PDF-1.4 Scan " << i << "\n";
         ::chmod(path.c_str(), 0644);
+        placed.push_back(path);
         if (!registered.append()) return false;
         registered.fieldPut("DokNr", rt::Value(static_cast<double>(i)));
         registered.fieldPut("DokName", rt::Value("Scan" + std::to_string(i) + ".pdf"));
@@ -149,7 +154,10 @@ int main(int argc, char** argv) {
     gui::ScopedModalDriver driver(clerkSays);
     double base = 0;
     for (const int count : {0, 1000, 5000}) {
-        if (!fileDocuments(data, outside, count)) {
+        // The backup runs where the clerk confirmed the places (the workstation that filed the
+        // documents); the restore runs where nobody did, and declines them.
+        schema::BackupContext backupCtx = ctx;
+        if (!fileDocuments(data, outside, count, backupCtx.confirmedDocuments)) {
             std::fprintf(stderr, "the register could not be written\n");
             return 1;
         }
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
         if (!schema::openBackupLog(ctx, log)) return 1;
         std::string told;
         start = bench::Clock::now();
-        if (!schema::DATENBACKUP(ctx, nullptr, log, backup, &told)) {
+        if (!schema::DATENBACKUP(backupCtx, nullptr, log, backup, &told)) {
             std::fprintf(stderr, "backup failed: %s\n", told.c_str());
             return 1;
         }

@@ -63,7 +63,7 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
 }
 
 dbf::ChangeGroup contractChanges(std::string_view programFolder) {
-    const OfficeFolders office = officeFolders(programFolder);
+    const OfficeFolders office = officeOfRun(programFolder);
     return contractGroup(office.program, office.address);
 }
 

@@ -31,8 +31,8 @@ namespace fw {
 
 dbf::ChangeGroup commissionChanges(std::string_view programFolder,
                                    std::string_view commissionFolder);
-// The address folder is the office's (officeFolders of the program folder), so that every
-// change of the group names its folders alike.
+// The address folder is the office's as the run holds it (officeOfRun), so that every change
+// of the group names its folders alike, whatever Tarvik.ini says meanwhile.
 dbf::ChangeGroup contractChanges(std::string_view programFolder);
 // Both groups of the office.
 std::vector<dbf::ChangeGroup> officeChangeGroups(const OfficeFolders& office);

@@ -8,9 +8,11 @@ namespace fw {
 
 StartOffice confirmedOffice(std::string_view programFolder, gui::Window* owner) {
     StartOffice start;
-    const OfficeFolders named = officeFoldersNamed(programFolder);
-    start.office = officeFolders(programFolder);
-    if (named.address == start.office.address) return start;
+    // Read once: the question names what the start then works in.
+    const OfficeFolders named = officeFoldersNamed(programFolder, &start.addressNamed);
+    start.office = named;
+    if (addressFolderConfirmed(named)) return start;
+    start.office.address = named.program;
     gui::MessageBoxRequest box;
     box.kind = gui::BoxKind::Question;
     box.title = kAddressFolderQuestionTitle;

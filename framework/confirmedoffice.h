@@ -22,12 +22,17 @@ inline constexpr const char* kAddressFolderQuestionTitle = "Ordner der Adressdat
 
 struct StartOffice {
     OfficeFolders office;
+    // The folder Tarvik.ini named for the address data (addressFolderEntry: native, ending in
+    // "/"; "" for none), as read with the office, whether or not it holds address data.
+    std::string addressNamed;
     // The clerk said "Nein" to the address folder named.
     bool addressDeclined = false;
 };
 
 // The office of the program folder as the clerk chose it, asking about an address folder
-// outside it that is not confirmed yet (with owner as the box's owner).
+// outside it that is not confirmed yet (with owner as the box's owner). Tarvik.ini is read once,
+// before the question: what the clerk confirms is what the start works in, whatever the file
+// says by the time the answer comes.
 StartOffice confirmedOffice(std::string_view programFolder, gui::Window* owner = nullptr);
 
 // Keeps the folder (native or stored) as the address folder the clerk chose for the office of

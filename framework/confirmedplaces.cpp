@@ -20,7 +20,15 @@ namespace {
 constexpr std::size_t kLargestPlacesFile = std::size_t{64} << 20;
 
 std::string_view placesFileName(ConfirmedFor what) {
-    return what == ConfirmedFor::DataFolders ? "Datenordner.txt" : "Ablageorte.txt";
+    switch (what) {
+        case ConfirmedFor::DataFolders:
+            return "Datenordner.txt";
+        case ConfirmedFor::Programs:
+            return "Programme.txt";
+        case ConfirmedFor::Documents:
+            break;
+    }
+    return "Ablageorte.txt";
 }
 
 // Whether only the clerk's user may change the entry.

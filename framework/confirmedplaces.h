@@ -1,9 +1,12 @@
 #pragma once
 // ConfirmedPlaces: the places outside the office the clerk of this workstation confirmed, so
-// that the program uses them without asking again: where a restore may put a filed document
-// back (ConfirmedFor::Documents), and the office's data folders a settings file of the office
-// names outside its program folder (ConfirmedFor::DataFolders: the address folder of
-// Tarvik.ini, framework/officefolders.h).
+// that the program uses them without asking again: documents and templates a register names
+// outside the office, which the program opens, saves, merges into a letter, carries into a
+// backup or where a restore may put one back (ConfirmedFor::Documents), the office's data
+// folders a settings file of the office names outside its program folder
+// (ConfirmedFor::DataFolders: the address folder of Tarvik.ini, framework/officefolders.h), and
+// the programs a file of the office names to be started (ConfirmedFor::Programs: the comparison
+// programs of Vergleich.ini, an insurer's software; wherever they lie, framework/namedplaces.h).
 //
 // A place becomes one only by the clerk: a "Ja" to the question that names it, the filing of a
 // document there by the program (the clerk chose the place when saving it), or a folder the
@@ -12,7 +15,8 @@
 // a place it names is asked about until the clerk has confirmed it here.
 //
 // The places are kept in the clerk's own settings folder (os::windowsFolder(), the home of
-// win.ini), in "Ablageorte.txt" (documents) and "Datenordner.txt" (data folders), one line per
+// win.ini), in "Ablageorte.txt" (documents), "Datenordner.txt" (data folders) and
+// "Programme.txt" (programs), one line per
 // place: the office's program folder as the system finds it, a tab, the place. A backup never
 // carries that folder, and only the clerk (or the system's administrator) can write it, who could
 // write the places themselves as well: whoever forges the file gains nothing beyond that. The file
@@ -31,7 +35,7 @@
 namespace fw {
 
 // What a place is confirmed for.
-enum class ConfirmedFor { Documents, DataFolders };
+enum class ConfirmedFor { Documents, DataFolders, Programs };
 
 class ConfirmedPlaces {
 public:

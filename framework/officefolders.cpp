@@ -146,12 +146,15 @@ OfficeFolders officeFoldersWith(std::string_view programFolder, std::string_view
     return office;
 }
 
-OfficeFolders officeFoldersNamed(std::string_view programFolder) {
+OfficeFolders officeFoldersNamed(std::string_view programFolder, std::string* entry) {
     const std::string program =
         folderOnDisk(programFolder.empty() ? os::currentFolder() : os::nativePath(programFolder));
     const std::string stored = INIFILE(childOnDisk(program, kOfficeSettingsName))
                                    .GETSTRING(kAddressFolderSection, kAddressFolderKey);
-    return officeFoldersWith(program, addressFolderEntry(stored, program));
+    std::string named = addressFolderEntry(stored, program);
+    OfficeFolders office = officeFoldersWith(program, named);
+    if (entry != nullptr) *entry = std::move(named);
+    return office;
 }
 
 bool addressFolderConfirmed(const OfficeFolders& office) {
@@ -263,6 +266,14 @@ std::shared_ptr<const HeldOffice> heldOffice() {
 void releaseOffice() {
     if (GETGLOBAL(kHeldOfficeKey).isObject()) SETGLOBAL(kHeldOfficeKey, rt::Value());
     os::holdFolders({});
+}
+
+OfficeFolders officeOfRun(std::string_view programFolder) {
+    const std::shared_ptr<const HeldOffice> held = heldOffice();
+    const std::string program =
+        folderOnDisk(programFolder.empty() ? os::currentFolder() : os::nativePath(programFolder));
+    if (held && held->paths().program == program) return held->paths();
+    return officeFolders(program);
 }
 
 }  // namespace fw

@@ -80,8 +80,9 @@ struct OfficeFolders {
 // at this workstation (confirmedoffice.h); else none of its own.
 OfficeFolders officeFolders(std::string_view programFolder);
 // The same with the address folder Tarvik.ini names, confirmed or not: for the question that
-// asks about it, never to act in.
-OfficeFolders officeFoldersNamed(std::string_view programFolder);
+// asks about it, never to act in. entry (when given) gets the folder the setting names
+// (addressFolderEntry), from the same read.
+OfficeFolders officeFoldersNamed(std::string_view programFolder, std::string* entry = nullptr);
 // The office of the program folder with an address folder the clerk chose (native or stored
 // form; empty or the program folder: none of its own). A folder that holds no Adressen.dbf is
 // no address folder.
@@ -140,5 +141,9 @@ std::shared_ptr<const HeldOffice> holdOffice(const OfficeFolders& office);
 std::shared_ptr<const HeldOffice> heldOffice();
 // Lets the office's folders go (the program's end).
 void releaseOffice();
+// The office of the program folder as this run holds it: the held office when it is that
+// folder's (read once by the start, as the clerk confirmed it; a change of Tarvik.ini meanwhile
+// counts from the next start), else officeFolders (no start holds one: a tool, a test).
+OfficeFolders officeOfRun(std::string_view programFolder);
 
 }  // namespace fw

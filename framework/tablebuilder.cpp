@@ -136,9 +136,13 @@ private:
         return ok;
     }
 
-    // A table created where there was none: nothing of it can be lost, so it is made in place.
+    // A table created where there was none: nothing of it can be lost, so it is made in place,
+    // only while none stands there: one another workstation made meanwhile keeps its records and
+    // gets what this run would have given a new one (the seed where it is empty, its indexes).
     bool createMissing() {
-        if (!create()) return false;
+        if (dbf::DbServer::createWhenMissing(path_, fieldSpecs(table_), &fs_) ==
+            dbf::DbServer::Creation::Failed)
+            return false;
         dbf::DbServer keeper(&fs_);
         if (!holdTable(keeper)) return false;
         const bool seeded = addSeedAndFixedRecords(keeper);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
 
@@ -94,7 +96,9 @@ enum class Look { Free, InUse, Failed };
 // table sets it aside.
 bool plantedAt(dbf::FileSystem& fs, const std::string& path) {
     const std::string found = fs.resolve(path);
-    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(found));
+    // The table's folder as every file act reaches it: held by the office, or below a folder
+    // held without a link on the way.
+    const std::shared_ptr<const os::Folder> folder = os::folderAt(os::parentFolder(found));
     if (!folder) return false;
     const std::optional<struct stat> entry = folder->entry(os::fileName(found));
     return entry && (!S_ISREG(entry->st_mode) || entry->st_nlink > 1);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/screen.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -98,7 +100,7 @@ constexpr std::size_t kLargestPicture = std::size_t{64} << 20;
 // following a link at its name or waiting on a FIFO there; nothing when it cannot be read.
 std::string pictureBytes(std::string_view fileName) {
     const std::string path = os::resolvePath(os::nativePath(fileName));
-    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(path));
+    const std::shared_ptr<const os::Folder> folder = os::folderAt(os::parentFolder(path));
     if (!folder) return {};
     os::ReadEntry read = folder->readAll(os::fileName(path), kLargestPicture);
     return read ? std::move(read.bytes) : std::string();

@@ -132,7 +132,13 @@ CoverLetterTemplate readCoverLetterTemplate() {
     const std::optional<fw::FolderEntry> at = fw::entryAt(path);
     if (!at) return {kDefaultCoverLetter, false};
     const std::optional<struct stat> there = at->folder.entry(at->name);
-    if (!there || !S_ISREG(there->st_mode) || there->st_nlink != 1) {
+    if (!there) {
+        // Made only while nothing stands at the name: a letter another workstation wrote there
+        // meanwhile is the firm's and is read below.
+        const os::EntryProblem made = at->folder.createWhole(at->name, kDefaultCoverLetter);
+        if (made != os::EntryProblem::None && made != os::EntryProblem::Exists)
+            return {kDefaultCoverLetter, false};
+    } else if (!S_ISREG(there->st_mode) || there->st_nlink != 1) {
         if (!at->folder.writeOwn(at->name, kDefaultCoverLetter))
             return {kDefaultCoverLetter, at->folder.entry(at->name).has_value()};
     }

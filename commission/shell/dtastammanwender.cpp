@@ -19,7 +19,6 @@
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/statusbar.h"
-#include "platform/os/files.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 
@@ -63,9 +62,9 @@ DTASTAMMANWENDER_VO::DTASTAMMANWENDER_VO(gui::Window* owner) : fwc::DTAWINDOW(ow
 
 DTASTAMMANWENDER::DTASTAMMANWENDER(gui::Window* owner, std::string dataFolder)
     : DTASTAMMANWENDER_VO(owner), dataFolder_(std::move(dataFolder)) {
-    if (!os::fileExists(userTablePath(dataFolder_))) SYSTEMUSERDBF(dataFolder_, "Voll");
+    ensureCommissionTable(dataFolder_, "ProvUser.dbf");
     // The rights rows are written with every new user: a missing rights table is made too.
-    if (!os::fileExists(rightsTablePath(dataFolder_))) SYSTEMRECHTEDBF(dataFolder_, "Voll");
+    ensureCommissionTable(dataFolder_, "ProvRech.dbf");
     rights_ = std::make_unique<dbf::DbServer>();
     if (!detail::openRightsTable(*rights_, dataFolder_)) rights_.reset();
     users_ = std::make_unique<dbf::DbServer>();

@@ -134,8 +134,10 @@ void readProgramSettings() {
 
 void provideFirstStartTable() {
     const std::string path = programFile("SteuP.dbf");
-    if (os::fileExists(path)) return;
-    if (!dbf::DbServer::create(path, {{"START", 'N', 1, 0}})) return;
+    // Seeded only by the start that made it: another start's table stays as it is.
+    if (dbf::DbServer::createWhenMissing(path, {{"START", 'N', 1, 0}}) !=
+        dbf::DbServer::Creation::Made)
+        return;
     dbf::DbServer table;
     if (!table.open(path, /*shared=*/false)) return;
     if (table.append()) {
@@ -146,7 +148,7 @@ void provideFirstStartTable() {
 }
 
 fw::TableFolders mainProgramFolders() {
-    return fw::officeFolders(programFolder()).tableFolders();
+    return fw::officeOfRun(programFolder()).tableFolders();
 }
 
 void nameFirmAsDocumentAuthor() {

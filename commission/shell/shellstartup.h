@@ -63,10 +63,10 @@ double toleranceOfText(std::string_view text);
 // BBColor) into the value store as new brushes, BUCHUNGSDIFFERENZ from Buchungen/Differenz.
 void readProgramSettings();
 
-// The main program's folders, in which the firm's settings lie: the address-data folder that
-// [Verzeichnisse] Orvath of its Tarvik.ini names (a folder written relative lies in the program
-// folder), or the program folder when that holds no Adressen.dbf (as the main program falls
-// back).
+// The main program's folders, in which the firm's settings lie: the office as the start read
+// it and the clerk confirmed it (fw::officeOfRun): the address-data folder that [Verzeichnisse]
+// Orvath of its Tarvik.ini named at the start, or the program folder when that holds no
+// Adressen.dbf (as the main program falls back).
 fw::TableFolders mainProgramFolders();
 // Names the firm of the main program's settings as the author of the PDF files the program
 // writes (read afresh for every file).

@@ -44,11 +44,14 @@ void registerTableServices(const std::function<std::string()>& dataFolder) {
         const gui::ScopedWaitCursor wait;
         DATEIEN(&owner, dataFolder()).ANLEGEN(&owner, false, "Voll");
     });
-    // The two tables the main window tests by an exclusive open are made first when missing.
-    fw::registerRoutine("STAMMPROVVERMITTLER",
-                        [dataFolder](gui::Window&) { STAMMPROVVERMITTLER(dataFolder(), "Voll"); });
-    fw::registerRoutine("TABPROVSCHEMA",
-                        [dataFolder](gui::Window&) { TABPROVSCHEMA(dataFolder(), "Voll"); });
+    // The two tables the main window tests by an exclusive open are made first when missing,
+    // and only then: one that stands (made meanwhile at another workstation) stays as it is.
+    fw::registerRoutine("STAMMPROVVERMITTLER", [dataFolder](gui::Window&) {
+        ensureCommissionTable(dataFolder(), "ProvSV.dbf");
+    });
+    fw::registerRoutine("TABPROVSCHEMA", [dataFolder](gui::Window&) {
+        ensureCommissionTable(dataFolder(), "TabSchem.dbf");
+    });
     fw::registerDialog("DLGREORGANISATION", [dataFolder](gui::Window* owner, const fw::Arguments&) {
         schema::DLGREORGANISATION dialog(owner);
         dialog.show();

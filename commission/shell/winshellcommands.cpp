@@ -138,7 +138,7 @@ bool WINSHELL::exclusiveTestPassed(std::string_view command) {
     for (const ExclusiveTable& entry : kExclusiveTables) {
         if (command != entry.command) continue;
         const std::string path = dataFile(entry.table);
-        if (!os::fileExists(path)) fw::runRoutine(entry.creator, *this);
+        fw::runRoutine(entry.creator, *this);
         // Without the table its window makes it when it opens: nothing to hold.
         if (!os::fileExists(path)) return true;
         dbf::DbServer test;

@@ -48,10 +48,13 @@ bool DBSHELLSERVER::INIT(const std::string& fileName, std::optional<bool> shared
     std::string file = fileName;
     if (os::fileName(os::nativePath(file)).find('.') == std::string::npos) file += ".DBF";
 
-    if (fieldArray_.isArray() && !fieldArray_.asArray()->empty() && !os::fileExists(file)) {
-        const std::vector<dbf::FieldSpec> fields = fieldSpecsOf(fieldArray_);
-        if (!dbf::DbServer::create(os::resolvePath(os::nativePath(file)), fields)) return false;
-    }
+    // A missing table is made with the fields given, only where none stands: one another
+    // workstation made meanwhile is opened as it is.
+    if (fieldArray_.isArray() && !fieldArray_.asArray()->empty() &&
+        dbf::DbServer::createWhenMissing(os::resolvePath(os::nativePath(file)),
+                                         fieldSpecsOf(fieldArray_)) ==
+            dbf::DbServer::Creation::Failed)
+        return false;
     if (!DBDYNAMIC::INIT(os::nativePath(file), shared, readOnly, driverName)) return false;
 
     isCdx_ = RDDNAME().find("CDX") != std::string::npos;

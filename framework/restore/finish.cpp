@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "platform/dbf/fileio.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/folder/diskpath.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -128,8 +130,7 @@ void removeOwnFolder(const LeftArea& area, std::string_view name, LeftRestoreNot
 
 // Whether anything stands at the path, a link as itself.
 bool entryThere(const std::string& path) {
-    const std::optional<RestoreFolder> parent =
-        RestoreFolder::openFollowing(os::parentFolder(path));
+    const std::shared_ptr<const os::Folder> parent = os::folderAt(os::parentFolder(path));
     return parent && parent->entry(os::fileName(path)).has_value();
 }
 

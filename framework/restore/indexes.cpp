@@ -14,6 +14,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -29,7 +30,7 @@ constexpr std::chrono::milliseconds kRestoreIndexServeEvery{40};
 // an entry could not be moved.
 bool clearIndexName(const std::string& index, std::vector<SetAsideIndexEntry>* setAside) {
     // The folder of the restored table, as the restore wrote into it.
-    const std::optional<os::Folder> folder = os::Folder::openFollowing(os::parentFolder(index));
+    const std::shared_ptr<const os::Folder> folder = os::folderAt(os::parentFolder(index));
     if (!folder) return true;
     const std::string name = os::fileName(index);
     const std::optional<struct stat> standing = folder->entry(name);

@@ -5,11 +5,15 @@
 #include <array>
 #include <optional>
 
+#include "framework/confirmedplaces.h"
+#include "framework/namedplaces.h"
 #include "main/backup/backupfiles.h"
+#include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
 #include "main/backup/backuprestore.h"
 #include "main/backup/restorelist.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -63,14 +67,34 @@ std::string privateOrSpecial(const std::string& file) {
 CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder) {
     CarriedDocuments carried;
     DocumentPlaces places(ctx, backupFolder);
-    const std::string texts = realPathOf(ctx.office().texts);
-    for (const std::string& stored : registeredDocuments(ctx.office().program)) {
+    const fw::OfficeFolders office = ctx.office();
+    const std::string texts = realPathOf(office.texts);
+    // Read when the first document outside the office asks for it: most offices file none.
+    std::optional<fw::ConfirmedPlaces> confirmed;
+    for (const std::string& stored : registeredDocuments(office.program)) {
         const std::vector<std::string> parts = pathParts(stored);
         if (std::any_of(parts.begin(), parts.end(),
                         [](const std::string& part) { return part == "." || part == ".."; })) {
             carried.leftOut.push_back(
                 failureText(stored, "Der Pfad im Dokumentenregister enthält „.“ oder „..“" +
                                         std::string(kNotBackedUp)));
+            continue;
+        }
+        // Outside the office only at a place the clerk confirmed here: anything else is named,
+        // and nothing of it is read.
+        const fw::NamedPlace named = fw::placeNamed(stored, office);
+        if (named.where == fw::NamedPlace::Where::Refused) {
+            carried.leftOut.push_back(failureText(stored, named.why));
+            continue;
+        }
+        if (named.where == fw::NamedPlace::Where::Outside && !confirmed)
+            confirmed.emplace(office.tableFolders());
+        if (named.where == fw::NamedPlace::Where::Outside && !confirmed->contains(named.path) &&
+            std::find(ctx.confirmedDocuments.begin(), ctx.confirmedDocuments.end(), named.path) ==
+                ctx.confirmedDocuments.end()) {
+            carried.unconfirmed.push_back(named.path);
+            carried.leftOut.push_back(
+                failureText(named.path, std::string(backuptext::kCarryNotConfirmedText)));
             continue;
         }
         const std::string file = places.names().found(collapsedPath(stored));
@@ -86,11 +110,31 @@ CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& b
             carried.leftOut.push_back(failureText(file, why + std::string(kNotBackedUp)));
         }
     }
-    for (std::vector<std::string>* list : {&carried.files, &carried.leftOut}) {
+    for (std::vector<std::string>* list :
+         {&carried.files, &carried.leftOut, &carried.unconfirmed}) {
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     return carried;
+}
+
+void confirmCarriedDocuments(BackupContext& ctx, gui::Window* owner,
+                             const std::string& backupFolder) {
+    if (!ctx.askAboutDocuments) return;
+    const std::vector<std::string> asked = documentsToCarry(ctx, backupFolder).unconfirmed;
+    if (asked.empty()) return;
+    // The places in the box's scrolled list: the registers may name many.
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = std::string(backuptext::kCarryQuestionTitle);
+    question.text = std::string(backuptext::kCarryQuestionText) + "\r\n\r\n" +
+                    std::string(backuptext::kCarryQuestionEnd);
+    for (const std::string& place : asked) question.items.push_back(visibleName(place));
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    if (gui::modalDriver().messageBox(owner, question) != gui::BoxAnswer::Yes) return;
+    fw::ConfirmedPlaces(ctx.office().tableFolders()).confirm(asked);
+    ctx.confirmedDocuments.insert(ctx.confirmedDocuments.end(), asked.begin(), asked.end());
 }
 
 std::string keptDocument(const std::string& weekday, const std::string& document) {

@@ -16,6 +16,7 @@
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/error.h"
@@ -167,8 +168,9 @@ bool removeTree(dbf::FileSystem& /*fs*/, const std::string& folder,
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::string name = os::fileName(path);
     std::string why;
-    const std::optional<os::Folder> parent =
-        os::Folder::openFollowing(os::parentFolder(path), &why);
+    // The parent as every file act reaches it: a folder of the office as held, one below it
+    // without a link on the way, the backup folder the clerk chose as the system names it.
+    const std::shared_ptr<const os::Folder> parent = os::folderAt(os::parentFolder(path), &why);
     if (!parent || !os::isPlainName(name)) {
         if (failure != nullptr)
             *failure = failureText(

@@ -78,6 +78,20 @@ inline constexpr std::string_view kOutsideQuestionEnd =
     "Sollen diese Dateien dort geschrieben werden? Vorhandene Dateien gleichen Namens werden "
     "ersetzt.\r\nMit „Nein“ werden sie ausgelassen; alle übrigen Daten werden "
     "wiederhergestellt.";
+// The backup dialog's question about documents outside the office at places not confirmed yet,
+// the places in the box's list.
+inline constexpr std::string_view kCarryQuestionTitle = "Datensicherung";
+inline constexpr std::string_view kCarryQuestionText =
+    "Die Dokumentenregister nennen Dokumente außerhalb der Ordner dieses Büros, an Stellen, die "
+    "an diesem Arbeitsplatz noch nicht bestätigt wurden:";
+inline constexpr std::string_view kCarryQuestionEnd =
+    "Sollen diese Dateien gelesen und mitgesichert werden? Ihre Orte gelten dann an diesem "
+    "Arbeitsplatz als bestätigt.\r\nMit „Nein“ werden sie weder gelesen noch gesichert; die "
+    "Sicherung nennt sie.";
+// Why such a document was left out.
+inline constexpr std::string_view kCarryNotConfirmedText =
+    "Das Dokument liegt außerhalb der Ordner dieses Büros, und sein Ort wurde an diesem "
+    "Arbeitsplatz nicht bestätigt; es wurde weder gelesen noch gesichert.";
 // Before the paths of the documents the clerk did not confirm.
 inline constexpr std::string_view kOutsideDeclinedText =
     "Diese Dokumente außerhalb der Datenverzeichnisse wurden nicht zurückgeschrieben, weil ihre "

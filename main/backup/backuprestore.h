@@ -29,6 +29,11 @@
 //                                           program folder has a Steuer.dbf of its own, so they
 //                                           are kept apart)
 //
+//                   <weekday>/Herkunft.txt  the folders the backup was made from, by which a
+//                                           restore into another folder reads the places its
+//                                           registers give below them as the office's own
+//                                           (backuporigin.h)
+//
 //                   <weekday>/Beiseitegelegt/
 //                                           the files the programs set aside in the office's
 //                                           folders (a table engine's .tarvik-beiseitegelegt, a
@@ -97,6 +102,13 @@ struct BackupContext {
     // backupFolderPlace), so that a run after the question does not ask again where the
     // confirmation could not be kept.
     std::string confirmedFolder;
+    // The backup may ask the clerk about the documents the registers name outside the office at
+    // places not confirmed yet (the backup dialog); without it (a run at the program's end) they
+    // are left out and named. The places the clerk confirmed while this context lives are kept
+    // here too, so that the run after the question carries them where the confirmation could not
+    // be kept.
+    bool askAboutDocuments = false;
+    std::vector<std::string> confirmedDocuments;
 
     // The office's folders (framework/officefolders.h), the one answer the methods below read.
     fw::OfficeFolders office() const;

@@ -227,7 +227,8 @@ std::vector<detail::FileCopy> backupCopies(const BackupContext& ctx, const std::
 std::uint64_t SPEICHERBEDARF(const BackupContext& ctx) {
     std::uint64_t needed = 0;
     for (const detail::FileCopy& copy : backupCopies(ctx, std::string())) needed += copy.kilobytes;
-    return needed;
+    // The record of the folders it was made from (backuporigin.h), a few hundred bytes.
+    return needed + (detail::backupOriginText(ctx.office()).size() + 1023) / 1024;
 }
 
 std::uint64_t SPEICHERPLATZ(const BackupContext& ctx, std::string_view folder) {

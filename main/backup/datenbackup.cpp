@@ -6,6 +6,7 @@
 #include "framework/restore/journal.h"
 #include "framework/restore/undo.h"
 #include "main/backup/backupfiles.h"
+#include "main/backup/backuporigin.h"
 #include "main/backup/backuplog.h"
 #include "main/backup/backupmessages.h"
 #include "main/schema/backuppaths.h"
@@ -99,6 +100,13 @@ bool backUpInto(const BackupContext& ctx, gui::Window* owner, const std::string&
     };
     bool ok =
         COPYALLFILES(ctx, owner, copies, work, CopyMode::BACKUP, folderOf, &why, &leftOut) == 1;
+    // The folders it was made from, by which a restore into another folder finds the office's
+    // own places among those its registers name (backuporigin.h).
+    if (ok && !written->writeOwn(detail::kBackupOriginFile, detail::backupOriginText(ctx.office()),
+                                 &why)) {
+        why = detail::failureText(os::joinOnDisk(work, detail::kBackupOriginFile), why);
+        ok = false;
+    }
     if (ok) {
         // Only a backup the restore would take replaces the weekday's previous one: the restore's
         // own checks run over what was written, writing nothing.
@@ -136,10 +144,14 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
         return false;
     }
     // Nothing is made or replaced in a folder the clerk did not choose here.
-    if (BackupContext asked = ctx; !confirmBackupFolder(asked, owner, folder)) {
+    BackupContext asked = ctx;
+    if (!confirmBackupFolder(asked, owner, folder)) {
         if (told != nullptr) *told = std::string(kBackupFolderDeclined);
         return false;
     }
+    // Documents outside the office are read only at places the clerk confirmed: asked about
+    // here where the run may ask, else left out and named.
+    detail::confirmCarriedDocuments(asked, owner, os::resolvePath(os::nativePath(folder)));
     const std::string weekday = weekdayFolder(folder, rt::today());
     if (weekday.empty()) {
         gui::infoBox(owner, backuptext::kDateTitle, backuptext::kDateText);
@@ -150,7 +162,7 @@ bool DATENBACKUP(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& lo
     const std::uint32_t entry = detail::beginLogEntry(log, false);
     std::string why;
     std::vector<std::string> leftOut;
-    const bool ok = backUpInto(ctx, owner, os::resolvePath(weekday), why, leftOut);
+    const bool ok = backUpInto(asked, owner, os::resolvePath(weekday), why, leftOut);
     if (told != nullptr) {
         *told = why;
         if (ok && !leftOut.empty())
@@ -267,14 +279,17 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
             return held;
         };
         ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, folderOf, &why) == 1;
-        // The restored registers forget the places the clerk refused.
+        // The restored registers name the office's own places where the backup's named those of
+        // the folder it was made from, and forget the places the clerk refused.
         for (std::size_t i = 0; ok && i < copies.size(); ++i) {
             if (!detail::isDocumentRegister(list.files[i].name) ||
                 !detail::insideFolder(program, list.files[i].folder) ||
                 !detail::insideFolder(list.files[i].folder, program))
                 continue;
-            ok = detail::forgetDeclinedPlaces(files, copies[i].to, ctx.office().texts,
-                                              list.declined, &why);
+            if (list.origin)
+                ok = detail::mapRestoredPlaces(files, copies[i].to, *list.origin, office, &why);
+            ok = ok && detail::forgetDeclinedPlaces(files, copies[i].to, ctx.office().texts,
+                                                    list.declined, &why);
         }
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.

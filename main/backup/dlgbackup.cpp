@@ -276,6 +276,9 @@ DLGBACKUP::DLGBACKUP(gui::Window* owner, const BackupContext& ctx)
         ccBackup_->REFRESH();
     }
     if (!openBackupLog(ctx_, *log_)) log_.reset();
+    // The clerk is at the dialog: a document outside the office at a place not confirmed yet is
+    // asked about before a backup reads it.
+    ctx_.askAboutDocuments = true;
     pshRestore_->disable();
     EINSTELLUNGENLESEN();
     REFRESHSPEICHERANZEIGE();

@@ -72,9 +72,13 @@ bool writtenBelow(const std::string& path, std::string folder) {
 class ListBuilder {
 public:
     ListBuilder(const BackupContext& ctx, std::string weekday)
-        : ctx_(ctx), weekday_(std::move(weekday)), program_(ctx.office().program) {}
+        : ctx_(ctx),
+          weekday_(std::move(weekday)),
+          office_(ctx.office()),
+          program_(office_.program) {}
 
     RestoreList build() {
+        list_.origin = readBackupOrigin(weekday_);
         folderFiles(weekday_, program_);
         const std::string fromCommission = os::joinOnDisk(weekday_, kCommissionSubfolder);
         if (holdsBackupFiles(fromCommission)) folderFiles(fromCommission, ctx_.commissionFolder());
@@ -246,7 +250,11 @@ private:
                                             std::string(kNotRestored)));
                 continue;
             }
-            const DocumentPlace place = places.place(document);
+            // A document of the folder the backup was made from goes to the same place of this
+            // office.
+            const std::optional<std::string> mapped =
+                list_.origin ? restoredPath(document, *list_.origin, office_) : std::nullopt;
+            const DocumentPlace place = places.place(mapped.value_or(document));
             switch (place.kind) {
                 case DocumentPlace::Kind::Inside:
                     list_.files.push_back({source, place.folder, place.name});
@@ -269,6 +277,7 @@ private:
 
     const BackupContext& ctx_;
     std::string weekday_;
+    fw::OfficeFolders office_;
     std::string program_;
     RestoreList list_;
     std::map<std::string, Listing> listed_;

@@ -33,18 +33,23 @@
 // The backup runs the same checks over what it wrote (restoreRefusals) before it calls itself
 // successful, and leaves out the documents that the rules above would not put back.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/restore/indexes.h"
+#include "main/backup/backuporigin.h"
 #include "main/backup/backuprestore.h"
 #include "main/backup/namefinder.h"
 
 namespace dbf {
+class DbfFile;
 class FileSystem;
-}
+}  // namespace dbf
 namespace gui {
 class Window;
 }
@@ -82,6 +87,9 @@ struct RestoreList {
     // Why the backup is refused, each naming the backup's file (failureText); empty when it is
     // not.
     std::vector<std::string> refusals;
+    // The folders the backup was made from, when it says (backuporigin.h): its documents and its
+    // registers' places below them are the office's own.
+    std::optional<BackupOrigin> origin;
 };
 
 // Whether a relative path of a backup stays inside the folder it is read against: parts joined
@@ -136,16 +144,28 @@ private:
 
 // The documents that the office's registers file outside the texts folder and that a backup
 // into backupFolder carries: those the rules above would put back, and outside the data folders
-// only a regular file that others than its owner may read (no key, no private note); never
-// through a symbolic link, never a hidden file or one in a hidden folder, never a path with a
-// part "." or "..". A registered file that is not there is no document to carry.
+// (fw::placeNamed, framework/namedplaces.h) only a regular file that others than its owner may
+// read (no key, no private note) at a place the clerk of this workstation confirmed for documents
+// (confirmedplaces.h, or the context's confirmedDocuments); never through a symbolic link, never
+// a hidden file or one in a hidden folder, never a path with a part "." or "..". A registered
+// file that is not there is no document to carry. Nothing outside is read before: a document at
+// a place not confirmed is only named.
 struct CarriedDocuments {
     // Absolute, native, as the system names them; sorted, each once.
     std::vector<std::string> files;
     // What is told of each document left out (failureText).
     std::vector<std::string> leftOut;
+    // The places of the documents left out because they are not confirmed, sorted, each once.
+    std::vector<std::string> unconfirmed;
 };
 CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& backupFolder);
+// With ctx.askAboutDocuments: the documents the backup into backupFolder would leave out only
+// because their places are not confirmed, asked about once in a German yes/no box through the
+// modal seam naming each place in the box's scrolled list ("Nein" preselected); on "Ja" they are
+// kept as confirmed (confirmedplaces.h) and in the context. Nothing asked without the flag, or
+// when there are none.
+void confirmCarriedDocuments(BackupContext& ctx, gui::Window* owner,
+                             const std::string& backupFolder);
 
 // The files of the weekday folder a restore puts back, in the order they are copied: the
 // program folder's, the commission folder's, the address folder's, the texts folder's and the
@@ -188,6 +208,14 @@ std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner
 bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
                           const std::string& textsFolder, const std::vector<std::string>& declined,
                           std::string* failure);
+// Changes the records of the staged copy of a register (the restore's own file) in the file
+// itself: each read, changed by `change` (the table, its number, its bytes) and written back,
+// then the file synced. False, with failure telling why, when the copy cannot be changed.
+bool changeStagedRecords(
+    dbf::FileSystem& fs, const std::string& stagedRegister,
+    const std::vector<std::uint32_t>& records,
+    const std::function<void(const dbf::DbfFile&, std::uint32_t, std::uint8_t*)>& change,
+    std::string* failure);
 // Writes the documents outside the data folders (after every file of the data folders is in
 // place): each through a temporary file beside it, its folders made when missing, never through
 // a symbolic link (looked at again now). What could not be written is added to leftOut.

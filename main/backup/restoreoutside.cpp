@@ -1,5 +1,6 @@
 // The documents a restore puts back outside the data folders: asked about, then written last.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -120,6 +121,19 @@ bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister
         }
         registered.close();
     }
+    return changeStagedRecords(
+        fs, stagedRegister, records,
+        [](const dbf::DbfFile&, std::uint32_t, std::uint8_t* record) {
+            record[0] = dbf::layout::kFlagDeleted;
+        },
+        failure);
+}
+
+bool changeStagedRecords(
+    dbf::FileSystem& fs, const std::string& stagedRegister,
+    const std::vector<std::uint32_t>& records,
+    const std::function<void(const dbf::DbfFile&, std::uint32_t, std::uint8_t*)>& change,
+    std::string* failure) {
     if (records.empty()) return true;
     try {
         dbf::TableOptions options;
@@ -128,7 +142,7 @@ bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister
         std::vector<std::uint8_t> record(table->recordLength());
         for (const std::uint32_t recno : records) {
             table->readRecord(recno, record.data());
-            record[0] = dbf::layout::kFlagDeleted;
+            change(*table, recno, record.data());
             table->writeRecord(recno, record.data());
         }
         table->sync();
@@ -176,8 +190,8 @@ std::string leftOutNote(const std::string& declined, const RestoreList& list) {
     std::string note = declined;
     if (!list.leftOut.empty()) {
         if (!note.empty()) note += "\r\n\r\n";
-        note +=
-            std::string(backuptext::kOutsideLeftOutText) + "\r\n" + listedFailures(list.leftOut);
+        note += backuptext::kOutsideLeftOutText;
+        note += "\r\n" + listedFailures(list.leftOut);
     }
     return note;
 }

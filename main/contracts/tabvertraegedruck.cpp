@@ -248,13 +248,24 @@ std::pair<std::string, std::size_t> TABVERTRAEGE::copyClaimsOf(
 std::string TABVERTRAEGE::copyToTemp(dbf::DbServer& table,
                                      const std::vector<std::uint32_t>& records) {
     if (records.empty() || !table.used()) return {};
-    std::string path = freshCopyName(folder_);
-    if (path.empty()) return {};
-    const std::uint32_t standing = table.recNo();
-    if (!dbf::DbServer::create(path, table.structure())) {
-        removeCopy(path);
-        return {};
+    // Made only while its name is free, in one act: a copy another workstation took the name for
+    // meanwhile stays, and another name is tried.
+    std::string path;
+    for (bool made = false; !made;) {
+        path = freshCopyName(folder_);
+        if (path.empty()) return {};
+        switch (dbf::DbServer::createWhenMissing(path, table.structure())) {
+            case dbf::DbServer::Creation::Made:
+                made = true;
+                break;
+            case dbf::DbServer::Creation::Existed:
+                break;
+            case dbf::DbServer::Creation::Failed:
+                removeCopy(path);
+                return {};
+        }
     }
+    const std::uint32_t standing = table.recNo();
     dbf::DbServer copy;
     if (!copy.open(path, false)) {
         removeCopy(path);

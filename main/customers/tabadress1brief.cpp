@@ -57,7 +57,11 @@ std::optional<std::string> TABADRESS1::DATEITEXTVERARBEITUNG(const std::string& 
         letter.templateName = "Brief1GF.rtf";
         letter.geschaeftsfuehrer = director;
     }
-    letter.textBlock = documents::documentPathOf(rt::trim(textBlock), folders);
+    // A text block outside the office is read only as the clerk allows it (told otherwise).
+    const std::optional<std::string> block =
+        documents::documentToUse(this, textBlock, folders, documents::kTemplateRegisterSource);
+    if (!block) return std::nullopt;
+    letter.textBlock = *block;
     letter.customerNumber = t->fieldText("ADRESSNR");
     letter.anrede = rt::trim(anrede);
     letter.address = {t->fieldText("TITEL"),   t->fieldText("VNAME"), t->fieldText("NNAME"),

@@ -23,9 +23,9 @@ class Value;
 
 namespace documents {
 
-// The letter of element 1 filled for the broker; nothing when the template is missing or the
-// letter cannot be written (nothing is written then). templatePath: the stored ABLAGE of the
-// chosen template (trimmed here, a path relative to the texts folder allowed), empty for none.
+// The letter of element 1 filled for the broker; nothing when the template is missing, not
+// allowed by the clerk (documentToUse, which tells why) or the letter cannot be written (nothing
+// is written then). templatePath: the stored ABLAGE of the chosen template, empty for none.
 FilledLetter brokerLetter(gui::Window* caller, dbf::DbServer& brokers,
                           const std::string& templatePath);
 

@@ -5,6 +5,7 @@
 
 #include "framework/mltitel.h"
 #include "framework/aatarvik.h"
+#include "framework/namedplaces.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/os/desktop.h"
@@ -137,16 +138,32 @@ void DLGVERGLEICH::PSHOK() {
     const int row = list->selectedRow();
     const std::string call = row >= 0 ? rt::alltrim(list->rowText(row, 1)) : std::string();
     if (!call.empty()) {
-        const std::string program = os::resolvePath(os::nativePath(call));
-        if (!os::fileExists(program)) {
+        // The program a settings file of the office names: its file must be there, and it starts
+        // only as the clerk of this workstation confirmed it (asked, naming the whole command).
+        const fw::OfficeFolders office = fw::officeOf(folders_);
+        const fw::NamedPlace place = fw::placeNamed(call, office, fw::OfficePart::Program);
+        if (place.where == fw::NamedPlace::Where::Refused) {
+            gui::infoBox(this, "Hinweis", place.why);
+            return;
+        }
+        if (!os::fileExists(os::resolvePath(place.path))) {
             gui::infoBox(this, "Hinweis",
                          "Das Vergleichsprogramm wurde nicht gefunden:\r\n" + call);
             return;
         }
-        const std::size_t slash = program.find_last_of('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-        os::startProgram(program, {customerNumber_}, folder);
+        fw::NameRequest request;
+        request.stored = call;
+        request.use = fw::NameUse::Program;
+        request.source = "Die Datei Vergleich.ini";
+        request.arguments = {customerNumber_};
+        request.owner = this;
+        const fw::PlaceToUse program = fw::placeToUse(office, request);
+        if (!program.used()) {
+            gui::infoBox(this, "Hinweis", program.refusal);
+            return;
+        }
+        const std::string path = os::resolvePath(program.path);
+        os::startProgram(path, {customerNumber_}, path.substr(0, path.rfind('/') + 1));
     }
     endDialog(1);
 }

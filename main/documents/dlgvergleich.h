@@ -4,7 +4,9 @@
 // in this order, each the full path of a program; a blank value means not installed) and starts
 // the chosen one with the customer's address number as its only argument and the program's
 // own folder as working folder. The program is started as an argument vector, never through a
-// shell, and only when its file is there; a missing file gives a message and starts nothing.
+// shell, and only when its file is there (a missing file gives a message and starts nothing)
+// and the clerk of this workstation confirmed it for starting: asked otherwise, the box naming
+// the whole command ("Nein" starts nothing, and says so; framework/namedplaces.h).
 
 #include <string>
 #include <vector>

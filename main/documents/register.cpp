@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "framework/namedplaces.h"
 #include "framework/officefolder.h"
 #include "framework/setasidenotice.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/lockwait.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
@@ -133,18 +135,16 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
 }
 
 std::string pathInTextsFolder(std::string_view path, const fw::TableFolders& folders) {
-    const std::string texts = textsFolder(folders);
-    const std::string full = os::nativePath(path);
-    if (full.size() > texts.size() && full.compare(0, texts.size(), texts) == 0)
-        return full.substr(texts.size());
-    return {};
+    if (!os::isAbsolute(os::nativePath(path))) return {};
+    return fw::placeNamed(path, fw::officeOf(folders)).inTexts;
 }
 
 std::optional<std::string> storedDocumentPath(std::string_view path,
                                               const fw::TableFolders& folders) {
+    if (std::string relative = pathInTextsFolder(path, folders); !relative.empty())
+        return rt::length(relative) <= kAblageWidth ? std::optional(std::move(relative))
+                                                    : std::nullopt;
     if (rt::length(path) <= kAblageWidth) return std::string(path);
-    std::string relative = pathInTextsFolder(path, folders);
-    if (!relative.empty() && rt::length(relative) <= kAblageWidth) return relative;
     return std::nullopt;
 }
 
@@ -162,12 +162,17 @@ std::string unstorablePathNotice(std::string_view path, const fw::TableFolders& 
            "kürzeren Pfad.";
 }
 
-std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders) {
-    const std::string stored = rt::alltrim(ablage);
-    if (stored.empty()) return {};
-    std::string native = os::nativePath(stored);
-    if (!native.empty() && native.front() == '/') return native;
-    return os::joinPath(textsFolder(folders), native);
+std::optional<std::string> documentToUse(gui::Window* owner, std::string_view ablage,
+                                         const fw::TableFolders& folders, std::string_view source) {
+    fw::NameRequest request;
+    request.stored = ablage;
+    request.source = source;
+    request.owner = owner;
+    const fw::PlaceToUse place = fw::placeToUse(fw::officeOf(folders), request);
+    if (place.used()) return place.path;
+    if (place.refusal.empty()) return std::string();
+    gui::infoBox(owner, "Hinweis", place.refusal);
+    return std::nullopt;
 }
 
 std::string templateTitleOf(std::string_view path, const fw::TableFolders& folders) {

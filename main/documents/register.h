@@ -11,9 +11,12 @@
 // afresh, append the row with its number, commit, unlock. A second station waits for the lock
 // and then reads the number the first one wrote, so no two rows share a number.
 //
-// Stored paths. ABLAGE holds 60 characters. A path that fits is stored as it is; a longer one
-// that lies inside the texts folder is stored relative to it ("Kunden/K200001_0001.RTF"); any
-// other longer path cannot be stored (a cut path would name a wrong file).
+// Stored paths. ABLAGE holds 60 characters. A file inside the texts folder is stored relative to
+// it ("Kunden/K200001_0001.RTF") whatever the length of its full path, so that a copy of the
+// office, or one restored into another folder, finds its own files; any other path is stored as
+// it is where it fits, and cannot be stored where it does not (a cut path would name a wrong
+// file). What a stored ABLAGE leads to is decided by fw::placeToUse (framework/namedplaces.h):
+// documentToUse below, the one road from a register's row to a file.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +28,9 @@
 
 namespace dbf {
 class DbServer;
+}
+namespace gui {
+class Window;
 }
 
 namespace documents {
@@ -59,15 +65,24 @@ std::optional<std::uint32_t> appendNumbered(dbf::DbServer& table, std::string_vi
 // The form of a document path stored in ABLAGE (see above); nothing when it cannot be stored.
 std::optional<std::string> storedDocumentPath(std::string_view path,
                                               const fw::TableFolders& folders);
-// The path relative to the texts folder when the file lies in it, else empty.
+// The path relative to the texts folder when the file lies in it (as written, or below the texts
+// folder as the system finds it), else empty.
 std::string pathInTextsFolder(std::string_view path, const fw::TableFolders& folders);
 // Why storedDocumentPath cannot store the path, in German: a path inside the texts folder that
 // is still too long for the field names itself and asks for a shorter name; any other asks for
 // the texts folder or a shorter path.
 std::string unstorablePathNotice(std::string_view path, const fw::TableFolders& folders);
-// The file a stored ABLAGE names: a relative one inside the texts folder, trimmed; empty for
-// an empty field.
-std::string documentPathOf(std::string_view ablage, const fw::TableFolders& folders);
+// The file a stored ABLAGE (or DABLAGE) leads to, as the clerk allows it (fw::placeToUse): a
+// relative one in the texts folder, one below the office's folders as that place, one outside
+// only where this workstation's clerk confirmed it or confirms it now, asked with owner as the
+// box's owner; source names the table for the question ("Das Dokumentenregister (DokVW.dbf)").
+// "" for an empty field; nothing when it is not to be used, after the clerk was told why in a
+// box (declined, or a name that climbs out of its folder): nothing was read or written then.
+std::optional<std::string> documentToUse(gui::Window* owner, std::string_view ablage,
+                                         const fw::TableFolders& folders, std::string_view source);
+inline constexpr std::string_view kDocumentRegisterSource = "Das Dokumentenregister (DokVW.dbf)";
+inline constexpr std::string_view kTemplateRegisterSource = "Das Vorlagenregister (TextVor.dbf)";
+inline constexpr std::string_view kResubmissionSource = "Die Wiedervorlage (Datwv.dbf)";
 
 // The title under which TextVor.dbf lists the text template of the path (its file name, any
 // case); the file's name without its extension when the register does not list it or cannot

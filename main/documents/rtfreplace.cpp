@@ -110,8 +110,14 @@ void installTemplate(const std::string& texts, const std::string& templateName) 
     if (there && S_ISREG(there->st_mode) && there->st_nlink == 1) return;
     if (!builtIn.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = builtIn.readAll();
-    folder->writeOwn(there ? name : templateName,
-                     std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::string_view shipped(bytes.constData(), std::size_t(bytes.size()));
+    // Where nothing stands, the template is made only while nothing does: a template another
+    // workstation put there meanwhile (and its clerk may have changed since) stays.
+    if (!there) {
+        folder->createWhole(templateName, shipped);
+        return;
+    }
+    folder->writeOwn(name, shipped);
 }
 
 // How long a filled letter stays in the private folder.

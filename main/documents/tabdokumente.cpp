@@ -555,7 +555,10 @@ void TABDOKUMENTE::PSHOK() {
 
 void TABDOKUMENTE::PSHBEARBEITEN() {
     if (!selectedEntry()) return;
-    const std::string path = documentPathOf(documents_->fieldGet("ABLAGE").asString(), folders_);
+    const std::optional<std::string> place = documentToUse(
+        this, documents_->fieldGet("ABLAGE").asString(), folders_, kDocumentRegisterSource);
+    if (!place) return;
+    const std::string& path = *place;
     if (path.empty()) {
         gui::infoBox(this, "QUENDOR", "Es können nur gespeicherte Dokumente bearbeitet werden!");
     } else if (WINSHELL* shell = mainWindowOf(owner())) {
@@ -570,10 +573,12 @@ void TABDOKUMENTE::PSHBEARBEITEN() {
 
 void TABDOKUMENTE::PSHVORSCHAU() {
     if (!selectedEntry()) return;
-    const std::string path = documentPathOf(documents_->fieldGet("ABLAGE").asString(), folders_);
+    const std::optional<std::string> path = documentToUse(
+        this, documents_->fieldGet("ABLAGE").asString(), folders_, kDocumentRegisterSource);
+    if (!path) return;
     {
         gui::ScopedWaitCursor wait;
-        shell::runDialog("RTFREPORT", this, {rt::Value(path), rt::Value(true)});
+        shell::runDialog("RTFREPORT", this, {rt::Value(*path), rt::Value(true)});
     }
     REFRESH();
 }

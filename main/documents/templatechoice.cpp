@@ -8,6 +8,7 @@
 
 #include "framework/mailchoiceowner.h"
 #include "framework/mendata.h"
+#include "framework/namedplaces.h"
 #include "main/documents/dlgdokrename.h"
 #include "main/documents/listcells.h"
 #include "main/documents/register.h"
@@ -212,12 +213,18 @@ bool TemplateChoice::VORLAGEAUSWAHL() {
     std::string ablage;
     if (!selectedText("ABLAGE", ablage, kNoTemplate)) return false;
     // A letter from a template that is gone would come out without its text; the user hears
-    // of it here, and nothing is handed on.
-    const std::string file = documents::documentPathOf(ablage, documents::programFolders());
-    if (file.empty() || !os::fileExists(file)) {
+    // of it here, and nothing is handed on. A template outside the office is looked at only once
+    // the clerk allowed it: the letter asks about it when it reads it.
+    const fw::NamedPlace place = fw::placeNamed(ablage, fw::officeOf(documents::programFolders()));
+    if (place.where == fw::NamedPlace::Where::Refused) {
+        gui::infoBox(&dialog_, "QUENDOR", place.why);
+        return false;
+    }
+    if (place.where == fw::NamedPlace::Where::None ||
+        (place.where == fw::NamedPlace::Where::Inside && !os::fileExists(place.path))) {
         gui::infoBox(&dialog_, "QUENDOR",
                      "Die Datei der Textvorlage ist nicht vorhanden:\r\n" +
-                         (file.empty() ? std::string("(ohne Dateiablage)") : file));
+                         (place.path.empty() ? std::string("(ohne Dateiablage)") : place.path));
         return false;
     }
     chosenPath_ = rt::padR(ablage, 60);
@@ -241,7 +248,10 @@ void TemplateChoice::edit() {
                      "Es können nur gespeicherte Textvorlagen bearbeitet werden!");
         return;
     }
-    const std::string file = documents::documentPathOf(ablage, documents::programFolders());
+    const std::optional<std::string> place = documents::documentToUse(
+        &dialog_, ablage, documents::programFolders(), kTemplateRegisterSource);
+    if (!place) return;
+    const std::string& file = *place;
     if (!os::fileExists(file)) {
         // The word processor would open an empty page under the template's name.
         gui::infoBox(&dialog_, "QUENDOR",

@@ -3,6 +3,8 @@
 
 #include "framework/aatarvik.h"
 #include "framework/changedelsewhere.h"
+#include "framework/namedplaces.h"
+#include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
@@ -74,11 +76,29 @@ constexpr gui::FormSpec kDlgsoftwareForm{.name = "dlgSoftware_vo",
 }  // namespace
 
 bool SOFTWARESTART(gui::Window* owner, const std::string& path) {
-    const std::string program = os::nativePath(rt::trim(path));
-    if (program.empty() || !os::fileExists(program)) {
+    // The path the insurer's row holds: its file must be there, and it starts only as the clerk
+    // of this workstation confirmed it (asked, naming it; framework/namedplaces.h).
+    const fw::OfficeFolders office = fw::officeOf(shell::programFolders());
+    const fw::NamedPlace place = fw::placeNamed(path, office, fw::OfficePart::Program);
+    if (place.where == fw::NamedPlace::Where::Refused) {
+        gui::infoBox(owner, "QUENDOR", place.why);
+        return false;
+    }
+    if (place.path.empty() || !os::fileExists(place.path)) {
         gui::infoBox(owner, "QUENDOR", rt::trim(path) + " nicht gefunden !");
         return false;
     }
+    fw::NameRequest request;
+    request.stored = path;
+    request.use = fw::NameUse::Program;
+    request.source = "Die Gesellschaftsdaten (GesellA.dbf, Anwendungs-Pfad)";
+    request.owner = owner;
+    const fw::PlaceToUse allowed = fw::placeToUse(office, request);
+    if (!allowed.used()) {
+        gui::infoBox(owner, "QUENDOR", allowed.refusal);
+        return false;
+    }
+    const std::string program = os::resolvePath(allowed.path);
     const std::string folder = os::parentFolder(program);
     if (!os::startProgram(program, {}, folder)) {
         gui::infoBox(owner, "QUENDOR", rt::trim(path) + " konnte nicht gestartet werden.");

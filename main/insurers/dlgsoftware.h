@@ -16,8 +16,9 @@ class DbServer;
 
 namespace insurers {
 
-// Starts the program at the stored path (backslashes and a drive letter mapped); a message when
-// there is no such file or the start fails. True when the program was started.
+// Starts the program at the stored path (backslashes and a drive letter mapped) once the clerk
+// of this workstation confirmed it for starting (asked otherwise, naming it); a message when there
+// is no such file, the clerk says "Nein" or the start fails. True when the program was started.
 bool SOFTWARESTART(gui::Window* owner, const std::string& path);
 
 class DLGSOFTWARE_VO : public gui::DialogWindow {

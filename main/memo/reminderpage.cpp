@@ -6,6 +6,7 @@
 
 #include "framework/gridbrush.h"
 #include "framework/tabstandard.h"
+#include "main/documents/register.h"
 #include "main/memo/dtamemo.h"
 #include "main/memo/tabmemo.h"
 #include "main/shell/brush.h"
@@ -513,8 +514,13 @@ void ReminderPage::openMain(std::string_view command, int page) {
         shell->DATEIGESELLSCHAFTEN(rt::Value(page));
     else if (command == "DATEIVERMITTLER")
         shell->DATEIVERMITTLER(rt::Value(page));
-    else if (command == "DATEITEXTVERARBEITUNG")
-        shell->DATEITEXTVERARBEITUNG(rt::alltrim(list_->fieldGet("DAblage").asString()));
+    else if (command == "DATEITEXTVERARBEITUNG") {
+        // The resubmission's document as the register keeps it, and as the clerk allows it.
+        const std::optional<std::string> document =
+            documents::documentToUse(this, list_->fieldGet("DAblage").asString(),
+                                     shell::programFolders(), documents::kResubmissionSource);
+        if (document && !document->empty()) shell->DATEITEXTVERARBEITUNG(*document);
+    }
 }
 
 void ReminderPage::CELLDOUBLECLICK(const grid::BrowserEvent&) {

@@ -191,13 +191,29 @@ std::vector<dbf::FieldSpec> fieldSpecs(const schema::TableDecl& table) {
     return specs;
 }
 
-// Writes the customers of the numbers into a new table of the set; the number written, or
-// nothing when a write failed.
+// A set of names nobody uses yet with its table made empty: the table is made only while its
+// name is free, in one act, so that two runs never take the same set (another name is tried when
+// a run took it meanwhile). Nothing when the table cannot be made.
+std::optional<TableSet> madeScratchSet(const std::string& folder) {
+    for (;;) {
+        TableSet set = scratchSet(folder, "neu");
+        switch (dbf::DbServer::createWhenMissing(set.table, fieldSpecs(selectionDecl()))) {
+            case dbf::DbServer::Creation::Made:
+                return set;
+            case dbf::DbServer::Creation::Failed:
+                return std::nullopt;
+            case dbf::DbServer::Creation::Existed:
+                break;
+        }
+    }
+}
+
+// Writes the customers of the numbers into the set's new table, made empty by madeScratchSet;
+// the number written, or nothing when a write failed.
 std::optional<std::uint64_t> writeTable(const TableSet& set, dbf::DbServer& addresses,
                                         const std::set<std::string>& numbers,
                                         const std::string& name,
                                         const SelectionProgress& progress) {
-    if (!dbf::DbServer::create(set.table, fieldSpecs(selectionDecl()))) return std::nullopt;
     dbf::DbServer table;
     if (!table.open(set.table, /*shared=*/false)) return std::nullopt;
     const std::vector<FieldMap> map = fieldMap(table, addresses);
@@ -295,7 +311,9 @@ SelectionResult runContractSelection(dbf::DbServer& addresses, const std::string
         return result;
     }
 
-    const TableSet fresh = scratchSet(programFolder, "neu");
+    const std::optional<TableSet> made = madeScratchSet(programFolder);
+    if (!made) return failure(SelectionOutcome::Failed, kWriteFailed);
+    const TableSet& fresh = *made;
     std::optional<std::uint64_t> written;
     {
         AddressGuard guard(addresses);

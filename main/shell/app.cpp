@@ -189,10 +189,16 @@ bool APP::startUp() {
     shell::createMissingShippedTables(PROGRAMMPFAD);
 
     fw::INIFILE tarvikIni(shell::settingsFile(shell::kTarvikIni));
-    const std::string orvath = tarvikIni.GETSTRING("Verzeichnisse", "Orvath");
-    // A folder the clerk declined is not worked in: the program folder's address data, and the
-    // settings where the clerk chooses the folder.
-    DATENPFAD = start.addressDeclined ? PROGRAMMPFAD : fw::addressFolderEntry(orvath, PROGRAMMPFAD);
+    // The address folder is the one the start read and the clerk confirmed, never what
+    // Tarvik.ini says by now. A folder the clerk declined is not worked in: the program folder's
+    // address data, and the settings where the clerk chooses the folder; a folder named that
+    // holds no address data leads there too (below).
+    if (start.addressDeclined)
+        DATENPFAD = PROGRAMMPFAD;
+    else if (office.separateAddress())
+        DATENPFAD = withSeparator(office.address);
+    else
+        DATENPFAD = start.addressNamed;
 
     GETSETGLOBAL("PATHTEXTE", fw::officePartPath(PROGRAMMPFAD, fw::OfficePart::Texts));
     GETSETGLOBAL("PATH", PROGRAMMPFAD);

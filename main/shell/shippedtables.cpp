@@ -6,7 +6,6 @@
 #include "framework/tablebuilder.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
-#include "platform/os/files.h"
 #include "platform/os/paths.h"
 
 namespace shell {
@@ -38,10 +37,19 @@ const schema::SeedRecord kSampleInsurers[] = {
     {{{"GesNr", "1090"}, {"GKurz", "RHE"}, {"Gesell", "Rheinauen Leben"}, {"Sparte", "LV"}}},
 };
 
+// Made, seeded and indexed only where no such table stands: one another workstation made
+// meanwhile is left as it is.
 bool createTable(const std::string& folder, const schema::TableDecl& decl,
                  const std::vector<schema::SeedRecord>& records) {
     const std::string path = os::joinPath(folder, decl.fileName);
-    if (!dbf::DbServer::create(path, fieldsOf(decl))) return false;
+    switch (dbf::DbServer::createWhenMissing(path, fieldsOf(decl))) {
+        case dbf::DbServer::Creation::Failed:
+            return false;
+        case dbf::DbServer::Creation::Existed:
+            return true;
+        case dbf::DbServer::Creation::Made:
+            break;
+    }
     dbf::DbServer table;
     if (!table.open(path, /*shared=*/false)) return false;
     bool ok = true;
@@ -57,16 +65,11 @@ bool createTable(const std::string& folder, const schema::TableDecl& decl,
 bool createMissingShippedTables(const std::string& programFolder) {
     bool ok = true;
     const auto& steuB = schema::declaredTable("SteuB.dbf");
-    if (!os::fileExists(os::joinPath(programFolder, steuB.fileName))) {
-        ok = createTable(programFolder, steuB, steuB.fixedRecords) && ok;
-    }
+    ok = createTable(programFolder, steuB, steuB.fixedRecords) && ok;
     const auto& gesell = schema::declaredTable("Gesell.dbf");
-    if (!os::fileExists(os::joinPath(programFolder, gesell.fileName))) {
-        std::vector<schema::SeedRecord> records = gesell.fixedRecords;
-        records.insert(records.end(), std::begin(kSampleInsurers), std::end(kSampleInsurers));
-        ok = createTable(programFolder, gesell, records) && ok;
-    }
-    return ok;
+    std::vector<schema::SeedRecord> records = gesell.fixedRecords;
+    records.insert(records.end(), std::begin(kSampleInsurers), std::end(kSampleInsurers));
+    return createTable(programFolder, gesell, records) && ok;
 }
 
 }  // namespace shell

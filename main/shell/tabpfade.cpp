@@ -1,6 +1,7 @@
 // The paths settings page: address data in the program folder or shared with the Orvath folder.
 #include "main/shell/tabpfade.h"
 
+#include "framework/changegroups.h"
 #include "framework/confirmedoffice.h"
 #include "framework/inifile.h"
 #include "framework/officefolders.h"
@@ -8,6 +9,7 @@
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/settingsfiles.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/checkbox.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/multilineedit.h"
@@ -169,6 +171,13 @@ bool TABPFADE::PSHOK() {
         choiceChanged_ = true;
     DATENPFAD = folder;
     GETSETGLOBAL("PATHORVATH", DATENPFAD);
+    // The run works in the folder the clerk chose here from now on: the office is held anew
+    // with it, and a contract's save names it among the tables it changes together.
+    if (fw::heldOffice()) {
+        const fw::OfficeFolders office = fw::officeFoldersWith(PROGRAMMPFAD, folder);
+        fw::holdOffice(office);
+        dbf::dbSettings().changeGroups = fw::officeChangeGroups(office);
+    }
     shownChecked_ = checked;
     shownFolder_ = control("SLEPFADORVATH")->text();
     return true;

@@ -104,6 +104,14 @@ public:
     // server or program has the file open. A path without extension gets ".dbf".
     static bool create(const std::string& path, const std::vector<FieldSpec>& fields,
                        FileSystem* fs = nullptr);
+    // Makes an empty table (and its .dbt when it has M fields) only where none stands, in one
+    // act: each file is written whole beside its name and given the name only while nothing
+    // stands there (FileSystem::createWhole), so that a table another workstation made
+    // meanwhile is never emptied or replaced, and nobody finds one half written. A memo file
+    // that stands already is kept. Failed goes through the handler (create, 20).
+    enum class Creation { Made, Existed, Failed };
+    static Creation createWhenMissing(const std::string& path, const std::vector<FieldSpec>& fields,
+                                      FileSystem* fs = nullptr);
 
     // Opens the table (name resolved case-insensitively; ".dbf" added when there is no
     // extension) with its memo file when it has M fields, and stands on its first record.

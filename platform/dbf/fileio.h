@@ -124,6 +124,12 @@ public:
     virtual void renameIn(const os::Folder& fromFolder, std::string_view from,
                           const os::Folder& toFolder, std::string_view to);
     virtual void syncFolderIn(const os::Folder& folder);
+
+    // Makes the file at path with bytes only while nothing stands at its name, in one act (made
+    // whole beside it and given the name without replacing anything): true when made, false when
+    // something stood there, IoError when it could not be made. The default looks first, then
+    // makes the file: for the file systems of tests, never for two workstations at once.
+    virtual bool createWhole(const std::string& path, std::string_view bytes);
 };
 
 inline void FileSystem::renameOverHeld(const std::string& from, const std::string& to, File&) {

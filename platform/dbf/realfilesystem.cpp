@@ -692,6 +692,18 @@ public:
             throwOs(errno, "rename", from);
     }
 
+    bool createWhole(const std::string& path, std::string_view bytes) override {
+        const Place place = placeOf(path, "create");
+        switch (place.folder->createWhole(place.name, bytes)) {
+            case os::EntryProblem::None:
+                return true;
+            case os::EntryProblem::Exists:
+                return false;
+            default:
+                throwOs(errno, "create", path);
+        }
+    }
+
     void syncFolderIn(const os::Folder& folder) override {
         if (!folder.sync()) throwOs(errno, "sync folder", folder.path());
     }
@@ -754,6 +766,14 @@ void FileSystem::renameIn(const os::Folder& fromFolder, std::string_view from,
 
 void FileSystem::syncFolderIn(const os::Folder& folder) {
     syncFolder(folder.path());
+}
+
+bool FileSystem::createWhole(const std::string& path, std::string_view bytes) {
+    if (exists(path)) return false;
+    const std::unique_ptr<File> file = open(path, OpenMode::Create);
+    file->writeAt(0, bytes.data(), bytes.size());
+    file->sync();
+    return true;
 }
 
 FileSystem& realFileSystem() {

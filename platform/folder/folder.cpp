@@ -484,6 +484,41 @@ bool Folder::copy(std::string_view from, const Folder& into, std::string_view to
     return true;
 }
 
+EntryProblem Folder::createWhole(std::string_view name, std::string_view bytes, mode_t mode) const {
+    if (!isPlainName(name)) {
+        errno = EINVAL;
+        return EntryProblem::NotPlainName;
+    }
+    // A name taken spares the writing; whether the file is made decides the act below alone.
+    if (entry(name)) {
+        errno = EEXIST;
+        return EntryProblem::Exists;
+    }
+    std::string scratch;
+    OpenedEntry target = freshScratch(*this, scratch, mode);
+    if (!target) {
+        errno = target.error;
+        return target.problem;
+    }
+    auto given = [&](int error) {
+        remove(scratch);
+        errno = error;
+        return error == EEXIST ? EntryProblem::Exists : EntryProblem::System;
+    };
+    if (!writeAll(target.file.get(), bytes.data(), bytes.size())) return given(errno);
+    if (retryOnInterrupt(::fsync, target.file.get()) != 0) return given(errno);
+    const std::string named(name);
+    if (renameat2NoReplace(fd_, scratch.c_str(), fd_, named.c_str()) != 0) {
+        // File systems that cannot rename without replacing: a second name, which never
+        // replaces either, and the scratch name goes.
+        if (errno != EINVAL && errno != ENOSYS) return given(errno);
+        if (::linkat(fd_, scratch.c_str(), fd_, named.c_str(), 0) != 0) return given(errno);
+        remove(scratch);
+    }
+    sync();  // best effort: the file is in place either way
+    return EntryProblem::None;
+}
+
 bool Folder::replaceWith(std::string_view name, std::string_view bytes, std::string* why,
                          mode_t mode) const {
     auto fail = [&](const std::string& text) {

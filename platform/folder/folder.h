@@ -197,6 +197,13 @@ public:
     // failure leaves `to` as it was; why says why in German.
     bool copy(std::string_view from, const Folder& into, std::string_view to,
               std::string* why = nullptr) const;
+    // Makes the file `name` with bytes only while nothing stands at the name, in one act: written
+    // whole under a fresh scratch name, synced, then given the name without replacing anything,
+    // so that nobody finds it half written and nothing that stands there (made meanwhile by
+    // another workstation) is emptied or replaced. None when made; Exists (errno EEXIST) when the
+    // name was taken; another problem (errno says why) when it could not be made.
+    EntryProblem createWhole(std::string_view name, std::string_view bytes,
+                             mode_t mode = 0666) const;
     // Replaces the entry `name` (or makes it) with bytes: written under a fresh scratch name,
     // synced, then renamed over the entry itself (a link there is replaced, never written
     // through), untold. A regular file replaced keeps its permission bits, a new one gets `mode`

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <optional>
@@ -31,11 +32,27 @@ HeldList& heldList() {
     return list;
 }
 
+// Whether the normal folder is the normal root or lies below it.
+bool liesWithin(std::string_view folder, std::string_view root) {
+    return folder == root ||
+           (folder.size() > root.size() && folder.substr(0, root.size()) == root &&
+            (root == "/" || folder[root.size()] == '/'));
+}
+
+bool withinAnyRoot(std::string_view folder, const std::vector<HeldRoot>& roots) {
+    return std::any_of(roots.begin(), roots.end(), [folder](const HeldRoot& one) {
+        return !one.root.empty() && liesWithin(folder, one.root);
+    });
+}
+
 // The folder as an absolute path of plain steps ("/a/b"): "." steps and repeated slashes left
 // out, a ".." step taking back the step before it as written (never what a link there leads
 // to, so that no ".." leaves a folder held by way of a link); "" when the working folder cannot
-// be named.
-std::string normalFolder(std::string_view folder) {
+// be named. With roots: a ".." that would take the path out of every folder held it was in
+// climbs out of the office and is refused ("" and climbed set): "Texte/../Prov" stays in the
+// office, "Texte/../../anderswo" does not.
+std::string normalFolder(std::string_view folder, const std::vector<HeldRoot>* roots = nullptr,
+                         bool* climbed = nullptr) {
     std::string absolute;
     if (folder.empty() || folder.front() != '/') {
         char here[4096];
@@ -52,7 +69,15 @@ std::string normalFolder(std::string_view folder) {
         if (slash == std::string::npos) slash = absolute.size();
         const std::string_view step(absolute.data() + start, slash - start);
         if (step == "..") {
-            out.resize(out.empty() ? 0 : out.rfind('/'));
+            const std::size_t back = out.empty() ? 0 : out.rfind('/');
+            const std::string_view here = out.empty() ? std::string_view("/") : out;
+            const std::string_view above =
+                back == 0 ? std::string_view("/") : std::string_view(out).substr(0, back);
+            if (roots != nullptr && withinAnyRoot(here, *roots) && !withinAnyRoot(above, *roots)) {
+                if (climbed != nullptr) *climbed = true;
+                return {};
+            }
+            out.resize(back);
         } else if (!step.empty() && step != ".") {
             out += '/';
             out += step;
@@ -124,16 +149,18 @@ namespace {
 
 // The nearest folder held that the folder at folderPath is or lies below, and the steps from
 // there ("" for the folder itself); no folder for a path outside the office.
+// climbed: the path climbs out of the folders held by a ".." (no folder then).
 struct HeldPlace {
     std::shared_ptr<const Folder> held;
     std::string below;
+    bool climbed = false;
 };
 HeldPlace heldPlaceOf(std::string_view folderPath) {
     HeldList& list = heldList();
     const std::lock_guard lock(list.mutex);
     HeldPlace place;
     if (list.roots.empty()) return place;
-    const std::string folder = normalFolder(folderPath);
+    const std::string folder = normalFolder(folderPath, &list.roots, &place.climbed);
     if (folder.empty()) return place;
     std::size_t nearestLength = 0;
     for (const HeldRoot& one : list.roots) {
@@ -153,10 +180,20 @@ std::shared_ptr<const Folder> outsideFolder(std::string_view folderPath, std::st
     return shared(Folder::openFollowing(path, why));
 }
 
+// A path whose ".." climbs out of the office: no folder, whatever lies there.
+std::shared_ptr<const Folder> climbedOut(std::string_view folderPath, std::string* why) {
+    if (why != nullptr)
+        *why = "Der Pfad " + std::string(folderPath) +
+               " führt mit „..“ aus den Ordnern des Büros hinaus.";
+    errno = EACCES;
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<const Folder> folderAt(std::string_view folderPath, std::string* why) {
     HeldPlace place = heldPlaceOf(folderPath);
+    if (place.climbed) return climbedOut(folderPath, why);
     if (!place.held) return outsideFolder(folderPath, why);
     if (place.below.empty()) return std::move(place.held);
     return shared(place.held->child(place.below, why));
@@ -164,6 +201,7 @@ std::shared_ptr<const Folder> folderAt(std::string_view folderPath, std::string*
 
 std::shared_ptr<const Folder> folderMadeAt(std::string_view folderPath, std::string* why) {
     HeldPlace place = heldPlaceOf(folderPath);
+    if (place.climbed) return climbedOut(folderPath, why);
     if (!place.held) return outsideFolder(folderPath, why);
     if (place.below.empty()) return std::move(place.held);
     std::shared_ptr<const Folder> at = std::move(place.held);

@@ -16,7 +16,11 @@
 //
 // Paths are compared as written, after "." steps and repeated "/" are taken out and a ".." step
 // has taken back the step written before it (so "Texte/../Prov" is the "Prov" held, whatever
-// "Texte" has become); a relative path is taken in the working folder.
+// "Texte" has become); a relative path is taken in the working folder. A ".." that would take a
+// path out of every folder held it was in ("Texte/../../anderswo", "../anderswo" in the program
+// folder) is refused: no folder, errno EACCES.
+// What a name from a file of the office means before it reaches a file act is decided above this
+// level (framework/namedplaces.h).
 
 #include <memory>
 #include <string>

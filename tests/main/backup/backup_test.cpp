@@ -110,10 +110,13 @@ TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
             addressTables += (fs::file_size(address(file)) + 1023) / 1024;
     ASSERT_GE(addressTables, 4u);
     const std::uint64_t texts = 2 + 1 + 5;
-    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables);
+    // The record of the folders the backup was made from.
+    const std::uint64_t origin = 1;
+    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()),
+              2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables + origin);
     // With the address data in the program folder only the program and commission folders.
     ctx().data.addressFolder.clear();
-    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1);
+    EXPECT_EQ(schema::SPEICHERBEDARF(ctx()), 2u + 1 + 3 + 1 + texts + 2 + 1 + origin);
 
     // The space shown is the space the backup takes.
     ctx().data.addressFolder = programFolder() + "/Orvath";
@@ -122,7 +125,7 @@ TEST_F(Backup, SpaceNeededCountsExactlyWhatTheBackupCopies) {
     std::uint64_t written = 0;
     for (const auto& entry : fs::recursive_directory_iterator(weekday("1Montag")))
         if (entry.is_regular_file()) written += (entry.file_size() + 1023) / 1024;
-    EXPECT_EQ(written, 2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables);
+    EXPECT_EQ(written, 2u + 1 + 3 + 1 + texts + 2 + 1 + addressTables + origin);
     EXPECT_EQ(buildtest::listing(weekday("1Montag", "Texte/Kunden")), "K1_0001.RTF Scan.pdf");
 
     setFreeKilobytes(77);
@@ -168,7 +171,12 @@ TEST_F(Backup, BackupWritesTheWeekdayFolderWithoutTheCounterAndTheLog) {
 
     // The weekday folder is written whole: its files carry the live names.
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag")),
-              "Adressdaten Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.dbf Vertrag.dbt");
+              "Adressdaten Herkunft.txt Prov Schaden.dbf Schaden.dbt Steuer.dbf Vertrag.dbf "
+              "Vertrag.dbt");
+    // The folders it was made from, for a restore into another folder.
+    EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Herkunft.txt")),
+              "Programmordner=" + programFolder() + "\nTextordner=" + programFolder() +
+                  "/Texte\nAdressordner=" + programFolder() + "/Orvath\n");
     EXPECT_EQ(buildtest::bytesOf(weekday("7Sonntag", "Vertrag.dbf")),
               buildtest::bytesOf(program("Vertrag.dbf")));
     EXPECT_EQ(buildtest::listing(weekday("7Sonntag", "Prov")), "ProvAbr.dbf");

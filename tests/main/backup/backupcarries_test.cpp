@@ -19,6 +19,7 @@
 #include "main/backup/backuplog.h"
 #include "main/backup/backuprestore.h"
 #include "main/schema/tabledecl.h"
+#include "framework/confirmedplaces.h"
 #include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"
 
@@ -105,6 +106,9 @@ TEST_F(BackupCarries, OnlyTheOfficesDocumentsAndEachOneLeftOutNamed) {
     std::vector<std::string> places;
     for (const Case& c : cases) places.push_back(c.document);
     registerDocuments(places);
+    // The clerk confirmed every place at this workstation: what is told is why the backup leaves
+    // one out all the same.
+    ASSERT_TRUE(fw::ConfirmedPlaces(ctx().office().tableFolders()).confirm(places));
 
     std::string told;
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder(), &told)) << told;
@@ -127,15 +131,52 @@ TEST_F(BackupCarries, OnlyTheOfficesDocumentsAndEachOneLeftOutNamed) {
     for (const auto& [file, bytes] : treeOf(weekday("1Montag")))
         EXPECT_EQ(bytes.find(secret), std::string::npos) << file;
 
-    // The restore takes it: the scan outside comes back where the clerk confirms it.
+    // The restore takes it: the scan outside comes back where the clerk confirmed it.
     fs::remove(outside_.file("Scans/Police.pdf"));
     fs::remove(program("Scans/Antrag.pdf"));
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Yes, "außerhalb der Datenverzeichnisse");
     ASSERT_TRUE(schema::DATENRESTORE(ctx(), &main_, log(), backupFolder(), rt::today(), &told))
         << told;
     EXPECT_EQ(rawBytes(outside_.file("Scans/Police.pdf")), "Police");
     EXPECT_EQ(rawBytes(program("Scans/Antrag.pdf")), "Antrag");
+}
+
+// The register may come from a backup, another workstation or another program: a document it
+// names outside the office at a place the clerk of this workstation never confirmed is neither
+// read nor carried, and named. The backup at the program's end asks nothing; the backup dialog
+// asks once, naming every such place ("Nein" preselected), and "Ja" confirms them.
+TEST_F(BackupCarries, ADocumentOutsideAtAPlaceNotConfirmedIsCarriedOnlyAfterTheClerksYes) {
+    const std::string secret = outside_.file("Privat/geheim.rtf");
+    writeFile(secret, "{\\rtf1 geheim}");
+    registerDocuments({secret});
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the backup dialog, Nein" : "a run without a window");
+        schema::BackupContext run = ctx();
+        run.askAboutDocuments = dialog;
+        gui::test::ModalScript script;
+        if (dialog) script.expectBox(gui::BoxAnswer::No, secret);
+        std::string told;
+        ASSERT_TRUE(schema::DATENBACKUP(run, &main_, log(), backupFolder(), &told)) << told;
+        EXPECT_THAT(told, testing::HasSubstr("Datei: " + secret + "\r\nGrund: "));
+        EXPECT_THAT(told, testing::HasSubstr("nicht bestätigt"));
+        EXPECT_FALSE(fs::exists(kept(secret)));
+        if (dialog) {
+            EXPECT_EQ(script.shown().at(0).onReturn, gui::BoxAnswer::No);
+        }
+    }
+    schema::BackupContext run = ctx();
+    run.askAboutDocuments = true;
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, secret);
+        std::string told;
+        ASSERT_TRUE(schema::DATENBACKUP(run, &main_, log(), backupFolder(), &told)) << told;
+        EXPECT_EQ(told, "");
+        EXPECT_EQ(rawBytes(kept(secret)), "{\\rtf1 geheim}");
+    }
+    gui::test::ModalScript none;
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    EXPECT_EQ(rawBytes(kept(secret)), "{\\rtf1 geheim}");
 }
 
 // The texts folder is carried as it lies in the program folder: a link in it, or the folder

@@ -13,19 +13,23 @@
 #include "backuptest_support.h"
 #include "main/backup/backuprestore.h"
 #include "framework/confirmedplaces.h"
+#include "framework/namedplaces.h"
 #include "framework/commissiontables.h"
 #include "framework/restore/check.h"
 #include "framework/restore/finish.h"
 #include "framework/restore/journal.h"
 #include "framework/restore/log.h"
 #include "main/schema/dateien.h"
+#include "main/backup/backuptarget.h"
 #include "main/backup/stagedrestore.h"
+#include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -256,6 +260,9 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackWhereTheClerkFiledThe
                                          {{{"Ablage", elsewhere.path() + "/fehlt.pdf"}}},
                                          {{{"Ablage", scan}}}});
     writeDeclared(program("TextVor.dbf"), {{{{"Ablage", filedLetter}}}});
+    // The clerk filed them there: a backup at this workstation reads them, a restore puts them
+    // back without asking.
+    ASSERT_TRUE(fw::ConfirmedPlaces(ctx().office().tableFolders()).confirm({scan, filedLetter}));
     const std::uint64_t needed = schema::SPEICHERBEDARF(ctx());
     ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
     EXPECT_EQ(buildtest::bytesOf(weekday("1Montag", "Ablage" + scan)), "%PDF Police");
@@ -270,12 +277,74 @@ TEST_F(Restore, DocumentsFiledOutsideTheTextsFolderComeBackWhereTheClerkFiledThe
 
     fs::remove_all(elsewhere.path() + "/Scans");
     buildtest::writeBytes(filedLetter, "kaputt");
-    // The clerk filed them there: a restore at this workstation puts them back without asking.
-    ASSERT_TRUE(fw::ConfirmedPlaces(ctx().office().tableFolders()).confirm({scan, filedLetter}));
     ASSERT_TRUE(restore());
     EXPECT_EQ(buildtest::bytesOf(scan), "%PDF Police");
     EXPECT_EQ(buildtest::bytesOf(filedLetter), "{\\rtf1 Brief}");
     EXPECT_EQ(buildtest::listing(elsewhere.path() + "/Scans"), "Police Roth.pdf");
+}
+
+// A backup restored into another folder (a second firm, a new computer): the places its
+// registers give below the folder it was made from are the office's own afterwards, a template
+// below the texts folder kept relative to it, a document elsewhere in the office at the same
+// place below the new folder; opened through the one road from a register's row to a file, the
+// office reads its own files, never the old folder's, and nothing is asked.
+TEST_F(Restore, AnOfficeRestoredIntoAnotherFolderOpensItsOwnTemplatesAndDocuments) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    // Short places were stored absolute.
+    const std::string oldTemplate = program("Texte/Kunden/U.rtf");
+    const std::string oldScan = program("Scans/P.pdf");
+    ASSERT_LE(oldTemplate.size(), 60u);
+    buildtest::writeBytes(oldTemplate, "{\\rtf1 Vorlage der Sicherung}");
+    buildtest::writeBytes(oldScan, "%PDF Police");
+    writeDeclared(program("TextVor.dbf"), {{{{"Ablage", oldTemplate}}}});
+    writeDeclared(program("DokVW.dbf"), {{{{"Ablage", oldScan}}}, {{{"Ablage", "Kunden\\U.rtf"}}}});
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    // The old office goes on working in its folder.
+    buildtest::writeBytes(oldTemplate, "{\\rtf1 Vorlage des alten Ordners}");
+
+    const buildtest::Scratch moved;
+    schema::BackupContext there;
+    there.data = moved.context();
+    there.data.mailFolder.clear();
+    there.freeBytes = [](const std::string&) -> std::optional<std::uint64_t> { return 1ull << 40; };
+    fs::create_directory(moved.path() + "/Prov");
+    schema::backupFolderChosen(there, backupFolder());
+    schema::BACKUPDBF(there.data, "Voll");
+    dbf::DbServer movedLog;
+    ASSERT_TRUE(schema::openBackupLog(there, movedLog));
+    std::string told;
+    {
+        gui::test::ModalScript script;  // nothing of the old folder is asked about
+        ASSERT_TRUE(
+            schema::DATENRESTORE(there, &main_, movedLog, backupFolder(), rt::today(), &told))
+            << told;
+    }
+    movedLog.close();
+
+    const auto places = [&](const char* table) {
+        std::vector<std::string> out;
+        dbf::DbServer registered;
+        EXPECT_TRUE(registered.open(moved.path() + "/" + table, true, true));
+        for (registered.goTop(); !registered.eof(); registered.skip())
+            out.push_back(rt::trim(registered.fieldGet("ABLAGE").asString()));
+        return out;
+    };
+    const std::string newScan = moved.path() + "/Scans/P.pdf";
+    EXPECT_EQ(places("TextVor.dbf"), std::vector<std::string>{"Kunden/U.rtf"});
+    EXPECT_EQ(places("DokVW.dbf"), (std::vector<std::string>{newScan, "Kunden\\U.rtf"}));
+    EXPECT_EQ(buildtest::bytesOf(newScan), "%PDF Police");
+    EXPECT_EQ(buildtest::bytesOf(oldTemplate), "{\\rtf1 Vorlage des alten Ordners}");
+
+    const fw::OfficeFolders office = there.office();
+    gui::test::ModalScript none;
+    for (const std::string& stored : {places("TextVor.dbf").at(0), places("DokVW.dbf").at(1)}) {
+        fw::NameRequest request;
+        request.stored = stored;
+        const fw::PlaceToUse place = fw::placeToUse(office, request);
+        EXPECT_EQ(place.path, moved.path() + "/Texte/Kunden/U.rtf");
+        EXPECT_EQ(buildtest::bytesOf(place.path), "{\\rtf1 Vorlage der Sicherung}");
+    }
 }
 
 TEST_F(Restore, ATableHeldOpenElsewhereLeavesEveryLiveFileAsItWas) {

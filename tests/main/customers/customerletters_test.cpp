@@ -36,6 +36,7 @@
 #include "tests/main/customers/customertest.h"
 #include "tests/support/filerights.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -220,6 +221,61 @@ TEST_F(CustomerLetters, AChosenTextTemplateBecomesTheBodyAndAFirmWritesToItsDire
     EXPECT_NE(text.find("Herzlichen Glückwunsch zum Jubiläum"), std::string::npos) << text;
     EXPECT_NE(text.find("Max Leitner"), std::string::npos) << "Brief1GF.rtf names the director";
     EXPECT_EQ(text.find("\"VORLAGE\""), std::string::npos);
+    editor->destroy();
+}
+
+// The template register may come from a backup, another workstation or another program: a text
+// block it files outside the office is read into a letter only once the clerk of this
+// workstation confirmed its place, the question naming the full path; "Nein" writes no letter
+// and says so, and nothing of the file reaches one. A name that climbs out of the texts folder is
+// refused in the choice itself.
+TEST_F(CustomerLetters, ATextTemplateOutsideTheOfficeIsReadOnlyAsTheClerkConfirmsIt) {
+    const testsupport::ScratchFolder outside("aussen");
+    const std::string secret = outside.file("geheim.rtf");
+    std::ofstream(secret, std::ios::binary) << "{\\rtf1 Geheimer Text von draussen\\par}";
+    const auto addRow = [](const std::string& title, const std::string& ablage) {
+        dbf::DbServer t;
+        ASSERT_TRUE(documents::openTemplateRegister(t, documents::programFolders()));
+        ASSERT_TRUE(documents::appendNumbered(t, "VORNR", documents::kTemplateNumberOrder));
+        t.fieldPut("VORTYP", rt::Value("K"));
+        t.fieldPut("TXTVLTITEL", rt::Value(title));
+        t.fieldPut("TXTVLDATEI", rt::Value("geheim.rtf"));
+        t.fieldPut("ABLAGE", rt::Value(ablage));
+        ASSERT_TRUE(t.commit());
+    };
+    addRow("Von draussen", secret);
+    addRow("Hinaufgeklettert",
+           "Kunden/../../../" + outside.path().filename().string() + "/geheim.rtf");
+    DTAADRESS& w = openOn(false);
+    const auto choose = [&](const char* title) {
+        return [title](gui::DialogWindow& d) {
+            d.control<gui::CheckBox>("CHKVORLAGE")->click();
+            listOf(d).chooseRow(rowWithTitle(d, title));
+            d.control<gui::PushButton>("PSHPREVIEW")->click();
+        };
+    };
+    gui::test::ModalScript script;
+    script.expectDialog(kCaption, [&](gui::DialogWindow& d) {
+        choose("Hinaufgeklettert")(d);
+        EXPECT_FALSE(d.isEnded()) << "the choice stays open";
+        d.control<gui::PushButton>("PSHABBRUCH")->click();
+    });
+    script.expectBox(gui::BoxAnswer::Ok, "führt mit „..“");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(editorOf(w), nullptr);
+
+    script.expectDialog(kCaption, choose("Von draussen"))
+        .expectBox(gui::BoxAnswer::No, secret)
+        .expectBox(gui::BoxAnswer::Ok, "weder gelesen noch geschrieben");
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    EXPECT_EQ(editorOf(w), nullptr) << "no letter";
+    EXPECT_EQ(script.pending(), 0u);
+
+    script.expectDialog(kCaption, choose("Von draussen")).expectBox(gui::BoxAnswer::Yes, secret);
+    w.runCommand("DATEITEXTVERARBEITUNG");
+    documents::RTFEDITOR* editor = editorOf(w);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(textOf(*editor).find("Geheimer Text von draussen"), std::string::npos);
     editor->destroy();
 }
 

@@ -1,6 +1,7 @@
 // The comparison-program chooser: the programs Vergleich.ini names, in the fixed order, started
-// as an argument vector with the customer's number once the file is found; and the address
-// page's "Vergleich" button that opens it for the customer in front.
+// as an argument vector with the customer's number once the file is found and the clerk
+// confirmed it for starting; and the address page's "Vergleich" button that opens it for the
+// customer in front.
 
 #include "main/documents/dlgvergleich.h"
 
@@ -25,7 +26,7 @@ protected:
     // A program file that is there (it is never run: the desktop records the start).
     std::string program(const std::string& name) {
         std::filesystem::create_directories(folder_ + "Vgl");
-        const std::string path = folder_ + "Vgl/" + name;
+        std::string path = folder_ + "Vgl/" + name;
         std::ofstream(path) << "#!/bin/sh\n";
         return path;
     }
@@ -61,7 +62,9 @@ TEST_F(VergleichTest, StartsTheChosenProgramWithTheCustomersNumber) {
     dialog.PSHOK();
     EXPECT_TRUE(desktop.calls().empty());
     EXPECT_FALSE(dialog.isEnded());
-    // A double click starts the row's program, the name with its blank as one argument.
+    // A double click starts the row's program, the name with its blank as one argument, once
+    // the clerk confirmed it for starting.
+    script.expectBox(gui::BoxAnswer::Yes, "„" + bu + "“ „200007“");
     list->doubleClickRow(1);
     ASSERT_EQ(desktop.calls().size(), 1u);
     const os::DesktopCall& call = desktop.calls()[0];
@@ -70,6 +73,50 @@ TEST_F(VergleichTest, StartsTheChosenProgramWithTheCustomersNumber) {
     EXPECT_EQ(call.arguments, (std::vector<std::string>{"200007"}));
     EXPECT_EQ(call.workingFolder, folder_ + "Vgl/");
     EXPECT_TRUE(dialog.isEnded());
+}
+
+// Vergleich.ini lies in the office's folder, where every workstation, a backup and other
+// programs write: a program it names, even a script inside the office, starts only once the
+// clerk of this workstation confirmed it, the question naming the whole command ("Nein" starts
+// nothing and says so); a name that climbs out of the program folder is refused unasked.
+TEST_F(VergleichTest, AProgramTheOfficeNamesStartsOnlyAsTheClerkConfirmsIt) {
+    std::filesystem::create_directories(folder_ + "Texte");
+    const std::string planted = folder_ + "Texte/vergleich.sh";
+    std::ofstream(planted) << "#!/bin/sh\ntouch /tmp/gestartet\n";
+    writeIni("[Vergleiche]\nVglKV=" + planted + "\nVglLV=Texte\\..\\..\\vergleich.sh\n");
+    os::RecordingDesktop desktop;
+    os::ScopedDesktop guard(desktop);
+    const std::string command = "„" + planted + "“ „200007“";
+    {
+        DLGVERGLEICH dialog(nullptr, "200007", folders());
+        auto* list = dialog.control<gui::ListView>("BBPROGRAMME");
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, command)
+            .expectBox(gui::BoxAnswer::Ok, "wurde nicht gestartet");
+        dialog.control<gui::PushButton>("PSHOK")->click();
+        EXPECT_TRUE(desktop.calls().empty());
+        EXPECT_FALSE(dialog.isEnded());
+        EXPECT_EQ(script.shown().at(0).title, "Programm starten");
+        EXPECT_EQ(script.shown().at(0).onReturn, gui::BoxAnswer::No);
+        EXPECT_NE(script.shown().at(0).text.find("Vergleich.ini"), std::string::npos);
+
+        script.expectBox(gui::BoxAnswer::Ok, "führt mit „..“");
+        list->chooseRow(1);
+        dialog.control<gui::PushButton>("PSHOK")->click();
+        EXPECT_TRUE(desktop.calls().empty());
+
+        script.expectBox(gui::BoxAnswer::Yes, command);
+        list->chooseRow(0);
+        dialog.control<gui::PushButton>("PSHOK")->click();
+        ASSERT_EQ(desktop.calls().size(), 1u);
+        EXPECT_EQ(desktop.calls()[0].target, planted);
+    }
+    // Confirmed at this workstation: it starts without a question.
+    DLGVERGLEICH again(nullptr, "200008", folders());
+    gui::test::ModalScript none;
+    again.control<gui::PushButton>("PSHOK")->click();
+    ASSERT_EQ(desktop.calls().size(), 2u);
+    EXPECT_EQ(desktop.calls()[1].arguments, (std::vector<std::string>{"200008"}));
 }
 
 TEST_F(VergleichTest, NothingInstalledNothingStarted) {
@@ -93,8 +140,10 @@ TEST_F(VergleichTest, TheAddressPageOpensItForTheCustomerInFront) {
     auto* page = dynamic_cast<TABADRESS1*>(window.TABCONTROL().GETPAGESYM("TABADRESS1"));
     ASSERT_NE(page, nullptr);
     gui::test::ModalScript script;
-    script.expectDialog("DLGVERGLEICH",
-                        [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHOK")->click(); });
+    script
+        .expectDialog("DLGVERGLEICH",
+                      [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHOK")->click(); })
+        .expectBox(gui::BoxAnswer::Yes, lv);
     page->control<gui::PushButton>("PSHVERGLEICH")->click();
     ASSERT_EQ(desktop.calls().size(), 1u);
     EXPECT_EQ(desktop.calls()[0].arguments, (std::vector<std::string>{number}));

@@ -14,6 +14,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/gui/modalscript.h"
 #include "tests/main/documents/doctest.h"
 
 namespace {
@@ -166,12 +167,22 @@ TEST_F(RegisterTest, PathsAreStoredWhereTheFieldHoldsThem) {
     const std::string longInside = texts + "Kunden/K200001HM2026_0001.RTF";
     ASSERT_GT(longInside.size(), 60u);
     EXPECT_EQ(documents::storedDocumentPath(longInside, f), "Kunden/K200001HM2026_0001.RTF");
-    EXPECT_EQ(documents::documentPathOf("Kunden/K200001HM2026_0001.RTF  ", f), longInside);
     // Too long even there, or outside it: not storable (a cut path would name another file).
     EXPECT_FALSE(documents::storedDocumentPath(deep, f).has_value());
     EXPECT_FALSE(documents::storedDocumentPath("/" + std::string(70, 'y') + "/a.rtf", f));
-    EXPECT_EQ(documents::documentPathOf("   ", f), "");
-    EXPECT_EQ(documents::documentPathOf("C:\\Texte\\a.rtf", f), "/Texte/a.rtf");
+
+    // Read back: a relative place in the texts folder, one stored absolute below the office as
+    // that place, an empty field as none, all without a question; a stored form outside the
+    // office only as the clerk allows it.
+    gui::test::ModalScript script;
+    const std::string_view source = documents::kDocumentRegisterSource;
+    EXPECT_EQ(documents::documentToUse(nullptr, "Kunden/K200001HM2026_0001.RTF  ", f, source),
+              longInside);
+    EXPECT_EQ(documents::documentToUse(nullptr, longInside, f, source), longInside);
+    EXPECT_EQ(documents::documentToUse(nullptr, "   ", f, source), "");
+    script.expectBox(gui::BoxAnswer::No, "/Texte/a.rtf")
+        .expectBox(gui::BoxAnswer::Ok, "/Texte/a.rtf");
+    EXPECT_EQ(documents::documentToUse(nullptr, "C:\\Texte\\a.rtf", f, source), std::nullopt);
 }
 
 TEST_F(RegisterTest, FileNameOfAPath) {

@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <fstream>
+#include <iterator>
+
 #include "framework/tabstandard.h"
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
@@ -23,6 +26,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "tests/main/documents/doctest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/scratchfolder.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ protected:
                      {"DOKTITEL", rt::Value("Angebot Hausrat")},
                      {"VERSSPARTE", rt::Value("Hausrat")},
                      {"VERSANDART", rt::Value("Brief")},
-                     {"ABLAGE", rt::Value("/tmp/angebot.rtf")}});
+                     {"ABLAGE", rt::Value("Kunden/angebot.rtf")}});
         addDocument({{"ADRESSNR", rt::Value(first)},
                      {"DATUM", rt::Value(rt::makeDate(2025, 2, 5))},
                      {"DOKTITEL", rt::Value("Kündigung")},
@@ -184,7 +188,7 @@ TEST_F(TabDokumenteTest, OpensTheSelectedDocumentInTheWordProcessor) {
 
     // The path comes from the register row, although the layout does not show ABLAGE.
     p.list().doubleClickRow(rowOf(p, "Angebot Hausrat"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/angebot.rtf"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{file("Texte/Kunden/angebot.rtf")}));
 
     script.expectBox(gui::BoxAnswer::Ok, "Es können nur gespeicherte Dokumente bearbeitet werden!");
     p.list().chooseRow(rowOf(p, "Kündigung"));
@@ -202,7 +206,65 @@ TEST_F(TabDokumenteTest, OpensTheSelectedDocumentInTheWordProcessor) {
     });
     p.list().chooseRow(rowOf(p, "Angebot Hausrat"));
     p.PSHVORSCHAU();
-    EXPECT_EQ(previewed, (std::vector<std::string>{"/tmp/angebot.rtf"}));
+    EXPECT_EQ(previewed, (std::vector<std::string>{file("Texte/Kunden/angebot.rtf")}));
+}
+
+// A register row may come from a backup, another workstation or another program: a document
+// it files outside the office is opened (read, and saved from the editor) only once the clerk of
+// this workstation confirmed its place, the question naming the full path; "Nein" opens nothing
+// and says so, the file stays as it was. A name that climbs out of the texts folder is refused
+// without a question.
+TEST_F(TabDokumenteTest, ADocumentFiledOutsideOpensOnlyAsTheClerkConfirmsIt) {
+    const testsupport::ScratchFolder outside("aussen");
+    const std::string secret = outside.file("geheim.rtf");
+    std::ofstream(secret, std::ios::binary) << "{\\rtf1 geheim}";
+    const std::string first = customers_.at(0).number;
+    addDocument({{"ADRESSNR", rt::Value(first)},
+                 {"DOKTITEL", rt::Value("Von draussen")},
+                 {"ABLAGE", rt::Value(secret)}});
+    addDocument({{"ADRESSNR", rt::Value(first)},
+                 {"DOKTITEL", rt::Value("Hinaufgeklettert")},
+                 {"ABLAGE", rt::Value("Kunden\\..\\..\\..\\" + outside.path().filename().string() +
+                                      "\\geheim.rtf")}});
+    std::vector<std::string> opened;
+    shell::registerWindowClass("RTFEDITOR", [&opened](gui::Window&, const shell::Arguments& a) {
+        opened.push_back(a.at(0).asString());
+        return static_cast<gui::Window*>(nullptr);
+    });
+    std::vector<std::string> previewed;
+    shell::registerDialog("RTFREPORT", [&previewed](gui::Window*, const shell::Arguments& a) {
+        previewed.push_back(a.at(0).asString());
+        return 1;
+    });
+    TABDOKUMENTE& p = page();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::No, secret)
+        .expectBox(gui::BoxAnswer::Ok, "weder gelesen noch geschrieben")
+        .expectBox(gui::BoxAnswer::No, secret)
+        .expectBox(gui::BoxAnswer::Ok, "weder gelesen noch geschrieben");
+    p.list().chooseRow(rowOf(p, "Von draussen"));
+    p.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    p.list().chooseRow(rowOf(p, "Von draussen"));
+    p.control<gui::PushButton>("PSHVORSCHAU")->click();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(previewed.empty());
+    EXPECT_EQ(script.shown().at(0).onReturn, gui::BoxAnswer::No);
+
+    script.expectBox(gui::BoxAnswer::Ok, "führt mit „..“");
+    p.list().chooseRow(rowOf(p, "Hinaufgeklettert"));
+    p.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    EXPECT_TRUE(opened.empty());
+
+    // "Ja": opened, and from then on the place is confirmed at this workstation.
+    script.expectBox(gui::BoxAnswer::Yes, secret);
+    p.list().chooseRow(rowOf(p, "Von draussen"));
+    p.control<gui::PushButton>("PSHBEARBEITEN")->click();
+    p.list().chooseRow(rowOf(p, "Von draussen"));
+    p.control<gui::PushButton>("PSHVORSCHAU")->click();
+    EXPECT_EQ(opened, (std::vector<std::string>{secret}));
+    EXPECT_EQ(previewed, (std::vector<std::string>{secret}));
+    std::ifstream in(secret, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\\rtf1 geheim}");
 }
 
 TEST_F(TabDokumenteTest, RenamesAndDeletesThroughItsDialogs) {
@@ -248,7 +310,7 @@ TEST_F(TabDokumenteTest, ChosenColumnsAreReadAgainAfterTheChooser) {
     EXPECT_EQ(p.columnFields(), (std::vector<std::string>{"ABLAGE", "DOKNR", "DATUM", "DOKTITEL",
                                                           "VERSSPARTE", "GESELL", "VERSANDART"}));
     EXPECT_EQ(p.list().columnCount(), 7);
-    EXPECT_EQ(column(p, "ABLAGE"), (std::vector<std::string>{"/tmp/angebot.rtf", "", ""}));
+    EXPECT_EQ(column(p, "ABLAGE"), (std::vector<std::string>{"Kunden/angebot.rtf", "", ""}));
 }
 
 // An insurer window as the main window lists it: counts the refresh requests it receives.
@@ -290,7 +352,7 @@ TEST_F(TabDokumenteTest, UnderTheMainWindow) {
     p.PSHUMBENENNEN();
     EXPECT_GT(insurer.refreshed, before);
     p.list().doubleClickRow(rowOf(p, "Angebot"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/angebot.rtf"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{file("Texte/Kunden/angebot.rtf")}));
     main->UNREGISTERCHILD(&insurer);
     closeCustomerWindow();
 }

@@ -34,6 +34,7 @@
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
 #include "platform/gui/singlelineedit.h"
+#include "platform/os/paths.h"
 #include "platform/os/profile.h"
 #include "platform/os/recordingdesktop.h"
 #include "platform/runtime/error.h"
@@ -509,14 +510,20 @@ TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
     EXPECT_TRUE(office->control("VERWD1")->isVisible());
     os::RecordingDesktop fake;
     os::ScopedDesktop guard(fake);
+    const testsupport::ScratchFolder clerk("sachbearbeiter");
+    const std::string previous = os::setWindowsFolder(clerk.string());
     const std::string before = std::filesystem::current_path().string();
     gui::test::ModalScript script;
-    script.expectDialog("DLGSOFTWARE", [&](gui::DialogWindow& d) {
-        d.control("SLEDOSPFAD")->setText(program);
-        d.runCommand("PSHSTART");
-        d.runCommand("PSHOK");
-    });
+    script
+        .expectDialog("DLGSOFTWARE",
+                      [&](gui::DialogWindow& d) {
+                          d.control("SLEDOSPFAD")->setText(program);
+                          d.runCommand("PSHSTART");
+                          d.runCommand("PSHOK");
+                      })
+        .expectBox(gui::BoxAnswer::Yes, program);
     office->PSHSOFTWARE();
+    os::setWindowsFolder(previous);
     ASSERT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(fake.calls()[0].target, program);
     EXPECT_TRUE(fake.calls()[0].arguments.empty());
@@ -529,6 +536,50 @@ TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
     script.expectBox(gui::BoxAnswer::Ok, " nicht gefunden !");
     EXPECT_FALSE(insurers::SOFTWARESTART(nullptr, folder_ + "fehlt.exe"));
     EXPECT_EQ(fake.calls().size(), 1u);
+}
+
+// The agency table lies in the office's folders, which every workstation, a backup and other
+// programs write: a software path planted there, even a script inside the office, starts only
+// once the clerk of this workstation confirmed it; "Nein" starts nothing and says so.
+TEST_F(WindowTest, APlantedSoftwarePathStartsOnlyAsTheClerkConfirmsIt) {
+    std::filesystem::create_directories(folder_ + "Texte");
+    const std::string planted = folder_ + "Texte/tarif.sh";
+    { std::ofstream(planted) << "#!/bin/sh\n"; }
+    {
+        dbf::DbServer agencies;
+        ASSERT_TRUE(agencies.open(file("GesellA.dbf")));
+        for (agencies.goTop(); !agencies.eof(); agencies.skip()) {
+            if (rt::trim(agencies.fieldText("GESELL")) != "Elbtal") continue;
+            ASSERT_TRUE(agencies.rlock());
+            agencies.fieldPut("DOSPFAD", rt::Value("TEXTE\\TARIF.SH"));
+            ASSERT_TRUE(agencies.commit());
+            agencies.unlock();
+        }
+    }
+    openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    os::RecordingDesktop fake;
+    os::ScopedDesktop guard(fake);
+    const testsupport::ScratchFolder clerk("sachbearbeiter");
+    const std::string previous = os::setWindowsFolder(clerk.string());
+    gui::test::ModalScript script;
+    script
+        .expectDialog("DLGSOFTWARE",
+                      [&](gui::DialogWindow& d) {
+                          EXPECT_EQ(d.control("SLEDOSPFAD")->text(), "TEXTE\\TARIF.SH");
+                          d.runCommand("PSHSTART");
+                          EXPECT_TRUE(fake.calls().empty());
+                          d.runCommand("PSHSTART");
+                          d.runCommand("PSHOK");
+                      })
+        .expectBox(gui::BoxAnswer::No, "„" + folder_ + "TEXTE/TARIF.SH“")
+        .expectBox(gui::BoxAnswer::Ok, "nicht gestartet")
+        .expectBox(gui::BoxAnswer::Yes, "GesellA.dbf");
+    office->PSHSOFTWARE();
+    os::setWindowsFolder(previous);
+    EXPECT_EQ(script.shown().at(1).onReturn, gui::BoxAnswer::No);
+    ASSERT_EQ(fake.calls().size(), 1u);
+    EXPECT_EQ(fake.calls()[0].target, planted);
 }
 
 // The contract's premium dialog reaches the path dialog by name with insurer and category: it

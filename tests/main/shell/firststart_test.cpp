@@ -16,7 +16,9 @@
 #include <string>
 
 #include "errortest.h"
+#include "framework/changegroups.h"
 #include "framework/inifile.h"
+#include "framework/officefolders.h"
 #include "platform/os/paths.h"
 #include "framework/stddatawindow.h"
 #include "main/schema/builders.h"
@@ -291,6 +293,52 @@ TEST_F(FirstStartTest, AnAddressFolderOutsideIsUsedOnlyAfterTheClerkConfirmedIt)
         start();
         EXPECT_EQ(DATENPFAD, other.string() + "/");
         EXPECT_TRUE(script.shown().empty());
+        app_.reset();
+        processEvents();
+    }
+    expectNoErrorAsked();
+}
+
+// Tarvik.ini read once: Orvath changed from one folder to another while the start's question
+// about the first is shown, the "Ja" makes the start work in the folder it named (the data path,
+// the status bar, the folders a contract's save changes together), and the other one counts from
+// the next start, which asks about it.
+TEST_F(FirstStartTest, TheStartWorksInTheAddressFolderTheClerkConfirmed) {
+    const testsupport::ScratchFolder elsewhere("anderesbuero");
+    const testsupport::ScratchFolder clerk("benutzer");
+    os::setWindowsFolder(clerk.string());
+    const fs::path asked = elsewhere.path() / "gefragt";
+    const fs::path swapped = elsewhere.path() / "untergeschoben";
+    for (const fs::path& folder : {asked, swapped}) {
+        fs::create_directories(folder);
+        schema::BuildContext ctx;
+        ctx.programFolder = elsewhere.string();
+        ctx.addressFolder = folder.string();
+        schema::ADRESSENDBF(ctx, "Voll");
+    }
+    writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + asked.string() + "/"});
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, asked.string(), [&] {
+            writeIni("Tarvik.ini", {"[Verzeichnisse]", "Orvath=" + swapped.string() + "/"});
+        });
+        WINSHELL& main = start();
+        EXPECT_EQ(DATENPFAD, asked.string() + "/");
+        ASSERT_NE(fw::heldOffice(), nullptr);
+        EXPECT_EQ(fw::heldOffice()->paths().address, asked.string());
+        EXPECT_EQ(main.statusBar()->itemText("DATEN"), "Daten: " + asked.string() + "/");
+        EXPECT_EQ(fw::contractChanges(PROGRAMMPFAD).otherFolders,
+                  std::vector<std::string>{asked.string()});
+        app_.reset();
+        processEvents();
+    }
+    shell::resetGlobalStores();
+    shell::resetProgramVariables();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No, swapped.string());
+        start();
+        EXPECT_EQ(DATENPFAD, PROGRAMMPFAD);
         app_.reset();
         processEvents();
     }

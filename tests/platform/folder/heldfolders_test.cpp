@@ -77,12 +77,16 @@ TEST_F(HeldFoldersTest, APathIsTakenAsHeldReachedBelowWithoutALinkOrOutsideAsNam
         {in("Texte/Kunden/Brief"), inodeOf(in("Texte/Kunden/Brief")), 0},
         {in("Texte/Verweis"), 0, ELOOP},
         {in("Texte/Fehlt"), 0, ENOENT},
-        // A ".." step takes back the step written before it, never leaving by a link.
+        // A ".." step takes back the step written before it, never leaving by a link, and
+        // never out of the office.
         {in("Texte/../Prov"), prov, 0},
         {in("Texte/Verweis/../../Prov/Archiv"), archive, 0},
+        {in("../") + outside_.path().filename().string(), 0, EACCES},
+        {in("Texte/../../") + outside_.path().filename().string(), 0, EACCES},
+        {in("Prov/../..") + outside_.string(), 0, EACCES},
         // Outside the office: as the system names it.
         {outside_.string(), inodeOf(outside_.path()), 0},
-        {in("../") + outside_.path().filename().string(), inodeOf(outside_.path()), 0},
+        {outside_.string() + "/Prov/..", inodeOf(outside_.path()), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -99,12 +103,16 @@ TEST_F(HeldFoldersTest, APathIsTakenAsHeldReachedBelowWithoutALinkOrOutsideAsNam
         }
     }
 
-    // A relative path is taken in the working folder.
+    // A relative path is taken in the working folder, and never climbs out of it.
     const fs::path here = fs::current_path();
     fs::current_path(office_.path());
     const std::shared_ptr<const os::Folder> relative = os::folderAt("Prov");
     const std::shared_ptr<const os::Folder> working = os::folderAt("");
+    const std::shared_ptr<const os::Folder> above = os::folderAt("../");
+    const os::FileInFolder aboveFile = os::fileAt("Texte/../../Tarvik.ini");
     fs::current_path(here);
+    EXPECT_EQ(above, nullptr);
+    EXPECT_EQ(aboveFile.folder, nullptr);
     ASSERT_NE(relative, nullptr);
     EXPECT_EQ(relative->inode(), prov);
     ASSERT_NE(working, nullptr);
