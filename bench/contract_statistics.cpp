@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Vertrag.dbf cannot be opened\n");
             std::exit(1);
         }
-        rows = result->size();
-        return *result;
+        rows = result->rows.size();
+        return result->rows;
     };
     const search::StatisticsSelection all{.month = 3, .state = "Eigen"};
     const auto result = statistics("statistics", all, euro);

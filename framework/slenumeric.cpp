@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/event.h"
 #include "platform/gui/modaldriver.h"
@@ -116,7 +117,11 @@ bool SLENUMERIC::SETLEN(unsigned total, unsigned decimals) {
         integerDigits_ = total > decimals ? total - decimals - 1 : 0;
     if (type_ == "N") {
         const bool changed = valueChanged();
-        setText(plainText());
+        const std::string plain = plainText();
+        // Two decimals make an amount: it shows thousands points while it is not being edited,
+        // in both programs alike.
+        grouped_ = decimals == 2;
+        setText(plain);
         setValueChanged(changed);
     }
     return true;
@@ -226,7 +231,11 @@ double SLENUMERIC::VALUE() const {
 double SLENUMERIC::VALUE(double number) {
     entry_.reset();
     if (type_ == "N") {
-        gui::SingleLineEdit::setText(shownForm(PICTURE(rt::ltrim(rt::ntrim(number)))));
+        // A number of the field's decimals is shown as it is: written out with all its digits,
+        // 1234567.89 would be 1234567.8899999999 and lose its last cent to the cut.
+        const std::string digits =
+            decimals_ > 0 ? rt::ntrim(number, int(decimals_)) : rt::ntrim(number);
+        gui::SingleLineEdit::setText(shownForm(PICTURE(rt::ltrim(digits))));
         setSelection(0, 0);
     } else {
         gui::SingleLineEdit::setValue(rt::Value(number));
@@ -236,7 +245,11 @@ double SLENUMERIC::VALUE(double number) {
 
 void SLENUMERIC::setText(std::string_view text) {
     entry_.reset();
-    gui::SingleLineEdit::setText(type_ == "N" ? shownForm(PICTURE(text)) : std::string(text));
+    // A text with a decimal comma is read as a person writes it: its points group thousands, so
+    // that the text an amount field shows ("10.000,00") sets the same number again.
+    std::string plain(text);
+    if (plain.find(',') != std::string::npos) std::erase(plain, '.');
+    gui::SingleLineEdit::setText(type_ == "N" ? shownForm(PICTURE(plain)) : std::string(text));
     if (type_ == "N") setSelection(0, 0);
 }
 
@@ -278,9 +291,12 @@ std::string SLENUMERIC::tooWideNotice() const {
     const auto places = [](unsigned n) {
         return n == 1 ? std::string("eine Stelle") : std::to_string(n) + " Stellen";
     };
-    std::string text = "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens " +
-                       places(integerDigits_) + (decimals_ > 0 ? " vor dem Komma" : "") +
-                       " möglich";
+    // The box named as the clerk sees it labelled, as every width box names it.
+    const std::string label = gui::controlLabel(*this);
+    std::string text = "Die Zahl ist zu groß für " +
+                       (label.empty() ? std::string("dieses Feld") : "das Feld „" + label + "“") +
+                       ".\r\nEs sind höchstens " + places(integerDigits_) +
+                       (decimals_ > 0 ? " vor dem Komma" : "") + " möglich";
     if (negative_ && integerDigits_ > 1)
         text += ", bei einem negativen Betrag " + places(integerRoom(true));
     return text + ".";
@@ -289,7 +305,8 @@ std::string SLENUMERIC::tooWideNotice() const {
 std::string SLENUMERIC::decimalNotice() const {
     // The whole figure goes back, not just its last digit: the words say so, in those of every
     // number field.
-    return gui::tooManyDecimalsNotice(int(decimals_)) + "\r\nDie Eingabe wird nicht übernommen.";
+    return gui::tooManyDecimalsNotice(int(decimals_), gui::controlLabel(*this)) +
+           "\r\nDie Eingabe wird nicht übernommen.";
 }
 
 bool SLENUMERIC::SETBUFFER(std::string_view text) {
@@ -349,12 +366,13 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         std::u32string keys = entry_->keys + c;
         if (!typesNumber(c) || (c != U' ' && blankBehind(entry_->keys))) {
             // In the words of every number field and grid cell.
-            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
-                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+            refuseFigure(
+                gui::typedNumberNotice(u8(keys), 0, int(decimals_), gui::controlLabel(*this))
+                    .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         if (decimals_ == 0 && c == U',') {
-            refuseFigure(gui::tooManyDecimalsNotice(0));
+            refuseFigure(gui::tooManyDecimalsNotice(0, gui::controlLabel(*this)));
             return 1;
         }
         // "12,-" and "12,--" are the whole amount, as a price is written: the dash is no
@@ -366,8 +384,9 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
             return 1;
         }
         if (dashes > 0 && c != U' ') {
-            refuseFigure(gui::typedNumberNotice(u8(keys), 0, int(decimals_))
-                             .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
+            refuseFigure(
+                gui::typedNumberNotice(u8(keys), 0, int(decimals_), gui::controlLabel(*this))
+                    .value_or("\"" + rt::alltrim(u8(keys)) + "\" ist keine Zahl."));
             return 1;
         }
         entry_->keys = std::move(keys);
@@ -592,7 +611,7 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
         editing_ = true;
         showForm(true);
     }
-    const gui::AmountReading reading = gui::readAmount(pasted, decimals_);
+    const gui::AmountReading reading = gui::readAmount(pasted, decimals_, gui::controlLabel(*this));
     if (!reading.plain) {
         gui::infoBox(&owner(), "Hinweis", reading.notice);
         return true;

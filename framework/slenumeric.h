@@ -35,10 +35,11 @@
 // creating it (the table field's length and decimals); the windows read and write the number
 // through VALUE.
 //
-// A field the window asks to (GROUPED) shows German thousands points ("1.425,00") while it is
-// not being edited, as every amount shown elsewhere does; once the focus is in it, it shows the
-// plain form above, on which the keys, a paste and the caret work, and it keeps that form while a
-// box about a figure is up. VALUE reads either form.
+// An amount field, one of two decimals (SETLEN gives every such field of both programs the same
+// form), shows German thousands points ("1.425,00") while it is not being edited, as every amount
+// shown elsewhere does; once the focus is in it, it shows the plain form above, on which the keys,
+// a paste and the caret work, and it keeps that form while a box about a figure is up. VALUE reads
+// either form. A window may switch the points on or off for a field after its SETLEN (GROUPED).
 //
 // A field made with a type code other than "N" is a plain edit: it types as the platform edit
 // does and shows the number its value is given.
@@ -68,8 +69,9 @@ public:
     unsigned integerDigits() const { return integerDigits_; }
 
     // Total length and decimals: the integer digits are the total length, less the decimals
-    // and the decimal point when there are decimals ((12, 2): 9 digits, 2 decimals). The text
-    // takes the new form at once. Returns true.
+    // and the decimal point when there are decimals ((12, 2): 9 digits, 2 decimals). Two
+    // decimals make an amount field (GROUPED). The text takes the new form at once. Returns
+    // true.
     bool SETLEN(unsigned total = 10, unsigned decimals = 0);
     // A number as text ("." or "," as decimal mark, optional leading "-") in the field's form:
     // surplus decimals are cut off, not rounded; the integer digits stay whole (a field
@@ -79,8 +81,9 @@ public:
     // Whether the user may type a negative number ("-"); off unless the window allows it.
     void NEGATIVE(bool allowed) { negative_ = allowed; }
     bool negativeAllowed() const { return negative_; }
-    // Whether the field shows thousands points while it is not being edited; off unless the
-    // window asks for it. The text takes the form at once.
+    // Whether the field shows thousands points while it is not being edited; SETLEN turns them
+    // on for an amount (two decimals) and off for any other size. The text takes the form at
+    // once.
     void GROUPED(bool grouped);
     bool grouped() const { return grouped_; }
     // The text in the plain form, without thousands points, whichever form it shows.
@@ -103,7 +106,9 @@ public:
     const std::string& buffer() const { return buffer_; }
 
     // The platform edit's text and value, kept in the field's form for the type "N" (a bound
-    // field is filled through these); a text set by the program leaves the caret at the start.
+    // field is filled through these); a text set by the program leaves the caret at the start. A
+    // text with a decimal comma takes its points as thousands points ("10.000,00" is 10000), so
+    // that what the field showed sets the same number again.
     void setText(std::string_view text) override;
     rt::Value value() const override;
     void setValue(const rt::Value& value) override;

@@ -7,6 +7,7 @@
 
 #include "framework/fieldowner.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/later.h"
 #include "platform/gui/menu.h"
@@ -262,7 +263,8 @@ void SLESTANDARD::pasteCaption(int itemId) {
     t.replace(start, length, caption);
     // A caption that does not fit is refused in words, never cut (nor the text behind it).
     if (maxLength() > 0 && t.size() > std::size_t(maxLength())) {
-        gui::infoBox(&owner(), "Hinweis", gui::cutPasteNotice(std::size_t(maxLength()), 0));
+        gui::infoBox(&owner(), "Hinweis",
+                     gui::cutPasteNotice(std::size_t(maxLength()), 0, gui::controlLabel(*this)));
         return;
     }
     setText(QString::fromStdU32String(t).toStdString());

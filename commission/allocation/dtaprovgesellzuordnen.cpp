@@ -13,6 +13,7 @@
 #include "commission/masterdata/gridsetup.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/masterdata/ownwindowtables.h"
+#include "commission/masterdata/settlementname.h"
 #include "commission/shell/gridlook.h"
 #include "framework/contractstates.h"
 #include "commission/shell/shellvariables.h"
@@ -248,7 +249,6 @@ DTAPROVGESELLZUORDNEN::DTAPROVGESELLZUORDNEN(gui::Window* owner, std::uint32_t b
         if (auto* amount = control<fw::SLENUMERIC>(name)) {
             amount->SETLEN(12, 2);
             amount->NEGATIVE(true);  // a voucher may take commission back
-            amount->GROUPED(true);   // as the footers and every other amount show it
         }
     }
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG"))
@@ -501,12 +501,11 @@ void DTAPROVGESELLZUORDNEN::CELLEDIT(grid::ArrayServer& table, std::string_view 
                          "Bitte prüfen Sie Nettobeitrag bzw. Bewertungssumme des Vertrags.\r\n"
                          "Die Eingabe wurde nicht übernommen.");
     } else if (outcome == EditOutcome::RefusedBooked) {
+        // Named as its printout and cover letter name it: number, broker and date.
         gui::infoBox(this, "Hinweis",
-                     "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
-                     "mit Abrechnungs-ID " +
-                         std::to_string(allocation_->refusedSettlement()) +
-                         " ausbezahlt!\r\n"
-                         "Eine Änderung der Zuordnung ist somit nicht möglich.");
+                     "Für diesen Vertrag wurde bereits eine Vermittlerprovision ausbezahlt:\r\n" +
+                         settlementNamed(dataFolder(), allocation_->refusedSettlement()) +
+                         ".\r\nEine Änderung der Zuordnung ist somit nicht möglich.");
     }
     if (rt::upper(field) == "ZUORDERL") {
         if (grid::Browser* upper = BBVERTRAEGE()) upper->Refresh();
@@ -587,13 +586,14 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         return;
     }
     // Typed rates become the scheme's proposal for every later contract of their key: the user
-    // decides, and "Nein", on Return too, saves the allocation as a one-off correction. Asked
-    // again when the rates changed since the answer (a typed amount's rate on a premium taken
-    // over); false when the user cancelled.
-    std::vector<SchemeUpdate> asked;
-    const auto askScheme = [this, &asked] {
-        std::vector<SchemeUpdate> updates = allocation_->schemeUpdates();
-        if (updates.empty() || updates == asked) return true;
+    // decides, and "Nein", on Return too, saves the allocation as a one-off correction. Asked once
+    // in a save: the answer holds for the rates the program works out anew within it (a typed
+    // amount's rate on a premium taken over); false when the user cancelled.
+    bool answered = false;
+    const auto askScheme = [this, &answered] {
+        if (answered) return true;
+        const std::vector<SchemeUpdate> updates = allocation_->schemeUpdates();
+        if (updates.empty()) return true;
         gui::MessageBoxRequest question;
         question.kind = gui::BoxKind::Question;
         question.title = "Provisionsschema";
@@ -603,7 +603,7 @@ void DTAPROVGESELLZUORDNEN::PSHOK() {
         const gui::BoxAnswer answer = gui::modalDriver().messageBox(this, question);
         if (answer != gui::BoxAnswer::Yes && answer != gui::BoxAnswer::No) return false;
         allocation_->setSchemeWriteBack(answer == gui::BoxAnswer::Yes);
-        asked = std::move(updates);
+        answered = true;
         return true;
     };
     allocation_->setSchemeWriteBack(true);

@@ -9,6 +9,7 @@
 #include "commission/allocation/allocationscheme.h"
 #include "commission/settlement/settlementreports.h"
 #include "commission/masterdata/mastertables.h"
+#include "commission/masterdata/settlementname.h"
 #include "commission/shell/shellstartup.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablescommon.h"
@@ -172,9 +173,8 @@ void SettlementPrintout::addRow(Sums& sums) const {
 std::string SettlementPrintout::title() {
     const rt::Value number = header_.eof() ? rt::Value() : header_.fieldGet("AbrNummer");
     const rt::Value date = header_.eof() ? rt::Value() : header_.fieldGet("AbrDatum");
-    return "Provisionsabrechnung Nr. " + std::to_string(std::llround(number.asNumber())) +
-           " für Vermittler " + header_.fieldTrimmed("Vermittler") + " vom " +
-           rt::dtoc(date.asDate());
+    return settlementTitle(std::llround(number.asNumber()), header_.fieldTrimmed("Vermittler"),
+                           date.asDate());
 }
 
 // --- page protocol --------------------------------------------------------------------------

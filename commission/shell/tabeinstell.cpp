@@ -213,7 +213,6 @@ TABWERTE::TABWERTE(gui::Window* owner) : TABWERTE_VO(owner) {
     BUCHUNGSDIFFERENZ = rt::isBlank(stored) ? 0.0 : toleranceOfText(stored);
     if (auto* edit = control<fw::SLENUMERIC>("SLEDIFFERENZ")) {
         edit->SETLEN(7, 2);
-        edit->GROUPED(true);  // as every amount of the program shows it
         edit->VALUE(BUCHUNGSDIFFERENZ);
     }
 }

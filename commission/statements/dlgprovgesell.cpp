@@ -164,7 +164,6 @@ void DLGPROVGESELL::BELEGEINLESEN() {
         if (auto* edit = control<fw::SLENUMERIC>(name)) {
             edit->SETLEN(12, 2);
             edit->NEGATIVE(true);
-            edit->GROUPED(true);
         }
     }
     if (vouchers_ == nullptr) return;

@@ -42,7 +42,6 @@ DLGSUCHENBELEG::DLGSUCHENBELEG(gui::Window* owner, dbf::DbServer& vouchers,
     if (auto* amount = control<fw::SLENUMERIC>("SLEPROVBETRAG")) {
         amount->SETLEN(12, 2);
         amount->NEGATIVE(true);  // a statement's sum may be negative
-        amount->GROUPED(true);
         amount->VALUE(0.0);
     }
 }

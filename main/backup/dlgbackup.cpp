@@ -3,6 +3,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 #include "framework/dateiordner.h"
 #include "framework/editclasses.h"
 #include "framework/gridbrush.h"
@@ -25,8 +27,10 @@
 #include "platform/gui/form.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/os/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/strings.h"
 #include "support/skarn/skarn.h"
@@ -229,6 +233,16 @@ std::string widestLogMessage(const QAbstractItemView& view) {
 }
 
 // The question before a restore replaces the firm's data with those of the backup.
+// Why "Gesicherte Daten wiederherstellen" is grey, and what to do.
+constexpr const char* kRestoreNoFolderTip =
+    "Wählen Sie zuerst mit „...“ das Sicherungsverzeichnis. Auf einem neuen Rechner ist es das "
+    "Verzeichnis, in das der alte Rechner gesichert hat (z. B. ein USB-Stick); danach wählen "
+    "Sie dort den Wochentag, dessen Sicherung wiederhergestellt werden soll.";
+constexpr const char* kRestoreFolderTip =
+    "Wählen Sie zuerst mit „...“ ein gültiges Sicherungsverzeichnis.";
+constexpr const char* kRestoreEntryTip =
+    "Markieren Sie im Protokoll einen Eintrag mit Datensicherung.";
+
 std::string restoreQuestion(rt::Date day) {
     return "Sollen die Daten der Datensicherung vom " + rt::dtoc(day) + " (" +
            std::string(rt::dayName(day.dow())) +
@@ -364,7 +378,58 @@ void DLGBACKUP::REFRESHBACKUPDATEN() {
 }
 
 void DLGBACKUP::followCurrentEntry() {
-    pshRestore_->setEnabled(folderExists(rt::alltrim(sleFolder_->text())) && onBackupEntry());
+    const bool folder = folderExists(rt::alltrim(sleFolder_->text()));
+    const bool newComputer = !backupLogged();
+    pshRestore_->setEnabled(folder && (onBackupEntry() || newComputer));
+    // A grey button says why, and on a new computer what to do.
+    pshRestore_->setToolTip(!folder && newComputer     ? kRestoreNoFolderTip
+                            : !folder                  ? kRestoreFolderTip
+                            : pshRestore_->isEnabled() ? ""
+                                                       : kRestoreEntryTip);
+}
+
+bool DLGBACKUP::backupLogged() const {
+    dbf::DbServer log(&ctx_.data.files());
+    if (!openBackupLog(ctx_, log)) return false;
+    for (log.goTop(); !log.eof(); log.skip())
+        if (!log.fieldGet("Zurueck").asLogic()) return true;
+    return false;
+}
+
+std::optional<rt::Date> DLGBACKUP::pickWeekdayBackup() {
+    os::FolderRequest request;
+    request.caption = "Sicherung wählen";
+    request.instruction =
+        "Bitte wählen Sie im Sicherungsverzeichnis den Ordner des Wochentags, dessen Sicherung "
+        "wiederhergestellt werden soll (z. B. „3Mittwoch“).";
+    request.startFolder = os::nativePath(folder_);
+    const std::optional<std::string> chosen = gui::modalDriver().chooseFolder(this, request);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    std::string picked = *chosen;
+    while (picked.size() > 1 && (picked.back() == '/' || picked.back() == '\\')) picked.pop_back();
+    const std::string name = picked.substr(picked.find_last_of("/\\") + 1);
+    // The most recent day of that weekday, today included: the restore reads its folder.
+    rt::Date day = rt::today();
+    for (int back = 0; back < 7 && weekdayFolderName(day.dow()) != name; ++back) day -= 1;
+    const bool inFolder = os::parentFolder(picked) == os::parentFolder(weekdayFolder(folder_, day));
+    if (weekdayFolderName(day.dow()) != name || !inFolder) {
+        gui::infoBox(this, backuptext::kHinweisTitle,
+                     "Der gewählte Ordner „" + picked +
+                         "“ ist kein Wochentagsordner des Sicherungsverzeichnisses „" +
+                         os::nativePath(folder_) +
+                         "“.\r\nBitte wählen Sie einen der Ordner „1Montag“ bis „7Sonntag“ darin.");
+        return std::nullopt;
+    }
+    gui::MessageBoxRequest question;
+    question.kind = gui::BoxKind::Question;
+    question.title = std::string(backuptext::kRestoreQuestionTitle);
+    question.text = "Sollen die Daten der Sicherung „" + name +
+                    "“ aus dem Sicherungsverzeichnis wiederhergestellt werden?\r\nAlle Daten "
+                    "dieses Rechners werden dabei durch die gesicherten ersetzt.";
+    question.buttons = gui::BoxButtons::YesNo;
+    question.defaultButton = gui::BoxAnswer::No;
+    if (gui::modalDriver().messageBox(this, question) != gui::BoxAnswer::Yes) return std::nullopt;
+    return day;
 }
 
 void DLGBACKUP::BUTTONCLICK(const gui::ControlEvent& event) {
@@ -397,6 +462,7 @@ void DLGBACKUP::PSHVERZEICHNIS() {
         }
     }
     REFRESHSPEICHERANZEIGE();
+    followCurrentEntry();
 }
 
 bool DLGBACKUP::folderFieldValid(std::string_view messageText) {
@@ -456,9 +522,14 @@ void DLGBACKUP::PSHRESTORE() {
         gui::infoBox(this, backuptext::kHinweisTitle, backuptext::kOtherUsersText);
         return;
     }
-    const rt::Date day = onBackupEntry() ? log_->fieldGet("Datum").asDate() : rt::Date();
+    rt::Date day = onBackupEntry() ? log_->fieldGet("Datum").asDate() : rt::Date();
     if (!folderFieldValid(backuptext::kFolderRestoreText)) return;
-    if (!day.isEmpty()) {
+    if (day.isEmpty() && !backupLogged()) {
+        // A new installation: a backup another computer wrote, from the weekday folder picked.
+        const std::optional<rt::Date> picked = pickWeekdayBackup();
+        if (!picked) return;
+        day = *picked;
+    } else if (!day.isEmpty()) {
         gui::MessageBoxRequest question;
         question.kind = gui::BoxKind::Question;
         question.title = std::string(backuptext::kRestoreQuestionTitle);
@@ -487,7 +558,7 @@ void DLGBACKUP::PSHRESTORE() {
 }
 
 void DLGBACKUP::CELLSELECT(const grid::BrowserEvent&) {
-    pshRestore_->setEnabled(onBackupEntry());
+    followCurrentEntry();
 }
 
 void DLGBACKUP::CELLDOUBLECLICK(const grid::BrowserEvent&) {

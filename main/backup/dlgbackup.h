@@ -12,13 +12,17 @@
 // ticked) create the seven weekday folders with their "Prov" sub-folders.
 //
 // A restore starts from the button (offered while the entry under the grid's cursor is a
-// backup) or a double click on a backup entry of the log. Before it
+// backup) or a double click on a backup entry of the log. On a computer whose log holds no
+// backup yet (a new installation) the button is offered once a backup folder is chosen: the
+// clerk picks the weekday folder there whose backup comes back, as another computer wrote it;
+// without a folder the grey button says so in its tooltip. Before it
 // replaces anything it asks whether the data of that day shall really come back (the program
 // used to restore at once); DATENRESTORE then runs the guard, asks about documents it would
 // place outside the data folders, restores all or nothing and rebuilds the indexes. The outcome
 // box names what failed, and after a restore what was left out.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/inifile.h"
@@ -99,6 +103,12 @@ private:
     bool prepareWeekdayFolders();
     // The log entry under the grid's cursor is a backup (not a restore).
     bool onBackupEntry();
+    // The log holds a backup at all (read through a server of its own, the grid stays put).
+    bool backupLogged() const;
+    // A new installation's restore: the day of the weekday folder the clerk picks in the backup
+    // folder, once asked whether its data shall come back; nothing when the clerk cancels or
+    // picks no weekday folder of it (told so).
+    std::optional<rt::Date> pickWeekdayBackup();
     // "Gesicherte Daten wiederherstellen" is offered for a backup entry while the folder is
     // valid. Set when the grid is filled or refreshed, since the grid reports no selection of
     // the row that is current already (a log whose current entry is a backup could otherwise

@@ -149,10 +149,16 @@ void DTAVERMITTLER::seekRequested() {
         db->goTop();
         return;
     }
+    // A customer without a broker publishes a blank number: the window shows the broker it
+    // stands on (the first when it was just opened), never the empty place behind the last one.
+    // A number no broker has leaves it there too.
     const std::string number = GETSETGLOBAL("VERMITTLERADRESSE").asString();
-    if (number.empty()) return;
-    db->setOrder(1);
-    db->seek(rt::Value(number));
+    if (!rt::trim(number).empty()) {
+        db->setOrder(1);
+        const std::uint32_t before = db->recNo();
+        if (!db->seek(rt::Value(number)) && before != 0) db->goTo(before);
+    }
+    if (db->eof()) db->goTop();
 }
 
 void DTAVERMITTLER::show(gui::ShowState state) {

@@ -16,7 +16,8 @@ namespace contracts {
 namespace {
 
 // The claims dialog on the contract list page's claims server, with the contract's key data:
-// address number, name, birth date, line, contract number, insurer, policy number, currency.
+// address number, name, birth date, line, contract number, insurer, policy number, currency, and
+// the claim to show first (SCHADZAHL; none: the contract's first).
 int runClaimsDialog(gui::Window* owner, const shell::Arguments& a) {
     auto* page = dynamic_cast<TABVERTRAEGE*>(owner);
     if (page == nullptr || a.size() < 8) return 0;
@@ -31,6 +32,7 @@ int runClaimsDialog(gui::Window* owner, const shell::Arguments& a) {
                  text(5),
                  text(6),
                  a[7].isSymbol() ? a[7].asSymbol() : rt::Symbol(text(7))};
+    if (a.size() > 8 && a[8].isNumber()) key.shownClaim = static_cast<int>(a[8].asNumber());
     DLGTABSCHADEN dialog(page, page->DBSCHADEN(), std::move(key));
     dialog.show();
     return dialog.result();

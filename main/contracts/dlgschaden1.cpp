@@ -230,7 +230,7 @@ bool hasInput(std::string_view text) {
 }
 
 std::string totalText(double value) {
-    return rt::alltrim(rt::germanStr(value, 12, 2));
+    return rt::germanAmount(value, 2);
 }
 
 }  // namespace
@@ -266,6 +266,7 @@ DLGSCHADEN1::DLGSCHADEN1(DLGTABSCHADEN& dialog, dbf::DbServer& claims, const Cla
     control("TXTSCHADKFZ")->setVisible(motor);
     rows_ = claimsOfContract(claims_, key_.addressNumber, key_.contractNumber);
     number_ = rows_.empty() ? 1 : rows_.front().number;
+    if (key_.shownClaim > 0 && claimRecord(rows_, key_.shownClaim) != 0) number_ = key_.shownClaim;
     PSHANLEGEN();
 }
 

@@ -374,7 +374,7 @@ void DLGSCHADENREGU::BEITRAGBERECHNEN() {
     const Settlement s = settle(claims, payments, amount("SLESBVERRBETR"));
     const auto show = [this](const char* edit, bool read, double sum, int width) {
         if (read)
-            control(edit)->setText(rt::alltrim(rt::germanStr(sum, width, 2)));
+            control(edit)->setText(rt::alltrim(rt::germanAmountStr(sum, width, 2)));
         else
             gui::showUnreadable(*control(edit));
     };

@@ -44,6 +44,7 @@ struct ClaimKey {
     std::string insurer;        // GESELL
     std::string policy;         // VERSNR
     rt::Symbol currency;        // EUR or DEM
+    int shownClaim = 0;         // SCHADZAHL of the claim shown first; 0: the contract's first
 };
 
 class DLGTABSCHADEN_VO : public gui::DialogWindow {

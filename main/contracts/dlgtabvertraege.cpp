@@ -284,6 +284,10 @@ void DLGTABVERTRAEGE::PSHOK() {
         if (general_ != nullptr && !gui::acceptDateOrders(*general_, kDlgtabvertraegeDatePairs))
             return;
         if (general_ != nullptr && !general_->acceptTexts()) return;
+        if (general_ != nullptr && !general_->acceptState()) {
+            if (tabs().tabCount() > 0) tabs().selectTab(0);
+            return;
+        }
         // A line page that cannot take its input keeps the dialog open on it, input and all.
         for (gui::Window* page : pages_) {
             auto* saving = dynamic_cast<LinePageSaveCheck*>(page);

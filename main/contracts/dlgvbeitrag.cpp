@@ -982,7 +982,7 @@ void DLGVBEITRAG::PSHSPEICHERNB() {
         fw::reportChangedElsewhere(this, "Hinweis", "Das gespeicherte Jahresnetto", lost);
         return;
     }
-    const std::string amount = rt::alltrim(rt::germanStr(s.fieldGet("NETTO").asNumber(), 9, 2));
+    const std::string amount = rt::germanAmount(s.fieldGet("NETTO").asNumber(), 2);
     gui::infoBox(this, "QUENDOR",
                  std::string(euro ? "Das Jahresnetto von EUR " : "Das Jahresnetto von ") + amount +
                      " der " + rt::rtrim(insurer_) + " und dem Risiko " + rt::rtrim(riskName_) +

@@ -373,8 +373,7 @@ void DLGVERTRAEGE1::PSHEINLESEN() {
     dialog_.CMAILGESELL(rt::trim(row.fieldText("GESELL")));
     control("SLELZJAHRE")->setText(rt::trim(row.fieldText("LAUFZEIT")));
     setDate("SLEENDE", row.fieldGet("ENDE").asDate());
-    control("SLEBEITRAG")
-        ->setText(rt::ltrim(rt::germanStr(row.fieldGet("BEITRAG").asNumber(), 13, 2)));
+    control("SLEBEITRAG")->setText(rt::germanAmount(row.fieldGet("BEITRAG").asNumber(), 2));
     control("SLEDATHAUPT")->setText(rt::dtoc(row.fieldGet("DATHAUPT").asDate()));
     control("SLEDATNAECHST")->setText(rt::dtoc(row.fieldGet("DATNAECHST").asDate()));
     setDate("SLERUECKDAT", row.fieldGet("RUECKDAT").asDate());
@@ -508,6 +507,21 @@ bool DLGVERTRAEGE1::acceptTexts() {
     return gui::acceptTiedTexts(*this, *contracts_);
 }
 
+bool DLGVERTRAEGE1::acceptState() {
+    if (!hasRow_ || readOnly_ || !rt::isBlank(control("CMBVERTRAG")->text())) return true;
+    if (rt::isBlank(control("CMBRISIKO")->text()) && rt::isBlank(control("CMBGESELL")->text()))
+        return true;
+    if (gui::questionBoxNo(this, "QUENDOR",
+                           "Sie haben im Feld „Vertrag:“ keinen Vertragsstatus gewählt.\r\nEin "
+                           "Vertrag ohne Status wird weder als Eigen- noch als Fremdvertrag "
+                           "gezählt; die Kundeninfo und die Vertragsstatistik führen ihn unter "
+                           "„ohne Status“.\r\nSoll der Vertrag trotzdem ohne Status gespeichert "
+                           "werden?") == gui::BoxAnswer::Yes)
+        return true;
+    control("CMBVERTRAG")->setFocus();
+    return false;
+}
+
 void DLGVERTRAEGE1::PSHSPEICHERN() {
     storePage();
 }
@@ -614,6 +628,9 @@ void DLGVERTRAEGE1::EDITFOCUSCHANGE(const gui::FocusChangeEvent& event) {
 }
 
 void DLGVERTRAEGE1::cancellationDateLeft() {
+    // The end as it stood: a cancellation the notice check refuses changes nothing, not even the
+    // end that "Ja" moved to the cancellation date.
+    const std::string endBefore = control("SLEENDE")->text();
     if (cancellationBeforeEnd(dateOf("SLEKUENDZUM"), dateOf("SLEENDE"))) {
         const gui::BoxAnswer keep = gui::questionBoxNo(
             this, "Hinweis",
@@ -637,6 +654,7 @@ void DLGVERTRAEGE1::cancellationDateLeft() {
         // take nothing more.
         control<gui::CheckBox>("CHKKUENDIGUNG")->setChecked(false);
         cancellationBoxChanged(false);
+        if (control("SLEENDE")->text() != endBefore) control("SLEENDE")->setText(endBefore);
         control("SLEENDE")->setFocus();
     }
 }
@@ -726,8 +744,7 @@ void DLGVERTRAEGE1::PSHBEITRAG() {
     DLGVBEITRAG premium(this, *contracts_, line_, control("CMBGESELL")->text(), risk.number,
                         risk.description);
     premium.show();
-    control("SLEBEITRAG")
-        ->setText(rt::ltrim(rt::germanStr(contracts_->fieldGet("BEITRAG").asNumber(), 13, 2)));
+    control("SLEBEITRAG")->setText(rt::germanAmount(contracts_->fieldGet("BEITRAG").asNumber(), 2));
     control("SLEDATHAUPT")->setText(rt::dtoc(contracts_->fieldGet("DATHAUPT").asDate()));
     control("SLEDATNAECHST")->setText(rt::dtoc(contracts_->fieldGet("DATNAECHST").asDate()));
 }

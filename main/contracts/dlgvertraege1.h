@@ -75,6 +75,11 @@ public:
     // characters the table holds; the first that does not is refused in words, the focus on its
     // box.
     bool acceptTexts();
+    // A contract kept without a state ("Vertrag:") is counted nowhere: neither as the customer's
+    // own or another's contract nor in the contract statistics. Saved so only when the clerk says
+    // so; "Nein" keeps the dialog open on the box. A contract left without insurer and risk key,
+    // which the save offers to discard, is not asked about.
+    bool acceptState();
     // Saves and ends the page; with discardEmpty (the dialog's closing) a contract without
     // insurer and risk key is offered for discarding.
     void PSHOK();

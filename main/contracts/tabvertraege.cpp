@@ -731,10 +731,18 @@ void TABVERTRAEGE::PSHBEARBEITEN_SCHNELLSUCHE() {
     const std::string wanted = rt::trim(GETSETGLOBAL("GESELLADRESSNR").asString());
     if (!wanted.empty() && rt::trim(party.addressNumber) != wanted) return;
     const int number = SCHNELLSUCHEVERTRAG;
+    const int claim = SCHNELLSUCHESCHADEN;
     SCHNELLSUCHEVERTRAG = 0;
+    SCHNELLSUCHESCHADEN = 0;
     if (!findContract(number, party.addressNumber)) return;
     markedNumber_ = number;
     markedLine_ = contracts_->fieldGet("VERSSPARTE").asString();
+    if (claim > 0) {
+        // Found by its claim: the contract marked in the list, the claim shown in its claims.
+        REFRESH();
+        openClaims(claim);
+        return;
+    }
     openContractDialog(party, false);
 }
 
@@ -767,6 +775,10 @@ void TABVERTRAEGE::PSHNEU() {
 }
 
 void TABVERTRAEGE::PSHSCHADEN() {
+    openClaims(0);
+}
+
+void TABVERTRAEGE::openClaims(int shownClaim) {
     if (readOnly_) return;
     // The claims dialog comes with the claims work; until it is registered there is nothing
     // to open.
@@ -790,10 +802,11 @@ void TABVERTRAEGE::PSHSCHADEN() {
     }
     claimCountsStored_ = false;
     // The owner is this page, whose claims server (DBSCHADEN) the dialog works on.
-    shell::runDialog("DLGTABSCHADEN", this,
-                     {rt::Value(party.addressNumber), rt::Value(party.name),
-                      rt::Value(party.birthDate), rt::Value(markedLine_), rt::Value(markedNumber_),
-                      rt::Value(insurer), rt::Value(policy), rt::Value(currency)});
+    shell::runDialog(
+        "DLGTABSCHADEN", this,
+        {rt::Value(party.addressNumber), rt::Value(party.name), rt::Value(party.birthDate),
+         rt::Value(markedLine_), rt::Value(markedNumber_), rt::Value(insurer), rt::Value(policy),
+         rt::Value(currency), rt::Value(static_cast<double>(shownClaim))});
     if (findContract(markedNumber_, addressNumber)) {
         if (claimCountsStored_) {
             contracts_->fieldPut("SCHADEN", static_cast<double>(claimsOpen_));

@@ -95,7 +95,9 @@ public:
     void PSHBEARBEITEN(bool isNew);
     // The contract chosen in the quick search's result list (SCHNELLSUCHEVERTRAG): once the
     // page shows the customer the quick search handed over, it opens that contract of the
-    // customer in the contract dialog and resets the number to 0.
+    // customer in the contract dialog and resets the number to 0; with a claim the quick search
+    // found by its number (SCHNELLSUCHESCHADEN) it marks the contract in the list and shows that
+    // claim in the contract's claims instead.
     void PSHBEARBEITEN_SCHNELLSUCHE();
     void PSHNEU();
     void PSHSCHADEN();
@@ -128,6 +130,8 @@ protected:
     void setAllRows(bool on) { allRows_ = on; }
 
 private:
+    // The claims dialog of the marked contract, showing that claim first (0: its first).
+    void openClaims(int shownClaim);
     void init();
     void openTables();
     void fillFilters();

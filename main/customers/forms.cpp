@@ -29,7 +29,8 @@ void addForms(gui::FormCatalog& forms) {
                       {"TXTRUECKDM", "ATS 999999,99"},
                       {"TXTANZAHLVEIGEN", "999"},
                       {"TXTANZAHLVFREMD", "999"},
-                      {"TXTANZAHLVSTORNOG", "999"}}});
+                      {"TXTANZAHLVSTORNOG", "999"},
+                      {"TXTANZAHLVOHNE", "999"}}});
     // The longest mandate kind, a usual mail address, a broker of the archive.
     forms.push_back({"SUBADRESSE2_VO",
                      gui::withOwner<SUBADRESSE2_VO>,

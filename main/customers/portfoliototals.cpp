@@ -65,6 +65,7 @@ void addContract(PortfolioTotals& t, dbf::DbServer& contracts, const DisplayCurr
     t.arrearsUnreadable = t.arrearsUnreadable || !contracts.fieldReadable("RUECKSTAND");
     if (state == "Eigen") ++t.own;
     if (state == "Stornogefahr") ++t.endangered;
+    if (state.empty()) ++t.withoutState;
     if (state == "Fremd") {
         if (paysPremium(period)) {
             t.foreignGross += currency.convert(yearly(premium, period), stored);

@@ -1,7 +1,7 @@
 #pragma once
 // The portfolio figures of one customer that the address page's info column shows: premiums of
-// the live contracts, the foreign contracts' premium, arrears, open claims and three counts,
-// computed from the contract table.
+// the live contracts, the foreign contracts' premium, arrears, open claims and the counts of own,
+// foreign, endangered contracts and of those without a state, computed from the contract table.
 //
 // Amounts are added in the display currency: "EURO" converts DEM amounts to euros, "DM"
 // converts EUR amounts to DM (both at 1.95583, rounded to cents per contract and amount), and
@@ -25,6 +25,9 @@ struct PortfolioTotals {
     int endangered = 0;
     double foreignGross = 0;
     int foreign = 0;
+    // Contracts whose VERTRAG is blank (saved without a state): in none of the counts above, so
+    // counted on their own that every contract is seen somewhere.
+    int withoutState = 0;
     // A sum one of whose amounts is stored as no number (another program's "**********" or
     // " 1.2.3", dbf::DbServer::fieldReadable): it is no figure and is shown as unreadable.
     bool yearlyNetUnreadable = false;

@@ -85,7 +85,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTVERTRAEGE",
      .text = "Verträge:",
      .x = 2,
-     .y = 104,
+     .y = 101,
      .width = 68,
      .height = 8,
      .font = &kSubinfoBold},
@@ -94,7 +94,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTVEIGEN",
      .text = "Eigen",
      .x = 15,
-     .y = 114,
+     .y = 110,
      .width = 56,
      .height = 8},
     {.id = 110,
@@ -102,7 +102,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTSTORNOG",
      .text = "Stornogefährdet",
      .x = 15,
-     .y = 134,
+     .y = 128,
      .width = 56,
      .height = 8},
     {.id = 111,
@@ -110,7 +110,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTANZAHLVEIGEN",
      .text = "0",
      .x = 0,
-     .y = 114,
+     .y = 110,
      .width = 13,
      .height = 8},
     {.id = 112,
@@ -118,7 +118,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTANZAHLVSTORNOG",
      .text = "0",
      .x = 0,
-     .y = 134,
+     .y = 128,
      .width = 13,
      .height = 8},
     {.id = 113,
@@ -143,7 +143,7 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTANZAHLVFREMD",
      .text = "0",
      .x = 0,
-     .y = 124,
+     .y = 119,
      .width = 13,
      .height = 8},
     {.id = 116,
@@ -151,7 +151,24 @@ constexpr gui::ControlRow kSubinfoRows[] = {
      .name = "TXTVFREMD",
      .text = "Fremd",
      .x = 15,
-     .y = 124,
+     .y = 119,
+     .width = 56,
+     .height = 8},
+    // Contracts saved without a state, which no other count takes.
+    {.id = 117,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTANZAHLVOHNE",
+     .text = "0",
+     .x = 0,
+     .y = 137,
+     .width = 13,
+     .height = 8},
+    {.id = 118,
+     .kind = gui::ControlKind::FixedText,
+     .name = "TXTVOHNE",
+     .text = "ohne Status",
+     .x = 15,
+     .y = 137,
      .width = 56,
      .height = 8},
 };
@@ -165,7 +182,7 @@ constexpr gui::FormSpec kSubinfoForm{.name = "SubInfo_vo",
 constexpr const char* kAmounts[] = {"TXTJNETTODM", "TXTJBRUTTODM", "TXTJBRUTTOFREMDDM",
                                     "TXTRUECKDM"};
 constexpr const char* kCounts[] = {"TXTSCHADENOFFENANZAHL", "TXTANZAHLVEIGEN", "TXTANZAHLVFREMD",
-                                   "TXTANZAHLVSTORNOG"};
+                                   "TXTANZAHLVSTORNOG", "TXTANZAHLVOHNE"};
 constexpr gui::Color kValueColor{0, 0, 160};
 
 }  // namespace
@@ -227,6 +244,7 @@ void SUBINFO::SHOWTOTALS(gui::Window& panel, const customers::PortfolioTotals* t
     panel.control("TXTANZAHLVEIGEN")->setText(rt::ntrim(t.own, 0));
     panel.control("TXTANZAHLVFREMD")->setText(rt::ntrim(t.foreign, 0));
     panel.control("TXTANZAHLVSTORNOG")->setText(rt::ntrim(t.endangered, 0));
+    panel.control("TXTANZAHLVOHNE")->setText(rt::ntrim(t.withoutState, 0));
 }
 
 customers::PortfolioTotals SUBINFO::BERECHNUNG(const std::string& addressNumber,

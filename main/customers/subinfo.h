@@ -1,9 +1,9 @@
 #pragma once
 // SUBINFO: the info column of the address page — for the customer in front the yearly net and
 // gross premium of the live contracts, the foreign contracts' gross premium, the arrears, the
-// open claims and the counts of own, foreign and endangered contracts, in the display
-// currency. With the program-wide info switch off every value reads "---" and the contract
-// table is not opened.
+// open claims and the counts of own, foreign and endangered contracts and of those saved without
+// a state ("ohne Status"), in the display currency. With the program-wide info switch off every
+// value reads "---" and the contract table is not opened.
 
 #include <string>
 

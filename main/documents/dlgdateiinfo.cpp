@@ -452,12 +452,16 @@ void DLGDATEIINFO::fillBetreuer(const std::string& key) {
     };
     dbf::DbServer brokers;
     if (!openBetreuer(brokers, folders_)) return;
+    // Only a broker with a Betreuer number can own a document: the register keeps the number.
+    // One without (a new office's own broker) is not offered, so that nothing chosen is filed
+    // with an empty Betreuer; the broker window gives him a number.
     for (brokers.goTop(); !brokers.eof(); brokers.skip()) {
+        if (rt::isBlank(brokers.fieldText("BETREUNR"))) continue;
         betreuer_.push_back({entry(brokers), brokers.fieldText("BETREUNR")});
         box->addItem(betreuer_.back().entry);
     }
     box->setCurrentItem(-1);
-    if (!key.empty() && brokers.seek(rt::Value(key))) box->setText(entry(brokers));
+    if (!rt::isBlank(key) && brokers.seek(rt::Value(key))) box->setText(entry(brokers));
 }
 
 void DLGDATEIINFO::enableStates() {
@@ -491,6 +495,15 @@ void DLGDATEIINFO::PSHOK() {
 
 void DLGDATEIINFO::PSHABBRUCH() {
     endDialog(0);
+}
+
+bool DLGDATEIINFO::QUERYCLOSE(const gui::Event& event) {
+    if (!DLGDATEIINFO_VO::QUERYCLOSE(event)) return false;
+    return gui::questionBoxNo(this, "Dokumentinformation",
+                              "Das Dokument „" + rt::trim(fileName_) +
+                                  "“ ist gespeichert, aber noch nicht abgelegt.\r\nSoll die "
+                                  "Dokumentinformation ohne Ablage geschlossen werden? Ihre "
+                                  "Eingaben gehen dann verloren.") == gui::BoxAnswer::Yes;
 }
 
 std::optional<std::string> DLGDATEIINFO::storedPath() {

@@ -54,6 +54,10 @@ public:
     void PSHOK();
     // "&Abbrechen": ends the dialog; nothing is written.
     void PSHABBRUCH();
+    // Escape and the close box end the dialog only after the clerk said so: what was typed and
+    // the filing would be gone (Escape also closes a box's list, and may be pressed once too
+    // often).
+    bool QUERYCLOSE(const gui::Event& event) override;
     // The two check boxes switch the boxes they stand for on and off.
     void BUTTONCLICK(const gui::ControlEvent& event) override;
 

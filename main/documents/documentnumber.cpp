@@ -87,7 +87,10 @@ DocumentNumber drawDocumentNumber(const std::string& programFolder, const std::s
     db.unlock();
     db.close();
     if (!written) return {};
-    return {kind.folder, s + "_" + number};
+    // The key's parts stand at their fields' widths (a broker's Betreuer number at twelve
+    // characters, an insurer's short code at three): the padding, or a part that is blank, is
+    // no part of a file name, which would otherwise begin with blanks or hold a run of them.
+    return {kind.folder, rt::strTran(s, " ", "") + "_" + number};
 }
 
 }  // namespace documents

@@ -2,7 +2,8 @@
 // The running numbers of new documents: one row of DokName.dbf per owner, initials and year
 // holds the last number drawn. A new document of the customer, insurer or broker in front (the
 // value-store key DOKNAMENEU) is proposed as stem + "_" + four-digit number, in the owner
-// kind's folder below the program folder.
+// kind's folder below the program folder; the stem's blanks (the padding of its parts, a
+// part that is blank) are left out of the name.
 
 #include <string>
 

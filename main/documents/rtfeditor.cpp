@@ -338,7 +338,7 @@ void RTFEDITOR::commandStates() {
     gui::Menu* m = menu();
     const bool content = !editor_->document()->isEmpty();
     m->setItemEnabled(cmd::Suchen, content);
-    m->setItemEnabled(cmd::Speichern, changed_);
+    m->setItemEnabled(cmd::Speichern, changed_ || unfiled_);
     // "Speichern als..." waits for a change, except for a read-only document: it cannot be
     // changed, and a copy under another name is the one way to keep it.
     m->setItemEnabled(cmd::SpeichernAls, changed_ || readOnly_);
@@ -498,6 +498,12 @@ bool RTFEDITOR::SAVE() {
     if (bound && touchRegisterRow()) {
         if (!writeTo(fileName_)) return false;
         markSaved();
+    } else if (bound && unfiled_) {
+        // Its filing was cancelled: saved where the clerk put it, and offered for filing again,
+        // without the save dialog and its question about the file it wrote itself.
+        if (!writeTo(fileName_)) return false;
+        markSaved();
+        fileWritten(fileName_);
     } else if (!SAVEAS()) {
         // Not filed yet (or not to be overwritten): under a name of the user's choice.
         return false;
@@ -533,9 +539,15 @@ bool RTFEDITOR::SAVEAS() {
     editor_->setReadOnly(false);
     setCaption(documentTitle());
     markSaved();
+    fileWritten(path);
+    return true;
+}
+
+void RTFEDITOR::fileWritten(const std::string& path) {
     DLGDATEIINFO filing(this, path);
     filing.show();
-    return true;
+    unfiled_ = filing.result() != 1;
+    if (unfiled_) menu()->enableItem(cmd::Speichern);
 }
 
 bool RTFEDITOR::QUERYCLOSE(const gui::Event& event) {

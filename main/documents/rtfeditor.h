@@ -160,6 +160,9 @@ private:
     bool writeTo(const std::string& path);
     // The register row of the file, if any: its DATUM becomes today. True when found.
     bool touchRegisterRow() const;
+    // The filing dialog for the file just written. Cancelled, the document stays to be filed:
+    // "Speichern" writes it there again and offers the filing once more.
+    void fileWritten(const std::string& path);
     void showPosition();
     void setPositionText(const std::string& text);
 
@@ -177,6 +180,8 @@ private:
     bool readOnly_ = false;
     bool changed_ = false;
     bool closing_ = false;
+    // Written under the name the clerk chose (fileName_), its filing cancelled.
+    bool unfiled_ = false;
     int updatingBar_ = 0;  // while > 0 the boxes' changes are the program's own
 };
 

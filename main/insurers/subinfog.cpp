@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kAmounts[] = {"TXTJNETTODM", "TXTJBRUTTODM", "TXTJBRUTTOFREMDDM",
                                     "TXTRUECKDM"};
 constexpr const char* kCounts[] = {"TXTSCHADENOFFENANZAHL", "TXTANZAHLVEIGEN", "TXTANZAHLVFREMD",
-                                   "TXTANZAHLVSTORNOG"};
+                                   "TXTANZAHLVSTORNOG", "TXTANZAHLVOHNE"};
 constexpr gui::Color kRed{192, 0, 0};
 
 }  // namespace

@@ -192,8 +192,7 @@ void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value)
                 number->SETLEN(b.length, b.decimals);
                 number->VALUE(value.asNumber());
             } else {
-                c.setText(
-                    rt::ltrim(rt::germanStr(value.asNumber(), int(b.length), int(b.decimals))));
+                c.setText(rt::germanAmount(value.asNumber(), int(b.decimals)));
             }
             break;
         case Bind::Check:

@@ -213,6 +213,8 @@ DLGAUSWERTUNGDATUM::DLGAUSWERTUNGDATUM(gui::Window* owner) : DLGAUSWERTUNGDATUM_
 void DLGAUSWERTUNGDATUM::fillLists() {
     if (auto* states = control<gui::ComboBox>("CMBSTATUS")) {
         for (const char* s : fw::contractStates()) states->addItem(s);
+        // The contracts saved without a state have a statistics of their own.
+        states->addItem(kOhneStatus);
         chooseText(states, "Eigen");
     }
     if (auto* months = control<gui::ComboBox>("CMBMONAT")) {
@@ -297,16 +299,16 @@ void DLGAUSWERTUNGDATUM::PSHOK() {
     selection_.broker = text("CMBVERMITTLER");
 
     auto* list = dynamic_cast<DLGAUSWERTUNGEN*>(owner());
-    std::optional<std::vector<StatisticsRow>> rows;
+    std::optional<StatisticsResult> result;
     {
         const gui::ScopedWaitCursor wait;
         std::vector<gui::Window*> blocked = {this};
         if (list != nullptr) blocked.push_back(list);
         EvaluationRun run(list != nullptr ? static_cast<gui::Window*>(list) : this, blocked);
-        rows =
+        result =
             AUSWERTUNG1(shell::programFolders(), selection_, evaluationCurrency(), run.progress());
     }
-    if (!rows) {
+    if (!result) {
         gui::infoBox(this, "QUENDOR",
                      "Die Vertragsdatei 'Vertrag.dbf' konnte nicht geöffnet werden!\r\n"
                      "Die Auswertung wurde nicht erstellt.");
@@ -315,9 +317,10 @@ void DLGAUSWERTUNGDATUM::PSHOK() {
     // The dialog goes from the screen before the report opens; it ends after the preview.
     hide();
     if (list != nullptr) {
-        list->AUSWERTUNGANZEIGEN(selection_, std::move(*rows));
+        list->AUSWERTUNGANZEIGEN(selection_, std::move(*result));
     } else {
-        RPTAUSWERTUNG1 report(owner(), 2, selection_, std::move(*rows), evaluationCurrency().code);
+        RPTAUSWERTUNG1 report(owner(), 2, selection_, std::move(result->rows),
+                              evaluationCurrency().code, result->withoutState);
     }
     endDialog(1);
 }

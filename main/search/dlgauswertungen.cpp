@@ -266,8 +266,9 @@ void DLGAUSWERTUNGEN::PSHAUSFUEHREN() {
 }
 
 void DLGAUSWERTUNGEN::AUSWERTUNGANZEIGEN(const StatisticsSelection& selection,
-                                         std::vector<StatisticsRow> rows) {
-    RPTAUSWERTUNG1 report(this, 2, selection, std::move(rows), evaluationCurrency().code);
+                                         StatisticsResult result) {
+    RPTAUSWERTUNG1 report(this, 2, selection, std::move(result.rows), evaluationCurrency().code,
+                          result.withoutState);
 }
 
 void DLGAUSWERTUNGEN::AUSWERTUNGCROSSSELLING() {

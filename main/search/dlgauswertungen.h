@@ -68,7 +68,7 @@ public:
     void PSHAUSFUEHREN();
     void PSHSCHLIESSEN();
     // The statistics report of a computed selection in the print preview.
-    void AUSWERTUNGANZEIGEN(const StatisticsSelection& selection, std::vector<StatisticsRow> rows);
+    void AUSWERTUNGANZEIGEN(const StatisticsSelection& selection, StatisticsResult result);
     // Computes the cross-selling figures and shows their report in the print preview.
     void AUSWERTUNGCROSSSELLING();
 

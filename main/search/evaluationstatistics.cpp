@@ -139,12 +139,13 @@ int paymentsPerYear(std::string_view zahlweise) {
     return 1;
 }
 
-std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelection& selection,
-                                       const customers::DisplayCurrency& currency,
-                                       const EvaluationProgress& progress,
-                                       const CustomerNameLookup& customerName) {
+StatisticsResult AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelection& selection,
+                             const customers::DisplayCurrency& currency,
+                             const EvaluationProgress& progress,
+                             const CustomerNameLookup& customerName) {
     const RiskBounds bounds = riskBounds(selection.lineGroup);
-    const std::string state = rt::alltrim(selection.state);
+    std::string state = rt::alltrim(selection.state);
+    if (state == kOhneStatus) state.clear();
     const std::string insurer = rt::alltrim(selection.insurer);
     const std::string broker = rt::alltrim(selection.broker);
     const bool allInsurers = isAll(insurer);
@@ -166,18 +167,24 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
     // Groups by the padded line and key (the order the rows are printed in); a key's
     // descriptions in the order first met.
     std::map<std::string, std::vector<Group>> groups;
+    StatisticsResult result;
     const std::uint64_t total = t.lastRec();
     std::uint64_t done = 0;
     t.clearOrder();
     for (t.goTop(); !t.eof(); t.skip(1)) {
         if (progress && ++done % 1000 == 0) progress(done, total);
         if (t.deleted()) continue;
-        if (t.fieldTrimmed(fState) != state) continue;
+        const std::string rowState = t.fieldTrimmed(fState);
+        if (rowState != state && !rowState.empty()) continue;
         const std::string key = rt::rtrim(t.fieldText(fKey));
         const int number = riskNumber(key);
         if (number < bounds.lowest || number > bounds.highest) continue;
         if (!allInsurers && t.fieldTrimmed(fInsurer) != insurer) continue;
         if (!allBrokers && t.fieldTrimmed(fBroker) != broker) continue;
+        if (rowState != state) {
+            ++result.withoutState;
+            continue;
+        }
 
         const std::string stored = rt::upper(t.fieldTrimmed(fCurrency));
         // An amount whose stored bytes are no number is none, not 0,00.
@@ -213,31 +220,29 @@ std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& t, const StatisticsSelecti
     }
     if (progress) progress(total, total);
 
-    std::vector<StatisticsRow> rows;
     for (const auto& [key, ofKey] : groups)
-        for (const Group& g : ofKey) rows.push_back(g.result());
-    return rows;
+        for (const Group& g : ofKey) result.rows.push_back(g.result());
+    return result;
 }
 
-std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const fw::TableFolders& folders,
-                                                      const StatisticsSelection& selection,
-                                                      const customers::DisplayCurrency& currency,
-                                                      const EvaluationProgress& progress) {
+std::optional<StatisticsResult> AUSWERTUNG1(const fw::TableFolders& folders,
+                                            const StatisticsSelection& selection,
+                                            const customers::DisplayCurrency& currency,
+                                            const EvaluationProgress& progress) {
     // A missing table is told by the caller, not as an error of the table layer.
     const std::string table = folders.inProgram("Vertrag.dbf");
     dbf::DbServer contracts;
     if (!os::fileExists(table) || !contracts.open(table, std::nullopt, true)) return std::nullopt;
-    std::vector<StatisticsRow> rows =
-        AUSWERTUNG1(contracts, selection, currency, progress,
-                    customerNamesIn(folders.inAddress("Adressen.dbf")));
+    StatisticsResult result = AUSWERTUNG1(contracts, selection, currency, progress,
+                                          customerNamesIn(folders.inAddress("Adressen.dbf")));
     contracts.close();
-    return rows;
+    return result;
 }
 
-std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
-                                                      const StatisticsSelection& selection,
-                                                      const customers::DisplayCurrency& currency,
-                                                      const EvaluationProgress& progress) {
+std::optional<StatisticsResult> AUSWERTUNG1(const std::string& programFolder,
+                                            const StatisticsSelection& selection,
+                                            const customers::DisplayCurrency& currency,
+                                            const EvaluationProgress& progress) {
     return AUSWERTUNG1(fw::TableFolders{.program = programFolder}, selection, currency, progress);
 }
 

@@ -8,7 +8,10 @@
 // is still open shows.
 //
 // Selection. State, insurer and broker are compared trimmed and exactly ("Storno" does not take
-// "Stornogefahr", broker "1" not "12"); the pick-list entry "Alle" filters nothing. The line
+// "Stornogefahr", broker "1" not "12"); the pick-list entry "Alle" filters nothing. The state
+// "ohne Status" takes the contracts saved without a state; for any other state, those of the
+// selection are counted apart (StatisticsResult::withoutState), so that no contract the rest of
+// the selection takes is lost from sight. The line
 // group chooses a range of the number formed by the first two characters of the risk key
 // (riskBounds). Amounts are shown in the display currency: every amount is converted (also to
 // schillings), the gross instalment is multiplied by the payments per year. A contract whose
@@ -36,6 +39,8 @@ namespace search {
 
 // The pick-list entry that filters nothing.
 inline constexpr std::string_view kAlle = "Alle";
+// The state entry that takes the contracts whose VERTRAG is blank.
+inline constexpr std::string_view kOhneStatus = "ohne Status";
 
 struct StatisticsSelection {
     int month = 1;  // 1 January ... 12 December
@@ -76,6 +81,13 @@ struct StatisticsRow {
     std::vector<std::string> unreadable;
 };
 
+struct StatisticsResult {
+    std::vector<StatisticsRow> rows;
+    // The contracts without a state that line group, insurer and broker take, when another
+    // state was chosen: they are in no state's statistics but that of "ohne Status".
+    std::int64_t withoutState = 0;
+};
+
 // The inclusive range of the two-digit risk number a line group counts: "Bausp..." 23,
 // "Invest..." 22, "Kranken..." 10-19, "Leben..." 20-39, "Sach..." 40-99, anything else 0-99.
 struct RiskBounds {
@@ -97,21 +109,20 @@ using CustomerNameLookup = std::function<std::string(const std::string& addressN
 // The rows in the order of line and risk key (as texts), a key's descriptions in the order
 // first met; deleted records are left out. The table's position is left at its end. A contract
 // left out of a sum names its customer by customerName, else by the contract's own copy.
-std::vector<StatisticsRow> AUSWERTUNG1(dbf::DbServer& contracts,
-                                       const StatisticsSelection& selection,
-                                       const customers::DisplayCurrency& currency,
-                                       const EvaluationProgress& progress = {},
-                                       const CustomerNameLookup& customerName = {});
+StatisticsResult AUSWERTUNG1(dbf::DbServer& contracts, const StatisticsSelection& selection,
+                             const customers::DisplayCurrency& currency,
+                             const EvaluationProgress& progress = {},
+                             const CustomerNameLookup& customerName = {});
 // The same over Vertrag.dbf of the folder, opened shared and read-only, the customers named
 // from Adressen.dbf of the address folder; nullopt when the contracts cannot be opened.
-std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const fw::TableFolders& folders,
-                                                      const StatisticsSelection& selection,
-                                                      const customers::DisplayCurrency& currency,
-                                                      const EvaluationProgress& progress = {});
+std::optional<StatisticsResult> AUSWERTUNG1(const fw::TableFolders& folders,
+                                            const StatisticsSelection& selection,
+                                            const customers::DisplayCurrency& currency,
+                                            const EvaluationProgress& progress = {});
 // The same where the program folder holds the customers as well.
-std::optional<std::vector<StatisticsRow>> AUSWERTUNG1(const std::string& programFolder,
-                                                      const StatisticsSelection& selection,
-                                                      const customers::DisplayCurrency& currency,
-                                                      const EvaluationProgress& progress = {});
+std::optional<StatisticsResult> AUSWERTUNG1(const std::string& programFolder,
+                                            const StatisticsSelection& selection,
+                                            const customers::DisplayCurrency& currency,
+                                            const EvaluationProgress& progress = {});
 
 }  // namespace search

@@ -26,6 +26,7 @@ bool handOverHit(gui::Window& from, const QuickHandOver& hit) {
             GETSETGLOBAL("GESELLADRESSNR", hit.key);
             if (hit.nameOrder) SCHNELLSUCHEADRESSE = 1;
             if (hit.contract > 0) SCHNELLSUCHEVERTRAG = hit.contract;
+            SCHNELLSUCHESCHADEN = hit.contract > 0 ? hit.claim : 0;
             shell->DATEIADRESSEN(rt::Value(hit.page));
             // A customer window that was open already keeps the page it showed; the contract
             // is opened from the contract page, so bring that page to the front.

@@ -69,8 +69,11 @@ const std::vector<QuickColumn>& insurerColumns() {
 }
 
 std::vector<QuickColumn> claimColumns(QuickColumn number) {
-    return {{"Record", 'N', 7},      {"AdressNr", 'C', 6}, {"NName", 'C', 15},     number,
-            {"Schadenart", 'C', 30}, {"Gesell", 'C', 15},  {"Verssparte", 'C', 21}};
+    // The claim's contract and number behind the columns shown: the hand-over marks them.
+    return {
+        {"Record", 'N', 7},      {"AdressNr", 'C', 6}, {"NName", 'C', 15},      number,
+        {"Schadenart", 'C', 30}, {"Gesell", 'C', 15},  {"Verssparte", 'C', 21}, {"V_NR", 'N', 6},
+        {"SchadZahl", 'N', 3}};
 }
 
 // --- text ----------------------------------------------------------------------------------
@@ -355,7 +358,7 @@ struct Search {
             dbf::DbServer& a = customers.table();
             rt::Array row{rt::Value(a.recNo()), a.fieldGet("ADRESSNR"), a.fieldGet("NNAME"),
                           claims.fieldGet(numberField)};
-            append(row, claims, {"SCHADENART", "GESELL", "VERSSPARTE"});
+            append(row, claims, {"SCHADENART", "GESELL", "VERSSPARTE", "V_NR", "SCHADZAHL"});
             hits.rows.push_back(std::move(row));
         }
     }
@@ -597,11 +600,21 @@ QuickHandOver handOverOf(QuickCriterion criterion,
             h.key = textOf("Vermittnr");
             return h;
         case QuickCriterion::VTGVNR:
-        case QuickCriterion::SCHADENNR:
-        case QuickCriterion::INTSCHADENNR:
             h.key = textOf("AdressNr");
             h.page = 8;
             return h;
+        case QuickCriterion::SCHADENNR:
+        case QuickCriterion::INTSCHADENNR: {
+            // The contract page marks the claim's contract and shows the claim.
+            h.key = textOf("AdressNr");
+            h.page = 8;
+            const rt::Value number = field("V_NR");
+            const rt::Value claim = field("SchadZahl");
+            h.contract = number.isNumber() ? std::max(0, static_cast<int>(number.asNumber())) : 0;
+            h.claim = claim.isNumber() ? std::max(0, static_cast<int>(claim.asNumber())) : 0;
+            if (h.contract == 0) h.claim = 0;
+            return h;
+        }
         case QuickCriterion::VTGORT: {
             h.key = textOf("AdressNr");
             h.page = 8;

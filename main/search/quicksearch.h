@@ -92,6 +92,9 @@ struct QuickHandOver {
     int page = 1;
     // The contract the customer's contract list opens once; 0 for none.
     int contract = 0;
+    // With a contract, its claim (SCHADZAHL) found: the list marks the contract and shows the
+    // claim instead of opening the contract; 0 for none.
+    int claim = 0;
     // The customer window shows the customer in name order (person and firm criteria).
     bool nameOrder = false;
 };

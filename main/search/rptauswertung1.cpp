@@ -35,6 +35,14 @@ constexpr const char* kLackingNote =
     "* Ohne die folgenden Verträge: ihr gespeicherter Betrag ist keine Zahl (\"########\") "
     "und wurde nicht mitgezählt.";
 
+// "Nicht gezählt: 3 Verträge dieser Selektion ohne Vertragsstatus; …".
+std::string withoutStateNote(std::int64_t count) {
+    const bool one = count == 1;
+    return "Nicht gezählt: " + std::to_string(count) + (one ? " Vertrag" : " Verträge") +
+           " dieser Selektion ohne Vertragsstatus; " + (one ? "er wird" : "sie werden") +
+           " unter dem Vertragsstatus " + quoted(std::string(kOhneStatus)) + " ausgewertet.";
+}
+
 void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<double> columns) {
     for (double c : columns) d.DRAWLINE(top, c, bottom, c);
 }
@@ -42,13 +50,15 @@ void rules(fw::RPPRINTER& d, double top, double bottom, std::initializer_list<do
 }  // namespace
 
 RPTAUSWERTUNG1::RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection selection,
-                               std::vector<StatisticsRow> rows, std::string currency)
+                               std::vector<StatisticsRow> rows, std::string currency,
+                               std::int64_t withoutState)
     : EvaluationReport(
           owner, {.jobName = "rptAuswertung1", .title = "Report Auswertung1", .landscape = true},
           "Vertragsstatistik nach Versicherungssparten", kRptauswertung1Right),
       selection_(std::move(selection)),
       rows_(std::move(rows)),
-      currency_(std::move(currency)) {
+      currency_(std::move(currency)),
+      withoutState_(withoutState) {
     for (const StatisticsRow& r : rows_)
         unreadable_.insert(unreadable_.end(), r.unreadable.begin(), r.unreadable.end());
     start(mode);
@@ -248,9 +258,26 @@ long RPTAUSWERTUNG1::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         placed = true;
     }
     const std::size_t named = s.nextUnreadable;
-    if (!drawUnreadable(d)) return placed || s.nextUnreadable > named ? -1 : endForLackOfRoom();
+    const bool told = s.withoutStateTold;
+    if (!drawWithoutState(d) || !drawUnreadable(d))
+        return placed || s.nextUnreadable > named || s.withoutStateTold != told
+                   ? -1
+                   : endForLackOfRoom();
     reportEnded();
     return -2;
+}
+
+bool RPTAUSWERTUNG1::drawWithoutState(fw::RPPRINTER& d) {
+    State& s = state_;
+    if (s.withoutStateTold || withoutState_ <= 0) return true;
+    d.SETFONT("Arial", 10);
+    const double gap = 0.3;
+    if (d.PROW() + gap + d.AVGCHARHEIGHT() + 0.5 > d.PRINTAREALENGTH()) return false;
+    const double row = d.NEXTPROW() + gap;
+    d.TEXTOUT(row, 0.2, withoutStateNote(withoutState_));
+    d.PROW(row);
+    s.withoutStateTold = true;
+    return true;
 }
 
 bool RPTAUSWERTUNG1::drawUnreadable(fw::RPPRINTER& d) {

@@ -8,6 +8,8 @@
 // they are drawn or passed over on the way to a later page, and a line that runs over a page
 // end goes on under its heading with its running totals. A sum that lacks a contract whose amount
 // could not be read is marked "*", and the contracts it lacks are named below the grand total.
+// Below the grand total, too, a note counts the contracts of the selection that have no state and
+// so are in no state's list but that of "ohne Status".
 
 #include <cstdint>
 #include <string>
@@ -21,9 +23,11 @@ namespace search {
 class RPTAUSWERTUNG1 : public EvaluationReport {
 public:
     // mode 1 prints, 2 previews, anything else builds the report only (record, exportPdf).
-    // currency: the display currency the amounts are in ("EURO", "DM", "ATS").
+    // currency: the display currency the amounts are in ("EURO", "DM", "ATS"); withoutState:
+    // the selection's contracts without a state (StatisticsResult::withoutState).
     RPTAUSWERTUNG1(gui::Window* owner, int mode, StatisticsSelection selection,
-                   std::vector<StatisticsRow> rows, std::string currency);
+                   std::vector<StatisticsRow> rows, std::string currency,
+                   std::int64_t withoutState = 0);
 
     long PRINTPAGEBODY(fw::RPPRINTER& device, bool draw) override;
     long PRINTPAGEFOOTER(fw::RPPRINTER& device) override;
@@ -51,6 +55,7 @@ private:
         bool grandTotalled = false;
         // The next contract named below the grand total as left out of the sums.
         std::size_t nextUnreadable = 0;
+        bool withoutStateTold = false;
     };
 
     void drawTopBlock(fw::RPPRINTER& d);
@@ -61,6 +66,8 @@ private:
     // The contracts left out of the sums, as far as the page takes them; false when one more
     // needs the next page.
     bool drawUnreadable(fw::RPPRINTER& d);
+    // The count of the contracts without a state; false when it needs the next page.
+    bool drawWithoutState(fw::RPPRINTER& d);
     void addToTotals(const StatisticsRow& row);
     static void addRow(StatisticsRow& totals, const StatisticsRow& row);
 
@@ -69,6 +76,7 @@ private:
     // Every row's contracts whose amounts could not be read, in the order of the rows.
     std::vector<std::string> unreadable_;
     std::string currency_;
+    std::int64_t withoutState_ = 0;
     State state_;
     // The states noted for the page walk.
     std::vector<State> noted_;

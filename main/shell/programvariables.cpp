@@ -17,6 +17,7 @@ std::string URSPRUNG;
 int MASTERPWAKTIV = 0;
 int SCHNELLSUCHEADRESSE = 0;
 int SCHNELLSUCHEVERTRAG = 0;
+int SCHNELLSUCHESCHADEN = 0;
 std::string VERSIONKURZ;
 bool ERSTSTART = false;
 
@@ -35,6 +36,7 @@ void resetProgramVariables() {
     MASTERPWAKTIV = 0;
     SCHNELLSUCHEADRESSE = 0;
     SCHNELLSUCHEVERTRAG = 0;
+    SCHNELLSUCHESCHADEN = 0;
     VERSIONKURZ.clear();
     ERSTSTART = false;
 }

@@ -39,6 +39,9 @@ extern int SCHNELLSUCHEADRESSE;
 // The contract chosen in the quick search's result list; the customer's contract list opens it
 // once and resets it to 0.
 extern int SCHNELLSUCHEVERTRAG;
+// With it, the claim (SCHADZAHL) of that contract a quick search by claim number found: the
+// contract list marks the contract and shows the claim instead of opening the contract.
+extern int SCHNELLSUCHESCHADEN;
 // The short version text the start window shows ("V 3.2 R3").
 extern std::string VERSIONKURZ;
 // TRUE only while the main window runs the first-start table creation.

@@ -13,6 +13,7 @@
 
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/columnfit.h"
+#include "platform/gui/controllabel.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/fieldput.h"
@@ -773,9 +774,11 @@ std::optional<std::string> Browser::Impl::typedRefusal(int column, const QString
     if (it == compiled.end() || it->second.field == 0) return std::nullopt;
     const Compiled& info = it->second;
     const std::string text = typed.toStdString();
+    // The cell's field as the clerk sees it: by its column's caption.
+    const std::string label = gui::labelName(open[std::size_t(column)]->Caption());
     switch (info.type) {
         case 'N':
-            return gui::typedNumberNotice(text, info.length, info.decimals);
+            return gui::typedNumberNotice(text, info.length, info.decimals, label);
         case 'D':
             return gui::wrongDateNotice(text);
         case 'C':
@@ -785,7 +788,7 @@ std::optional<std::string> Browser::Impl::typedRefusal(int column, const QString
             spec.type = info.type;
             spec.length = std::uint16_t(info.length);
             const std::string why = gui::fieldTextRefusal(
-                spec, text, {}, source->table() != nullptr ? source->table()->path() : "");
+                spec, text, label, source->table() != nullptr ? source->table()->path() : "");
             if (why.empty()) return std::nullopt;
             return why;
         }

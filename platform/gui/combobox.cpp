@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/typedtext.h"
@@ -148,7 +149,7 @@ private:
         EditRules rules;
         rules.setMaxLength(width());
         EditState s = state();
-        const TextInput in = typeText(rules, s, text, width());
+        const TextInput in = typeText(rules, s, text, width(), *box_);
         if (in.changed) {
             if (byKey && typedText(text, true) == text) return false;
             show(s);
@@ -164,7 +165,7 @@ private:
         EditRules rules;
         rules.setMaxLength(width());
         EditState s = state();
-        const TextInput in = pasteText(rules, s, text, width());
+        const TextInput in = pasteText(rules, s, text, width(), *box_);
         if (in.changed) show(s);
         if (in.notice) tell(*in.notice);
     }
@@ -211,7 +212,7 @@ ComboBox::ComboBox(Window& owner, int id, std::string_view name, bool editable)
                 edit->setCursorPosition(int(before.size()));
                 rt::runFromLoop([this] {
                     infoBox(&this->owner(), "Hinweis",
-                            typedPastWidthNotice(std::size_t(maxLength_)));
+                            typedPastWidthNotice(std::size_t(maxLength_), controlLabel(*this)));
                 });
                 return;
             }

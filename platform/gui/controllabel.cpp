@@ -47,6 +47,29 @@ bool ownCaption(ControlKind kind) {
 
 }  // namespace
 
+std::string labelName(std::string_view caption) {
+    std::string joined;
+    std::size_t start = 0;
+    while (start <= caption.size()) {
+        std::size_t end = caption.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = caption.size();
+        const std::string line = asName(caption.substr(start, end - start));
+        if (!line.empty()) {
+            // A word split at a line's end ("Storno-" over "reserve %") is one word again; a
+            // hyphen before a capital stays ("Kfz-" over "Steuer").
+            const bool lower = std::islower(static_cast<unsigned char>(line.front())) != 0;
+            if (!joined.empty() && joined.back() == '-' && lower)
+                joined.pop_back();
+            else if (!joined.empty() && joined.back() != '-')
+                joined += ' ';
+            joined += line;
+        }
+        start = end + 1;
+    }
+    std::string name = asName(joined);
+    return namesSomething(name) ? name : std::string();
+}
+
 std::string controlLabel(const Control& control) {
     if (ownCaption(control.kind())) return asName(control.text());
     if (std::string own = asName(control.hyperLabel().caption); namesSomething(own)) return own;

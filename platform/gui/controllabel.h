@@ -3,6 +3,7 @@
 // field's name ("GEBUEHR") means nothing to someone who sees "Gebühr:" beside the box.
 
 #include <string>
+#include <string_view>
 
 namespace gui {
 
@@ -15,5 +16,12 @@ class Control;
 // Access marks, blanks and a closing colon or "=" are taken off ("&Gebühr:" gives "Gebühr").
 // Empty when the form has none.
 std::string controlLabel(const Control& control);
+
+// A caption as a label names its field: its lines joined by one blank (none behind a hyphen),
+// without access marks, surrounding blanks and a closing colon or "=" (a grid column's
+// "\r\nVermittler\r\nProvision:" gives "Vermittler Provision", "Kfz-\r\nSteuer" "Kfz-Steuer",
+// a word split over two lines is one again: "Storno-\r\nreserve %" gives "Stornoreserve %").
+// Empty when it holds no letter.
+std::string labelName(std::string_view caption);
 
 }  // namespace gui

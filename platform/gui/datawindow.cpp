@@ -89,13 +89,13 @@ bool datawindowRefusalTold = false;
 std::optional<std::string> numberRefusal(const Control& control, const dbf::FieldSpec& spec) {
     if (const auto* edit = dynamic_cast<const SingleLineEdit*>(&control);
         edit != nullptr && !edit->rules().hasTemplate())
-        return typedNumberNotice(edit->text(), spec.length, spec.decimals);
+        return typedNumberNotice(edit->text(), spec.length, spec.decimals, controlLabel(control));
     const rt::Value value = asFieldType(control.value(), 'N');
     if (!value.isNumber() || rt::fitsWidth(value.asNumber(), spec.length, spec.decimals))
         return std::nullopt;
     const int integers = (spec.decimals > 0 ? spec.length - spec.decimals - 1 : spec.length) -
                          (value.asNumber() < 0 ? 1 : 0);
-    return numberTooWideNotice(std::max(integers, 0), spec.decimals);
+    return numberTooWideNotice(std::max(integers, 0), spec.decimals, controlLabel(control));
 }
 
 }  // namespace

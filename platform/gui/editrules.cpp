@@ -55,9 +55,9 @@ void blankDateSelection(EditState& s) {
 
 }  // namespace
 
-AmountReading readAmount(std::string_view typed, unsigned decimals) {
+AmountReading readAmount(std::string_view typed, unsigned decimals, const std::string& label) {
     AmountReading r;
-    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals))) {
+    if (std::optional<std::string> why = typedNumberNotice(typed, 0, int(decimals), label)) {
         r.notice = std::move(*why);
         return r;
     }
@@ -217,6 +217,34 @@ bool EditRules::type(EditState& s, char32_t c) const {
     next.cursor = nextEditable(pos + 1);
     s = std::move(next);
     return true;
+}
+
+EditRules::Refusal EditRules::refusal(const EditState& s, char32_t c) const {
+    if (date_) return Refusal::None;
+    EditState probe = s;
+    if (type(probe, c)) return Refusal::None;
+    if (!hasTemplate()) {
+        if (picture_.accept(s.cursor, c) == 0) return Refusal::NotHere;
+        return maxLength_ != 0 && s.selectionLength == 0 && s.text.size() >= maxLength_ &&
+                       !(overwrite_ && s.cursor < s.text.size())
+                   ? Refusal::PastWidth
+                   : Refusal::None;
+    }
+    EditState next = s;
+    next.text = format(next.text);
+    if (next.selectionLength > 0) blankSelection(next);
+    const std::size_t n =
+        maxLength_ != 0 ? std::min(picture_.mask.size(), maxLength_) : picture_.mask.size();
+    const std::size_t pos = nextEditable(next.cursor);
+    if (pos >= n) return Refusal::PastWidth;
+    if (picture_.accept(pos, c) == 0) return Refusal::NotHere;
+    if (overwrite_) return Refusal::None;
+    // Taken at its place: typing in would push the last place's character out, or move one
+    // behind it to a place that does not take it.
+    std::size_t last = pos;
+    for (std::size_t p = pos; p < n; ++p)
+        if (editable(p)) last = p;
+    return next.text[last] != U' ' ? Refusal::PastWidth : Refusal::NotHere;
 }
 
 bool EditRules::erase(EditState& s, bool backward) const {

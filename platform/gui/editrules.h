@@ -68,14 +68,14 @@ std::optional<std::string> wrongDateNotice(std::string_view typed);
 // An amount pasted into a number edit of that many decimals, read as every number field and grid
 // cell reads a typed number (gui::readFieldNumber, "1.234" a thousand and more in an amount) and
 // refused in their words (gui::typedNumberNotice: no number, or more decimals than the field
-// holds; the width is the edit's to check).
+// holds; the width is the edit's to check), naming the edit by its label.
 struct AmountReading {
     // The number as "-1234.5" (no leading zeros, "." as decimal mark); nothing when refused.
     std::optional<std::string> plain;
     // The German notice for a refused text.
     std::string notice;
 };
-AmountReading readAmount(std::string_view typed, unsigned decimals);
+AmountReading readAmount(std::string_view typed, unsigned decimals, const std::string& label);
 
 // The text of an edit with its caret and selection (positions in code points).
 struct EditState {
@@ -109,6 +109,13 @@ public:
     // The user types c. False when the edit refuses it (text, caret and selection are then
     // unchanged; a date edit's run counts the key all the same).
     bool type(EditState& s, char32_t c) const;
+    // Why type(s, c) refuses c: no place is left for it within the width (the picture's places,
+    // ended at the maximum length, are taken up to the end behind the caret, or typing in would
+    // push the last one's character out; without a template the text is as long as the maximum
+    // length), or the picture does not take it where it would go (a letter in a postcode). The
+    // edits tell the clerk either in words; a date edit has rules of its own (None).
+    enum class Refusal { None, PastWidth, NotHere };
+    Refusal refusal(const EditState& s, char32_t c) const;
     // Backspace (backward) or Delete. False when there is nothing to erase.
     bool erase(EditState& s, bool backward) const;
 

@@ -111,6 +111,8 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileRequest& 
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    // A file that exists is asked about by the caller, in its own words: the clerk is asked once.
+    if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     showGermanFileColumns(*dialog);
     return dialog;
 }

@@ -65,7 +65,8 @@ public:
     virtual ~ModalDriver();
     // owner: the window the box belongs to (nullptr: the program).
     virtual BoxAnswer messageBox(Window* owner, const MessageBoxRequest& request) = 0;
-    // The chosen file, nothing when the user cancels.
+    // The chosen file, nothing when the user cancels. A save dialog asks nothing about a file
+    // that exists: its caller does, once.
     virtual std::optional<std::string> openFile(Window* owner, const FileRequest& request) = 0;
     virtual std::optional<std::string> saveFile(Window* owner, const FileRequest& request) = 0;
     virtual std::optional<std::string> chooseFolder(Window* owner,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/controllabel.h"
 #include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/typedtext.h"
@@ -123,8 +124,9 @@ protected:
         }
         if (pasted.size() < all)
             rt::runFromLoop([this, taken = std::size_t(pasted.size())] {
-                infoBox(&edit_->owner(), "Hinweis",
-                        cutPasteNotice(std::size_t(edit_->maxLength()), taken));
+                infoBox(
+                    &edit_->owner(), "Hinweis",
+                    cutPasteNotice(std::size_t(edit_->maxLength()), taken, controlLabel(*edit_)));
             });
     }
 
@@ -181,8 +183,10 @@ MultiLineEdit::MultiLineEdit(Window& owner, int id, std::string_view name)
 void MultiLineEdit::tellWidth() {
     if (widthTold_) return;
     widthTold_ = true;
-    rt::runFromLoop(
-        [this] { infoBox(&owner(), "Hinweis", typedPastWidthNotice(std::size_t(maxLength_))); });
+    rt::runFromLoop([this] {
+        infoBox(&owner(), "Hinweis",
+                typedPastWidthNotice(std::size_t(maxLength_), controlLabel(*this)));
+    });
 }
 
 MultiLineEdit::~MultiLineEdit() {

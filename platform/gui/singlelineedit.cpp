@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/gui/controllabel.h"
 #include "platform/gui/datepaste.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/later.h"
@@ -61,11 +62,9 @@ public:
     void noteText() { textBefore_ = text(); }
     // A key past the width: told once while the user stays in the field, not at every key that
     // follows.
-    void tellWidth(const std::string& notice) {
-        if (widthTold_ || edit_ == nullptr) return;
-        widthTold_ = true;
-        rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", notice); });
-    }
+    void tellWidth(const std::string& notice) { tellOnce(widthTold_, notice); }
+    // A character a picture does not take where it was typed: told once too.
+    void tellRefused(const std::string& notice) { tellOnce(refusedTold_, notice); }
     // The line edit's own handling of a loss of the focus that the edit refused.
     void leaveFocus(QFocusEvent* e) { QLineEdit::focusOutEvent(e); }
 
@@ -159,7 +158,7 @@ protected:
     }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
-        if (changesStay(*e)) widthTold_ = false;
+        if (changesStay(*e)) widthTold_ = refusedTold_ = false;
         const bool first = !entered_;
         entered_ = true;
         if (edit_ != nullptr && edit_->selectsOnEntry()) {
@@ -195,7 +194,7 @@ protected:
         // A pop-up or another window taking the focus for a while is no leaving.
         if (changesStay(*e)) {
             clickSelects_ = false;
-            widthTold_ = false;
+            widthTold_ = refusedTold_ = false;
         }
         QLineEdit::focusOutEvent(e);
     }
@@ -231,6 +230,12 @@ private:
     // amount itself, a text edit takes what fits, a picture takes all or nothing.
     void pasteClipboard() { pasteDropped(QGuiApplication::clipboard()->text()); }
 
+    void tellOnce(bool& told, const std::string& notice) {
+        if (told || edit_ == nullptr) return;
+        told = true;
+        rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", notice); });
+    }
+
     // A paste or a drop of that text at the caret.
     void pasteDropped(const QString& clip) {
         if (edit_->pasteText(detail::str(clip))) return;
@@ -261,18 +266,33 @@ private:
         if (edit_->takesText()) {
             TextInput in;
             apply([&](const EditRules& r, EditState& s) {
-                in = typeText(r, s, typed, width());
+                in = typeText(r, s, typed, width(), *edit_);
                 return in.changed;
             });
             if (in.notice) tellWidth(*in.notice);
             return;
         }
+        // A picture's refusal is told as a text edit's is: a key past the width, or a
+        // character its place does not take, never dropped without a word.
         const std::u32string text = typed.toStdU32String();
-        apply([&text](const EditRules& r, EditState& s) {
+        EditRules::Refusal refused = EditRules::Refusal::None;
+        char32_t refusedKey = 0;
+        apply([&](const EditRules& r, EditState& s) {
             bool any = false;
-            for (char32_t c : text) any = r.type(s, c) || any;
+            for (char32_t c : text) {
+                if (r.type(s, c)) {
+                    any = true;
+                } else if (refused == EditRules::Refusal::None) {
+                    refused = r.refusal(s, c);
+                    refusedKey = c;
+                }
+            }
             return any;
         });
+        if (refused == EditRules::Refusal::PastWidth)
+            tellWidth(typedPastWidthNotice(width(), controlLabel(*edit_)));
+        else if (refused == EditRules::Refusal::NotHere)
+            tellRefused(typedRefusedNotice(refusedKey, controlLabel(*edit_)));
     }
 
     // A paste into a date edit: the date pasted, or the date as it was and a word why.
@@ -294,7 +314,7 @@ private:
     void pasteText(const QString& clipboard) {
         TextInput in;
         apply([&](const EditRules& r, EditState& s) {
-            in = gui::pasteText(r, s, clipboard, width());
+            in = gui::pasteText(r, s, clipboard, width(), *edit_);
             return in.changed;
         });
         if (in.notice) infoBox(&edit_->owner(), "Hinweis", *in.notice);
@@ -326,7 +346,7 @@ private:
         EditState s = state();
         for (char32_t c : pasted) {
             if (rules.type(s, c)) continue;
-            const std::string notice = pasteNotice(rules, pasted, c);
+            const std::string notice = pasteNotice(rules, pasted, c, controlLabel(*edit_));
             rt::runFromLoop([&] { infoBox(&edit_->owner(), "Hinweis", notice); });
             return true;
         }
@@ -336,21 +356,23 @@ private:
     // Why the paste is refused: the first character the picture takes nowhere, or, when it
     // would take it elsewhere, that the text is too long.
     static std::string pasteNotice(const EditRules& rules, const std::u32string& pasted,
-                                   char32_t refused) {
+                                   char32_t refused, const std::string& label) {
+        const std::string field = label.empty() ? "dieses Feld" : "das Feld „" + label + "“";
         const std::string text = "Der eingefügte Text \"" + fromU32(pasted) + "\" ";
         const std::string nothing = "\r\nEs wurde nichts eingefügt.";
         const rt::EditPicture& picture = rules.picture();
         bool takenElsewhere = false;
         for (std::size_t p = 0; p < picture.mask.size() && !takenElsewhere; ++p)
             takenElsewhere = picture.isEditable(p) && picture.accept(p, refused) != 0;
-        if (takenElsewhere) return text + "ist für dieses Feld zu lang." + nothing;
+        if (takenElsewhere) return text + "ist für " + field + " zu lang." + nothing;
         const std::string what =
             refused == U' '    ? "das Leerzeichen"
             : refused == U'\t' ? "der Tabulator"
             : refused == U'\r' || refused == U'\n'
                 ? "der Zeilenumbruch"
                 : "das Zeichen \"" + fromU32(std::u32string(1, refused)) + "\"";
-        return text + "passt nicht in dieses Feld: " + what + " ist hier nicht möglich." + nothing;
+        return text + "passt nicht in " + field + ": " + what + " ist hier nicht möglich." +
+               nothing;
     }
 
     EditState state() const {
@@ -391,8 +413,10 @@ private:
 
     SingleLineEdit* edit_;
     QString textBefore_;
-    // A key past the width was told since the user entered the field.
+    // A key past the width, a character its place refuses, was told since the user entered the
+    // field.
     bool widthTold_ = false;
+    bool refusedTold_ = false;
     bool selectOnRelease_ = false;
     bool entered_ = false;
     // Entered without the mouse: the first click selects too, while the text is still the one
@@ -465,7 +489,7 @@ SingleLineEdit::SingleLineEdit(Window& owner, int id, std::string_view name)
                     int(std::clamp<qsizetype>(edit().cursorPosition() - grown, 0, before.size()));
                 edit().setText(before);
                 edit().setCursorPosition(caret);
-                edit().tellWidth(typedPastWidthNotice(width));
+                edit().tellWidth(typedPastWidthNotice(width, controlLabel(*this)));
                 return;
             }
             if (plain != t) {

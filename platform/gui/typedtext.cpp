@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dbf/tabletext.h"
+#include "platform/gui/controllabel.h"
 #include "platform/gui/editrules.h"
 #include "platform/gui/qtconvert.h"
 
@@ -97,17 +98,34 @@ QString typedText(const QString& text, bool oneLine) {
     return out;
 }
 
-std::string cutPasteNotice(std::size_t width, std::size_t taken) {
+namespace {
+
+// "Das Feld „PLZ“" as the clerk sees the box labelled; "Dieses Feld" for a box without a label.
+std::string typedtextField(const std::string& label) {
+    return label.empty() ? std::string("Dieses Feld") : "Das Feld „" + label + "“";
+}
+
+}  // namespace
+
+std::string cutPasteNotice(std::size_t width, std::size_t taken, const std::string& label) {
     const std::string limit =
-        "Dieses Feld nimmt höchstens " + std::to_string(width) + " Zeichen auf.";
+        typedtextField(label) + " nimmt höchstens " + std::to_string(width) + " Zeichen auf.";
     if (taken == 0) return "Der eingefügte Text passt nicht mehr in das Feld. " + limit;
     return "Der eingefügte Text ist zu lang: übernommen wurden nur die ersten " +
            std::to_string(taken) + " Zeichen.\r\n" + limit;
 }
 
-std::string typedPastWidthNotice(std::size_t width) {
-    return "Dieses Feld nimmt höchstens " + std::to_string(width) +
+std::string typedPastWidthNotice(std::size_t width, const std::string& label) {
+    return typedtextField(label) + " nimmt höchstens " + std::to_string(width) +
            " Zeichen auf.\r\nWas darüber hinaus getippt wird, wird nicht übernommen.";
+}
+
+std::string typedRefusedNotice(char32_t refused, const std::string& label) {
+    const std::string what =
+        refused == U' ' ? std::string("Das Leerzeichen")
+                        : "Das Zeichen „" + typedtextUtf8(std::u32string(1, refused)) + "“";
+    return what + " ist " + (label.empty() ? "in diesem Feld" : "im Feld „" + label + "“") +
+           " an dieser Stelle nicht möglich.\r\nEs wurde nicht übernommen.";
 }
 
 QString keyTypedText(const QKeyEvent& e) {
@@ -171,7 +189,8 @@ std::optional<QString> takeDrop(QDropEvent& e, QLineEdit& line) {
     return data->text();
 }
 
-TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width) {
+TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width,
+                   const Control& field) {
     TextInput in;
     const std::u32string raw = key.toStdU32String();
     const std::vector<std::u32string> pieces = plainPieces(key);
@@ -185,11 +204,11 @@ TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std
         EditState probe = next;
         if (raw.size() == 1 && piece != raw && typePiece(rules, probe, raw, width))
             in.notice = "„" + typedtextUtf8(raw) + "“ wird als „" + typedtextUtf8(piece) +
-                        "“ gespeichert und passt so nicht mehr in das Feld.\r\nDieses Feld "
-                        "nimmt höchstens " +
+                        "“ gespeichert und passt so nicht mehr in das Feld.\r\n" +
+                        typedtextField(controlLabel(field)) + " nimmt höchstens " +
                         std::to_string(width) + " Zeichen auf.";
         else
-            in.notice = typedPastWidthNotice(width);
+            in.notice = typedPastWidthNotice(width, controlLabel(field));
         return in;
     }
     in.changed = !pieces.empty();
@@ -198,7 +217,7 @@ TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std
 }
 
 TextInput pasteText(const EditRules& rules, EditState& s, const QString& clipboard,
-                    std::size_t width) {
+                    std::size_t width, const Control& field) {
     TextInput in;
     const std::vector<std::u32string> pieces = plainPieces(clipboard);
     if (pieces.empty()) return in;
@@ -210,7 +229,7 @@ TextInput pasteText(const EditRules& rules, EditState& s, const QString& clipboa
         ++takenPieces;
         in.changed = true;
     }
-    if (takenPieces < pieces.size()) in.notice = cutPasteNotice(width, taken);
+    if (takenPieces < pieces.size()) in.notice = cutPasteNotice(width, taken, controlLabel(field));
     return in;
 }
 

@@ -21,6 +21,7 @@ class QMenu;
 
 namespace gui {
 
+class Control;
 class EditRules;
 struct EditState;
 
@@ -30,11 +31,17 @@ struct EditState;
 QString typedText(const QString& text, bool oneLine);
 
 // The German notice for a paste of which the field took only the first `taken` characters
-// because it holds no more than `width`.
-std::string cutPasteNotice(std::size_t width, std::size_t taken);
+// because it holds no more than `width`. The field is named by its label as the form shows it
+// (controlLabel: "Das Feld „PLZ“ nimmt höchstens 5 Zeichen auf."), "Dieses Feld" without one.
+std::string cutPasteNotice(std::size_t width, std::size_t taken, const std::string& label);
 
-// The German notice for a key typed into a field that holds no more than `width` characters.
-std::string typedPastWidthNotice(std::size_t width);
+// The German notice for a key typed into a field that holds no more than `width` characters,
+// the field named by its label as above.
+std::string typedPastWidthNotice(std::size_t width, const std::string& label);
+
+// The German notice for a character a picture field does not take where it was typed (a letter
+// in a postcode's digits), the field named by its label as above.
+std::string typedRefusedNotice(char32_t refused, const std::string& label);
 
 // What a key or a paste did to a one-line text edit.
 struct TextInput {
@@ -78,14 +85,16 @@ bool changesStay(const QFocusEvent& e);
 // key that does not fit the width is refused with typedPastWidthNotice, a typographic
 // character whose plain form does not fit ("…" as "..." in the last two places) with a notice
 // that says so; it is never taken in part. The width counts what the table will hold: one byte
-// of its code page for each character of the plain text.
-TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width);
+// of its code page for each character of the plain text. The notices name the field (the edit
+// they are typed into) by its label.
+TextInput typeText(const EditRules& rules, EditState& s, const QString& key, std::size_t width,
+                   const Control& field);
 
 // A paste at the caret of a one-line text edit: its text made plain, as many whole characters
 // of it as fit (a typographic character is never cut in its plain form), with cutPasteNotice
 // when that is not all.
 TextInput pasteText(const EditRules& rules, EditState& s, const QString& clipboard,
-                    std::size_t width);
+                    std::size_t width, const Control& field);
 
 // "Einfügen" of a line edit's own context menu (named so by newer Qt, else known by its text),
 // or nullptr.

@@ -20,19 +20,25 @@ std::string typedNumberText(std::string_view typed) {
     return rt::alltrim(text);
 }
 
+// "das Feld „Beitrag“" as the clerk sees the field labelled; "dieses Feld" without a label.
+std::string typingField(const std::string& label) {
+    return label.empty() ? std::string("dieses Feld") : "das Feld „" + label + "“";
+}
+
 }  // namespace
 
-std::string numberTooWideNotice(int integerDigits, int decimals) {
-    return "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens " +
+std::string numberTooWideNotice(int integerDigits, int decimals, const std::string& label) {
+    return "Die Zahl ist zu groß für " + typingField(label) + ".\r\nEs sind höchstens " +
            typingPlaces(integerDigits) + (decimals > 0 ? " vor dem Komma" : "") + " möglich.";
 }
 
-std::string tooManyDecimalsNotice(int decimals) {
+std::string tooManyDecimalsNotice(int decimals, const std::string& label) {
     if (decimals <= 0)
-        return "Dieses Feld nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma "
-               "möglich.";
-    return "Die Zahl hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens " +
-           typingPlaces(decimals) + " nach dem Komma möglich.";
+        return (label.empty() ? std::string("Dieses Feld") : "Das Feld „" + label + "“") +
+               " nimmt nur ganze Zahlen auf.\r\nEs sind keine Stellen nach dem Komma möglich.";
+    return "Die Zahl " + (label.empty() ? std::string() : "für " + typingField(label) + " ") +
+           "hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens " + typingPlaces(decimals) +
+           " nach dem Komma möglich.";
 }
 
 std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals) {
@@ -47,18 +53,20 @@ std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decim
     return rt::readTypedNumber(text);
 }
 
-std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals) {
+std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals,
+                                             const std::string& label) {
     const std::optional<rt::TypedNumber> number = readFieldNumber(typed, decimals);
     if (!number) {
-        return "\"" + typedNumberText(typed) +
-               "\" ist keine Zahl.\r\nBitte geben Sie eine Zahl ein, zum Beispiel 1.234,56.";
+        return "\"" + typedNumberText(typed) + "\" ist keine Zahl.\r\nBitte geben Sie " +
+               (label.empty() ? std::string() : "in " + typingField(label) + " ") +
+               "eine Zahl ein, zum Beispiel 1.234,56.";
     }
-    if (number->decimals > decimals) return tooManyDecimalsNotice(decimals);
+    if (number->decimals > decimals) return tooManyDecimalsNotice(decimals, label);
     if (length > 0 && !rt::fitsWidth(number->value, length, decimals)) {
         // A minus sign takes one of the field's places.
         const int integerDigits =
             length - (decimals > 0 ? decimals + 1 : 0) - (number->value < 0 ? 1 : 0);
-        return numberTooWideNotice(integerDigits > 0 ? integerDigits : 0, decimals);
+        return numberTooWideNotice(integerDigits > 0 ? integerDigits : 0, decimals, label);
     }
     return std::nullopt;
 }

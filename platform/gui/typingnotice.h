@@ -1,7 +1,9 @@
 #pragma once
 // The German notices for what a field cannot take as it was typed: a text that is no number, a
 // number with more decimals or more digits than its field, a text longer than its field. Edits
-// and grid cells tell the user the same words.
+// and grid cells tell the user the same words, naming the field as the clerk sees it: a box by
+// its label on the form (controlLabel), a grid cell by its column's caption (labelName). An
+// empty label, for a box the form labels nowhere, gives "dieses Feld".
 
 #include <optional>
 #include <string>
@@ -19,19 +21,20 @@ namespace gui {
 // when it is no number.
 std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals);
 
-// A number with more digits before the comma than the field holds (integerDigits: all its
-// places when it has no decimals).
-std::string numberTooWideNotice(int integerDigits, int decimals);
+// A number with more digits before the comma than the field labelled so holds (integerDigits:
+// all its places when it has no decimals).
+std::string numberTooWideNotice(int integerDigits, int decimals, const std::string& label);
 
 // A number with more digits behind the comma than the field's decimals (0: a field of whole
 // numbers): the number is not taken.
-std::string tooManyDecimalsNotice(int decimals);
+std::string tooManyDecimalsNotice(int decimals, const std::string& label);
 
 // Why a number field of that width and decimals (as a table's N length,decimals: sign and comma
-// included in the length; 0: any width) cannot take the typed text: it is no number
+// included in the length; 0: any width), labelled so, cannot take the typed text: it is no number
 // (readFieldNumber), it has more decimals than the field, or more digits before the comma.
 // Nothing when it fits.
-std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals);
+std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals,
+                                             const std::string& label);
 
 // A text longer than its field of that many characters.
 std::string textTooLongNotice(int width);

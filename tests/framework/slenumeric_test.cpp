@@ -122,6 +122,8 @@ TEST(SLENUMERIC, Typing) {
         FieldWindow w;
         auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
         if (c.size.total > 0) field.SETLEN(c.size.total, c.size.decimals);
+        // The keys work on the plain form, which an amount shows while the clerk is in it.
+        field.GROUPED(false);
         field.NEGATIVE(true);
         field.setText(c.text);
         ASSERT_EQ(field.text(), c.text);
@@ -197,6 +199,29 @@ fw::SLENUMERIC& amountField(gui::DataWindow& window) {
     return field;
 }
 
+// Two decimals make an amount, in both programs alike: it shows German thousands points while it
+// is not being edited; a field of another size shows its number plain.
+TEST(SLENUMERIC, AnAmountShowsThousandsPointsAnyOtherNumberPlain) {
+    const struct {
+        unsigned total, decimals;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {12, 2, 1234.5, "1.234,50"}, {12, 2, -1234567.89, "-1.234.567,89"},
+        {12, 2, 999.99, "999,99"},   {5, 0, 12345, "12345"},
+        {9, 3, 1234.5, "1234,500"},
+    };
+    for (const auto& c : cases) {
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.SETLEN(c.total, c.decimals);
+        field.NEGATIVE(true);
+        field.VALUE(c.value);
+        EXPECT_EQ(field.text(), c.shown);
+        EXPECT_DOUBLE_EQ(field.VALUE(), c.value) << c.shown;
+    }
+}
+
 TEST(SLENUMERIC, BoundToATableField) {
     testsupport::ScratchFolder folder;
     dbf::DbServer server;
@@ -204,7 +229,7 @@ TEST(SLENUMERIC, BoundToATableField) {
     gui::DataWindow window;
     fw::SLENUMERIC& field = amountField(window);
     window.use(&server);
-    EXPECT_EQ(field.text(), "1234,50");
+    EXPECT_EQ(field.text(), "1.234,50") << "an amount, shown with its thousands point";
     field.setSelection(0, int(field.text().size()));
     fwtest::type(field.widget(), "99,9");
     EXPECT_EQ(field.text(), "99,90");
@@ -326,6 +351,36 @@ TEST(SLENUMERIC, KeysThatMakeNoNumberAreRefusedWholeInWords) {
     EXPECT_EQ(field.text(), "15,00");
 }
 
+// Each refusal names the field by the label its form gives it, as the clerk sees the box.
+TEST(SLENUMERIC, ARefusalNamesTheFieldByItsLabel) {
+    struct Case {
+        Size size;
+        const char* keys;  // typed over the selected 238
+        const char* words;
+    } cases[] = {
+        {{12, 2}, "x", "Bitte geben Sie in das Feld „Gebühr“ eine Zahl ein"},
+        {{12, 2}, "12,345", "Die Zahl für das Feld „Gebühr“ hat zu viele Stellen nach dem Komma."},
+        {{3, 0}, "12,", "Das Feld „Gebühr“ nimmt nur ganze Zahlen auf."},
+        {{6, 2}, "1234", "Die Zahl ist zu groß für das Feld „Gebühr“."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FieldWindow w;
+        auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
+        field.hyperLabel().caption = "&Gebühr:";
+        field.SETLEN(c.size.total, c.size.decimals);
+        field.VALUE(238);
+        field.setSelection(0, int(field.text().size()));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.words, [&field] {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field.widget(), &out);
+        });
+        fwtest::type(field.widget(), c.keys);
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+}
+
 TEST(SLENUMERIC, CtrlASelectsAllAndTheTypedNumberReplacesIt) {
     FieldWindow w;
     auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
@@ -366,6 +421,7 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
         FieldWindow w;
         auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
         field.SETLEN(c.size.total, c.size.decimals);
+        field.GROUPED(false);  // the caret counted in the plain form the keys work on
         field.setText(c.text);
         field.setSelection(c.caret, 0);
         gui::test::ModalScript script;
@@ -383,6 +439,7 @@ TEST(SLENUMERIC, ADigitTooManyIsRefusedWithAMessageAndNothingIsCut) {
     FieldWindow w;
     auto& field = w.add<fw::SLENUMERIC>(100, "BETRAG");
     field.SETLEN(12, 2);
+    field.GROUPED(false);
     field.setText("123456789,00");
     field.setSelection(10, 0);
     fwtest::type(field.widget(), "5");

@@ -320,12 +320,18 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
     schemeRow("Alpha", "Hausrat", "", 10, {});
     const auto recs = contracts({{.vnr = 1, .netto = 2000}, {.vnr = 2, .netto = 50}});
     line(7, recs[1], 2, {{"AbrechID", rt::Value(17)}, {"AGProvW", rt::Value(5.0)}});
+    // The settlement as the bookkeeper knows it from its printout.
+    appendRow("TabProA.dbf", {"TabProA1.ntx", "TabProA2.ntx", "TabProA3.ntx", "TabProA4.ntx"},
+              {{"AbrechID", rt::Value(17)},
+               {"AbrNummer", rt::Value(1)},
+               {"AbrDatum", rt::Value(rt::makeDate(2026, 12, 16))},
+               {"Vermittler", rt::Value("V100")}});
     prov::DTAPROVGESELLZUORDNEN& w = open(voucher(7, "Alpha", 100, 0));
     grid::Browser& upper = *w.BBVERTRAEGE();
     grid::Browser& lower = *w.BBVERTRAEGEERL();
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::Ok, "Provisionssumme der Gesellschaft (100,00)")
-        .expectBox(gui::BoxAnswer::Ok, "Abrechnungs-ID 17 ausbezahlt!");
+        .expectBox(gui::BoxAnswer::Ok, "Vermittlerprovision ausbezahlt:");
     tick(upper, 1, true);
     processEvents();
     tick(lower, 1, false);
@@ -338,8 +344,8 @@ TEST_F(AllocationWindow, RefusalsAreExplainedAndLeaveTheRowWhereItWas) {
               0u)
         << script.shown()[0].text;
     EXPECT_EQ(script.shown()[1].text,
-              "Für diesen Vertrag wurde bereits eine Vermittlerprovision\r\n"
-              "mit Abrechnungs-ID 17 ausbezahlt!\r\n"
+              "Für diesen Vertrag wurde bereits eine Vermittlerprovision ausbezahlt:\r\n"
+              "Provisionsabrechnung Nr. 1 für Vermittler V100 vom 16.12.2026.\r\n"
               "Eine Änderung der Zuordnung ist somit nicht möglich.");
     EXPECT_EQ(upper.rowCount(), 1);
     EXPECT_EQ(lower.rowCount(), 1);
@@ -368,7 +374,8 @@ TEST_F(AllocationWindow, ALineBookedElsewhereSinceItWasReadIsRefusedWhenTakenBac
     }});
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "mit Abrechnungs-ID 23 ausbezahlt!");
+        // A settlement this workstation cannot read yet is named by its id.
+        script.expectBox(gui::BoxAnswer::Ok, "die Provisionsabrechnung mit der Abrechnungs-ID 23.");
         tick(lower, 1, false);
         processEvents();
         EXPECT_EQ(script.pending(), 0u);
@@ -446,7 +453,8 @@ TEST_F(AllocationWindow, TypedCellsReachTheRowAndTheTablesAsMeantOrAreRefusedInW
              {"1.234,56", "10,000", "123,46", "0,00"}},
             {"Netto",
              "1000000",
-             "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen vor dem Komma",
+             "Die Zahl ist zu groß für das Feld „Netto Beitrag“.\r\nEs sind höchstens 6 Stellen "
+             "vor dem Komma",
              {"1.234,56", "10,000", "123,46", "0,00"}},
             {"Netto",
              "12,345",
@@ -1594,7 +1602,8 @@ TEST_F(AllocationWindow, ReTypedProposalAmountsKeepTheirRatesAndOfferNothingForT
 // 1.050,00 on it. "Beitragsänderung" names the typed amount as one that stays, and "Ja" takes
 // the new sum without replacing it by 984,30 (the new base times the old rate): the amount stays
 // the figure, its rate follows on the new base (3,500 %), the broker's amount, which was not
-// typed, follows its rate; the scheme question comes again for the new rate.
+// typed, follows its rate. The scheme is asked about once in a save: not again for the rate the
+// program worked out anew.
 TEST_F(AllocationWindow, JaToNewPremiumsKeepsATypedAmountAndSaysSo) {
     agreement("V100", true, "Schema 1");
     schemeRow("Alpha", "Leben", "", 3, {1.5});
@@ -1609,11 +1618,10 @@ TEST_F(AllocationWindow, JaToNewPremiumsKeepsATypedAmountAndSaysSo) {
     mainProgramSaves(recs[0], {{"BewSumme", 30000}});
     gui::test::ModalScript script;
     script.expectBox(gui::BoxAnswer::No, "Agentursatz 3,281 % statt 3,000 %")
-        .expectBox(gui::BoxAnswer::Yes, "eingegebene Agenturprovision 1.050,00 bleibt")
-        .expectBox(gui::BoxAnswer::No, "Agentursatz 3,500 % statt 3,000 %");
+        .expectBox(gui::BoxAnswer::Yes, "eingegebene Agenturprovision 1.050,00 bleibt");
     const bool closed = okCloses(w);
     EXPECT_EQ(script.pending(), 0u);
-    ASSERT_EQ(script.shown().size(), 3u);
+    ASSERT_EQ(script.shown().size(), 2u);
     const std::string& question = script.shown()[1].text;
     EXPECT_EQ(script.shown()[1].title, "Beitragsänderung");
     EXPECT_NE(question.find("Bewertungssumme jetzt 30.000,00, in der Zuordnung 32.000,00; "

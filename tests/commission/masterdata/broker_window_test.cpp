@@ -163,7 +163,7 @@ TEST_F(BrokerWindow, ANumberTooLargeForItsCellIsRefusedWithAMessage) {
     prov::DTASTAMMVERMITTLER window(nullptr, program());
     grid::Browser& grid = *window.BBVERMITTLER();
     gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Die Zahl ist zu groß für dieses Feld.");
+    script.expectBox(gui::BoxAnswer::Ok, "Die Zahl ist zu groß für das Feld „Stornoreserve %“.");
     // Grid row 3 is broker B3, the stored agreement read first.
     typeNumber(grid, 2, 4, "100");
     EXPECT_EQ(show(window.rowSet()->valueAt(1, 4)), "5.00");

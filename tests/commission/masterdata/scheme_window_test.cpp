@@ -232,7 +232,8 @@ TEST_F(SchemeWindow, APercentageTheTableCannotHoldIsRefusedInTheEditsWords) {
     gui::test::ModalScript script;
     script
         .expectBox(gui::BoxAnswer::Ok,
-                   "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 5 Stellen vor dem "
+                   "Die Zahl ist zu groß für das Feld „Agentur-Provision %“.\r\nEs sind höchstens "
+                   "5 Stellen vor dem "
                    "Komma möglich.")
         .expectBox(gui::BoxAnswer::Ok, "\"abc\" ist keine Zahl.")
         .expectBox(gui::BoxAnswer::Ok, "höchstens 3 Stellen nach dem Komma");

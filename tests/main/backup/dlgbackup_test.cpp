@@ -149,7 +149,8 @@ TEST_F(BackupDialog, SettingsRoundTripThroughBackupIni) {
             EXPECT_EQ(box(d, "CHKHINWEIS").isChecked(), c.hinweisTicked);
             EXPECT_EQ(box(d, "CHKHINWEIS").isEnabled(), c.hinweisEnabled);
             EXPECT_EQ(d.control("TXTHINWEIS")->isEnabled(), c.hinweisEnabled);
-            EXPECT_FALSE(button(d, "PSHRESTORE").isEnabled());
+            // The log holds no backup: with a folder, another computer's backup may come back.
+            EXPECT_EQ(button(d, "PSHRESTORE").isEnabled(), c.before.has_value());
             EXPECT_EQ(button(d, "PSHBACKUP").isEnabled(), c.before.has_value());
             for (const char* k = c.clicks; *k != '\0'; ++k)
                 box(d, *k == 'A' ? "CHKAUTO" : "CHKHINWEIS").click();
@@ -318,6 +319,52 @@ TEST_F(BackupDialog, BackUpThenRestoreFromTheLogAfterTheQuestion) {
         EXPECT_EQ(script.shown().back().text, "Bitte wählen Sie einen Eintrag mit Datensicherung.");
         select(d, 1);
         EXPECT_TRUE(button(d, "PSHRESTORE").isEnabled());
+    });
+    std::map<std::string, std::string> now = tableFiles();
+    for (const auto& [file, bytes] : original) EXPECT_EQ(now[file], bytes) << file;
+}
+
+// A new computer's log holds no backup: the grey button says what to do until a backup folder
+// is chosen; then the clerk picks the weekday folder there that another computer wrote, and once
+// asked, its data come back.
+TEST_F(BackupDialog, ANewComputerRestoresTheWeekdayFolderTheClerkPicks) {
+    writeSmallData();
+    store({"NEIN", "NEIN", folder()});
+    const std::map<std::string, std::string> original = tableFiles();
+    {
+        gui::test::ModalScript script;
+        withDialog(script, [&](schema::DLGBACKUP& d) { backUp(script, d); });
+    }
+    // The new computer: its own log, nothing of the old one's, and its data changed.
+    for (const char* name : {"Backup.dbf", "Backup.ntx"}) fs::remove(program(name));
+    buildtest::writeTable(program("Vertrag.dbf"), {{"NAME", 'C', 20, 0}}, {{{{"NAME", "neu"}}}});
+    const std::map<std::string, std::string> changed = tableFiles();
+    store({"NEIN", "NEIN", ""});
+    gui::test::ModalScript script;
+    withDialog(script, [&](schema::DLGBACKUP& d) {
+        EXPECT_FALSE(button(d, "PSHRESTORE").isEnabled());
+        EXPECT_NE(button(d, "PSHRESTORE").toolTip().find("Auf einem neuen Rechner"),
+                  std::string::npos)
+            << button(d, "PSHRESTORE").toolTip();
+        d.control("SLEVERZEICHNIS")->setText(folder());
+        d.runCommand("REFRESHBACKUPDATEN");
+        ASSERT_TRUE(button(d, "PSHRESTORE").isEnabled());
+        EXPECT_EQ(button(d, "PSHRESTORE").toolTip(), "");
+
+        // A folder that is no weekday folder of it is told; "Nein" to the question changes
+        // nothing.
+        script.expectFolder(folder()).expectBox(gui::BoxAnswer::Ok, "kein Wochentagsordner");
+        button(d, "PSHRESTORE").click();
+        script.expectFolder(weekday("1Montag"))
+            .expectBox(gui::BoxAnswer::No, "Sicherung „1Montag“ aus dem Sicherungsverzeichnis");
+        button(d, "PSHRESTORE").click();
+        EXPECT_EQ(differences(tableFiles(), changed), "");
+        script.expectFolder(weekday("1Montag"))
+            .expectBox(gui::BoxAnswer::Yes, "Sicherung „1Montag“")
+            .expectBox(gui::BoxAnswer::Ok, "Sicherungshinweis");
+        button(d, "PSHRESTORE").click();
+        EXPECT_EQ(script.shown().back().text,
+                  "Die Datenwiederherstellung wurde erfolgreich durchgeführt!");
     });
     std::map<std::string, std::string> now = tableFiles();
     for (const auto& [file, bytes] : original) EXPECT_EQ(now[file], bytes) << file;

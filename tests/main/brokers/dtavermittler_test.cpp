@@ -130,6 +130,32 @@ TEST_F(BrokerWindowTest, MasterOpensOnTheBrokerPageAtTheRequestedBroker) {
     EXPECT_EQ(window_->selectedTab(), "TABVERTRAEGE");
 }
 
+// A customer without a broker publishes a blank number, one whose broker is gone a number no
+// broker has: the window shows a broker all the same (the first when it opens, else the one it
+// showed), never the empty place behind the last.
+TEST_F(BrokerWindowTest, ANumberNoBrokerHasLeavesTheWindowOnABroker) {
+    dbf::DbServer brokers;
+    ASSERT_TRUE(brokers.open(file("Vermitt.dbf")));
+    ASSERT_TRUE(brokers.setIndex(file("Vermitt.ntx")));
+    brokers.goTop();
+    const std::string first = rt::trim(brokers.fieldGet("VERMITTNR").asString());
+    brokers.close();
+    for (const std::string& asked : {std::string(10, ' '), std::string("XX99")}) {
+        SCOPED_TRACE("[" + asked + "]");
+        GETSETGLOBAL("VERMITTLERADRESSE", asked);
+        DTAVERMITTLER& w = openWindow(rt::Value(1));
+        EXPECT_FALSE(w.DB()->eof());
+        EXPECT_EQ(rt::trim(shown("VERMITTNR")), first);
+        GETSETGLOBAL("VERMITTLERADRESSE", "V102");
+        w.TOTOP();
+        EXPECT_EQ(rt::trim(shown("VERMITTNR")), "V102");
+        GETSETGLOBAL("VERMITTLERADRESSE", asked);
+        w.TOTOP();
+        EXPECT_EQ(rt::trim(shown("VERMITTNR")), "V102") << "the broker it showed";
+        closeWindow();
+    }
+}
+
 TEST_F(BrokerWindowTest, ALoggedInBrokerSeesOnlyHisOwnContractsAndDocuments) {
     setBroker("V100", {{"BETREUNR", rt::Value("BETR100")}});
     setBroker("V101", {{"BETREUNR", rt::Value("BETR101")}});

@@ -509,11 +509,11 @@ TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {
             // The settlement of a new claim creates its row first.
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
             EXPECT_FALSE(d.claimPage().isNewClaim());
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200,00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1.200,00");
             EXPECT_EQ(shown(d.claimPage(), "SLEGESREGUBET"), "300,00");
             // Closed by the close box, the settlement writes nothing.
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1200,00");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "1.200,00");
             close(d);
         },
         [](gui::test::ModalScript& m) {
@@ -523,7 +523,7 @@ TEST_F(ClaimsTest, SettlementFromTheClaimPageStoresTheTotals) {
                 r.control("SLESCHADEN1")->setText("200.00");
                 r.control("SLEREGUBETRAG")->setText("300.00");
                 r.control("SLESBVERRBETR")->setText("150.00");
-                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "1200,00");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "1.200,00");
                 EXPECT_EQ(r.control("SLEDIFFERENZ")->text(), "750,00");
                 r.control("SLEMWST_ANTEI")->setText("120");  // the hint, the value stays
                 r.control<gui::PushButton>("PSHOK")->click();
@@ -734,7 +734,7 @@ TEST_F(ClaimsTest, ASettlementKeepsTheAmountsAnotherWorkstationSavedAndTotalsThe
     });
     other.dialog->claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
     ASSERT_EQ(script.pending(), 0u);
-    EXPECT_EQ(shown(other.dialog->claimPage(), "SLEGESSCHADEN"), "1000,00");
+    EXPECT_EQ(shown(other.dialog->claimPage(), "SLEGESSCHADEN"), "1.000,00");
     EXPECT_EQ(firstClaim(c.number, "SCHADEN").asNumber(), 1000);
     EXPECT_EQ(firstClaim(c.number, "REGUBETRAG").asNumber(), 300);
     EXPECT_EQ(firstClaim(c.number, "GESSCHADEN").asNumber(), 1000);
@@ -780,7 +780,7 @@ TEST_F(ClaimsTest, AClaimTotalOverAnUnreadableAmountShowsSoAndIsNeverStoredStale
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
             EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "########");
             d.claimPage().control<gui::PushButton>("PSHSCHADENREGU")->click();
-            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "4000,75");
+            EXPECT_EQ(shown(d.claimPage(), "SLEGESSCHADEN"), "4.000,75");
             close(d);
         },
         [&](gui::test::ModalScript& m) {
@@ -803,7 +803,7 @@ TEST_F(ClaimsTest, AClaimTotalOverAnUnreadableAmountShowsSoAndIsNeverStoredStale
                 QApplication::processEvents();
                 testsupport::typeInto(r, "SLESCHADEN1", "^A1250,00");
                 testsupport::typeInto(r, "SLESCHADEN2", "^A250,75");
-                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "4000,75");
+                EXPECT_EQ(r.control("SLEGESSCHADEN")->text(), "4.000,75");
                 r.control<gui::PushButton>("PSHOK")->click();
                 EXPECT_TRUE(r.isEnded());
             });

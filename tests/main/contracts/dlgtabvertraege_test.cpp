@@ -377,11 +377,14 @@ TEST_F(ContractDialogTest, ANewContractIsAppendedWithTheNextNumber) {
     ASSERT_GT(insurers->itemCount(), 0);
     insurers->chooseItem(0);
     const std::string insurer = insurers->text();
+    auto* states = general.control<gui::ComboBox>("CMBVERTRAG");
+    states->chooseItem(states->findItem("Eigen"));
 
     gui::test::ModalScript script;
     script.expectDialog("DLGTABVERTRAEGE", closeIt);
     dialog->show();
     EXPECT_EQ(rt::trim(stored(number, "VERSSPARTE").asString()), "Hausrat");
+    EXPECT_EQ(rt::trim(stored(number, "VERTRAG").asString()), "Eigen");
     EXPECT_EQ(rt::trim(stored(number, "GESELL").asString()), rt::trim(insurer));
     EXPECT_EQ(rt::trim(stored(number, "ADRESSNR").asString()), contract(1).adressnr);
 }
@@ -698,6 +701,54 @@ TEST_F(ContractDialogTest, ACancellationBeforeTheEndMovesTheEndWhenKept) {
     general.control<gui::PushButton>("PSHVERLNEIN")->click();
     EXPECT_TRUE(general.renewal());
     EXPECT_TRUE(general.control("PSHVERLJA")->isVisible());
+}
+
+// A cancellation the notice check refuses changes nothing: "Ja" to keep its date before the end
+// moved the end only for the check, which takes the tick back and puts the end back with it.
+TEST_F(ContractDialogTest, ARefusedCancellationLeavesTheEndAsItWas) {
+    prepare(3, {{"ENDE", rt::Value(rt::makeDate(2027, 12, 31))},
+                {"KUEFRIST", rt::Value(12.0)},
+                {"GEKUENDIGT", rt::Value(false)}});
+    auto dialog = open(3);
+    DLGVERTRAEGE1& general = page(*dialog);
+    general.control<gui::CheckBox>("CHKKUENDIGUNG")->click();
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Möchten Sie das Kündigungsdatum beibehalten?")
+        .expectBox(gui::BoxAnswer::Ok, "überschrittenen Kündigungsfrist");
+    general.control("SLEKUENDZUM")->setText("31.12.2026");
+    general.EDITFOCUSCHANGE({general.control("SLEKUENDZUM"), false});
+    EXPECT_EQ(general.control("SLEENDE")->text(), "31.12.2027");
+    EXPECT_FALSE(general.control<gui::CheckBox>("CHKKUENDIGUNG")->isChecked());
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
+    EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2027, 12, 31));
+    EXPECT_FALSE(stored(3, "GEKUENDIGT").asLogic());
+}
+
+// A contract kept without a state ("Vertrag:") is counted nowhere, neither as the customer's
+// own or another's contract nor in the statistics: the close asks, "Nein" keeps the dialog open
+// on the box, "Ja" saves the contract so.
+TEST_F(ContractDialogTest, AContractWithoutAStateIsSavedSoOnlyWhenTheClerkSaysSo) {
+    for (const bool keepWithout : {false, true}) {
+        SCOPED_TRACE(keepWithout ? "Ja" : "Nein");
+        prepare(3, {{"VERTRAG", rt::Value("")}});
+        auto dialog = open(3);
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABVERTRAEGE", [keepWithout](gui::DialogWindow& d) {
+            auto& tab = static_cast<DLGTABVERTRAEGE&>(d);
+            gui::test::ModalScript boxes;
+            boxes.expectBox(keepWithout ? gui::BoxAnswer::Yes : gui::BoxAnswer::No,
+                            "Sie haben im Feld „Vertrag:“ keinen Vertragsstatus gewählt.");
+            close(tab);
+            if (keepWithout) return;
+            EXPECT_FALSE(d.isEnded()) << "open on the box";
+            page(tab).control("CMBVERTRAG")->setText("Eigen");
+            close(tab);
+        });
+        dialog->show();
+        EXPECT_TRUE(dialog->isEnded());
+        EXPECT_EQ(rt::trim(stored(3, "VERTRAG").asString()), keepWithout ? "" : "Eigen");
+    }
 }
 
 TEST_F(ContractDialogTest, TheGlassPageComesAndGoesAndStillSavesAtClose) {

@@ -343,10 +343,14 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
         EXPECT_EQ(centsDlgvbeitrag(d, "SLEBEITRAG"), 26912);
         EXPECT_EQ(num(d, "SLEBEITRAG").text(), "269,12");
         EXPECT_EQ(d.control<gui::ComboBox>("CMBVSTEUER")->text(), "16,00");
-        // No amount of the dialog shows a decimal point.
+        // Every amount of the dialog shows as every amount does: a decimal comma, points only
+        // grouping thousands while it is not being edited.
         for (gui::Control* c : d.controls()) {
-            if (auto* amount = dynamic_cast<fw::SLENUMERIC*>(c)) {
-                EXPECT_EQ(amount->text().find('.'), std::string::npos) << amount->name();
+            if (auto* amount = dynamic_cast<fw::SLENUMERIC*>(c);
+                amount != nullptr && amount != &net) {
+                EXPECT_EQ(amount->text(),
+                          rt::germanAmount(amount->VALUE(), int(amount->decimals())))
+                    << amount->name();
             }
         }
 
@@ -361,7 +365,7 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
         const std::string full(net.integerDigits(), '9');
         fwtest::type(w, full);
         EXPECT_EQ(net.text(), full + ",00");
-        modal.expectBox(gui::BoxAnswer::Ok, "zu groß für dieses Feld");
+        modal.expectBox(gui::BoxAnswer::Ok, "zu groß für das Feld „Nettozahlbeitrag“");
         fwtest::type(w, "9");
         EXPECT_EQ(net.text(), "232,00");
         EXPECT_TRUE(testsupport::screenshot(d.frameWidget(), "premium_dialog_typed"));
@@ -417,7 +421,7 @@ TEST_F(PremiumDialog, SavedYearlyNetIsProposedAndSavedAgain) {
                 press(l, "PSHOK");
             });
             modal.expectBox(gui::BoxAnswer::Ok,
-                            "Das Jahresnetto von EUR 1250,00 der Allgemeine und dem Risiko "
+                            "Das Jahresnetto von EUR 1.250,00 der Allgemeine und dem Risiko "
                             "Einfamilienhaus wurde gespeichert. Beim Anlegen eines Vertrags mit "
                             "gleichem Risiko wird der Betrag automatisch eingefügt.");
         });

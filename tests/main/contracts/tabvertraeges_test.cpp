@@ -194,7 +194,8 @@ TEST_F(ContractWindowTest, ClaimsDialogByNameAndTheCountsItLeavesInTheContract) 
     const testdata::Contract c = testdata::contractAt(p.shownRow(2).contractNumber - 1, spec_);
     p.control<gui::PushButton>("PSHSCHADEN")->click();
     shell::registerDialog("DLGTABSCHADEN", {});
-    ASSERT_EQ(received.size(), 8u);
+    ASSERT_EQ(received.size(), 9u);
+    EXPECT_EQ(received[8].asNumber(), 0) << "the contract's first claim shown";
     EXPECT_EQ(received[0].asString(), c.adressnr);
     EXPECT_EQ(received[3].asString(), rt::padR(c.line, 21));
     EXPECT_EQ(received[4].asNumber(), c.number);

@@ -95,6 +95,36 @@ TEST_F(CustomerRecordTest, AnAddressWithoutTheNameItIsFoundByIsQuestionedOnOk) {
     }
 }
 
+// A key past the postcode's five places, or one its place does not take, is told as every edit
+// tells it, naming the box, and the postcode keeps what it took; never a character dropped
+// without a word.
+TEST_F(CustomerRecordTest, APostcodeTypedPastItsPlacesIsToldNamingTheBox) {
+    const struct {
+        const char* country;
+        const char* keys;
+        const char* told;
+        const char* stored;
+    } cases[] = {
+        {"", "123456", "Das Feld „L/PLZ/Ort“ nimmt höchstens 5 Zeichen auf.", "12345"},
+        {"NL", "1234 AB", "Das Leerzeichen ist im Feld „L/PLZ/Ort“ an dieser Stelle nicht möglich.",
+         "1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        build(4);
+        openWindow();
+        testsupport::typeInto(page(), "LAND", std::string("^A^D") + c.country + "^T");
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.told);
+        testsupport::typeInto(page(), "PLZ", std::string("^A^D") + c.keys + "^T");
+        EXPECT_EQ(script.shown().size(), 1u) << "told once";
+        EXPECT_EQ(rt::trim(page().control("PLZ")->text()), c.stored);
+        page().PSHOK();
+        closeWindow();
+        EXPECT_EQ(field("200001", "PLZ"), c.stored);
+    }
+}
+
 // A new address nobody typed into is dropped on OK as on any other way of leaving: no question.
 TEST_F(CustomerRecordTest, AnUntouchedNewAddressIsDroppedWithoutAQuestion) {
     build(4);
@@ -123,7 +153,7 @@ TEST_F(CustomerRecordTest, APostcodeIsStoredOnlyWhenItFitsTheCountry) {
         {"DE", nullptr, "-1245", german, ""},
         {"D", "D-12a4b5", "", "das Zeichen \"D\" ist hier nicht möglich", ""},
         {"", "80331 Münch", "", "das Leerzeichen ist hier nicht möglich", ""},
-        {"", "803314", "", "ist für dieses Feld zu lang", ""},
+        {"", "803314", "", "ist für das Feld „L/PLZ/Ort“ zu lang", ""},
         {"", " 80331\r\n", "", "", "80331"},
         {"A", nullptr, "1010", "", "1010"},
         {"CH", "8001", "", "", "8001"},

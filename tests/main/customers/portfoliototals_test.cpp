@@ -120,4 +120,41 @@ TEST_F(PortfolioTest, TheInfoColumnsAmountsCarryTheThousandsPoint) {
     EXPECT_EQ(info.control("TXTJNETTODM")->text(), "DM 684,54");
 }
 
+// Contracts saved without a state (by an earlier version, or after "Ja" to the dialog's question)
+// are in none of the state counts: the info column counts them on their own.
+TEST_F(PortfolioTest, ContractsWithoutAStateAreCountedOnTheirOwn) {
+    {
+        dbf::DbServer contracts;
+        ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
+        ASSERT_TRUE(contracts.setIndex(file("Vertrag.ntx")));
+        for (const char* state : {"", "                  ", " ", "Fremd"}) {
+            ASSERT_TRUE(contracts.append());
+            contracts.fieldPut("ADRESSNR", rt::Value("200004"));
+            contracts.fieldPut("VERTRAG", rt::Value(state));
+        }
+        ASSERT_TRUE(contracts.commit());
+    }
+    const customers::PortfolioTotals t = customers::portfolioTotals(folder_, "200004", {});
+    EXPECT_EQ(t.withoutState, 3);
+    EXPECT_EQ(t.foreign, 1);
+    EXPECT_EQ(t.own, 0);
+    // A state no list offers ("storniert") is a state, not none.
+    EXPECT_EQ(customers::portfolioTotals(folder_, "200002", {}).withoutState, 0);
+
+    WAEHRUNGSANZEIGE = "EURO";
+    INFOANZEIGE = true;
+    GETSETGLOBAL("GESELLADRESSNR", "200004");
+    openWindow();
+    SUBINFO& info = *page().subInfo();
+    EXPECT_EQ(info.control("TXTANZAHLVEIGEN")->text(), "0");
+    EXPECT_EQ(info.control("TXTANZAHLVFREMD")->text(), "1");
+    EXPECT_EQ(info.control("TXTANZAHLVOHNE")->text(), "3");
+    EXPECT_EQ(info.control("TXTVOHNE")->text(), "ohne Status");
+    // The row fits the column the page gives the panel.
+    const gui::Rect row = info.control("TXTVOHNE")->geometry();
+    EXPECT_LE(row.y + row.height, info.clientSize().height);
+    page().INFOPASSIV();
+    EXPECT_EQ(info.control("TXTANZAHLVOHNE")->text(), "---");
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include "main/documents/dlgdateiinfo.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <filesystem>
 
 #include "main/documents/register.h"
@@ -441,6 +444,62 @@ TEST_F(DateiInfoTest, AnOwnerBoxTakesOnlyAnEntryOfItsList) {
     EXPECT_EQ(row.text.at("VERMITTLER"), "  Ute Lorenz");
     EXPECT_EQ(row.text.at("ADRESSNR"), c.number);
     EXPECT_NE(row.text.at("KUNDE").find(c.nname), std::string::npos);
+}
+
+// Only a broker with a Betreuer number can own a document (the register keeps the number): one
+// without, as a new office's own broker, is not offered, and the broker window in front of him
+// (its key is his blank number) preselects nobody, so that nothing chosen is filed with an empty
+// Betreuer without a word.
+TEST_F(DateiInfoTest, ABrokerWithoutBetreuerNumberIsNotOffered) {
+    addBroker({{"VERMITTNR", rt::Value("V100")},
+               {"BETREUNR", rt::Value("BT07")},
+               {"VNAME", rt::Value("Ute")},
+               {"NNAME", rt::Value("Lorenz")}});
+    addBroker({{"VERMITTNR", rt::Value("V001")},
+               {"VNAME", rt::Value("Eigenes")},
+               {"NNAME", rt::Value("Büro")}});
+    GETSETGLOBAL("DOKAUFRUF", rt::Value("B" + std::string(12, ' ')));
+    GETSETGLOBAL("DURSPRUNG", rt::Value("B"));
+    auto dialog = open(texts() + "Vermitt/Brief.rtf");
+    dialog->frameWidget()->show();
+    auto* box = dialog->control<gui::ComboBox>("CMBBETREUER");
+    ASSERT_EQ(box->itemCount(), 1);
+    EXPECT_EQ(rt::left(box->itemText(0), 4), "BT07");
+    EXPECT_TRUE(rt::isBlank(box->text())) << "[" << box->text() << "]";
+    box->chooseItem(0);
+    dialog->PSHOK();
+    ASSERT_TRUE(dialog->isEnded());
+    EXPECT_EQ(document(1).text.at("VERMITTNR"), "BT07");
+    EXPECT_EQ(document(1).text.at("VERMITTLER"), "  Ute Lorenz");
+}
+
+// Escape (pressed to close a box's list, or once too often) and the close box end the dialog
+// only when the clerk says so: "Nein" keeps it open with all that was typed, "Ja" ends it and
+// files nothing.
+TEST_F(DateiInfoTest, EscapeAsksBeforeWhatWasTypedIsGone) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    auto dialog = open(texts() + "Kunden/Brief.rtf");
+    dialog->frameWidget()->show();
+    testsupport::typeInto(*dialog, "SLEDOKTITEL", "Angebot Hausrat");
+    QWidget* title = dialog->control("SLEDOKTITEL")->widget();
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::No,
+                         "„Brief.rtf“ ist gespeichert, aber noch nicht "
+                         "abgelegt.");
+        QTest::keyClick(title, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    ASSERT_FALSE(dialog->isEnded());
+    EXPECT_EQ(dialog->control("SLEDOKTITEL")->text(), "Angebot Hausrat");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Yes, "ohne Ablage geschlossen");
+        QTest::keyClick(title, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(dialog->isEnded());
+    EXPECT_EQ(documentCount(), 0);
 }
 
 // A document filed with a resubmission names the resubmission after its file. A file name

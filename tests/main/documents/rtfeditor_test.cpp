@@ -33,6 +33,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/statusbar.h"
 #include "platform/gui/toolbar.h"
+#include "platform/os/paths.h"
 #include "platform/rtf/rtfreader.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/wordtest.h"
@@ -193,6 +194,39 @@ TEST_F(EditorTest, FilledLetterEditedSavedFiledReopenedAndPrinted) {
     EXPECT_EQ(reporttest::pdfPageCount(text), 1) << text;
     EXPECT_NE(text.find("Hans Müller"), std::string::npos) << text;
     EXPECT_NE(text.find("PS: Bitte Unterlagen beilegen."), std::string::npos);
+}
+
+// A letter whose filing was cancelled stays to be filed: "Speichern" writes it where the clerk
+// put it and offers the filing again, without the save dialog and its question about the file the
+// window wrote itself. Filed, nothing is left to save.
+TEST_F(EditorTest, ALetterWhoseFilingWasCancelledIsFiledBySavingAgain) {
+    // Filing keeps the document's place among the clerk's confirmed places.
+    const std::string settings = os::setWindowsFolder(file("Benutzer"));
+    GETSETGLOBAL("DOKNAMENEU", "K200001HM2026");
+    RTFEDITOR& e = open(fillLetter());
+    type(e, "\nPS: Bitte Unterlagen beilegen.");
+    const std::string target = file("Texte/Kunden/200001HM2026_0001.RTF");
+    gui::test::ModalScript script;
+    script.expectSaveFile(target).expectDialog("DLGDATEIINFO",
+                                               [](gui::DialogWindow& d) { d.endDialog(0); });
+    EXPECT_TRUE(e.menu()->choose(cmd::SpeichernAls));
+    EXPECT_TRUE(e.menu()->isItemEnabled(cmd::Speichern)) << "not filed yet";
+    script.expectDialog("DLGDATEIINFO", [](gui::DialogWindow& d) {
+        d.control("SLEDOKTITEL")->setText("Unterlagen");
+        d.runCommand("PSHOK");
+    });
+    EXPECT_TRUE(e.menu()->choose(cmd::Speichern));
+    EXPECT_FALSE(e.menu()->isItemEnabled(cmd::Speichern));
+    // The save dialog and the filing, then the filing alone: no save dialog, no question.
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[2].kind, script.shown()[1].kind);
+    dbf::DbServer documents;
+    ASSERT_TRUE(documents.open(file("DokVW.dbf")));
+    ASSERT_EQ(documents.countVisible(), 1u);
+    documents.goTop();
+    EXPECT_EQ(rt::trim(documents.fieldGet("DOKTITEL").asString()), "Unterlagen");
+    EXPECT_EQ(rt::trim(documents.fieldGet("DOKNAME").asString()), "200001HM2026_0001.RTF");
+    os::setWindowsFolder(settings);
 }
 
 // A filled letter in the main window with the name made bold and the cursor in the closing, as
@@ -533,6 +567,12 @@ TEST_F(Numbering, EachOwnerKindNumbersInItsOwnRows) {
         {"G0012AB2004", "Texte/Gesell/", "0012AB2004_0002"},
         {"BB-77MW2004", "Texte/Vermitt/", "B-77MW2004_0001"},
         {"VB-77MW2004", "Texte/Vermitt/", "B-77MW2004_0002"},
+        // The windows put the parts at their fields' widths: the padding, and a blank part (a
+        // broker without a Betreuer number), are no part of the name.
+        {"B            JP2026", "Texte/Vermitt/", "JP2026_0001"},
+        {"B            JP2026", "Texte/Vermitt/", "JP2026_0002"},
+        {"BV100        JP2026", "Texte/Vermitt/", "V100JP2026_0001"},
+        {"G0012AB 2026", "Texte/Gesell/", "0012AB2026_0001"},
         {"", "", ""},
         {"X200001MW2004", "", ""},
     };

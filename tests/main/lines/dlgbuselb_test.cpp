@@ -89,7 +89,7 @@ TEST_F(DisabilityPage, ConvertsOnlyTheYearlyPension) {
     number(*dialog, "SLEDYNAMIK").VALUE(5);
     page(*dialog).PSHSPEICHERN();
     dialog->SPARTEDEM2EUR();
-    EXPECT_EQ(number(*dialog, "SLEBURENTE").text(), "51129,19");
+    EXPECT_EQ(number(*dialog, "SLEBURENTE").text(), "51.129,19");
     EXPECT_EQ(number(*dialog, "SLEKARENZ").text(), "6");
     EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5,00");
     close(*dialog);

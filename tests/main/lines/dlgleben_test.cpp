@@ -77,7 +77,7 @@ TEST_F(LifePage, SavesEveryFieldOfALifeContractAndFindsItAgain) {
     // notice, the dialog stays open and the stored date stays.
     {
         auto dialog = open(n);
-        EXPECT_EQ(number(*dialog, "SLEABLAUF").text(), "123456,78");
+        EXPECT_EQ(number(*dialog, "SLEABLAUF").text(), "123.456,78");
         EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5,50");
         EXPECT_EQ(rt::trim(page(*dialog).control("SLEBEZUG")->text()), "Ehefrau");
         page(*dialog).control("SLEBEITRDAUER")->setText("31.02.2035");
@@ -108,7 +108,7 @@ TEST_F(LifePage, APrivatePensionLocksTheSumsAndKeepsThem) {
         lines::DLGLEBEN& p = page(*dialog);
         for (const char* name : kSums) EXPECT_FALSE(p.control(name)->isEnabled()) << name;
         for (const char* name : kPension) EXPECT_TRUE(p.control(name)->isEnabled()) << name;
-        EXPECT_EQ(number(*dialog, "SLEABLAUF").text(), "7000,25");
+        EXPECT_EQ(number(*dialog, "SLEABLAUF").text(), "7.000,25");
         number(*dialog, "SLEGARRENTE").VALUE(812.4);
         number(*dialog, "SLEGARRENTEG").VALUE(990);
         number(*dialog, "SLEGARANTIE").VALUE(10);
@@ -135,12 +135,12 @@ TEST_F(LifePage, ConvertsTheAmountsAndLeavesThePerCentFields) {
     number(*dialog, "SLEDYNAMIK").VALUE(5);
     page(*dialog).PSHSPEICHERN();
     dialog->SPARTEDEM2EUR();
-    for (const char* name : amounts) EXPECT_EQ(number(*dialog, name).text(), "51129,19") << name;
+    for (const char* name : amounts) EXPECT_EQ(number(*dialog, name).text(), "51.129,19") << name;
     for (const char* name : {"SLEBEFREIUNG", "SLEBURENTEPRO", "SLEGARANTIE"})
         EXPECT_EQ(number(*dialog, name).text(), "50") << name;
     EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5,00");
     dialog->SPARTEEUR2DEM();
-    EXPECT_EQ(number(*dialog, "SLEVERSSUMME").text(), "100000,00");
+    EXPECT_EQ(number(*dialog, "SLEVERSSUMME").text(), "100.000,00");
     close(*dialog);
     EXPECT_DOUBLE_EQ(storedNumber(n, "GARRENTEG"), 100000);
     EXPECT_DOUBLE_EQ(storedNumber(n, "DYNAMIK"), 5);

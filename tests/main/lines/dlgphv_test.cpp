@@ -118,7 +118,7 @@ TEST_F(LiabilityPage, SavesEveryFieldOfTheRow) {
     // Opened again: no second row, the values shown.
     auto dialog = open(number_);
     EXPECT_EQ(combo(*dialog, "CMBPERSONENS").text(), "1,5 Mio");
-    EXPECT_EQ(number(*dialog, "SLEKLEINGEBIN").text(), "2500,50");
+    EXPECT_EQ(number(*dialog, "SLEKLEINGEBIN").text(), "2.500,50");
     close(*dialog);
     EXPECT_EQ(rowsWith("VPHV.dbf", number_), 1);
 }
@@ -162,8 +162,8 @@ TEST_F(LiabilityPage, CoverTextsFollowTheCurrencyThereAndBack) {
     EXPECT_EQ(combo(*dialog, "CMBBAUHERREN").text(), "unbegrenzt");
     EXPECT_EQ(combo(*dialog, "CMBPERSONENS").text(), "3 Mio") << "not one of the paired covers";
     EXPECT_EQ(rt::trim(p.control("SLESB")->text()), "300");
-    EXPECT_EQ(number(*dialog, "SLEVORSORGE").text(), "51129,19");
-    EXPECT_EQ(number(*dialog, "SLESCHLUESSEL").text(), "5228,39");
+    EXPECT_EQ(number(*dialog, "SLEVORSORGE").text(), "51.129,19");
+    EXPECT_EQ(number(*dialog, "SLESCHLUESSEL").text(), "5.228,39");
     for (const char* box : kCovers) EXPECT_EQ(itemsDlgphv(combo(*dialog, box)), kTabDeck) << box;
     for (const char* b : kLookupButtons) EXPECT_TRUE(p.control(b)->isVisible()) << b;
 
@@ -174,8 +174,8 @@ TEST_F(LiabilityPage, CoverTextsFollowTheCurrencyThereAndBack) {
     }
     EXPECT_EQ(combo(*dialog, "CMBDECKSUMME").text(), "7,5 Mio");
     EXPECT_EQ(combo(*dialog, "CMBMIETSCHAD").text(), "500.000");
-    EXPECT_EQ(number(*dialog, "SLEVORSORGE").text(), "100000,00");
-    EXPECT_EQ(number(*dialog, "SLESCHLUESSEL").text(), "10225,84");
+    EXPECT_EQ(number(*dialog, "SLEVORSORGE").text(), "100.000,00");
+    EXPECT_EQ(number(*dialog, "SLESCHLUESSEL").text(), "10.225,84");
     EXPECT_EQ(combo(*dialog, "CMBDECKSUMME").itemCount(), 7);
     close(*dialog);
     EXPECT_EQ(storedText("DECKSUMME"), "7,5 Mio");

@@ -47,7 +47,7 @@ TEST_F(LegalPage, SavesEveryFieldAndTheUnlimitedCoverKeepsTheSum) {
         p.control("SLEVORSCHAD")->setText("1 Verkehrsunfall");
         box(*dialog, "CHKUNBEGRENZT").click();
         EXPECT_FALSE(p.control("SLEDECKSUMME")->isEnabled());
-        EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "200000,00");
+        EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "200.000,00");
         dialog->tabs().selectTab("DLGRS");
         EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "line_dlgrs"));
         close(*dialog);
@@ -68,7 +68,7 @@ TEST_F(LegalPage, SavesEveryFieldAndTheUnlimitedCoverKeepsTheSum) {
     auto dialog = open(number_);
     EXPECT_TRUE(box(*dialog, "CHKUNBEGRENZT").isChecked());
     EXPECT_FALSE(page(*dialog).control("SLEDECKSUMME")->isEnabled());
-    EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "200000,00");
+    EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "200.000,00");
     box(*dialog, "CHKUNBEGRENZT").click();
     EXPECT_TRUE(page(*dialog).control("SLEDECKSUMME")->isEnabled());
     close(*dialog);
@@ -86,7 +86,7 @@ TEST_F(LegalPage, ConvertsCoverSumAndDeductible) {
     page(*dialog).PSHSPEICHERN();
     box(*dialog, "CHKUNBEGRENZT").click();  // not saved
     dialog->SPARTEDEM2EUR();
-    EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "102258,38");
+    EXPECT_EQ(number(*dialog, "SLEDECKSUMME").text(), "102.258,38");
     EXPECT_EQ(number(*dialog, "SLESB").text(), "153,39");
     EXPECT_EQ(number(*dialog, "SLENACHLASS").text(), "10,00");
     EXPECT_FALSE(box(*dialog, "CHKUNBEGRENZT").isChecked());

@@ -75,13 +75,13 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
         DLGTVMASCH& added = *p.editors().back();
         EXPECT_EQ(numeric(added, "SLEMPOSIT").VALUE(), 3);
         enter(added, "Fräse", 10000, 2.5, 1.5, 1.2);
-        EXPECT_EQ(numeric(added, "SLEMVSU371").text(), "4000,00");
+        EXPECT_EQ(numeric(added, "SLEMVSU371").text(), "4.000,00");
         EXPECT_EQ(numeric(added, "SLEMNTOJP").text(), "7,20");
         added.control<gui::PushButton>("PSHOK")->click();
         EXPECT_TRUE(p.editors().empty());
         ASSERT_EQ(list(p).rowCount(), 3);
         EXPECT_EQ(list(p).rowText(2, 1), "Fräse");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "10000,00");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "10.000,00");
         EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "7,20");
 
         // Changing the first machine: the factor 0 takes the list price as 3/71 sum.
@@ -91,10 +91,10 @@ TEST_F(MachineryPage, AddsChangesAndSumsMachinesAndConfirmsThePremium) {
         DLGTVMASCH& changed = *p.editors().back();
         EXPECT_EQ(changed.control("SLEMART")->text().substr(0, 12), "Drehmaschine");
         enter(changed, "Drehbank", 1234.56, 0, 2, 1);
-        EXPECT_EQ(numeric(changed, "SLEMVSU371").text(), "1234,56");
+        EXPECT_EQ(numeric(changed, "SLEMVSU371").text(), "1.234,56");
         changed.control<gui::PushButton>("PSHOK")->click();
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "11234,56");
-        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSU371").text(), "5234,56");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSUNEU").text(), "11.234,56");
+        EXPECT_EQ(numeric(p, "SLETMVSUMMEVSU371").text(), "5.234,56");
         EXPECT_EQ(numeric(p, "SLETMVSUMMENTOJP").text(), "9,67");  // 7.20 + 2.47
 
         // "&Abbrechen" writes nothing.

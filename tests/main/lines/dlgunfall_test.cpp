@@ -34,20 +34,20 @@ const struct {
     double value;
     const char* shown;
 } kNumbers[] = {
-    {"SLETODESFALL", "TODESFALL", 100000, "100000,00"},
-    {"SLEUBERGELD", "UBERGELD", 50000, "50000,00"},
-    {"SLEINVALID", "INVALID", 250000, "250000,00"},
+    {"SLETODESFALL", "TODESFALL", 100000, "100.000,00"},
+    {"SLEUBERGELD", "UBERGELD", 50000, "50.000,00"},
+    {"SLEINVALID", "INVALID", 250000, "250.000,00"},
     {"SLEZAHLUNG", "ZAHLUNG", 50, "50"},
     {"SLEPROGRESS", "PROGRESS", 350, "350"},
     {"SLEGENESUNG", "GENESUNG", 25.5, "25,50"},
     {"SLEGENESTAGE", "GENESTAGE", 365, "365"},
-    {"SLEKHT", "KHT", 1000, "1000,00"},
+    {"SLEKHT", "KHT", 1000, "1.000,00"},
     {"SLEKHTTAGE", "KHTTAGE", 1000, "1000"},
-    {"SLEKOSMETISCH", "KOSMETISCH", 10000, "10000,00"},
-    {"SLETODUNDWEG", "TODUNDWEG", 5000, "5000,00"},
-    {"SLEKURKOSTEN", "KURKOSTEN", 2500, "2500,00"},
-    {"SLEBERGUNG", "BERGUNG", 15000, "15000,00"},
-    {"SLEUNFRENTE", "UNFRENTE", 1500, "1500,00"},
+    {"SLEKOSMETISCH", "KOSMETISCH", 10000, "10.000,00"},
+    {"SLETODUNDWEG", "TODUNDWEG", 5000, "5.000,00"},
+    {"SLEKURKOSTEN", "KURKOSTEN", 2500, "2.500,00"},
+    {"SLEBERGUNG", "BERGUNG", 15000, "15.000,00"},
+    {"SLEUNFRENTE", "UNFRENTE", 1500, "1.500,00"},
     {"SLEDYNAMIK", "DYNAMIK", 5, "5"},
     {"SLEZAHLUNGAB", "ZAHLUNGAB", 50, "50"},
     {"SLEDAUERTAGE", "DAUERTAGE", 90, "90"},
@@ -109,15 +109,15 @@ TEST_F(AccidentPage, ConvertsTheTenAmounts) {
     page(*dialog).PSHSPEICHERN();
     number(*dialog, "SLETODESFALL").VALUE(1);  // not saved
     dialog->SPARTEDEM2EUR();
-    EXPECT_EQ(number(*dialog, "SLETODESFALL").text(), "51129,19");
-    EXPECT_EQ(number(*dialog, "SLEUBERGELD").text(), "25564,59");
+    EXPECT_EQ(number(*dialog, "SLETODESFALL").text(), "51.129,19");
+    EXPECT_EQ(number(*dialog, "SLEUBERGELD").text(), "25.564,59");
     EXPECT_EQ(number(*dialog, "SLEUNFRENTE").text(), "766,94");
     EXPECT_EQ(number(*dialog, "SLEZAHLUNG").text(), "50");
     EXPECT_EQ(number(*dialog, "SLEDYNAMIK").text(), "5");
     EXPECT_EQ(number(*dialog, "SLEKHTTAGE").text(), "1000");
     dialog->SPARTEEUR2DEM();
-    EXPECT_EQ(number(*dialog, "SLETODESFALL").text(), "100000,00");
-    EXPECT_EQ(number(*dialog, "SLEUBERGELD").text(), "49999,99");
+    EXPECT_EQ(number(*dialog, "SLETODESFALL").text(), "100.000,00");
+    EXPECT_EQ(number(*dialog, "SLEUBERGELD").text(), "49.999,99");
     close(*dialog);
     EXPECT_DOUBLE_EQ(stored("VUnfall.dbf", number_, "UBERGELD").asNumber(), 49999.99);
     EXPECT_DOUBLE_EQ(stored("VUnfall.dbf", number_, "ZAHLUNG").asNumber(), 50);

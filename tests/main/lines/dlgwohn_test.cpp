@@ -98,7 +98,7 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
         EXPECT_EQ(shown(*dialog, "SLEWERT"), "0,00");
 
         p.control("SLEWERT1914")->setText("20000");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30000,00") << "recomputed at once";
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30.000,00") << "recomputed at once";
         p.control("CMBBAUART")->setText("Fertighaus III");
         p.control("CMBTARIFZONE")->setText("IV");
         p.control("CMBDACH")->setText("weich");
@@ -136,7 +136,7 @@ TEST_F(BuildingPageTest, ComputesTheValueWhileTypingAndSavesEveryField) {
     // A second opening appends nothing and shows the stored values.
     {
         auto dialog = open(number_);
-        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "20000,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "20.000,00");
         EXPECT_EQ(shown(*dialog, "CMBBAUART"), "Fertighaus III");
         EXPECT_EQ(shown(*dialog, "SLEGRUNDDAT"), "03.11.2025");
         EXPECT_EQ(rt::trim(shown(*dialog, "SLEVORGES")), "Altversicherer");
@@ -152,7 +152,7 @@ TEST_F(BuildingPageTest, TakesANewFactorOfTheSettings) {
     {
         auto dialog = open(number_);
         EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "2,00");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "20000,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "20.000,00");
         close(*dialog);
     }
     EXPECT_DOUBLE_EQ(storedNumber("FAKTOR"), 2);
@@ -173,7 +173,7 @@ TEST_F(BuildingPageTest, FallsBackToTheStoredFactorAndSaysSo) {
             script.expectBox(gui::BoxAnswer::Ok, "kein gleitender Neuwertfaktor");
             auto dialog = open(number_);
             EXPECT_EQ(shown(*dialog, "SLEFAKTOR"), "1,20");
-            EXPECT_EQ(shown(*dialog, "SLEWERT"), "12000,00");
+            EXPECT_EQ(shown(*dialog, "SLEWERT"), "12.000,00");
             page(*dialog).PSHEINLESEN();  // once per page
             close(*dialog);
         }
@@ -202,8 +202,8 @@ TEST_F(BuildingPageTest, CurrencySwitchConvertsTheStoredAmounts) {
         auto dialog = open(number_);
         page(*dialog).control("SLEWERT1914")->setText("55555");  // unsaved, replaced
         dialog->SPARTEDEM2EUR();
-        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "10225,84");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "15338,76");
+        EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "10.225,84");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "15.338,76");
         EXPECT_EQ(shown(*dialog, "SLESB"), "511,29");
         close(*dialog);
     }
@@ -246,7 +246,7 @@ TEST_F(BuildingPageTest, AStoredValueThatIsNoNumberIsShownSoAndNothingIsComputed
         auto dialog = open(number_);
         QApplication::processEvents();
         EXPECT_EQ(shown(*dialog, "SLEWERT1914"), "########");
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30000,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "30.000,00");
         close(*dialog);
         EXPECT_EQ(script.shown().size(), 1u);
     }
@@ -277,7 +277,7 @@ TEST_F(BuildingPageTest, AValueOf1914TypedBesideAnUnreadableFactorIsRefusedAndPu
                                                  year + "“ keinen lesbaren Wert enthält");
         testsupport::typeInto(page(*dialog), "SLEWERT1914", "^A20000^T");
         EXPECT_EQ(shown(*dialog, "SLEWERT1914"), before);
-        EXPECT_EQ(shown(*dialog, "SLEWERT"), "12000,00");
+        EXPECT_EQ(shown(*dialog, "SLEWERT"), "12.000,00");
         close(*dialog);
         EXPECT_EQ(script.pending(), 0u);
     }

@@ -190,7 +190,7 @@ TEST_F(LinePageProtocol, AppendsTheRowOnceWithTheKeyBlockAndFindsItAgain) {
     prepare(number_, {{"GESELL", rt::Value("Nordlicht")}, {"VERSNR", rt::Value("NEU-1")}});
     {
         auto dialog = open(number_);
-        EXPECT_EQ(amount(*dialog, "SLEBAUSPSUMME").text(), "25000,50");
+        EXPECT_EQ(amount(*dialog, "SLEBAUSPSUMME").text(), "25.000,50");
         EXPECT_TRUE(page(*dialog).control<gui::CheckBox>("CHKOPTION")->isChecked());
         EXPECT_TRUE(testsupport::screenshot(dialog->frameWidget(), "linepage_base"));
         close(*dialog);
@@ -240,7 +240,7 @@ TEST_F(LinePageProtocol, ConvertsTheStoredAmountsAndShowsThem) {
         page(*dialog).PSHSPEICHERN();
         amount(*dialog, "SLEBAUSPSUMME").VALUE(7);  // unsaved
         dialog->SPARTEDEM2EUR();
-        EXPECT_EQ(amount(*dialog, "SLEBAUSPSUMME").text(), "51129,19");
+        EXPECT_EQ(amount(*dialog, "SLEBAUSPSUMME").text(), "51.129,19");
         EXPECT_EQ(amount(*dialog, "SLEREGELSPAR").text(), "204,52");
         dialog->SPARTEEUR2DEM();
         EXPECT_EQ(amount(*dialog, "SLEREGELSPAR").text(), "400,01");  // 204.52 * 1.95583
@@ -281,7 +281,7 @@ TEST_F(LinePageProtocol, AContractKeyedRowIsFoundOrAppended) {
         auto dialog = open(glass);
         auto* p = dynamic_cast<TESTGLASS*>(dialog->linePage(0));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->control("SLEGPWERT")->text(), "1800,00");
+        EXPECT_EQ(p->control("SLEGPWERT")->text(), "1.800,00");
         close(*dialog);
     }
     EXPECT_EQ(rowsWith("VGlas.dbf", glass), 1);

@@ -147,7 +147,7 @@ TEST_F(MotorPagesTest, ThePagesShowEditAndSaveTheirRowAndASecondOpeningAppendsNo
     EXPECT_EQ(p1.control("SLEKFZKZ")->text(), text(table_.fieldGet("ORT_S_FZKZ")).substr(0, 11));
     // The builder's accessories and their total.
     EXPECT_EQ(p2.control<gui::ListView>("LVSZB")->rowCount(), 3);
-    EXPECT_EQ(p2.control("SLESZBSUMME")->text(), "2400,00");
+    EXPECT_EQ(p2.control("SLESZBSUMME")->text(), "2.400,00");
 
     // Type into every kind of control of both pages.
     p1.control("SLEDECKKARTE")->setText("DK-99");
@@ -195,7 +195,7 @@ TEST_F(MotorPagesTest, ThePagesShowEditAndSaveTheirRowAndASecondOpeningAppendsNo
     auto again = open(number_);
     EXPECT_EQ(one(*again).control("SLEDECKKARTE")->text().substr(0, 5), "DK-99");
     EXPECT_EQ(one(*again).control("CMBHERSTELLER")->text(), "Eigenbau Müller");
-    EXPECT_EQ(one(*again).control("SLENEUWERT")->text(), "20000,00");
+    EXPECT_EQ(one(*again).control("SLENEUWERT")->text(), "20.000,00");
     EXPECT_EQ(two(*again).control("CMBSTELLPLATZ")->text(), "Carport");
     EXPECT_TRUE(two(*again).control<gui::CheckBox>("CHKKAT")->isChecked());
     closeWith(*again);
@@ -383,9 +383,9 @@ TEST_F(MotorPagesTest, TheCurrencySwitchConvertsNewValueAccessoriesAndTotalToget
     // Typed but not saved: replaced by the converted stored value.
     p1.control<fw::SLENUMERIC>("SLENEUWERT")->VALUE(5);
     dialog->general()->control<gui::PushButton>("PSHDEM2EUR")->click();
-    EXPECT_EQ(p1.control("SLENEUWERT")->text(), "10225,84");
+    EXPECT_EQ(p1.control("SLENEUWERT")->text(), "10.225,84");
     // 400, 800, 1200 DM: each converted, the total of the converted values.
-    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "1227,10");
+    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "1.227,10");
     EXPECT_EQ(two(*dialog).control<gui::ListView>("LVSZB")->rowText(0, 1), "204,52");
     // Already written, whatever way the dialog is left.
     EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("SZBSUMME").asNumber(), 1227.10);
@@ -394,9 +394,9 @@ TEST_F(MotorPagesTest, TheCurrencySwitchConvertsNewValueAccessoriesAndTotalToget
     EXPECT_DOUBLE_EQ(sum, 1227.10);
 
     dialog->general()->control<gui::PushButton>("PSHEUR2DEM")->click();
-    EXPECT_EQ(p1.control("SLENEUWERT")->text(), "20000,00");
+    EXPECT_EQ(p1.control("SLENEUWERT")->text(), "20.000,00");
     // 400.01 + 799.99 + 1200.00: the rows converted back, not the total.
-    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2400,00");
+    EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2.400,00");
     closeWith(*dialog);
     EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("NEUWERT").asNumber(), 20000.00);
     EXPECT_DOUBLE_EQ(motorRows(number_)[0].at("SZBSUMME").asNumber(), 2400.00);
@@ -446,7 +446,7 @@ TEST_F(MotorPagesTest, AccessoriesAreTakenOverChangedAndDeletedThroughTheirDialo
     EXPECT_TRUE(dialogs().empty());
     ASSERT_EQ(list->rowCount(), 4);
     EXPECT_EQ(list->rowText(3, 0), "Radio");
-    EXPECT_EQ(p2.control("SLESZBSUMME")->text(), "2750,00");
+    EXPECT_EQ(p2.control("SLESZBSUMME")->text(), "2.750,00");
 
     // Change the value of the selected line: only the value can change.
     list->selectRow(3);
@@ -551,7 +551,7 @@ TEST_F(MotorPagesTest, BothPagesAndTheAccessoryTableAsShown) {
         EXPECT_EQ(one(*dialog).control("CMBHERSTELLER")->text(), "Wolfsberg");
         screenshot(d, "DLGKFZ2", "motor_page_2");
         EXPECT_EQ(two(*dialog).control<gui::ListView>("LVSZB")->rowCount(), 3);
-        EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2400,00");
+        EXPECT_EQ(two(*dialog).control("SLESZBSUMME")->text(), "2.400,00");
         two(*dialog).control<gui::ListView>("LVSZB")->selectRow(0);
         two(*dialog).control<gui::PushButton>("PSHSZBNEU")->click();
         for (gui::Window* w : two(*dialog).children())

@@ -112,12 +112,12 @@ TEST_F(PeripheryPagesTest, BuildingSavingsPageSavesEveryControl) {
     const rt::Value allocation(rt::makeDate(2005, 7, 1));
     roundTrip("Bausparen", "DLGBAUSP", "VBausp.dbf", "  Bausparen  ",
               {{"CHKOPTION", rt::Value(true), "OPTION", rt::Value(true), nullptr},
-               {"SLEBAUSPSUMME", n(100000), "BAUSPSUMME", n(100000), "100000,00"},
+               {"SLEBAUSPSUMME", n(100000), "BAUSPSUMME", n(100000), "100.000,00"},
                {"SLEREGELSPAR", n(500), "REGELSPAR", n(500), "500,00"},
                {"SLETILGUNG", n(6), "TILGUNG", n(6), "6,00"},
                {"SLEMINDEST", n(40), "MINDEST", n(40), "40,00"},
                {"SLEZIELZAHL", n(290), "ZIELZAHL", n(290), "290,00"},
-               {"SLEABSCHLGEB", n(1000), "ABSCHLGEB", n(1000), "1000,00"},
+               {"SLEABSCHLGEB", n(1000), "ABSCHLGEB", n(1000), "1.000,00"},
                {"SLEKONTOGEB", n(18), "KONTOGEB", n(18), "18,00"},
                {"SLEGZINS", n(1.5), "GZINS", n(1.5), "1,50"},
                {"SLEDZINS", n(4.75), "DZINS", n(4.75), "4,75"},
@@ -160,6 +160,7 @@ TEST_F(PeripheryPagesTest, FundsPageSavesEveryControl) {
         EXPECT_EQ(form->currentItem(), -1);
         EXPECT_EQ(risk->currentItem(), -1);
         std::vector<std::string> shown;
+        shown.reserve(std::size_t(form->itemCount() + risk->itemCount()));
         for (int i = 0; i < form->itemCount(); ++i) shown.push_back(form->itemText(i));
         for (int i = 0; i < risk->itemCount(); ++i) shown.push_back(risk->itemText(i));
         EXPECT_EQ(shown, (std::vector<std::string>{"Einmalzahlung", "Entnahmeplan", "Sparplan",

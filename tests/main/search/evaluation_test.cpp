@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -82,9 +83,9 @@ protected:
                                           const std::string& currency = "EURO") {
         customers::DisplayCurrency c;
         c.code = currency;
-        const auto rows = search::AUSWERTUNG1(folder_, s, c);
-        EXPECT_TRUE(rows.has_value());
-        return rows.value_or(std::vector<StatisticsRow>{});
+        const auto result = search::AUSWERTUNG1(folder_, s, c);
+        EXPECT_TRUE(result.has_value());
+        return result ? result->rows : std::vector<StatisticsRow>{};
     }
     static std::int64_t counted(const std::vector<StatisticsRow>& rows) {
         std::int64_t n = 0;
@@ -199,6 +200,77 @@ TEST_F(Evaluation, StateInsurerAndBrokerSelectExactly) {
         SCOPED_TRACE(c.selection.state + "/" + c.selection.insurer + "/" + c.selection.broker);
         EXPECT_EQ(counted(statistics(c.selection)), c.expected);
     }
+}
+
+// Contracts saved without a state are in no state's rows: "ohne Status" counts them, and any
+// other state's statistics tells how many of its selection it leaves out.
+TEST_F(Evaluation, ContractsWithoutAStateAreCountedApartOrUnderOhneStatus) {
+    add({
+        {.state = "", .net = 40, .instalment = 4},
+        {.key = "45000", .text = "Unfall Einzel", .state = "", .broker = "V200"},
+        {.line = "Kranken-PKV", .key = "10500", .text = "Vollversicherung", .state = "  "},
+        {.state = "Eigen"},
+        {.state = "Fremd"},
+    });
+    struct Case {
+        StatisticsSelection selection;
+        std::int64_t counted;
+        std::int64_t withoutState;
+    };
+    const Case cases[] = {
+        {{.state = "Eigen"}, 1, 3},
+        {{.state = "Fremd", .broker = "V200"}, 0, 1},
+        {{.state = "Eigen", .lineGroup = "Sachversicherer"}, 1, 2},
+        {{.state = "Eigen", .insurer = "Nordlicht"}, 0, 0},
+        {{.state = "ohne Status"}, 3, 0},
+        {{.state = " ohne Status ", .lineGroup = "Krankenversicherer"}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.state + "/" + c.selection.lineGroup + "/" + c.selection.broker);
+        customers::DisplayCurrency euro;
+        const auto result = search::AUSWERTUNG1(folder_, c.selection, euro);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(counted(result->rows), c.counted);
+        EXPECT_EQ(result->withoutState, c.withoutState);
+    }
+
+    // Counted with their premiums as any state's contracts are.
+    const auto rows = statistics({.state = "ohne Status"});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].line, "Hausrat");
+    EXPECT_DOUBLE_EQ(rows[0].netYear, 40.00);
+    EXPECT_DOUBLE_EQ(rows[0].grossYear, 48.00);
+
+    // The printout of another state says how many of its selection it leaves out, below the
+    // grand total; the printout of "ohne Status" has nothing left out.
+    const auto printed = [this](const StatisticsSelection& s) {
+        customers::DisplayCurrency euro;
+        const auto result = search::AUSWERTUNG1(folder_, s, euro);
+        std::vector<std::string> texts;
+        if (!result) return texts;
+        search::RPTAUSWERTUNG1 list(nullptr, 0, s, result->rows, "EURO", result->withoutState);
+        report::Recorder rec;
+        EXPECT_TRUE(list.record(rec));
+        for (int p = 1; p <= rec.pageCount(); ++p)
+            for (const report::TextItem& t : rec.page(p).texts()) texts.push_back(t.text);
+        return texts;
+    };
+    const std::string note =
+        "Nicht gezählt: 3 Verträge dieser Selektion ohne Vertragsstatus; sie werden unter dem "
+        "Vertragsstatus \"ohne Status\" ausgewertet.";
+    const auto eigen = printed({.state = "Eigen"});
+    const auto total = std::find(eigen.begin(), eigen.end(), "Gesamt alle Sparten");
+    const auto told = std::find(eigen.begin(), eigen.end(), note);
+    ASSERT_NE(told, eigen.end());
+    EXPECT_LT(total, told);
+    const auto ofBroker = printed({.state = "Fremd", .broker = "V200"});
+    EXPECT_NE(std::find(ofBroker.begin(), ofBroker.end(),
+                        "Nicht gezählt: 1 Vertrag dieser Selektion ohne Vertragsstatus; er wird "
+                        "unter dem Vertragsstatus \"ohne Status\" ausgewertet."),
+              ofBroker.end());
+    const auto none = printed({.state = "ohne Status"});
+    EXPECT_NE(std::find(none.begin(), none.end(), "Vertragsstatus: \"ohne Status\""), none.end());
+    for (const std::string& t : none) EXPECT_FALSE(t.starts_with("Nicht gezählt")) << t;
 }
 
 // The line group counts the risk keys whose first two characters lie in its range.

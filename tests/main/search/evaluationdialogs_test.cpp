@@ -167,7 +167,10 @@ TEST_F(EvaluationDialogs, TheSelectionDialogFillsItsListsAndComputesIntoThePrevi
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->caption(), "Auswertung - Selektion");
     EXPECT_EQ(selection->control<gui::ComboBox>("CMBSTATUS")->text(), "Eigen");
-    EXPECT_EQ(items(*selection, "CMBSTATUS").size(), 15u);
+    // The fifteen states and the contracts saved without one.
+    const auto states = items(*selection, "CMBSTATUS");
+    EXPECT_EQ(states.size(), 16u);
+    EXPECT_NE(std::find(states.begin(), states.end(), "ohne Status"), states.end());
     EXPECT_EQ(selection->control<gui::ComboBox>("CMBMONAT")->text(), "März");  // today 17.03.
     EXPECT_EQ(items(*selection, "CMBVERMITTLER").front(), "Alle");
     const auto brokers = items(*selection, "CMBVERMITTLER");

@@ -306,8 +306,9 @@ TEST_F(QuickSearchRules, HandOverAndNotFoundTexts) {
     EXPECT_EQ(search::notFoundText(QuickCriterion::GESELLANSP, "X"),
               "Der von Ihnen gesuchte Ansprechpartner «X» wurde nicht gefunden!");
 
+    // Seven columns shown, then the claim's contract and number for the hand-over.
     const rt::Value columns = search::columnArray(QuickCriterion::INTSCHADENNR);
-    ASSERT_EQ(columns.asArray()->size(), 7u);
+    ASSERT_EQ(columns.asArray()->size(), 9u);
     const rt::Array& fourth = *columns.asArray()->at(3).asArray();
     EXPECT_EQ(fourth[0].asString(), "InterneNr");
     EXPECT_EQ(fourth[1].asString(), "C");

@@ -23,6 +23,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
 #include "platform/grid/column.h"
+#include "platform/gui/listview.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
@@ -276,6 +277,51 @@ TEST_F(QuickSearchWindows, PlateHitOpensTheContractOnTheContractPage) {
     EXPECT_EQ(opened, 501);
     EXPECT_EQ(SCHNELLSUCHEVERTRAG, 0);
     EXPECT_EQ(shownCustomer(), "200003");
+    EXPECT_EQ(customerWindow()->selectedTab(), "TABVERTRAEGE");
+}
+
+// A claim number found leads to the claim: the customer's contract page marks the claim's
+// contract in its list and shows that claim in the contract's claims, not the contract's first.
+TEST_F(QuickSearchWindows, AClaimNumberMarksItsContractAndShowsTheClaim) {
+    {
+        dbf::DbServer claims;
+        ASSERT_TRUE(claims.open(folder_ + "Schaden.dbf", false));
+        for (const char* index : {"Schaden.ntx", "Schaden2.ntx"})
+            ASSERT_TRUE(claims.setIndex(folder_ + index));
+        for (const int number : {1, 2}) {
+            ASSERT_TRUE(claims.append());
+            claims.fieldPut("ADRESSNR", "200003");
+            claims.fieldPut("NNAME", "Schäfer");
+            claims.fieldPut("V_NR", rt::Value(501));
+            claims.fieldPut("SCHADZAHL", rt::Value(number));
+            claims.fieldPut("VERSSPARTE", "Kraftfahrt");
+            claims.fieldPut("SCHADENNR", "S-77-" + std::to_string(number));
+        }
+        ASSERT_TRUE(claims.commit());
+    }
+    openSearch();
+    type("SLESCHADENNR", "s-77-2");
+    int marked = 0;
+    std::string shownClaim;
+    {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGTABSCHADEN", [&](gui::DialogWindow& dialog) {
+            auto* page = dynamic_cast<contracts::TABVERTRAEGE*>(
+                customerWindow()->TABCONTROL().GETPAGESYM("TABVERTRAEGE"));
+            ASSERT_NE(page, nullptr);
+            marked = page->markedContract();
+            const int row = page->listView().selectedRow();
+            EXPECT_GE(row, 0) << "the contract marked in the list";
+            for (gui::Window* child : dialog.children())
+                if (gui::Control* c = child->control("CMBSCHADZAHL")) shownClaim = c->text();
+            dialog.endDialog(0);
+        });
+        search();
+    }
+    EXPECT_EQ(marked, 501);
+    EXPECT_EQ(rt::trim(shownClaim), "2. Schaden");
+    EXPECT_EQ(SCHNELLSUCHEVERTRAG, 0);
+    EXPECT_EQ(SCHNELLSUCHESCHADEN, 0);
     EXPECT_EQ(customerWindow()->selectedTab(), "TABVERTRAEGE");
 }
 

@@ -96,7 +96,7 @@ TEST_F(BrowserTypingTest, ATypedCellReachesTheTableAsMeantOrIsRefusedInWords) {
         {1, "12,345", "höchstens 2 Stellen nach dem Komma", 5},
         {1, "1.234", nullptr, 1234},  // a thousands point, as in every amount edit
         {1, "1000000",
-         "Die Zahl ist zu groß für dieses Feld.\r\nEs sind höchstens 6 Stellen "
+         "Die Zahl ist zu groß für das Feld „BETRAG“.\r\nEs sind höchstens 6 Stellen "
          "vor dem Komma möglich.",
          5},
         {1, "-100000", "höchstens 5 Stellen vor dem Komma", 5},
@@ -137,6 +137,47 @@ TEST_F(BrowserTypingTest, ATypedCellReachesTheTableAsMeantOrIsRefusedInWords) {
     EXPECT_TRUE(stored("DATUM").asDate().isEmpty());
     EXPECT_TRUE(m->setData(m->index(0, 4), QString("28.02.2025"), Qt::EditRole));
     EXPECT_EQ(rt::dtoc(stored("DATUM").asDate()), "28.02.2025");
+}
+
+// A refusal names the cell's field as the clerk sees it: by its column's caption, its lines
+// joined, without the closing colon.
+TEST_F(BrowserTypingTest, ARefusalNamesTheCellByItsColumnCaption) {
+    browser->GetColumn("NAME")->Caption("Bezeichnung:");
+    browser->GetColumn("BETRAG")->Caption("\r\nNetto-\r\nBetrag");
+    browser->GetColumn("MENGE")->Caption("Stück");
+    browser->GetColumn("SATZ")->Caption("");
+    struct Case {
+        int column;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {1, "abc",
+         "\"abc\" ist keine Zahl.\r\nBitte geben Sie in das Feld „Netto-Betrag“ eine Zahl ein, "
+         "zum Beispiel 1.234,56."},
+        {1, "12,345",
+         "Die Zahl für das Feld „Netto-Betrag“ hat zu viele Stellen nach dem Komma.\r\nEs sind "
+         "höchstens 2 Stellen nach dem Komma möglich."},
+        {1, "1000000",
+         "Die Zahl ist zu groß für das Feld „Netto-Betrag“.\r\nEs sind höchstens 6 Stellen vor "
+         "dem Komma möglich."},
+        {2, "2,5", "Das Feld „Stück“ nimmt nur ganze Zahlen auf."},
+        {2, "1000",
+         "Die Zahl ist zu groß für das Feld „Stück“.\r\nEs sind höchstens 3 Stellen "
+         "möglich."},
+        {0, "Elftausend!", "Der Text im Feld „Bezeichnung“ ist zu lang: er hat 11 Zeichen."},
+        // A column without a caption: the field is this one.
+        {3, "1000000", "Die Zahl ist zu groß für dieses Feld."},
+    };
+    QAbstractItemModel* m = browser->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.refusal);
+        EXPECT_FALSE(m->setData(m->index(0, c.column), QString(c.typed), Qt::EditRole));
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+    EXPECT_DOUBLE_EQ(stored("BETRAG").asNumber(), 5.0);
+    EXPECT_DOUBLE_EQ(stored("MENGE").asNumber(), 1.0);
 }
 
 // The cell's own editor: Return on a refused text keeps the editor open with the text; the

@@ -57,7 +57,7 @@ TEST(ReadAmount, ReadsWhatAClerkTypesOrRefusesItWithAWord) {
         {"12,5", 0, nullptr, "keine Stellen nach dem Komma"},
     };
     for (const Case& c : cases) {
-        const gui::AmountReading r = gui::readAmount(c.typed, c.decimals);
+        const gui::AmountReading r = gui::readAmount(c.typed, c.decimals, "");
         if (c.plain != nullptr) {
             ASSERT_TRUE(r.plain.has_value()) << c.typed << ": " << r.notice;
             EXPECT_EQ(*r.plain, c.plain) << c.typed;

@@ -324,6 +324,32 @@ TEST_F(BindingTest, ATypedTextThatIsNoNumberIsRefusedInTheWordsOfEveryNumberEdit
     }
 }
 
+// A refused number names the box by the label the form gives it, in each of the refusals.
+TEST_F(BindingTest, ARefusedNumberNamesTheBoxByItsLabel) {
+    amount->hyperLabel().caption = "&Beitrag:";
+    struct Case {
+        const char* typed;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"abc", "\"abc\" ist keine Zahl.\r\nBitte geben Sie in das Feld „Beitrag“ eine Zahl ein"},
+        {"1,234", "Die Zahl für das Feld „Beitrag“ hat zu viele Stellen nach dem Komma."},
+        {"-1234567,00",
+         "Die Zahl ist zu groß für das Feld „Beitrag“.\r\nEs sind höchstens 6 Stellen vor dem "
+         "Komma möglich."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QApplication::processEvents();
+        window.refreshControls();
+        amount->setText("");
+        gui::testing::typeText(line(amount), c.typed);
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, c.notice);
+        EXPECT_FALSE(window.save());
+    }
+}
+
 TEST_F(BindingTest, FocusLossWritesTheControl) {
     gui::testing::activate(window.frameWidget());
     name->setFocus();

@@ -138,18 +138,39 @@ TEST_F(SingleLineEditTest, OverwriteModeReplacesCharactersAsTheUserTypes) {
     EXPECT_EQ(edit.text(), "Muexer") << "insert mode again";
 }
 
-TEST_F(SingleLineEditTest, PictureRefusesWhatItsPlacesDoNotTake) {
-    edit.setPicture("99999");
-    edit.setOverwrite(true);
-    edit.setCaretPosition(0);
-    gui::testing::typeText(line(), "12a34");
-    EXPECT_EQ(edit.text(), "1234 ");
-
-    edit.setPicture("!XXXXXXXXX");
-    edit.setText("");
-    edit.setCaretPosition(0);
-    gui::testing::typeText(line(), "berlin");
-    EXPECT_EQ(edit.text(), "Berlin    ") << "first letter capital, the rest as typed";
+// A picture refuses what its places do not take and what finds no place left, in words as
+// every edit does (told once while the clerk stays in the field), never dropped without a word.
+TEST_F(SingleLineEditTest, PictureRefusesWhatItsPlacesDoNotTakeInWords) {
+    const struct {
+        const char* picture;
+        const char* typed;
+        const char* shown;
+        const char* notice;  // nullptr: nothing refused
+    } cases[] = {
+        {"99999", "12a34", "1234 ",
+         "Das Zeichen „a“ ist in diesem Feld an dieser Stelle nicht möglich."},
+        {"99999", "123456", "12345", "Dieses Feld nimmt höchstens 5 Zeichen auf."},
+        {"99999", "1234 AB", "1234 ",
+         "Das Leerzeichen ist in diesem Feld an dieser Stelle nicht möglich."},
+        {"!XXXXXXXXX", "berlin", "Berlin    ", nullptr},
+    };
+    int id = 200;
+    for (const bool overwrite : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (overwrite ? " overwrite" : " insert"));
+            // A field of its own for each: the clerk's first stay in it.
+            ++id;
+            auto& field = static_cast<gui::SingleLineEdit&>(window.addControl(
+                std::make_unique<gui::SingleLineEdit>(window, id, "FELD" + std::to_string(id))));
+            field.setPicture(c.picture);
+            field.setOverwrite(overwrite);
+            field.setCaretPosition(0);
+            gui::test::ModalScript script;
+            if (c.notice != nullptr) script.expectBox(gui::BoxAnswer::Ok, c.notice);
+            gui::testing::typeText(static_cast<QLineEdit*>(field.widget()), c.typed);
+            EXPECT_EQ(field.text(), c.shown);
+        }
+    }
 }
 
 // A blank picture field takes what is typed wherever the user clicks into it.

@@ -113,8 +113,8 @@ TEST_F(FieldTieTest, TiedControlsAreHeldToTheirFieldsOnceTheTableIsOpen) {
 
 // A picture wider than the field (a form made for a wider version of the table) no longer sets
 // how far the clerk types: the field's width does, said once when the clerk types past its
-// end (a key typed in the middle pushes no character past it); a picture no wider than the
-// field stays the edit's own limit.
+// end, naming the box (a key typed in the middle pushes no character past it); a picture no
+// wider than the field stays the edit's own limit, and a key past it is told as well.
 TEST_F(FieldTieTest, ATiedEditWhosePictureIsWiderThanItsFieldStopsAtTheField) {
     auto* tariff = window.control<gui::SingleLineEdit>("SLETARIF");
     tariff->setPicture("!XXXXXXXXXXX");
@@ -122,7 +122,7 @@ TEST_F(FieldTieTest, ATiedEditWhosePictureIsWiderThanItsFieldStopsAtTheField) {
     window.show();
     {
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "Dieses Feld nimmt höchstens 8 Zeichen auf.");
+        script.expectBox(gui::BoxAnswer::Ok, "Das Feld „Tarif“ nimmt höchstens 8 Zeichen auf.");
         testsupport::typeInto(window, "SLETARIF", "komfortPlus");
     }
     EXPECT_EQ(rt::rtrim(tariff->text()), "KomfortP");
@@ -135,7 +135,11 @@ TEST_F(FieldTieTest, ATiedEditWhosePictureIsWiderThanItsFieldStopsAtTheField) {
     auto* loss = window.control<gui::SingleLineEdit>("SLELOSE");
     loss->setPicture("99999");
     gui::limitToField(*loss, table, "LOSE");
-    testsupport::typeInto(window, "SLELOSE", "1234567");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "nimmt höchstens 5 Zeichen auf.");
+        testsupport::typeInto(window, "SLELOSE", "1234567");
+    }
     EXPECT_EQ(rt::rtrim(loss->text()), "12345");
 }
 

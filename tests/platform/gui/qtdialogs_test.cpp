@@ -159,6 +159,10 @@ TEST_F(QtDialogsTest, SaveFileDialogSpeaksGerman) {
         const auto buttons = buttonTexts(dialog);
         EXPECT_TRUE(has(buttons, "Speichern")) << joined(buttons);
         EXPECT_TRUE(has(buttons, "Abbrechen")) << joined(buttons);
+        // A file that exists is asked about once, by the program in its own words.
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_TRUE(files->testOption(QFileDialog::DontConfirmOverwrite));
         testsupport::screenshot(&dialog, "qt_save_file_dialog_german");
     });
     gui::FileRequest request;
