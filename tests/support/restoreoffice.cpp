@@ -50,12 +50,13 @@ struct OfficeTable {
     std::vector<const char*> fields;
 };
 
+// One table a folder: each step of a restore is killed in both folders, a table with a memo file
+// and one without, the letter beside them, and an index run of several indexes in each folder;
+// a second table of a folder would add only more steps of the same kinds.
 const std::vector<OfficeTable>& officeTables() {
     static const std::vector<OfficeTable> tables = {
         {"Adressen.dbf", false, {"Adressnr", "Nname", "Vname", "Memo"}},
-        {"Vertrag.dbf", false, {"Adressnr", "Nname", "Verssparte", "Notizen"}},
         {"Prov/TabSchem.dbf", true, {"Gesell", "Verssparte", "Schluessel"}},
-        {"Prov/ProvGB.dbf", true, {"BelegID", "Gesell", "Sparte", "GesBelegNr"}},
     };
     return tables;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // An office for the tests of a restore killed at any step, and of the start of either program
-// after it: in the program folder the main program's customer and contract tables and in its
-// "Prov/" the commission program's scheme and voucher tables, each in its declared structure
-// with every declared index, and a letter; in a backup folder the weekday backup of the same
+// after it: in the program folder the main program's customer table (with its memo file) and in
+// its "Prov/" the commission program's scheme table, each in its declared structure with every
+// declared index, and a letter; in a backup folder the weekday backup of the same
 // office in another state. The restore runs in a process of its own over a file system that
 // ends it at the n-th rename or folder sync, as a kill there would (the copies, the swap and the
 // index run all rename).
