@@ -17,6 +17,9 @@ SetAsideGathering*& innermostGathering() {
 }
 
 std::string listItem(const os::SetAsideNotice& notice) {
+    if (notice.opened)
+        return "„" + notice.path + "“ (" + notice.why +
+               "; geprüft, nichts davon ausgeführt) liegt jetzt in „" + notice.movedTo + "“";
     if (!notice.copyKept)
         return "„" + notice.path + "“ (" + notice.why + ") liegt jetzt in „" + notice.movedTo + "“";
     if (notice.movedTo.empty())
@@ -39,8 +42,13 @@ std::string setAsideText(const os::SetAsideNotice& notice) {
         return "„" + notice.path + "“ war " + notice.why + ".\r\n\r\nEine Kopie liegt in „" +
                notice.movedTo + "“.";
     }
-    return "An der Stelle von „" + notice.path + "“ stand " + notice.why +
-           ". Es wurde weder geöffnet noch beschrieben, sondern nach „" + notice.movedTo +
+    // A journal found not to be the program's was opened to find so, and only then set aside.
+    const std::string what = notice.opened
+                                 ? "Es wurde geöffnet und geprüft, aber nichts davon ausgeführt "
+                                   "und nichts hineingeschrieben"
+                                 : "Es wurde weder geöffnet noch beschrieben";
+    return "An der Stelle von „" + notice.path + "“ stand " + notice.why + ". " + what +
+           ", sondern nach „" + notice.movedTo +
            "“ beiseitegelegt.\r\n\r\nEs bleibt dort liegen, bis Sie es selbst entfernen.";
 }
 

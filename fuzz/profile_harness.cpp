@@ -4,6 +4,7 @@
 #include "fuzz/harness.h"
 #include "platform/os/profiledocument.h"
 #include "platform/os/profilefile.h"
+#include "platform/runtime/codepage.h"
 
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@ namespace fuzz {
 
 namespace {
 
+using os::detail::changedProfileFile;
 using os::detail::decodeProfileFile;
 using os::detail::encodeProfileFile;
 using os::detail::ProfileDocument;
@@ -66,6 +68,57 @@ std::string setAndCheck(std::string_view input, const std::string& section, cons
     return compare(before, doc, section, key, value, "setting a value");
 }
 
+// A name or value of the document as the program reads it (UTF-8), and back.
+std::string readText(const ProfileDocument& doc, const std::string& bytes) {
+    return doc.isUtf8() ? bytes : rt::toUtf8(bytes, rt::CodePage::Ansi1252);
+}
+std::string inDocument(const ProfileDocument& doc, const std::string& text) {
+    return doc.isUtf8() ? text : rt::fromUtf8(text, rt::CodePage::Ansi1252);
+}
+
+// Every entry as the program reads it: names and values in UTF-8.
+Values textsOf(const ProfileDocument& doc) {
+    Values texts;
+    for (const auto& [name, value] : valuesOf(doc))
+        texts[{readText(doc, name.first), readText(doc, name.second)}] = readText(doc, value);
+    return texts;
+}
+
+// A change of one entry as the profile functions write it into the file (a value set, or the
+// entry removed when there is none): the file written reads back with the entry changed and
+// every other entry's name and value as before, in whatever encoding it is written.
+std::string checkWrittenChange(const os::detail::ProfileText& text, const std::string& section,
+                               const std::string& key, const std::optional<std::string>& value) {
+    const Values before = textsOf(ProfileDocument(text.bytes));
+    const std::optional<std::string> written = changedProfileFile(
+        text.bytes, text.encoding,
+        [&](ProfileDocument& doc) {
+            if (!value) return doc.removeEntry(inDocument(doc, section), inDocument(doc, key));
+            doc.set(inDocument(doc, section), inDocument(doc, key), inDocument(doc, *value));
+            return true;
+        },
+        value && rt::firstMissingChar(*value, rt::CodePage::Ansi1252) != 0);
+    if (!written) return {};
+    const std::optional<os::detail::ProfileText> again = decodeProfileFile(*written);
+    if (!again) return "a written file does not read";
+    const ProfileDocument after(again->bytes);
+    const auto now = [&](const std::pair<std::string, std::string>& name) {
+        const std::optional<std::string> v =
+            after.value(inDocument(after, name.first), inDocument(after, name.second));
+        return v ? std::optional<std::string>(readText(after, *v)) : std::nullopt;
+    };
+    if (now({section, key}) != value) return "a written change does not read back";
+    for (const auto& [name, old] : before) {
+        if (name == std::pair(section, key)) continue;
+        const std::optional<std::string> v = now(name);
+        if (v != old && !(value && v == value)) {
+            return std::string(value ? "writing" : "removing") + " an entry in the file changed [" +
+                   name.first + "] " + name.second;
+        }
+    }
+    return {};
+}
+
 // The file's encoding: read and written back unchanged, and a file that gets a letter beyond
 // ASCII in the encoding the document reads it in is read in the same encoding afterwards, with
 // the same entries.
@@ -87,6 +140,20 @@ std::string checkEncoding(std::string_view input) {
     }
     if (valuesOf(ProfileDocument(again->bytes)) != valuesOf(doc)) {
         return "a file written back in its encoding reads back differently";
+    }
+    // Each of the first entries set to plain ASCII, to a letter Windows-1252 lacks, and removed:
+    // the bytes that kept a file from reading as UTF-8 may stand in that very line.
+    const ProfileDocument original(text->bytes);
+    int checked = 0;
+    for (const auto& [name, value] : textsOf(original)) {
+        if (!writable(name.first) || !writable(name.second) || ++checked > 4) continue;
+        for (const std::optional<std::string>& to :
+             {std::optional<std::string>("neu"), std::optional<std::string>("Łódź"),
+              std::optional<std::string>()}) {
+            if (std::string fault = checkWrittenChange(*text, name.first, name.second, to);
+                !fault.empty())
+                return fault;
+        }
     }
     return {};
 }

@@ -83,7 +83,11 @@ LoginResult ANMELDEN(const std::string& dataFolder, std::string_view typedName,
         return end(LoginOutcome::UnknownName);
     }
     if (chosen) {
-        scrambledFieldPut(users, "UserPW", *chosen);
+        // A password the field cannot hold whole is not taken, nor the change marked done.
+        if (!scrambledFieldPut(users, "UserPW", *chosen)) {
+            users.unlock(record);
+            return end(LoginOutcome::NotSaved);
+        }
         users.fieldPut("PWChange", rt::Value(false));
     }
     users.fieldPut("Angemeldet", rt::Value(true));
@@ -136,7 +140,7 @@ std::string newPasswordRefusal(std::string_view password, std::string_view repet
     if (rt::length(first) < 4)
         return "Das von Ihnen gewählte Passwort sollte mindestens\r\n"
                "aus 4 numerischen und/oder alphanumerischen Zeichen bestehen!";
-    if (const std::string refusal = loginPasswordTooLong(first); !refusal.empty()) return refusal;
+    if (std::string refusal = loginPasswordTooLong(first); !refusal.empty()) return refusal;
     const std::string upper = rt::upper(first);
     if (upper.starts_with("ABC") || upper.starts_with("123"))
         return "Bitte vermeiden Sie Zeichenfolgen wie '123' oder 'abc',\r\n"

@@ -85,10 +85,13 @@ bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr) {
     for (const RECHTEBEREICH& area : RECHTEBEREICHE()) {
         if (!rights.append()) return false;
         rights.fieldPut("UserNr", rt::Value(std::string(userNr)));
-        scrambledFieldPut(rights, "Modul", area.key);
-        scrambledFieldPut(rights, "Anzeige", area.name);
+        const bool named = scrambledFieldPut(rights, "Modul", area.key) &&
+                           scrambledFieldPut(rights, "Anzeige", area.name);
         for (std::string_view kind : kRechteArten) rights.fieldPut(kind, rt::Value(false));
         all = rights.commit() && all;
+        // A row whose area could not be put whole names no area: the user is not made, and the
+        // row, written with the user's number, goes with the others (NEUERANWENDER).
+        if (!named) return false;
     }
     return all;
 }
@@ -113,7 +116,11 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu) {
     users.fieldPut("Username", rt::Value(rt::trim(data.username)));
     const std::string password = detail::passwordNormalForm(data.passwort);
-    if (!password.empty()) scrambledFieldPut(users, "UserPW", password);
+    // A password the field cannot hold whole saves nothing: the user would log in with the old.
+    if (!password.empty() && !scrambledFieldPut(users, "UserPW", password)) {
+        users.discardChanges();
+        return false;
+    }
     users.fieldPut("Anrede", rt::Value(data.anrede));
     users.fieldPut("NName", rt::Value(rt::trim(data.nname)));
     users.fieldPut("VName", rt::Value(rt::trim(data.vname)));
@@ -167,8 +174,13 @@ std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_vi
                "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
     for (const rt::ErrorObject& e : errors.errors()) {
         const std::string cause = rt::errString(e.genCode);
-        if (!cause.empty())
-            return "Die Tabelle " + name + " konnte nicht geschrieben werden (" + cause + ").";
+        if (!cause.empty()) {
+            std::string text = "Die Tabelle " + name;
+            text += " konnte nicht geschrieben werden (";
+            text += cause;
+            text += ").";
+            return text;
+        }
     }
     return "Die Tabelle " + name + " konnte nicht geschrieben werden.";
 }

@@ -102,8 +102,18 @@ std::optional<RestoreFolder> folderBelow(const RestoreFolder& root, std::string_
         if (!at) break;
         if (make) {
             const std::string path = at->pathOf(step);
+            // What stands at the name and is no folder (a link among them) is named as it is.
+            const std::optional<struct stat> standing = at->entry(step);
             at = at->childMade(step);
-            if (!at && why != nullptr) *why = "Der Ordner " + path + " kann nicht angelegt werden.";
+            if (!at && why != nullptr) {
+                *why = standing && !S_ISDIR(standing->st_mode)
+                           ? "An der Stelle des Ordners " + path + " steht " +
+                                 entryWords(*standing) +
+                                 "; dorthin schreibt die Datenwiederherstellung nicht. Bitte "
+                                 "ersetzen Sie es durch einen Ordner und wiederholen Sie die "
+                                 "Datenwiederherstellung."
+                           : "Der Ordner " + path + " kann nicht angelegt werden.";
+            }
         } else {
             at = at->child(step, why);
         }

@@ -212,7 +212,7 @@ std::string groupedDigits(std::uint64_t number) {
     return text;
 }
 
-bool MadeFolders::make(const std::string& folder) {
+bool MadeFolders::make(const std::string& folder, std::string* why) {
     std::vector<std::string> missing;
     for (std::string at = folder; !at.empty() && !folderOnDisk(at);) {
         missing.push_back(at);
@@ -220,7 +220,7 @@ bool MadeFolders::make(const std::string& folder) {
         if (parent == at) break;
         at = parent;
     }
-    if (!roots_.made(folder)) return false;
+    if (!roots_.made(folder, why)) return false;
     made_.insert(made_.end(), missing.begin(), missing.end());
     return true;
 }

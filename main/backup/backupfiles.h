@@ -84,8 +84,9 @@ std::string keptDocument(const std::string& weekday, const std::string& document
 class MadeFolders {
 public:
     explicit MadeFolders(const fw::OfficeRoots& roots) : roots_(roots) {}
-    // Makes the folder with the folders above it that are missing; false when it cannot.
-    bool make(const std::string& folder);
+    // Makes the folder with the folders above it that are missing; false when it cannot (why,
+    // when given, says why: a link where a folder should be is named).
+    bool make(const std::string& folder, std::string* why = nullptr);
     // Removes the folders made, deepest first, where they are empty.
     void removeEmpty();
 

@@ -260,12 +260,16 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         for (const detail::RestoredFile& file : list.files) {
             if (!ok) break;
             std::string area;
-            if (made.make(file.folder)) area = staged.stagingFolder(file.folder);
+            std::string notMade;
+            if (made.make(file.folder, &notMade)) area = staged.stagingFolder(file.folder);
             if (area.empty()) {
-                why = !staged.failure().empty()
-                          ? staged.failure()
-                          : detail::failureText(file.folder,
-                                                "Das Verzeichnis kann nicht beschrieben werden.");
+                why =
+                    !staged.failure().empty()
+                        ? staged.failure()
+                        : detail::failureText(
+                              file.folder, !notMade.empty()
+                                               ? notMade
+                                               : "Das Verzeichnis kann nicht beschrieben werden.");
                 ok = false;
                 break;
             }

@@ -42,6 +42,15 @@ bool regularEntry(const fw::RestoreFolder& folder, const std::string& name) {
     return entry && S_ISREG(entry->st_mode);
 }
 
+// How often a live file is kept beside when its kept name is taken again after what stood there
+// was set aside.
+constexpr int kKeepTries = 3;
+
+// Whether the path names an entry of the restore's own set-aside folder.
+bool inOwnSetAsideFolder(const std::string& path) {
+    return os::fileName(os::parentFolder(path)) == fw::kRestoreSetAsideFolder;
+}
+
 }  // namespace
 
 StagedRestore::StagedRestore(dbf::FileSystem& fs, fw::OfficeFolders office,
@@ -342,6 +351,8 @@ bool StagedRestore::putInPlace(CommitRun& run) {
         return true;
     } catch (const dbf::IoError& error) {
         run.why = std::make_unique<dbf::IoError>(error);
+        // What stood in the way in the restore's own folder is named, not the live file.
+        if (inOwnSetAsideFolder(error.path())) run.refused = error.path();
         undo(run.done);
         return false;
     }
@@ -484,7 +495,13 @@ bool StagedRestore::failed(CommitRun& run, const std::string& file, const dbf::I
             // Its steps are done already: the next look at it changes nothing.
         }
     }
-    failure_ = failureText(file, error) + "\r\n\r\n";
+    failure_ = (inOwnSetAsideFolder(file) && error.osCode() == EEXIST
+                    ? failureText(file,
+                                  "Dort, im eigenen Ordner der Datenwiederherstellung, stand "
+                                  "etwas, das sie nicht angelegt hat und nicht dauerhaft "
+                                  "beiseitelegen konnte.")
+                    : failureText(file, error)) +
+               "\r\n\r\n";
     if (undoFailed_) {
         failure_ +=
             "Nicht alle bisherigen Dateien konnten zurückgestellt werden; sie liegen im "
@@ -512,16 +529,20 @@ void StagedRestore::setAsideStranger(const fw::RestoreFolder& target, const fw::
 
 void StagedRestore::keepBeside(const fw::RestoreFolder& folder, const std::string& name,
                                const fw::RestoreFolder& aside, const std::string& kept) {
-    // The set-aside folder is the restore's own, made afresh: whatever stands at the kept name
-    // there was put by somebody else, and goes out of the way first.
-    setAsideStranger(folder, aside, kept);
     const std::string path = folder.pathOf(name);
-    const std::string linked = folder.moveInto(name, aside, /*keepHere=*/true, kept);
-    if (linked == kept) return;
-    if (!linked.empty()) {
-        // Taken again meanwhile: the second name goes, and the restore stops here.
+    for (int tries = 1;; ++tries) {
+        // The set-aside folder is the restore's own, made afresh: whatever stands at the kept
+        // name there was put by somebody else, also when it was put again after it went aside,
+        // and goes out of the way, named.
+        setAsideStranger(folder, aside, kept);
+        const std::string linked = folder.moveInto(name, aside, /*keepHere=*/true, kept);
+        if (linked == kept) return;
+        if (linked.empty()) break;
+        // Taken again meanwhile: the second name goes; put there again and again, the restore
+        // stops here, naming that name.
         aside.remove(linked);
-        throw dbf::IoError(EEXIST, "copy", aside.pathOf(kept), "taken");
+        if (tries == kKeepTries)
+            throw dbf::IoError(EEXIST, "restore", aside.pathOf(kept), "taken again and again");
     }
     std::string why;
     if (!folder.copy(name, aside, kept, &why)) throw dbf::IoError(EIO, "copy", path, why);

@@ -1,12 +1,18 @@
 // Puts a newly built reminder table in place of the shared one, only while nobody has it open.
 #include "main/memo/memoreplace.h"
 
-#include <cerrno>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <optional>
+
+#include "framework/officefolder.h"
 #include "main/shell/usererrortext.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
+#include "platform/folder/folder.h"
+#include "platform/folder/setaside.h"
 #include "platform/os/paths.h"
 
 namespace memo {
@@ -31,6 +37,21 @@ ReplaceResult replaceMemoTable(const std::string& workFolder, const std::string&
     const std::string mainIndex = target("Memo.ntx");
     const std::string parkedIndex = os::joinPath(workFolder, "Memo.alt.ntx");
     bool parked = false;
+    // 0. Whatever stands at a name of the set and is no file of one name was put there by
+    //    somebody else: set aside and named, never opened or renamed over.
+    std::string why;
+    const std::optional<os::Folder> folder = fw::officeFolder(programFolder, &why);
+    if (!folder) return {Replacement::Failed, why};
+    for (const char* name : {"Memo.dbf", "Memo.ntx", "Memo2.ntx", "Memo3.ntx"}) {
+        const std::string onDisk = os::fileName(target(name));
+        const std::optional<struct stat> there = folder->entry(onDisk);
+        if (!there || (S_ISREG(there->st_mode) && there->st_nlink == 1)) continue;
+        if (folder->setAsideTold(onDisk).empty()) {
+            return {Replacement::Failed, "An der Stelle von „" + folder->pathOf(onDisk) +
+                                             "“ steht " + os::standingWords(*there) +
+                                             ", die sich nicht beiseitelegen lässt."};
+        }
+    }
     try {
         // 1. Nobody may hold the shared table.
         if (fs.exists(table)) {

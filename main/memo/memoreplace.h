@@ -5,6 +5,9 @@
 // workstation's memo pages read. The new set replaces the old one only when nobody has the
 // table open, and in this order, so that no page ever reads a new table over old indexes and a
 // table file is never half written:
+//   0. Whatever stands at one of the four names and is no file of one name (a link, a FIFO, a
+//      socket, a folder, a second name of another file) is set aside into the program folder's
+//      set-aside folder and named (os::Folder::setAsideTold), never opened or renamed over.
 //   1. The old Memo.dbf is opened exclusively and closed again; held elsewhere: Busy, nothing
 //      touched.
 //   2. The old Memo.ntx is moved into the work folder. While it is missing the set counts as

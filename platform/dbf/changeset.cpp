@@ -38,8 +38,8 @@ struct detail::ChangeAccess {
     // False when the record could not be written back.
     static bool takeBack(DbServer& server, std::uint32_t recno,
                          const std::vector<std::uint8_t>* before,
-                         std::span<const std::uint64_t> written) {
-        return server.takeBackRecord(recno, before, written);
+                         std::span<const std::uint64_t> written, bool* held) {
+        return server.takeBackRecord(recno, before, written, held);
     }
     static Locks& locks(DbServer& server) { return server.dbf_->locks(); }
 };
@@ -226,12 +226,16 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
                 const detail::UndoJournal::Record& record = it->second;
                 std::vector<std::uint8_t> before;
                 if (!record.appended) before = journal.before(record);
+                bool held = false;
                 if (!detail::ChangeAccess::takeBack(
                         *table.server, it->first.second, record.appended ? nullptr : &before,
-                        std::span(record.written.data(), record.writes))) {
+                        std::span(record.written.data(), record.writes), &held)) {
+                    const std::string why = held ? "ein anderer Arbeitsplatz oder ein anderes "
+                                                   "Programm hält ihn gerade gesperrt"
+                                                 : quiet.last();
                     reason = "Satz " + std::to_string(it->first.second) + " der Tabelle " +
-                             inQuotes(table.name) + " lässt sich nicht zurückschreiben (" +
-                             quiet.last() + ")";
+                             inQuotes(table.name) + " lässt sich nicht zurückschreiben" +
+                             (why.empty() ? std::string() : " (" + why + ")");
                     all = false;
                 }
             }
@@ -282,8 +286,7 @@ bool settleUnderGate(FileSystem& fs, const ChangeGroup& group, std::string& reas
         if (!contents.foreign.empty()) {
             // Nothing of it is acted on: the whole file goes aside, and the clerk hears of it.
             journal.reset();
-            detail::setAsideStranger(fs, path,
-                                     contents.foreign + "; nichts davon wurde ausgeführt");
+            detail::setAsideStranger(fs, path, contents.foreign, /*opened=*/true);
             return true;
         } else {
             if (!takeBackEntries(fs, group, *journal, contents, reason)) return false;

@@ -64,13 +64,9 @@ bool storableInTable(const std::string& path, const Field& field, const rt::Valu
     return false;
 }
 
-// False, after telling the program's fault hook (else the handler), when the text is longer
-// than its field: nothing of it is put rather than a part cut without a word.
-bool fitsInField(const std::string& path, const Field& field, const std::string& text) {
-    if (fitsField(text, field.length)) return true;
-    const std::string what = "the text \"" + text + "\" of " + std::to_string(fieldLength(text)) +
-                             " characters was put into field " + field.name + " of " + path +
-                             ", which holds " + std::to_string(field.length);
+// Tells the program's fault hook (else the handler) that a text longer than its field was put:
+// nothing of it is put rather than a part cut without a word.
+bool refuseTooLong(const std::string& path, const std::string& text, const std::string& what) {
     if (dbSettings().programFault) {
         dbSettings().programFault(what);
         return false;
@@ -80,6 +76,26 @@ bool fitsInField(const std::string& path, const Field& field, const std::string&
     e.args.push_back(rt::Value(text));
     detail::raiseTableError(e);
     return false;
+}
+
+// False, refused as above, when the text is longer than its field.
+bool fitsInField(const std::string& path, const Field& field, const std::string& text) {
+    if (fitsField(text, field.length)) return true;
+    return refuseTooLong(path, text,
+                         "the text \"" + text + "\" of " + std::to_string(fieldLength(text)) +
+                             " characters was put into field " + field.name + " of " + path +
+                             ", which holds " + std::to_string(field.length));
+}
+
+// The same for bytes put as they are (a scrambled text): blanks at their end aside, no more
+// than the field holds.
+bool rawFitsInField(const std::string& path, const Field& field, std::string_view bytes) {
+    std::size_t length = bytes.size();
+    while (length > field.length && bytes[length - 1] == ' ') --length;
+    if (length <= field.length) return true;
+    return refuseTooLong(path, std::string(bytes),
+                         std::to_string(length) + " bytes were put into field " + field.name +
+                             " of " + path + ", which holds " + std::to_string(field.length));
 }
 
 class DepthGuard {
@@ -598,6 +614,8 @@ bool DbServer::fieldPutRaw(int pos, std::string_view bytes) {
         memos_[static_cast<std::size_t>(pos - 1)] = std::string(bytes);
         memosPending_ = true;
     } else {
+        // Bytes are put whole or not at all, as a text is.
+        if (!rawFitsInField(dbf_->path(), *f, bytes)) return false;
         detail::putPadded(bytes, buffer_.data() + f->offset, f->length);
     }
     dirty_ = true;

@@ -232,8 +232,9 @@ public:
     // stored whole or not at all. Nothing is written before the buffer is.
     bool fieldPut(int pos, const rt::Value& value);
     bool fieldPut(std::string_view name, const rt::Value& value);
-    // The field's bytes as stored (scrambled passwords), and putting bytes without conversion
-    // (cut or padded with blanks).
+    // The field's bytes as stored (scrambled passwords), and putting bytes without conversion,
+    // padded with blanks; bytes longer than the field (blanks at their end aside) are refused as
+    // a text is (dbSettings().programFault) and the field keeps what it held.
     std::string fieldGetRaw(int pos) const;
     std::string fieldGetRaw(std::string_view name) const;
     // Whether the field's stored bytes in the record buffer are a value of its type
@@ -534,9 +535,9 @@ private:
     // Takes back one record of a change: before, the record before the change overwrote it (its
     // bytes go back), else an appended record (marked deleted); only while the record is as the
     // change's last write or its one before left it (its hash among written). False when it
-    // could not be written.
+    // could not be written; held then says whether another writer kept the record locked.
     bool takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
-                        std::span<const std::uint64_t> written);
+                        std::span<const std::uint64_t> written, bool* held);
 
     // dbserver_reorg.cpp: pack and zap
     bool reorganise(const char* operation, bool zap);

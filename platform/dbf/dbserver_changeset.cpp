@@ -127,7 +127,7 @@ bool DbServer::refuseOverDeadChange(const char* operation, const std::string& wh
 }
 
 bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
-                              std::span<const std::uint64_t> written) {
+                              std::span<const std::uint64_t> written, bool* held) {
     if (!used()) return false;
     if (before != nullptr && (before->size() != buffer_.size() ||
                               ((*before)[0] != L::kFlagLive && (*before)[0] != L::kFlagDeleted))) {
@@ -141,7 +141,10 @@ bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_
     if (recno == 0 || recno > count) return true;
     if (!goTo(recno)) return false;
     // Another writer's lock is waited for a moment; rlock reads the record under it.
-    if (!detail::waitBriefly([&] { return rlock(); })) return false;
+    if (!detail::waitBriefly([&] { return rlock(); })) {
+        *held = true;
+        return false;
+    }
     ensureLoaded();
     const std::uint64_t now = detail::recordHash(original_.data(), original_.size());
     const bool ours = std::find(written.begin(), written.end(), now) != written.end();

@@ -39,12 +39,13 @@ bool isPlanted(FileSystem& fs, const std::string& path) {
     }
 }
 
-void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what) {
+void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what,
+                      bool opened) {
     const std::string movedTo = fs.setAside(path);
     if (movedTo.empty())
         throw IoError(EEXIST, "remove", path,
                       "remove " + path + ": cannot be moved out of the way");
-    os::tellSetAside({path, movedTo, what});
+    os::tellSetAside({path, movedTo, what, /*copyKept=*/false, opened});
 }
 
 bool removeWorkFiles(FileSystem& fs, const std::vector<std::string>& paths) {

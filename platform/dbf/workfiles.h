@@ -32,8 +32,10 @@ bool isPlanted(FileSystem& fs, const std::string& path);
 
 // Moves what stands at path, and is no file the engine would open or write there, into its
 // folder's set-aside folder and tells the set-aside listener (os::tellSetAside), with `what`
-// saying what it was; throws IoError when it cannot be moved.
-void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what);
+// saying what it was (opened: it was opened and looked at first); throws IoError when it cannot
+// be moved.
+void setAsideStranger(FileSystem& fs, const std::string& path, const std::string& what,
+                      bool opened = false);
 
 // Removes those that exist, the last first: a table's work file goes after its memo file's, so
 // that a memo work file without its table's tells that the table was put in place

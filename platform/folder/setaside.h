@@ -23,6 +23,9 @@ struct SetAsideNotice {
     // Only a copy went aside (a change marker that named files elsewhere); the file itself
     // stays where it was.
     bool copyKept = false;
+    // It was opened and looked at before it went aside (a journal of changes found not to be
+    // the program's): nothing it says was done, nothing was written into it.
+    bool opened = false;
 };
 
 using SetAsideListener = std::function<void(const SetAsideNotice&)>;

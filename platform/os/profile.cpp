@@ -162,19 +162,17 @@ std::string writeFailure(const std::string& path) {
     return "Die Einstellungsdatei " + detail::inQuotes(path) + " konnte nicht geschrieben werden";
 }
 
-// Reads the file, lets change edit the document and writes the result back when it differs.
-// change returns false when there is nothing to change.
-bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& change) {
+// Reads the file, lets change edit the document and writes the result back when it differs, in
+// the file's encoding unless that cannot carry it (profilefile.h). change returns false when
+// there is nothing to change; beyondAnsi: it holds a character Windows-1252 has no byte for.
+bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& change,
+            bool beyondAnsi = false) {
     LoadedFile loaded = load(file);
     // A file that exists but cannot be read must not be replaced by what we would make of it.
     if (loaded.error != 0) return detail::fail(writeFailure(loaded.path), loaded.error);
-    ProfileDocument doc(loaded.bytes);
-    if (!change(doc)) {
-        detail::clearError();
-        return true;
-    }
-    std::string bytes = doc.bytes();
-    if (loaded.exists && bytes == loaded.bytes) {
+    const std::optional<std::string> written =
+        detail::changedProfileFile(loaded.bytes, loaded.encoding, change, beyondAnsi);
+    if (!written) {
         detail::clearError();
         return true;
     }
@@ -189,8 +187,7 @@ bool modify(std::string_view file, const std::function<bool(ProfileDocument&)>& 
     if (const std::optional<struct stat> there = folder.entry(name);
         there && S_ISREG(there->st_mode) && (there->st_mode & 0222) == 0)
         return detail::fail(writeFailure(loaded.path), EACCES);
-    if (!folder.replaceWith(name, detail::encodeProfileFile(bytes, loaded.encoding)))
-        return detail::fail(writeFailure(loaded.path), errno);
+    if (!folder.replaceWith(name, *written)) return detail::fail(writeFailure(loaded.path), errno);
     detail::clearError();
     return true;
 }
@@ -208,10 +205,16 @@ bool writeEntry(std::string_view file, std::string_view section, std::string_vie
     if (!validSection(section) || !validKey(key) || hasLineBreakOrNul(value)) {
         return refuseEntry(file, section, key);
     }
-    return modify(file, [&](ProfileDocument& doc) {
-        doc.set(toFile(doc, section), toFile(doc, key), convert ? toFile(doc, value) : value);
-        return true;
-    });
+    const auto beyondAnsi = [](std::string_view text) {
+        return rt::firstMissingChar(text, rt::CodePage::Ansi1252) != 0;
+    };
+    return modify(
+        file,
+        [&](ProfileDocument& doc) {
+            doc.set(toFile(doc, section), toFile(doc, key), convert ? toFile(doc, value) : value);
+            return true;
+        },
+        beyondAnsi(section) || beyondAnsi(key) || (convert && beyondAnsi(value)));
 }
 
 }  // namespace

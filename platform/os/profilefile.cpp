@@ -61,6 +61,16 @@ std::string utf8ToUtf16(std::string_view utf8, bool littleEndian) {
     return out;
 }
 
+// Whether the file's bytes read back as the document: a document of ASCII only reads alike
+// with or without the UTF-8 mark.
+bool readsBackAs(std::string_view file, std::string_view document) {
+    const std::optional<ProfileText> again = decodeProfileFile(file);
+    if (!again) return false;
+    if (again->bytes == document) return true;
+    const std::string_view text = withoutUtf8Mark(document);
+    return rt::isAscii(text) && withoutUtf8Mark(again->bytes) == text;
+}
+
 }  // namespace
 
 std::optional<ProfileText> decodeProfileFile(std::string_view file) {
@@ -97,6 +107,25 @@ std::string encodeProfileFile(std::string_view document, ProfileEncoding encodin
             break;
     }
     return std::string(document);
+}
+
+std::optional<std::string> changedProfileFile(std::string_view original, ProfileEncoding encoding,
+                                              const std::function<bool(ProfileDocument&)>& change,
+                                              bool beyondAnsi) {
+    ProfileDocument doc(original);
+    const bool ansi = !doc.isUtf8();
+    if (!ansi || !beyondAnsi) {
+        if (!change(doc)) return std::nullopt;
+        const std::string bytes = doc.bytes();
+        if (bytes == original) return std::nullopt;
+        std::string file = encodeProfileFile(bytes, encoding);
+        if (readsBackAs(file, bytes)) return file;
+        // A Unicode document behind its mark always reads back as itself.
+        if (!ansi) return bytes;
+    }
+    ProfileDocument unicode(std::string(kUtf8Mark) + rt::toUtf8(original, rt::CodePage::Ansi1252));
+    if (!change(unicode)) return std::nullopt;
+    return unicode.bytes();
 }
 
 }  // namespace os::detail

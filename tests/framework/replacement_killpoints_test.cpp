@@ -1,9 +1,11 @@
 // Each moment at which a table replacement can be cut short, and the guard that keeps what
 // another program or the next start finds whole: the held table while its own rename comes (not
 // only the old indexes, which would refuse another program anyway), the work files synced before
-// the first rename, an index whose rename fails rebuilt over the new table, and a replacer killed
-// between the memo file's rename and the first index's settled by the next start. Each row fails
-// when its guard is taken away.
+// the first rename, an index whose rename fails rebuilt over the new table, a replacer killed
+// between the table's rename and the memo file's (the memo file follows the table), and one
+// killed between the memo file's rename and the first index's (the slot names the index, which
+// the next start rebuilds rather than only clearing the slot). Each row fails when its guard is
+// taken away.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,15 +88,42 @@ std::string problemsOf(const std::string& table, const std::string& index,
     return problems;
 }
 
-// The files beside the table that are none of its own.
+// The files beside the table that are none of its own, in sorted order.
 std::string leftBesides(const fsys::path& folder) {
-    std::string left;
+    std::set<std::string> names;
     for (const auto& entry : fsys::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name != "Kunden.dbf" && name != "Kunden.dbt" && name != "Kunden.ntx")
-            left += name + " ";
+            names.insert(name);
     }
+    std::string left;
+    for (const std::string& name : names) left += name + " ";
     return left;
+}
+
+// A replacer that dies at its rename number `rename`; what it left beside the table must be
+// `leftAtKill` (so the row kills where it says), then the next start settles it.
+std::string killedAndSettled(const fsys::path& dir, const std::string& table,
+                             const std::string& index, int rename, const std::string& leftAtKill) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        testsupport::KillingFileSystem killing;
+        killing.renameToDieAt = rename;
+        killing.realSyncs = false;
+        dbf::TableReplacement replacement(table, {index}, &killing);
+        if (replacement.begin() != dbf::ReplaceResult::Replaced) ::_exit(1);
+        writeWork(replacement, index, &killing);
+        replacement.commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 9)
+        return "the replacer did not die at rename " + std::to_string(rename);
+    if (const std::string left = leftBesides(dir); left != leftAtKill)
+        return "the replacer died elsewhere, leaving " + left;
+    // The next start, then the index check.
+    fw::settlePendingReplacements(fw::officeFolders(dir.string()));
+    return problemsOf(table, index, kNewRows) + leftBesides(dir);
 }
 
 // Whether another xBase program (its own open and whole-file lock) would be refused the file.
@@ -190,26 +220,15 @@ const KillPoint kKillPoints[] = {
          replacement.commit();
          return problemsOf(table, index, kNewRows) + leftBesides(dir);
      }},
-    {"a replacer killed before its first index's rename, settled by the start",
+    {"a replacer killed between the table's rename and the memo file's, settled by the start",
      [](const fsys::path& dir, const std::string& table, const std::string& index) {
-         const pid_t pid = ::fork();
-         if (pid == 0) {
-             // Dies at its third rename: after the table's and the memo file's.
-             testsupport::KillingFileSystem killing;
-             killing.renameToDieAt = 3;
-             killing.realSyncs = false;
-             dbf::TableReplacement replacement(table, {index}, &killing);
-             if (replacement.begin() != dbf::ReplaceResult::Replaced) ::_exit(1);
-             writeWork(replacement, index, &killing);
-             replacement.commit();
-             ::_exit(0);
-         }
-         int status = 0;
-         if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 9)
-             return std::string("the replacer did not die at its third rename");
-         // The next start, then the index check.
-         fw::settlePendingReplacements(fw::officeFolders(dir.string()));
-         return problemsOf(table, index, kNewRows) + leftBesides(dir);
+         return killedAndSettled(dir, table, index, 3,
+                                 "Kunden.dbf.0.dbt Kunden.dbj Kunden.ntx.0.tmp ");
+     }},
+    {"a replacer killed before its first index's rename, its slot naming the index, settled by "
+     "the start",
+     [](const fsys::path& dir, const std::string& table, const std::string& index) {
+         return killedAndSettled(dir, table, index, 4, "Kunden.dbj Kunden.ntx.0.tmp ");
      }},
 };
 

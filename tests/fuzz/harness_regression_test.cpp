@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The last line ends in a bare CR: its value kept the CR, and adding an entry behind it
         // made that CR part of a CR LF, which changed the value.
         Input{"ProfileLastLineEndedByABareCr", fuzz::checkProfile, "[Start]\nPfad=C:\\Daten\r"},
+        // Windows-1252 whose only byte that is no UTF-8 stands in the first entry (\xFC, ü); the
+        // other ("\xC3\xA4", Ã¤) is UTF-8 by chance. Set to "neu", the file read as UTF-8 and
+        // the other entry as "ä".
+        Input{"ProfileWriteThatLeavesWindows1252LookingLikeUtf8", fuzz::checkProfile,
+              "[A]\r\nOrt=M\xFCnchen\r\nName=\xC3\xA4\r\n"},
         // Field A: C, length byte 0, decimals byte 5. The record length (4) fits only with the
         // decimals byte ignored, which left a field of length 0.
         Input{"CharacterFieldOfLengthZeroWithADecimalsByte", fuzz::checkTable,

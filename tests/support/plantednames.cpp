@@ -114,6 +114,10 @@ const std::vector<OwnedName>& ownedNames() {
             {Program::Main, Act::CustomerMailList, "EMail1.txt"},
             {Program::Main, Act::WorkingList, "GesTemp.dbf"},
             {Program::Main, Act::MemoRun, workFolder},
+            {Program::Main, Act::MemoRun, "Memo.dbf"},
+            {Program::Main, Act::MemoRun, "Memo.ntx"},
+            {Program::Main, Act::MemoRun, "Memo2.ntx"},
+            {Program::Main, Act::MemoRun, "Memo3.ntx"},
             // The error log is named after the moment of the error: the road's clock stands at
             // 17 March, 8:15.
             {Program::Main, Act::ErrorLog, "03170815.E00"},

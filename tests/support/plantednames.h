@@ -1,14 +1,14 @@
 #pragma once
 // The names the two programs write or read in an office folder of their own accord (help pages,
 // counters, templates, the cover letter, serial-letter data files, the working list, the memo
-// work folder, logs): one table of them, run through the shared planted cases
-// (plantedentries.h: a symbolic link to an outside file or folder, a second name of an outside
-// file, a FIFO, a socket, a folder at each name) by the act that touches each name. Besides
-// what every planted row is held to (the outside as it was, byte for byte; the entry refused or
-// set aside), the act waited on nothing (a FIFO opened to wait would stop the test program at
-// its alarm); a name the program writes holds what the program wrote, its planted entry lies in
-// the set-aside folder of its own folder, and the clerk was told in German which name it was and
-// what stood there; a name the program only reads keeps its planted entry, untold.
+// work folder and the reminder table's files, logs): one table of them, run through the shared
+// planted cases (plantedentries.h: a symbolic link to an outside file or folder, a second name of
+// an outside file, a FIFO, a socket, a folder at each name) by the act that touches each name.
+// Besides what every planted row is held to (the outside as it was, byte for byte; the entry
+// refused or set aside), the act waited on nothing (a FIFO opened to wait would stop the test
+// program at its alarm); a name the program writes holds what the program wrote, its planted entry
+// lies in the set-aside folder of its own folder, and the clerk was told in German which name it
+// was and what stood there; a name the program only reads keeps its planted entry, untold.
 
 #include <filesystem>
 #include <functional>

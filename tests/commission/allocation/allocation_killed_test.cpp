@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "allocationtest.h"
@@ -243,6 +244,57 @@ TEST_F(AllocationKilled, AtEachWriteTheNextStartLeavesTheVoucherItsLinesAndTheSe
     EXPECT_GT(killed, 10);
     EXPECT_GT(mixed, 3)
         << "the kills should leave the save half written for the start to take back";
+}
+
+// A save killed after it wrote the voucher, whose record another program then holds locked (one
+// that knows nothing of the save's journal): the allocation window cannot take the save back yet
+// and says which record of which table is held (once it said "()"); once the lock is given back,
+// it takes the save back and loads.
+TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRecordAndTable) {
+    const SavedState before = state();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        dbf::ChangeSet change(fw::commissionChanges(program(), data()));
+        dbf::DbServer vouchers;
+        if (change.begin() != dbf::ChangeBegin::Ready || !vouchers.open(data() + "ProvGB.dbf") ||
+            !change.enrol(vouchers) || !vouchers.goTo(voucherRec_))
+            ::_exit(1);
+        vouchers.fieldPut("ZuOrdW", rt::Value(77.0));
+        if (!vouchers.commit()) ::_exit(1);
+        ::_exit(9);  // before the change's commit point
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    ASSERT_NEAR(state().zuOrdW, 77.0, 0.001);
+
+    dbf::DbServer colleague;
+    ASSERT_TRUE(colleague.open(data() + "ProvGB.dbf"));
+    ASSERT_TRUE(colleague.goTo(voucherRec_));
+    ASSERT_TRUE(colleague.rlock());
+    closeTables();
+    allocation_ = std::make_unique<prov::ALLOCATION>(kKilledVoucher, "Alpha", kKilledPayout);
+    allocation_->VERMITTLERLADEN(data());
+    ASSERT_TRUE(prov::openMasterTable(lines_, data(), "TabProZ.dbf"));
+    // The held record is waited for only a moment here.
+    const int wait = std::exchange(dbf::dbSettings().lockWaitMilliseconds, 50);
+    EXPECT_FALSE(allocation_->VERTRAEGEAUFNEHMEN(program(), data(), lines_));
+    dbf::dbSettings().lockWaitMilliseconds = wait;
+    const std::string& told = allocation_->changeRefusal();
+    EXPECT_NE(told.find("Satz " + std::to_string(voucherRec_) +
+                        " der Tabelle „ProvGB.dbf“ lässt sich nicht zurückschreiben (ein anderer "
+                        "Arbeitsplatz oder ein anderes Programm hält ihn gerade gesperrt)"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("()"), std::string::npos) << told;
+
+    colleague.unlock();
+    closeTables();
+    loadAllocation(kKilledVoucher, "Alpha", kKilledPayout, {});
+    EXPECT_EQ(allocation_->changeRefusal(), "");
+    closeTables();
+    EXPECT_EQ(state(), before);
 }
 
 // Another workstation saves the voucher's allocation again and again, with and without contract

@@ -2,6 +2,8 @@
 // driven through the modal script.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,12 @@
 #include "commission/shell/logindialogs.h"
 #include "commission/shell/loginrights.h"
 #include "commission/shell/logintables.h"
+#include "commission/shell/usersrules.h"
 #include "framework/globalstore.h"
 #include "framework/serviceregistry.h"
 #include "logintest.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/singlelineedit.h"
@@ -76,7 +80,7 @@ void type(gui::DialogWindow& d, const char* field, const std::string& text) {
 using testsupport::press;
 
 // The new-password dialog answered with the same password twice and "&OK".
-std::function<void(gui::DialogWindow&)> choosing(std::string password) {
+std::function<void(gui::DialogWindow&)> choosing(const std::string& password) {
     return [password](gui::DialogWindow& d) {
         type(d, "SLEPW1", password);
         type(d, "SLEPW2", password);
@@ -184,6 +188,35 @@ TEST_F(Login, FailedLoginsChangeNothing) {
     }
     EXPECT_FALSE(field(users(), 1, "Angemeldet").asLogic());
     EXPECT_FALSE(field(users(), 2, "Angemeldet").asLogic());
+}
+
+// A password longer than its field (the forms hold the clerk to its width; this is the table's
+// own guard): chosen at the login, it is not taken, the change stays due and nobody is logged
+// in; typed in the users' administration, nothing of the save is written. Once the scrambled
+// password was cut to the field without a word and the user logged in with another one later.
+TEST_F(Login, APasswordLongerThanItsFieldChangesNothingAndIsAFaultOfTheProgram) {
+    const auto record = addUser({"47214", "Maier", "Alt", true});
+    std::vector<std::string> faults;
+    dbf::dbSettings().programFault = [&faults](const std::string& what) { faults.push_back(what); };
+    const std::string tooLong = "Sechzehn-Zeichen";
+    NewPasswordAnswer choose{tooLong};
+    EXPECT_EQ(prov::ANMELDEN(data(), "maier", "Alt", choose.ask()).outcome, LoginOutcome::NotSaved);
+    EXPECT_EQ(storedPassword(record), "Alt");
+    EXPECT_TRUE(field(users(), record, "PWChange").asLogic());
+    EXPECT_FALSE(field(users(), record, "Angemeldet").asLogic());
+
+    dbf::DbServer table;
+    ASSERT_TRUE(table.open(users(), true));
+    ASSERT_TRUE(table.goTo(record));
+    prov::ANWENDERDATEN typed = prov::ANWENDEREINLESEN(table);
+    typed.vname = "Eva";
+    typed.passwort = tooLong;
+    EXPECT_FALSE(prov::ANWENDERSPEICHERN(table, typed, false));
+    table.close();
+    dbf::dbSettings().programFault = nullptr;
+    EXPECT_EQ(storedPassword(record), "Alt");
+    EXPECT_EQ(field(users(), record, "VName").asString(), "");
+    EXPECT_EQ(faults.size(), 2u);
 }
 
 TEST_F(Login, OnlyTheWholeNameLogsIn) {

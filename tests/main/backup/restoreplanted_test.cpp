@@ -7,7 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -26,6 +31,30 @@
 #include "platform/folder/folder.h"
 #include "platform/gui/modalscript.h"
 #include "tests/support/scratchfolder.h"
+
+// Somebody putting a link at the name a live file is kept under in the restore's own set-aside
+// folder, just after what stood there was set aside: while armed, each second name made at that
+// name finds a link standing there first. (No file system of the table engine sees that act: it
+// goes through the folder's descriptor, so the system's own call is where the link is put.)
+namespace replant {
+std::atomic<int> times{0};
+std::string keptName;
+std::string leadsTo;
+}  // namespace replant
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    using Real = int (*)(int, const char*, int, const char*, int);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "linkat"));
+    if (replant::times.load() > 0 && replant::keptName == to) {
+        char folder[PATH_MAX] = {};
+        const std::string fd = "/proc/self/fd/" + std::to_string(toFolder);
+        const ssize_t n = ::readlink(fd.c_str(), folder, sizeof folder - 1);
+        if (n > 0 && std::string(folder, std::size_t(n)).ends_with(fw::kRestoreSetAsideFolder) &&
+            replant::times.fetch_sub(1) > 0)
+            ::symlinkat(replant::leadsTo.c_str(), toFolder, to);
+    }
+    return real(fromFolder, from, toFolder, to, flags);
+}
 
 namespace {
 
@@ -388,6 +417,76 @@ TEST_F(RestorePlanted, TwoNamesThatDifferInCaseAreBackedUpAndRestoredAsTwo) {
     EXPECT_THAT(told, testing::HasSubstr("Diese Dateien wurden nicht gesichert"));
     EXPECT_THAT(logRecords().back(),
                 testing::HasSubstr(std::string(schema::detail::kBackupLogIncomplete)));
+}
+
+// A link put at the name the live address table is kept under in the restore's own set-aside
+// folder, again after what stood there was set aside: put there once, it goes aside too, named,
+// and the restore works; put there again and again, the restore stops, naming that name in its
+// own folder (once it named the live Adressen.dbf, which nothing was wrong with), and the data
+// are as before. Nothing outside changes, nothing of the office becomes a link.
+TEST_F(RestorePlanted, ALinkPutAgainAtAKeptNameIsSetAsideOrNamedNeverTheLiveFile) {
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    const std::map<std::string, std::string> backedUp = tableFiles();
+    const std::map<std::string, std::string> before = outside();
+    const std::string kept = address(std::string(fw::kRestoreSetAsideFolder) + "/Adressen.dbf");
+    struct Case {
+        const char* what;
+        int times;
+        bool restored;
+    };
+    for (const Case& c : {Case{"once", 1, true}, Case{"again and again", 1000, false}}) {
+        SCOPED_TRACE(c.what);
+        clearHidden();
+        changeLiveData();
+        const std::map<std::string, std::string> live = tableFiles();
+        replant::keptName = "Adressen.dbf";
+        replant::leadsTo = victim().string();
+        replant::times = c.times;
+        std::string told;
+        const bool restored = restore(&told);
+        replant::times = 0;
+        EXPECT_EQ(restored, c.restored) << told;
+        EXPECT_THAT(told, testing::HasSubstr(kept));
+        if (c.restored) {
+            EXPECT_THAT(told, testing::HasSubstr("symbolische Verknüpfung im eigenen Ordner"));
+            EXPECT_EQ(differences(tableFiles(), backedUp), "");
+        } else {
+            EXPECT_THAT(told, testing::HasSubstr("im eigenen Ordner der Datenwiederherstellung, "
+                                                 "stand etwas"));
+            EXPECT_THAT(told, testing::Not(testing::HasSubstr("Datei: " + address("Adressen.dbf") +
+                                                              "\r\n")));
+            EXPECT_EQ(differences(tableFiles(), live), "");
+        }
+        EXPECT_EQ(linksIn(programFolder()), "");
+        EXPECT_EQ(backuptest::treeChanges(before, outside()), "");
+    }
+}
+
+// A link where a folder of the data belongs (the texts folder, a folder below it): the restore
+// refuses before anything is replaced and names the link, no longer only that the folder "cannot
+// be written".
+TEST_F(RestorePlanted, ALinkWhereAFolderOfTheDataBelongsIsNamedAsSuch) {
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    testsupport::ScratchFolder elsewhere("texte-woanders");
+    fs::create_directories(elsewhere.path() / "Texte" / "Kunden");
+    const std::map<std::string, std::string> before = backuptest::treeOf(elsewhere.string());
+    for (const char* folder : {"Texte", "Texte/Kunden"}) {
+        SCOPED_TRACE(folder);
+        changeLiveData();
+        const fs::path real = fs::path(program(folder)).parent_path() / ".echt";
+        fs::rename(program(folder), real);
+        fs::create_directory_symlink(elsewhere.path() / folder, program(folder));
+        const std::map<std::string, std::string> live = tableFiles();
+        std::string told;
+        EXPECT_FALSE(restore(&told));
+        EXPECT_THAT(told, testing::HasSubstr(program(folder)));
+        EXPECT_THAT(told, testing::HasSubstr("symbolische Verknüpfung"));
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr("kann nicht beschrieben werden")));
+        EXPECT_EQ(differences(tableFiles(), live), "");
+        EXPECT_EQ(backuptest::treeChanges(before, backuptest::treeOf(elsewhere.string())), "");
+        fs::remove(program(folder));
+        fs::rename(real, program(folder));
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/os/profile.h"
 #include "platform/folder/writefault.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
@@ -333,6 +334,50 @@ TEST_F(DamagedFolder, ASettingsFileInUtf16IsReadAndWrittenBackAsUtf16) {
         }
         EXPECT_NE(ascii.find("[System]\r\nLetzterZugriff="), std::string::npos) << ascii;
     }
+}
+
+// Tarvik.ini in Windows-1252 whose only letter that is no UTF-8 stands in the access time the
+// run's end writes, and whose address folder's name happens to be UTF-8 there ("DatenÃ¤"): once
+// the end wrote the time, the file read as UTF-8, the folder as "Datenä", and the next start
+// found no address data and opened the settings. Now the address folder stays the one it was.
+TEST_F(DamagedFolder, TheRunsEndWritesTheAccessTimeWithoutChangingOtherSettings) {
+    const fs::path address = folder() / "DatenÃ¤";
+    fs::create_directory(address);
+    for (const char* file : {"Adressen.dbf", "Adressen.dbt"})
+        fs::copy_file(folder() / file, address / file);
+    std::ofstream(folder() / "Tarvik.ini", std::ios::binary | std::ios::trunc)
+        << "[Verzeichnisse]\r\nOrvath=Daten\xC3\xA4\r\n[System]\r\nLetzterZugriff=M\xE4rz\r\n";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        gui::test::ModalScript script;
+        app_ = std::make_unique<APP>(folder().string());
+        ASSERT_TRUE(app_->startUp());
+        EXPECT_EQ(DATENPFAD, address.string() + "/");
+        EXPECT_FALSE(app_->settingsDue());
+        endRun();
+    }
+    EXPECT_EQ(os::getProfileString((folder() / "Tarvik.ini").string(), "Verzeichnisse", "Orvath"),
+              "DatenÃ¤");
+}
+
+// A journal of a save over several tables that is none of the program's (another program's
+// file at its name): the start sets it aside and says that it opened and looked at it and did
+// nothing of what it says, no longer that it neither opened nor wrote it.
+TEST_F(DamagedFolder, AJournalThatIsNoneOfTheProgramsIsToldAsLookedAtAndSetAside) {
+    std::ofstream(folder() / "Vertrag.dbu", std::ios::binary)
+        << "Irgendein Text an ihrer Stelle, länger als ihr Kopf";
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Vertrag.dbu");
+    app_ = std::make_unique<APP>(folder().string());
+    ASSERT_TRUE(app_->startUp());
+    ASSERT_EQ(script.shown().size(), 1u);
+    const std::string& text = script.shown()[0].text;
+    EXPECT_NE(text.find("geöffnet und geprüft, aber nichts davon ausgeführt"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("weder geöffnet"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(folder() / "Vertrag.dbu"));
+    EXPECT_TRUE(fs::exists(folder() / ".tarvik-beiseitegelegt" / "Vertrag.dbu"));
+    endRun();
 }
 
 // A memo file cut short: the note page reads the customer's memo once and tells its damage once.

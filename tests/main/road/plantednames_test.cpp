@@ -1,8 +1,9 @@
 // Every name the main program owns in its office (help pages, counters, templates, serial-letter
-// data files, the working list, the memo work folder, logs), planted with a link to an outside
-// file or folder, a second name of an outside file, a FIFO, a socket or a folder, and driven
-// through the act of the running program that touches it: nothing outside the office changes,
-// nothing waits on the planted entry, and the clerk is told which name was set aside.
+// data files, the working list, the memo work folder and the reminder table, logs), planted with a
+// link to an outside file or folder, a second name of an outside file, a FIFO, a socket or a
+// folder, and driven through the act of the running program that touches it: nothing outside the
+// office changes, nothing waits on the planted entry, and the clerk is told which name was set
+// aside.
 
 #include <gtest/gtest.h>
 

@@ -143,7 +143,8 @@ TEST_F(ServerCodePage, CharacterOutsideTheCodePageIsRefusedAndNothingWritten) {
 // told to the program's fault hook (the windows' layer names it in the log and fails the test
 // that reaches it), else to the error handler as a data width error; the record keeps what it
 // held. Trailing blanks are no part of the text, and each character counts once however many
-// bytes of UTF-8 it takes, as the table stores one byte for it.
+// bytes of UTF-8 it takes, as the table stores one byte for it; bytes put as they are count one
+// each.
 TEST_F(ServerCodePage, ATextLongerThanItsFieldIsRefusedWholeAsAFaultOfTheProgram) {
     const std::string path = servertest::smallTable(dir_, "Namen.dbf", {{"Alt", 1}});
     dbf::DbServer w;
@@ -153,6 +154,7 @@ TEST_F(ServerCodePage, ATextLongerThanItsFieldIsRefusedWholeAsAFaultOfTheProgram
         std::string text;
         bool taken;
         const char* stored;
+        bool raw = false;  // put through fieldPutRaw
     };
     const Case cases[] = {
         {"Zehn Zeich", true, "Zehn Zeich"},
@@ -162,6 +164,13 @@ TEST_F(ServerCodePage, ATextLongerThanItsFieldIsRefusedWholeAsAFaultOfTheProgram
         {"Elf Zeichen", false, "Alt       "},
         {"Müßiggänger", false, "Alt       "},
         {" Zehn Zeich", false, "Alt       "},  // a leading blank is a character of the text
+        // Bytes put as they are (a scrambled password, a record's copy): the same rule, each
+        // byte counted; once they were cut to the field without a word.
+        {"\x8A\x91\x7F\xE4\xE4\xE4\xE4\xE4\xE4\xE4", true,
+         "\x8A\x91\x7F\xE4\xE4\xE4\xE4\xE4\xE4\xE4", true},
+        {"Zehn Zeich  ", true, "Zehn Zeich", true},
+        {"\x8A\x91\x7F\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4", false, "Alt       ", true},
+        {"Müßiggänge", false, "Alt       ", true},  // fourteen bytes
     };
     std::vector<std::string> faults;
     dbf::dbSettings().programFault = [&faults](const std::string& what) { faults.push_back(what); };
@@ -169,8 +178,10 @@ TEST_F(ServerCodePage, ATextLongerThanItsFieldIsRefusedWholeAsAFaultOfTheProgram
         SCOPED_TRACE(c.text);
         ASSERT_TRUE(w.fieldPut("NAME", rt::Value(std::string("Alt"))));
         faults.clear();
-        EXPECT_EQ(w.fieldPut("NAME", rt::Value(c.text)), c.taken);
-        EXPECT_EQ(rt::rtrim(w.fieldGet("NAME").asString()), rt::rtrim(c.stored));
+        EXPECT_EQ(c.raw ? w.fieldPutRaw("NAME", c.text) : w.fieldPut("NAME", rt::Value(c.text)),
+                  c.taken);
+        EXPECT_EQ(rt::rtrim(c.raw ? w.fieldGetRaw("NAME") : w.fieldGet("NAME").asString()),
+                  rt::rtrim(c.stored));
         if (c.taken) {
             EXPECT_TRUE(faults.empty());
         } else {

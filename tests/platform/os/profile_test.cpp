@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -346,6 +347,67 @@ TEST_F(ProfileTest, FilesInUtf8StayUtf8AndOthersStayWindows1252) {
               "[A]\r\nB=2\r\nC=Gr\xFC\xDF"
               "e\r\n");
     EXPECT_EQ(os::getProfileString(path, "A", "C"), "Grüße");
+}
+
+// A write changes the entry it concerns and no other: a file keeps its encoding unless that
+// cannot carry the change, and then becomes UTF-8 behind a mark with every other entry's name and
+// value read as before. (A Windows-1252 file whose only bytes that were no UTF-8 stood in the
+// line written read as UTF-8 afterwards, and "\xC3\xA4" in another entry, "Ã¤", became "ä".)
+TEST_F(ProfileTest, AWriteChangesNoOtherEntryWhateverItsEncoding) {
+    const std::string chance = "[A]\r\nOrt=M\xFCnchen\r\n[\xC3\xA4]\r\nName=\xC3\xA4\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::function<bool(const std::string& path)> write;
+        std::string after;
+        const char* section;  // where an entry of the file must still read ...
+        const char* key;
+        const char* value;  // ... so
+    };
+    const Case cases[] = {
+        {"the line with the only letter that is no UTF-8 written in ASCII", chance,
+         [](const std::string& path) { return os::writeProfileString(path, "A", "Ort", "Bonn"); },
+         "\xEF\xBB\xBF[A]\r\nOrt=Bonn\r\n[Ã¤]\r\nName=Ã¤\r\n", "Ã¤", "Name", "Ã¤"},
+        {"that line removed", chance,
+         [](const std::string& path) { return os::deleteProfileEntry(path, "A", "Ort"); },
+         "\xEF\xBB\xBF[A]\r\n[Ã¤]\r\nName=Ã¤\r\n", "Ã¤", "Name", "Ã¤"},
+        {"its section removed", chance,
+         [](const std::string& path) { return os::deleteProfileSection(path, "A"); },
+         "\xEF\xBB\xBF[Ã¤]\r\nName=Ã¤\r\n", "Ã¤", "Name", "Ã¤"},
+        {"a letter Windows-1252 has no byte for", "[A]\r\nOrt=M\xFCnchen\r\n",
+         [](const std::string& path) { return os::writeProfileString(path, "A", "Stadt", "Łódź"); },
+         "\xEF\xBB\xBF[A]\r\nOrt=München\r\nStadt=Łódź\r\n", "A", "Ort", "München"},
+        {"such a letter in a new section's name", "[A]\r\nOrt=M\xFCnchen\r\n",
+         [](const std::string& path) { return os::writeProfileString(path, "Łódź", "Ort", "x"); },
+         "\xEF\xBB\xBF[A]\r\nOrt=München\r\n\r\n[Łódź]\r\nOrt=x\r\n", "A", "Ort", "München"},
+        {"a Windows-1252 file whose other letters stay no UTF-8",
+         "[A]\r\nOrt=M\xFCnchen\r\nName=\xC3\xA4\r\nStra\xDF"
+         "e=x\r\n",
+         [](const std::string& path) { return os::writeProfileString(path, "A", "Ort", "Bonn"); },
+         "[A]\r\nOrt=Bonn\r\nName=\xC3\xA4\r\nStra\xDF"
+         "e=x\r\n",
+         "A", "Name", "Ã¤"},
+        {"raw bytes that are no UTF-8 in a UTF-16 file",
+         std::string("\xFF\xFE[\0A\0]\0\n\0O\0r\0t\0=\0\xFC\0\n\0", 22),
+         [](const std::string& path) {
+             return os::writeProfileBytes(path, "A", "Geheim", "\x81\xE1");
+         },
+         "\xEF\xBB\xBF[A]\nOrt=ü\nGeheim=\x81\xE1\n", "A", "Ort", "ü"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir / "wechsel.ini";
+        writeBytes(path, c.before);
+        ASSERT_TRUE(c.write(path));
+        EXPECT_EQ(readBytes(path), c.after);
+        EXPECT_EQ(os::getProfileString(path, c.section, c.key), c.value);
+    }
+    // What was written reads back as written: the letter beyond Windows-1252, the raw bytes.
+    const std::string path = dir / "wechsel.ini";
+    EXPECT_EQ(os::getProfileBytes(path, "A", "Geheim"), "\x81\xE1");
+    writeBytes(path, "[A]\r\nOrt=M\xFCnchen\r\n");
+    ASSERT_TRUE(os::writeProfileString(path, "A", "Stadt", "Łódź"));
+    EXPECT_EQ(os::getProfileString(path, "a", "stadt"), "Łódź");
 }
 
 // A settings file saved as "Unicode" text: read in UTF-16, written back in UTF-16 of the same
