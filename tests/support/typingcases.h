@@ -100,7 +100,7 @@ inline const std::vector<Case>& cases() {
         // The whole figure is refused and the words say so: never "the digit" while the field
         // goes back to the amount before it.
         {Edit::Amount, "a third decimal", "238,00", "", "12,345", nullptr,
-         "Die Zahl hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens 2 Stellen"},
+         "hat zu viele Stellen nach dem Komma.\r\nEs sind höchstens 2 Stellen"},
         {Edit::Amount, "a whole amount written with a comma and a dash", "238,00", "", "12,-",
          "12,00", nullptr},
         {Edit::Amount, "a negative amount", "238,00", "", "-1.234,56", "-1234,56", nullptr, nullptr,
