@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,10 +270,16 @@ TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRe
     ASSERT_EQ(WEXITSTATUS(status), 9);
     ASSERT_NEAR(state().zuOrdW, 77.0, 0.001);
 
-    dbf::DbServer colleague;
-    ASSERT_TRUE(colleague.open(data() + "ProvGB.dbf"));
-    ASSERT_TRUE(colleague.goTo(voucherRec_));
-    ASSERT_TRUE(colleague.rlock());
+    // The other program takes the voucher's record lock as xBase programs do, without a look at
+    // our change marker (our own servers would take the killed save back first).
+    const int colleague = ::open((data() + "ProvGB.dbf").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(colleague, 0);
+    struct flock held {};
+    held.l_type = F_WRLCK;
+    held.l_whence = SEEK_SET;
+    held.l_start = static_cast<off_t>(1'000'000'000 + voucherRec_);
+    held.l_len = 1;
+    ASSERT_EQ(::fcntl(colleague, F_OFD_SETLK, &held), 0);
     closeTables();
     allocation_ = std::make_unique<prov::ALLOCATION>(kKilledVoucher, "Alpha", kKilledPayout);
     allocation_->VERMITTLERLADEN(data());
@@ -289,7 +296,7 @@ TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRe
         << told;
     EXPECT_EQ(told.find("()"), std::string::npos) << told;
 
-    colleague.unlock();
+    ::close(colleague);
     closeTables();
     loadAllocation(kKilledVoucher, "Alpha", kKilledPayout, {});
     EXPECT_EQ(allocation_->changeRefusal(), "");
