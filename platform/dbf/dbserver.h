@@ -618,7 +618,10 @@ private:
     ChangeSet* changeSet_ = nullptr;
     int changeTable_ = -1;
     bool settleChanges_ = true;  // open() takes back dead writers' changes of its groups
-    std::string refusal_;        // why the last open was refused (dbSettings().openRefusal)
+    // A group this program declares holds the table: only then is a dead writer's change met at a
+    // lock taken back here; a program without the group leaves it to one that has it.
+    bool inChangeGroup_ = false;
+    std::string refusal_;  // why the last open was refused (dbSettings().openRefusal)
 
     RecordFilter filter_;
     std::string filterText_;

@@ -41,10 +41,12 @@ namespace dbf {
 namespace L = layout;
 
 void DbServer::settleChangesBefore(const std::string& tablePath) {
+    inChangeGroup_ = false;
     if (!settleChanges_ || dbSettings().changeGroups.empty()) return;
     const std::string table = fs().resolve(tablePath);
     for (const ChangeGroup& group : dbSettings().changeGroups) {
         if (!group.holds(table)) continue;
+        inChangeGroup_ = true;
         try {
             if (fs().exists(undoJournalPath(fs(), group))) settleChange(group, &fs());
         } catch (const IoError&) {

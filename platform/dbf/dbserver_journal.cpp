@@ -232,7 +232,8 @@ bool DbServer::repairBeforeRead(const char* operation) {
             if (!journal_) journal_ = ChangeJournal::open(fs(), path(), false);
             deadChange = false;
             // The servers of a taking back are the ones that take dead writers' changes back.
-            orphans = journal_ && journal_->hasOrphans(settleChanges_ ? &deadChange : nullptr);
+            const bool settles = settleChanges_ && inChangeGroup_;
+            orphans = journal_ && journal_->hasOrphans(settles ? &deadChange : nullptr);
         })) {
         return false;
     }

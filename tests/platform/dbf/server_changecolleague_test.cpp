@@ -279,4 +279,34 @@ TEST(ChangeColleague, AnotherProgramsWriteOnAKilledChangesRecordStays) {
     EXPECT_FALSE(office.journalThere());
 }
 
+// A program that declares no group cannot take a dead writer's change back: its locks and appends
+// go on at once beside the change's marks, which stay for a program that has the group.
+TEST(ChangeColleague, AProgramWithoutTheGroupLocksBesideAKilledChange) {
+    servertest::Settings settings;
+    servertest::Handler handler;
+    ChangeOffice office;
+    const std::vector<Snapshot> before = office.state();
+    dbf::dbSettings().changeGroups = {};
+    dbf::DbServer contracts;
+    dbf::DbServer lines;
+    ASSERT_TRUE(contracts.open(office.contracts, true));
+    ASSERT_TRUE(lines.open(office.lines, true));
+    {
+        testsupport::PipedChild writer(
+            [&](int, int) { return writeChange(office, false, nullptr, {}, /*die=*/true); });
+        ASSERT_EQ(writer.finish(), 9);
+    }
+    EXPECT_TRUE(contracts.flock());
+    contracts.unlock();
+    contracts.goTo(1);
+    EXPECT_TRUE(contracts.rlock());
+    contracts.unlock();
+    EXPECT_TRUE(lines.appendOnWrite());
+    lines.discardChanges();
+    EXPECT_TRUE(office.journalThere());
+    dbf::dbSettings().changeGroups = {office.group};
+    EXPECT_TRUE(dbf::settleChange(office.group));
+    EXPECT_EQ(office.state(), before);
+}
+
 }  // namespace
