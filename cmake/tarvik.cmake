@@ -256,10 +256,10 @@ function(tarvik_test_support name)
 endfunction()
 
 # tarvik_test(name SOURCES ... LINK ...): one GoogleTest executable, its cases registered
-# with CTest one by one. Tests run headless and in their own scratch folders; each program
-# carries the guard of the clerk's own settings folder (tests/support/settingsguard.cpp), which
-# fails a test that reaches it, and lets the folders held for a run go after each test
-# (tests/support/heldfoldersend.cpp).
+# with CTest suite by suite ("test_x:Suite"). Tests run headless and in their own scratch
+# folders; each program carries the guard of the clerk's own settings folder
+# (tests/support/settingsguard.cpp), which fails a test that reaches it, and lets the folders
+# held for a run go after each test (tests/support/heldfoldersend.cpp).
 function(tarvik_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   tarvik_strict_arguments(${name} tarvik_test)
@@ -273,7 +273,20 @@ function(tarvik_test name)
   target_compile_definitions(${name} PRIVATE
     TARVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   tarvik_test_flags(${name} ${ARG_LINK})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # Once linked, the program lists its cases and tarvik_suites.cmake writes one CTest test per
+  # suite, which CTest reads through the include file.
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name}
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D OUT=${suites_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/tarvik_suites.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
