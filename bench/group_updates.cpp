@@ -4,8 +4,10 @@
 //   build           the group's anchor table and gt.dbf of N records with three indexes (as
 //                   table_ops builds its table), then reopened shared
 //   update20k       20,000 times: go to a record, lock it, change NNAME and BETRAG, unlock
-//   update20k_open  the same while a change of the group runs (its slot in the table's marker
-//                   looked at by every lock) and holds a record of its own
+//   update20k_open  the same while another workstation's change of the group runs (a process
+//                   of its own: its slot in the table's marker looked at by every lock) and
+//                   holds a record of its own; a change of this program would take the updates
+//                   in
 //   write20k        20,000 times: go to a record, change NNAME and BETRAG, commit (the write
 //                   takes the record's lock for itself)
 // Records are written without a sync per record (dbSettings().durable off).
@@ -15,6 +17,9 @@
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -108,19 +113,36 @@ int main(int argc, char** argv) {
     bench::line("update20k", bench::since(start));
 
     {
-        // Another server of this program writes record 1 in a change that stays open.
-        dbf::ChangeSet change(group);
-        dbf::DbServer other;
-        openShared(other, folder);
-        if (change.begin() != dbf::ChangeBegin::Ready || !change.enrol(other))
-            fail("cannot begin a change");
-        other.goTo(1);
-        other.fieldPut(4, rt::Value(1.0));
-        if (!other.commit()) fail("cannot write in the change");
+        // Another process writes record 1 in a change that stays open until this one is done.
+        int ready[2];
+        int done[2];
+        if (::pipe(ready) != 0 || ::pipe(done) != 0) fail("cannot make the pipes");
+        const pid_t child = ::fork();
+        if (child < 0) fail("cannot start the other workstation");
+        if (child == 0) {
+            dbf::ChangeSet change(group);
+            dbf::DbServer other;
+            openShared(other, folder);
+            if (change.begin() != dbf::ChangeBegin::Ready || !change.enrol(other)) ::_exit(1);
+            other.goTo(1);
+            other.fieldPut(4, rt::Value(1.0));
+            if (!other.commit()) ::_exit(2);
+            char said = 'w';
+            char go = 0;
+            if (::write(ready[1], &said, 1) != 1 || ::read(done[0], &go, 1) != 1) ::_exit(3);
+            ::_exit(change.commit() ? 0 : 4);
+        }
+        char said = 0;
+        if (::read(ready[0], &said, 1) != 1) fail("the other workstation's change did not begin");
         start = bench::Clock::now();
         updatesBesideAChange(s, n - 1);
         bench::line("update20k_open", bench::since(start));
-        if (!change.commit()) fail("cannot commit the change");
+        const char go = 'g';
+        int status = 0;
+        if (::write(done[1], &go, 1) != 1 || ::waitpid(child, &status, 0) != child ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            fail("the other workstation's change did not commit");
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
     }
 
     start = bench::Clock::now();
