@@ -185,6 +185,9 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     refusal_.clear();
     readGroupsKnown_ = false;
     readBatch_ = 0;
+    // A table this program takes for itself alone must not find the gate of a batch of its own
+    // reads in its way (the gate lies in a table's file).
+    if (!shared && dbSettings().readsUnderGates) releaseReadGates();
     // A change over several tables that a writer left unfinished is taken back before one of
     // its tables is written again.
     if (!readOnly) settleChangesBefore(path);
