@@ -8,7 +8,9 @@
 //   filter   rebuild through a state filter, average of 50
 //   sort     sort the 300 rows by a column click, average of 50
 //   next     move to the next customer (30 contracts) and list it, average of 50
-// Target: fill under 100 ms.
+// Target: fill under 100 ms. The page reads as the program does, under the gates of the
+// office's groups of tables, each round a command of its own (a batch of reads, ended as the
+// program's message loop ends it when it goes idle).
 
 #include <QApplication>
 
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "bench/benchline.h"
+#include "framework/changegroups.h"
 #include "framework/editclasses.h"
 #include "framework/programpictures.h"
 #include "framework/tabbrowser.h"
@@ -27,7 +30,9 @@
 #include "main/customers/dtaadress.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programvariables.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/listview.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
     fw::registerTabBrowser();
     customers::registerCustomerClasses();
     contracts::registerContractClasses();
+    dbf::dbSettings().changeGroups = fw::officeChangeGroups(fw::officeFolders(folder));
+    dbf::dbSettings().readsUnderGates = true;
 
     start = Clock::now();
     auto* window = new DTAADRESS(nullptr, rt::Value(8));
@@ -92,6 +99,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRounds; ++i) {
         page->DELETELISTVIEWITEMS();
         page->BUILDLISTVIEWITEMS();
+        dbf::endReadBatch();
     }
     line("fill", since(start) / kRounds);
 
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRounds; ++i) {
         page->DELETELISTVIEWITEMS();
         page->BUILDLISTVIEWITEMS();
+        dbf::endReadBatch();
     }
     line("filter", since(start) / kRounds);
     GETSETGLOBAL("VERTRAGSELEKTIONADRESS", "alle");
@@ -107,11 +116,17 @@ int main(int argc, char** argv) {
     page->BUILDLISTVIEWITEMS();
 
     start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) page->listView().clickColumn(3);
+    for (int i = 0; i < kRounds; ++i) {
+        page->listView().clickColumn(3);
+        dbf::endReadBatch();
+    }
     line("sort", since(start) / kRounds);
 
     start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) window->DB()->skip(1);
+    for (int i = 0; i < kRounds; ++i) {
+        window->DB()->skip(1);
+        dbf::endReadBatch();
+    }
     line("next", since(start) / kRounds);
 
     window->destroy();

@@ -1,13 +1,17 @@
 // The wait for a group's gate shown in a progress window.
 #include "framework/gatewait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 
 #include <algorithm>
 #include <memory>
 
 #include "framework/dlgprogress.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/gui/later.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 
 namespace fw {
@@ -42,6 +46,34 @@ void showGateWaits() {
 
 void stopShowingGateWaits() {
     dbf::dbSettings().gateWaiting = nullptr;
+}
+
+std::string readRefusedText(const std::string& gateWords) {
+    return gateWords + "\r\nWas diese Tabellen zeigen sollten, wird daher nicht gezeigt.";
+}
+
+void readUnderGates() {
+    dbf::dbSettings().readsUnderGates = true;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    static QAbstractEventDispatcher* connected = nullptr;
+    if (dispatcher == nullptr || dispatcher == connected) return;
+    connected = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                     [] { endReadBatch(); });
+}
+
+void stopReadingUnderGates() {
+    dbf::endReadBatch();
+    dbf::dbSettings().readsUnderGates = false;
+}
+
+void endReadBatch() {
+    const std::string words = dbf::endReadBatch();
+    if (words.empty()) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    // After the command: a box inside the read would end the batch in the middle of it.
+    gui::later(application, [words] { gui::infoBox(nullptr, "Hinweis", readRefusedText(words)); });
 }
 
 }  // namespace fw

@@ -25,4 +25,20 @@ void showGateWaits();
 // The waits only sleep again (the program's end).
 void stopShowingGateWaits();
 
+// From now on the program reads in batches under the gates of its tables' groups
+// (dbf::DbSettings::readsUnderGates, platform/dbf/changeset.h "Reads in batches"): whatever a
+// window's load, a list, a search, an evaluation or a printout reads between two waits for the
+// clerk is read as no other workstation's change leaves it half. A batch ends whenever the
+// message loop goes idle (and a box or dialog gives the gates back before it shows), so that no
+// gate is held across a clerk's edit. The main program's start installs it for its whole run.
+void readUnderGates();
+// The batch going on ends and reads take no gate again (the program's end).
+void stopReadingUnderGates();
+// Ends the batch of reads going on (the message loop calls it when it goes idle): its gates are
+// given back, and when one could not be had, the clerk is told once, after the command, that
+// what it would have read is not shown.
+void endReadBatch();
+// The words of that notice, for the gate's own words.
+std::string readRefusedText(const std::string& gateWords);
+
 }  // namespace fw

@@ -544,18 +544,9 @@ void TABVERTRAEGE::BUILDLISTVIEWITEMS() {
     selection.names = &names;
 
     const std::size_t first = rows_.size();
-    std::vector<ListRow> found;
-    {
-        // The contracts as no save of another workstation leaves them half written (a contract
-        // whose line rows or customer flags are still to come): read under their group's gate.
-        const dbf::ChangeGateRead gate(fw::contractChanges(folder_));
-        if (!gate.held()) {
-            gui::infoBox(this, "Hinweis",
-                         gate.text() + "\r\nDie Liste der Verträge wird daher nicht gezeigt.");
-            return;
-        }
-        found = selectRows(table, selection);
-    }
+    // The contracts are read under their group's gate as every read of the program is
+    // (fw::readUnderGates): no contract whose line rows or customer flags are still to come.
+    std::vector<ListRow> found = selectRows(table, selection);
     for (ListRow& r : found) rows_.push_back(std::move(r));
     gui::ListView& list = listView();
     int marked = -1;

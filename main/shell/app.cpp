@@ -191,6 +191,9 @@ bool APP::startUp() {
     schema::refuseTablesBeingReorganised();
     // A save or a window that waits for another workstation's save says so and keeps painting.
     fw::showGateWaits();
+    // Every window, list, search, evaluation and printout reads the tables of a group as no
+    // save of another workstation leaves them half.
+    fw::readUnderGates();
     if (const std::string run = schema::officeReorganisedText(office.dataFolders()); !run.empty()) {
         refused_ = true;
         gui::infoBox(nullptr, "Hinweis", run);
@@ -302,5 +305,6 @@ void APP::shutDown() {
     dbf::dbSettings().changeGroups.clear();
     dbf::dbSettings().openRefusal = nullptr;
     fw::stopShowingGateWaits();
+    fw::stopReadingUnderGates();
     AXITGLOBAL();
 }

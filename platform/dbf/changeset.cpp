@@ -153,6 +153,8 @@ private:
 
 // The anchor table's file, for the gate; nullptr when there is no anchor table.
 std::unique_ptr<File> openGate(FileSystem& fs, const ChangeGroup& group, bool exclusive) {
+    // The gates this program's reads hold would keep it waiting for itself.
+    if (exclusive && dbSettings().readsUnderGates) releaseReadGates();
     const std::string anchor = fs.resolve(group.anchor);
     if (!fs.exists(anchor)) return nullptr;
     std::unique_ptr<File> file;
@@ -834,6 +836,81 @@ bool settleChange(const ChangeGroup& group, FileSystem* fsIn, std::string* reaso
     releaseGate(gate);
     if (reasonOut != nullptr) *reasonOut = reason;
     return settled;
+}
+
+// --- reads in batches ---------------------------------------------------------------------------
+
+namespace {
+
+struct ReadBatch {
+    std::uint64_t number = 1;
+    // The gates held, by the group's anchor.
+    std::vector<std::pair<std::string, std::unique_ptr<ChangeGateRead>>> held;
+    std::vector<std::string> refused;  // anchors of the groups refused in this batch
+    std::string words;                 // why the first of them was refused
+};
+
+ReadBatch& readBatch() {
+    static ReadBatch batch;
+    return batch;
+}
+
+bool anchorIn(const std::vector<std::string>& anchors, const std::string& anchor) {
+    return std::find(anchors.begin(), anchors.end(), anchor) != anchors.end();
+}
+
+}  // namespace
+
+std::uint64_t readBatchNumber() {
+    return readBatch().number;
+}
+
+bool holdReadGates(const std::vector<std::size_t>& numbers, FileSystem& fs) {
+    bool had = true;
+    const std::vector<ChangeGroup>& groups = dbSettings().changeGroups;
+    for (const std::size_t number : numbers) {
+        if (number >= groups.size()) continue;
+        const ChangeGroup& group = groups[number];
+        ReadBatch& batch = readBatch();
+        if (anchorIn(batch.refused, group.anchor)) {
+            had = false;
+            continue;
+        }
+        if (std::any_of(batch.held.begin(), batch.held.end(),
+                        [&](const auto& held) { return held.first == group.anchor; }))
+            continue;
+        // The wait may end this batch's holds (a taking back here takes a gate exclusively):
+        // what is held is looked at again after it.
+        auto gate = std::make_unique<ChangeGateRead>(group, &fs);
+        ReadBatch& after = readBatch();
+        if (gate->held()) {
+            after.held.emplace_back(group.anchor, std::move(gate));
+            continue;
+        }
+        after.refused.push_back(group.anchor);
+        if (after.words.empty()) after.words = gate->text();
+        had = false;
+    }
+    return had;
+}
+
+void releaseReadGates() {
+    ReadBatch& batch = readBatch();
+    if (batch.held.empty()) return;
+    std::vector<std::pair<std::string, std::unique_ptr<ChangeGateRead>>> held;
+    held.swap(batch.held);
+    ++batch.number;
+}
+
+std::string endReadBatch() {
+    ReadBatch& batch = readBatch();
+    std::string words = std::move(batch.words);
+    const bool any = !batch.held.empty() || !batch.refused.empty();
+    batch.held.clear();
+    batch.refused.clear();
+    batch.words.clear();
+    if (any) ++batch.number;
+    return words;
 }
 
 }  // namespace dbf

@@ -174,6 +174,35 @@ private:
     std::string text_;
 };
 
+// Reads in batches (dbSettings().readsUnderGates): the first move of a shared server on a table
+// of a declared group (dbSettings().changeGroups) in a batch takes the gate of every group that
+// holds the table, shared, as ChangeGateRead does (waiting while a change runs, told through
+// dbSettings().gateWaiting, this program's own change read at once), and the batch holds them
+// until it ends. The program ends a batch whenever it waits for the clerk (its message loop goes
+// idle, a box shows): a batch is one stretch of work (a window's load, a list, a search, an
+// evaluation, a printout), its tables read as no other workstation's change leaves them half,
+// and no gate is held across a box or a clerk's edit. The lock is taken once a batch, not once
+// a record.
+//
+// A gate that cannot be had (a change kept it for the whole wait, the wait was given up, a dead
+// writer's change could not be taken back) refuses every move on the group's tables for the rest
+// of the batch: the server stands at its end (eof), so nothing of the group is read and no loop
+// over it goes on; endReadBatch() gives the words to tell. A gate this program takes exclusively
+// (its own change, a taking back) first gives back the batch's gates; its next read takes them
+// again.
+//
+// The number of the batch going on: a server takes the gates once for each number.
+std::uint64_t readBatchNumber();
+// Holds the gates of those groups (numbers in dbSettings().changeGroups) for the batch going on;
+// false when one of them could not be had in this batch.
+bool holdReadGates(const std::vector<std::size_t>& groups, FileSystem& fs);
+// Ends the batch: its gates are given back and its refusals forgotten. The German words of the
+// first gate it could not have, empty when it had every one it asked for.
+std::string endReadBatch();
+// Gives the batch's gates back without ending it (a box shows, a gate is taken exclusively
+// here); a refused group stays refused until the batch ends.
+void releaseReadGates();
+
 // Takes back the change a writer that died left unfinished in the group's journal, under the
 // gate (waiting up to dbSettings().changeGateWaitMilliseconds), and removes the journal; a
 // journal of a committed or taken-back change is removed. True when no journal of the group is

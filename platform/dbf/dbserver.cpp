@@ -183,6 +183,11 @@ bool DbServer::open(const std::string& pathIn, std::optional<bool> sharedIn, boo
     options.durable = dbSettings().durable;
     const std::string path = withExtension(pathIn, ".dbf");
     refusal_.clear();
+    readGroupsKnown_ = false;
+    readBatch_ = 0;
+    // A table this program takes for itself alone must not find the gate of a batch of its own
+    // reads in its way (the gate lies in a table's file).
+    if (!shared && dbSettings().readsUnderGates) releaseReadGates();
     // A change over several tables that a writer left unfinished is taken back before one of
     // its tables is written again.
     if (!readOnly) settleChangesBefore(path);
@@ -699,6 +704,31 @@ bool DbServer::beginMove() {
     // A record append() put in that is left without a write of values stays as it is.
     freshAppend_ = 0;
     return used();
+}
+
+bool DbServer::beginRead() {
+    if (!beginMove()) return false;
+    if (readUnderGates()) return true;
+    setEof();
+    return false;
+}
+
+bool DbServer::readUnderGates() {
+    // A taking back reads its tables under the gate it holds itself.
+    if (!dbSettings().readsUnderGates || !isShared() || !settleChanges_) return true;
+    if (!readGroupsKnown_) {
+        readGroupsKnown_ = true;
+        readGroups_.clear();
+        const std::vector<ChangeGroup>& groups = dbSettings().changeGroups;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (groups[i].holds(path())) readGroups_.push_back(i);
+    }
+    if (readGroups_.empty()) return true;
+    const std::uint64_t batch = readBatchNumber();
+    if (readBatch_ == batch) return !readRefused_;
+    readBatch_ = batch;
+    readRefused_ = !holdReadGates(readGroups_, fs());
+    return !readRefused_;
 }
 
 void DbServer::afterMove(Notification code) {

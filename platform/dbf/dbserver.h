@@ -423,6 +423,10 @@ private:
     bool askToMove();
     // Steps 1 and 2 of every move (dbserver_nav.cpp): false when refused or closed meanwhile.
     bool beginMove();
+    // beginMove for a move that reads: under the gates of the table's groups for the batch of
+    // reads going on (changeset.h, "Reads in batches"); a refused one leaves the server at eof.
+    bool beginRead();
+    bool readUnderGates();
     void afterMove(Notification code);
     void closeFiles();
     void detachRelations();
@@ -622,6 +626,13 @@ private:
     // lock taken back here; a program without the group leaves it to one that has it.
     bool inChangeGroup_ = false;
     std::string refusal_;  // why the last open was refused (dbSettings().openRefusal)
+    // Reads in batches: the groups (dbSettings().changeGroups) that hold the table, known from
+    // the first read after an open, the batch whose gates the server last asked for, and whether
+    // they were refused.
+    bool readGroupsKnown_ = false;
+    std::vector<std::size_t> readGroups_;
+    std::uint64_t readBatch_ = 0;
+    bool readRefused_ = false;
 
     RecordFilter filter_;
     std::string filterText_;

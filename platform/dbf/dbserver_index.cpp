@@ -614,7 +614,7 @@ std::uint32_t DbServer::orderKeyCount() {
 bool DbServer::goToKeyNo(std::uint32_t keyNo) {
     detail::ServerOrder* o = controlling();
     if (o == nullptr) return goTo(keyNo);
-    if (!beginMove() || controlling() != o) return false;
+    if (!beginRead() || controlling() != o) return false;
     bool ok = detail::guarded(rt::kGenRead, "goToKeyNo", o->path, [&] {
         bof_ = false;
         found_ = false;

@@ -295,28 +295,28 @@ void DbServer::seekRaw(const std::string& key, bool soft, bool last) {
 // --- public moves ------------------------------------------------------------------------------
 
 bool DbServer::goTop() {
-    if (!beginMove()) return false;
+    if (!beginRead()) return false;
     if (!detail::guarded(rt::kGenRead, "goTop", path(), [&] { topRaw(); })) setEof();
     afterMove(Notification::GoTop);
     return true;
 }
 
 bool DbServer::goBottom() {
-    if (!beginMove()) return false;
+    if (!beginRead()) return false;
     if (!detail::guarded(rt::kGenRead, "goBottom", path(), [&] { bottomRaw(); })) setEof();
     afterMove(Notification::GoBottom);
     return true;
 }
 
 bool DbServer::skip(std::int64_t n) {
-    if (!beginMove()) return false;
+    if (!beginRead()) return false;
     if (!detail::guarded(rt::kGenRead, "skip", path(), [&] { skipRaw(n); })) setEof();
     afterMove(Notification::RecordChange);
     return true;
 }
 
 bool DbServer::goTo(std::uint32_t recno) {
-    if (!beginMove()) return false;
+    if (!beginRead()) return false;
     bool ok = detail::guarded(rt::kGenRead, "goTo", path(), [&] {
         bof_ = false;
         found_ = false;
@@ -337,7 +337,7 @@ bool DbServer::seek(const rt::Value& key, bool soft, bool last) {
     if (o == nullptr && order_ != 0) {
         // The chosen index could not be opened (the handler was told then): the key is in no
         // order here, so nothing is found, rather than a record of another order.
-        if (!beginMove()) return false;
+        if (!beginRead()) return false;
         found_ = false;
         setEof();
         afterMove(Notification::RecordChange);
@@ -350,7 +350,7 @@ bool DbServer::seek(const rt::Value& key, bool soft, bool last) {
         return false;
     }
     std::string bytes = o->key.keyOfValue(key);
-    if (!beginMove() || controlling() != o) return false;
+    if (!beginRead() || controlling() != o) return false;
     if (!detail::guarded(rt::kGenRead, "seek", o->path, [&] { seekRaw(bytes, soft, last); })) {
         found_ = false;
         setEof();
@@ -362,6 +362,7 @@ bool DbServer::seek(const rt::Value& key, bool soft, bool last) {
 std::uint32_t DbServer::countVisible() {
     if (!used()) return 0;
     flush();
+    if (!readUnderGates()) return 0;
     const std::uint32_t savedRecno = recno_;
     const bool savedEof = eof_, savedBof = bof_, savedFound = found_;
     std::uint32_t count = 0;
@@ -389,6 +390,7 @@ std::vector<std::uint32_t> DbServer::keyRecords(const rt::Value& key) {
     detail::ServerOrder* o = controlling();
     if (!used() || o == nullptr) return records;
     flush();
+    if (!readUnderGates()) return records;
     const std::string bytes = o->key.keyOfValue(key);
     NtxIndex& index = *o->index;
     detail::guarded(rt::kGenRead, "seek", o->path, [&] {

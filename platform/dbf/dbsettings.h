@@ -88,6 +88,10 @@ struct DbSettings {
     // How long a change waits for a group's gate that another change or a reader holds, and a
     // reader for a change going on, before it gives up and says so.
     int changeGateWaitMilliseconds = 10000;
+    // Whether every read of a shared server on a table of the groups takes the groups' gates
+    // shared for the batch of reads it belongs to (changeset.h, "Reads in batches"): a program
+    // whose windows read several tables as one switches it on for its whole run.
+    bool readsUnderGates = false;
     // Told again and again while a change or a reader waits for a gate, and once when the wait
     // ends: the program lets its windows answer meanwhile and shows the wait once it lasts longer
     // than a moment. False gives the wait up (the clerk would rather not wait), as if it had run

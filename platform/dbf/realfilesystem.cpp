@@ -26,6 +26,7 @@
 // renames act on the entries themselves (a link is removed or replaced as itself, never what it
 // leads to).
 
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/faultyfilesystem.h"
@@ -407,6 +408,8 @@ constexpr int kOpenTriesPastRenames = 16;
 class InUseProbe {
 public:
     InUseProbe(const Place& place, const std::string& operation) {
+        // The gates of this program's batch of reads lie in tables' files it would refuse.
+        if (dbSettings().readsUnderGates) releaseReadGates();
         const std::string& path = place.path;
         int openError = 0;
         for (int tries = 1;; ++tries) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/qtconvert.h"
@@ -150,6 +151,8 @@ ModalDriver& desktopModalDriver() {
 }
 
 ModalDriver& modalDriver() {
+    // No gate of a batch of reads is held across a box or dialog the clerk answers.
+    dbf::releaseReadGates();
     return installed != nullptr ? *installed : desktopModalDriver();
 }
 

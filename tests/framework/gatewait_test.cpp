@@ -1,11 +1,15 @@
 // A window that waits at a gate another workstation's save holds says so at once and keeps
 // answering: after a moment a progress window names the wait, its bar running through it, and
 // goes when the wait ends; "Abbruch" gives the wait up, and the reader then says it did not get
-// its turn.
+// its turn. A program that reads under its gates holds them for a batch of reads that ends when
+// its message loop goes idle, never across a box, and tells a refused read after the command.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
 
 #include <optional>
 #include <string>
@@ -15,6 +19,8 @@
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
+#include "platform/gui/modaldriver.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/window.h"
 #include "tests/support/gateheld.h"
@@ -89,6 +95,72 @@ TEST(GateWait, AbbruchGivesTheWaitUp) {
         EXPECT_EQ(change.begin(), dbf::ChangeBegin::Busy);
         EXPECT_EQ(waitWindow(), nullptr);
     }
+    dbf::dbSettings() = saved;
+}
+
+// A reader of the group's table, in a program that reads under its gates.
+struct BatchReader {
+    dbf::DbServer table;
+    explicit BatchReader(const GateOffice& office) {
+        dbf::dbSettings().changeGroups = {office.group};
+        fw::readUnderGates();
+        EXPECT_TRUE(table.open(office.group.anchor, /*shared=*/true, /*readOnly=*/true));
+    }
+    bool read() { return table.goTop() && !table.eof(); }
+};
+
+TEST(ReadBatch, ABoxOrTheIdleLoopGivesTheGateBackAndARefusalIsToldAfterTheCommand) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 40;
+    GateOffice office;
+    {
+        dbf::DbServer fill;
+        ASSERT_TRUE(fill.open(office.group.anchor, /*shared=*/false));
+        ASSERT_TRUE(fill.append());
+        ASSERT_TRUE(fill.fieldPut("NAME", rt::Value("Beleg")));
+        ASSERT_TRUE(fill.commit());
+    }
+    BatchReader reader(office);
+    dbf::endReadBatch();
+
+    // A box shows: the gate the batch held is free while it is up.
+    ASSERT_TRUE(reader.read());
+    bool freeWhileShown = false;
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Hinweis", [&] {
+            freeWhileShown = testsupport::GateHeldElsewhere(office.group).held();
+        });
+        gui::infoBox(nullptr, "Titel", "Hinweis");
+    }
+    EXPECT_TRUE(freeWhileShown);
+
+    // The loop goes idle: the batch ends.
+    ASSERT_TRUE(reader.read());
+    {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_TRUE(testsupport::GateHeldElsewhere(office.group).held());
+
+    // A read the gate refuses reads nothing and is told once the command is over.
+    {
+        const testsupport::GateHeldElsewhere other(office.group);
+        ASSERT_TRUE(other.held());
+        gui::test::ModalScript script;
+        EXPECT_FALSE(reader.read());
+        EXPECT_FALSE(reader.read());
+        EXPECT_TRUE(script.shown().empty()) << "nothing is shown in the middle of the reads";
+        script.expectBox(gui::BoxAnswer::Ok, "wird daher nicht gezeigt");
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text,
+                  fw::readRefusedText(dbf::changeGateBusyText(office.group)));
+    }
+    dbf::endReadBatch();
     dbf::dbSettings() = saved;
 }
 

@@ -90,6 +90,8 @@ TEST_F(TablesGivenBack, EveryWindowGivesBackEveryTableItOpened) {
     // The settings window opens with the first start; it is one of the windows closed below.
     for (gui::Window* w : std::vector<gui::Window*>(main.children()))
         if (w->className() == "TABEINSTELL") closeAsTheUserDoes(*w);
+    // The start's reads end with it, once the program's loop goes idle.
+    processEvents();
     const std::map<std::string, int> atStart = openTableFiles(folder());
 
     for (const std::string& name : fw::registeredWindowClasses()) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "framework/gatewait.h"
 #include "framework/shellhooks.h"
 #include "main/shell/globalstore.h"
 #include "main/shell/programnames.h"
@@ -58,6 +59,8 @@ void ShellTest::processEvents() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+    // Then the program's loop would go idle: the batch of reads it ran ends.
+    fw::endReadBatch();
 }
 
 StandInWindow::StandInWindow(gui::Window& owner, std::string_view name,

@@ -33,7 +33,8 @@ protected:
     std::string file(std::string_view name) const { return (folder_ / name).string(); }
     // Writes an INI file of the program folder (lines joined with CR LF).
     void writeIni(std::string_view name, const std::vector<std::string>& lines) const;
-    // Runs the window layer's pending events (deferred deletes, paints).
+    // Runs the window layer's pending events (deferred deletes, paints), and then ends the
+    // batch of reads as the program's loop does when it goes idle.
     static void processEvents();
     // Where the program folder is made: $TMPDIR, unless a test says otherwise.
     virtual fs::path scratchUnder() const { return {}; }
