@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,8 +127,31 @@ DLGPROGRESS::~DLGPROGRESS() = default;
 DLGPROGRESS& DLGPROGRESS::UPDATE(int position, std::string_view text) {
     bar_->setPosition(position);
     statusLine_->setText(text);
+    fitStatusLine();
     processProgressEvents(frameWidget());
     return *this;
+}
+
+void DLGPROGRESS::fitStatusLine() {
+    // A run names a table or a step in the line's room; words longer than that (a wait's
+    // explanation) take the window's width and as many lines as they need, the bar and its
+    // button moving down. The window only grows, so that it does not jump from step to step.
+    const QWidget* label = statusLine_->widget();
+    gui::Rect line = statusLine_->geometry();
+    if (label->heightForWidth(line.width) <= line.height) return;
+    const gui::Size client = clientSize();
+    line.width = std::max(line.width, client.width - 2 * line.x);
+    const int needed = label->heightForWidth(line.width);
+    const int grow = std::max(0, needed - line.height);
+    line.height += grow;
+    statusLine_->setGeometry(line);
+    for (gui::Control* below :
+         {static_cast<gui::Control*>(bar_), static_cast<gui::Control*>(cancelButton_)}) {
+        gui::Rect at = below->geometry();
+        at.y += grow;
+        below->setGeometry(at);
+    }
+    if (grow > 0) setClientSize({client.width, client.height + grow});
 }
 
 void DLGPROGRESS::PSHCANCEL() {

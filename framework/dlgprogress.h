@@ -71,6 +71,9 @@ public:
     bool QUERYCLOSE(const gui::Event& event) override;
 
 private:
+    // Gives the status line the room its text needs to be read whole.
+    void fitStatusLine();
+
     gui::CustomControl* animation_ = nullptr;  // control 5000 in the place of TXT1
     bool cancel_ = false;
 };

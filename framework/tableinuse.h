@@ -36,7 +36,8 @@ std::string tableReorganisedText(std::string_view tablePath);
 // The mark a reorganisation sets on the folders of the tables it rebuilds, for every other
 // window, workstation and program of the office: a lock on the file Reorganisation.lck in each
 // folder, kept for as long as the mark lives (a run holds it over every folder of the run from
-// before its look at what others hold to its end, a builder alone over its table's folder) and let
+// before its look at what others hold to its end, or to the look's refusal, which it tells the
+// clerk only after letting go; a builder alone over its table's folder) and let
 // go with it; the file goes when nobody has it open any more. While it lives, this program opens
 // the tables of those folders as it always does; every other program that installed
 // refuseTablesBeingReorganised opens none of them (the table engine's open refuses with

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "commission/shell/tableerrors.h"
@@ -200,8 +201,8 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     }
     // The run holds the data folder from before its look at what others hold to its end: no
     // other workstation's start or window opens one of its tables meanwhile.
-    const schema::ReorganisationMark office(runContext(dataFolder_).files(),
-                                            std::vector<std::string>{dataFolder_});
+    std::optional<schema::ReorganisationMark> office(std::in_place, runContext(dataFolder_).files(),
+                                                     std::vector<std::string>{dataFolder_});
     // A table of the run that another window, workstation or program holds stops the run
     // before anything is touched: a rebuild would fail on it half-way through the run.
     std::string held;
@@ -223,6 +224,9 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     if (!held.empty()) {
         report_ = "Die Reorganisation wurde nicht begonnen; keine Tabelle wurde verändert.\r\n" +
                   held + "\r\n\r\n" + kCloseAndStartAgain;
+        // A run that does not take place lets go of the data folder before the clerk reads why:
+        // meanwhile no colleague is told that the tables are being reorganised.
+        office.reset();
         gui::warningBox(owner, "Reorganisation", report_);
         outcome_ = Outcome::Refused;
         return *this;

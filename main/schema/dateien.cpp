@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "framework/dlgprogress.h"
@@ -14,6 +15,7 @@
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
 #include "main/schema/tabledecl.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/os/paths.h"
 
 namespace schema {
@@ -72,8 +74,14 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     std::vector<std::string> folders;
     for (const std::string& table : tablesOfRun(ctx_, readRunGates(ctx_)))
         folders.push_back(os::parentFolder(table));
-    const ReorganisationMark office(ctx_.files(), folders);
-    if (!reorganisationGuard(ctx_, owner, tablesOfRun(ctx_, readRunGates(ctx_)))) {
+    std::optional<ReorganisationMark> office(std::in_place, ctx_.files(), folders);
+    if (const std::string refusal =
+            reorganisationRefusalText(ctx_, owner, tablesOfRun(ctx_, readRunGates(ctx_)));
+        !refusal.empty()) {
+        // A run that does not take place lets go of the office before the clerk reads why:
+        // meanwhile no colleague is told that the tables are being reorganised.
+        office.reset();
+        gui::warningBox(owner, kReorgWarningTitle, refusal);
         outcome_ = Outcome::Refused;
         return;
     }

@@ -97,11 +97,11 @@ std::string otherWorkstationsText(int others) {
                              " weiteren Arbeitsplätzen angemeldet.";
 }
 
-bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
-                         std::span<const std::string> replaced) {
+std::string reorganisationRefusalText(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced) {
     std::vector<std::string> held;
     const GuardRefusal verdict = checkReorganisationGuard(ctx, owner, replaced, held);
-    if (verdict == GuardRefusal::None) return true;
+    if (verdict == GuardRefusal::None) return {};
     std::string text(kReorgWarningText);
     // Each table someone else has open now is named; beside another workstation a run (which
     // names the tables it replaces) also says how many other copies of the program are counted.
@@ -114,7 +114,14 @@ bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
         for (const std::string& table : held) lines += "\r\n" + tableInUseText(table);
     }
     if (!lines.empty()) text += "\r\n" + lines;
-    gui::warningBox(owner, kReorgWarningTitle, text);
+    return text;
+}
+
+bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
+                         std::span<const std::string> replaced) {
+    const std::string refusal = reorganisationRefusalText(ctx, owner, replaced);
+    if (refusal.empty()) return true;
+    gui::warningBox(owner, kReorgWarningTitle, refusal);
     return false;
 }
 

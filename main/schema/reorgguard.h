@@ -71,10 +71,16 @@ std::vector<std::string> tablesHeldElsewhere(const BuildContext& ctx,
 // Arbeitsplätzen …".
 std::string otherWorkstationsText(int others);
 
-// The guard: on refusal the warning box "Reorganisation" with the owner as parent, and false.
-// Below the run's own words the box names each table someone else holds (schema::tableInUseText);
-// for a caller that names the tables it replaces (the reorganisation run) also beside other
-// workstations, with how many other copies of the program are counted.
+// The guard's words on refusal, "" when nothing stands in the way: the run's own words, below
+// them each table someone else holds (schema::tableInUseText); for a caller that names the tables
+// it replaces (the reorganisation run) also beside other workstations, with how many other copies
+// of the program are counted. Nothing is shown, so that a run that holds the office while it looks
+// lets go of it before the clerk reads why it does not take place.
+std::string reorganisationRefusalText(const BuildContext& ctx, gui::Window* owner,
+                                      std::span<const std::string> replaced = {});
+
+// The guard: on refusal the warning box "Reorganisation" with the owner as parent showing
+// reorganisationRefusalText, and false.
 bool reorganisationGuard(const BuildContext& ctx, gui::Window* owner,
                          std::span<const std::string> replaced = {});
 

@@ -163,12 +163,15 @@ bool EditRules::type(EditState& s, char32_t c) const {
     if (!hasTemplate()) {
         const char32_t stored = picture_.accept(next.cursor, c);
         if (stored == 0) return false;
-        if (next.selectionLength > 0) {
+        // Typed over a selection, the character takes the selection's place, in overwrite
+        // mode too: the character behind the selection is not the one typed over.
+        const bool replacesSelection = next.selectionLength > 0;
+        if (replacesSelection) {
             next.text.erase(next.selectionStart, next.selectionLength);
             next.cursor = next.selectionStart;
             next.selectionLength = 0;
         }
-        if (overwrite_ && next.cursor < next.text.size()) {
+        if (overwrite_ && !replacesSelection && next.cursor < next.text.size()) {
             next.text[next.cursor] = stored;
         } else {
             if (maxLength_ != 0 && next.text.size() >= maxLength_) return false;

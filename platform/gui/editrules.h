@@ -13,8 +13,9 @@
 // are never touched.
 //
 // Without a template, overwrite mode replaces the character at the caret (and appends at the
-// end); the function "@!" makes typed letters capitals; a maximum length refuses characters
-// that would make the text longer.
+// end), and a character typed over a selection takes the selection's place in either mode; the
+// function "@!" makes typed letters capitals; a maximum length refuses characters that would make
+// the text longer.
 //
 // A date edit (setDate) keeps its text as DD.MM.YYYY with fixed places for the digits, the
 // blank mask "  .  .    " when empty, so that the dots never move and the user need not type

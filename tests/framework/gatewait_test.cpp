@@ -1,8 +1,9 @@
 // A window that waits at a gate another workstation's save holds says so at once and keeps
-// answering: after a moment a progress window names the wait, its bar running through it, and
-// goes when the wait ends; "Abbruch" gives the wait up, and the reader then says it did not get
-// its turn. A program that reads under its gates holds them for a batch of reads that ends when
-// its message loop goes idle, never across a box, and tells a refused read after the command.
+// answering: after a moment a progress window names the wait in words shown whole, its bar
+// running through it, and goes when the wait ends; "Abbruch" gives the wait up, and the reader
+// then says it did not get its turn. A program that reads under its gates holds them for a batch
+// of reads that ends when its message loop goes idle, never across a box, and tells a refused
+// read after the command.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST(GateWait, ALongerWaitShowsAProgressWindowThatGoesWithTheWait) {
     fw::showGateWaits();
     const auto shown = dbf::dbSettings().gateWaiting;
     std::string words;
+    bool shownWhole = false;
     int turnsShown = 0;
     std::optional<testsupport::GateHeldElsewhere> other;
     other.emplace(office.group);
@@ -61,7 +63,14 @@ TEST(GateWait, ALongerWaitShowsAProgressWindowThatGoesWithTheWait) {
     dbf::dbSettings().gateWaiting = [&](const dbf::GateWait& wait) {
         const bool goOn = shown(wait);
         if (fw::DLGPROGRESS* progress = waitWindow(); progress != nullptr && !wait.ended) {
-            words = progress->control("TXTDATEIEN")->text();
+            const gui::Control* line = progress->control("TXTDATEIEN");
+            words = line->text();
+            // Every word can be read: the line holds its text at its width, above the bar and
+            // inside the window.
+            const gui::Rect at = line->geometry();
+            shownWhole = line->widget()->heightForWidth(at.width) <= at.height &&
+                         at.y + at.height <= progress->control("BAR1")->geometry().y &&
+                         at.x + at.width <= progress->clientSize().width;
             // The other workstation's save ends once the window has turned a few times.
             if (++turnsShown == 3) other.reset();
         }
@@ -73,6 +82,7 @@ TEST(GateWait, ALongerWaitShowsAProgressWindowThatGoesWithTheWait) {
     }
     EXPECT_GE(turnsShown, 3) << "the window was up and turned while the wait lasted";
     EXPECT_EQ(words, fw::gateWaitText(office.group.anchor));
+    EXPECT_TRUE(shownWhole) << "the words are cut";
     EXPECT_EQ(waitWindow(), nullptr) << "the window went with the wait";
     dbf::dbSettings() = saved;
 }

@@ -21,6 +21,7 @@
 #include "commission/shell/tablesdecl.h"
 #include "commission/shell/tablesregister.h"
 #include "framework/globalstore.h"
+#include "framework/tableinuse.h"
 #include "framework/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -200,7 +201,8 @@ std::vector<std::string> allRecords(const std::string& path, const char* field) 
 
 // A full run while ProvGB.dbf is held open, by another server of this program (a window) or
 // by another program: that table is named in the message, and no table is touched: ProvGB.dbf
-// keeps its deleted row, and so does ProvSG.dbf, which the run would have rebuilt.
+// keeps its deleted row, and so does ProvSG.dbf, which the run would have rebuilt. While the
+// message waits the data folder is no longer held for a run that does not take place.
 TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
     for (const bool otherProcess : {false, true}) {
         SCOPED_TRACE(otherProcess ? "another program" : "another server");
@@ -239,7 +241,8 @@ TEST_F(Reorganisation, ATableHeldElsewhereIsNamedAndLeftWhole) {
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::Ok,
                          "Die Tabelle „ProvGB.dbf“ wird gerade von einem anderen Fenster oder "
-                         "Arbeitsplatz benutzt.");
+                         "Arbeitsplatz benutzt.",
+                         [&] { EXPECT_EQ(schema::officeReorganisedText({fresh.data()}), ""); });
         prov::DATEIEN run(&owner, fresh.data());
         run.ANLEGEN(&owner, false, "Voll");
         if (holder > 0) {

@@ -21,6 +21,7 @@
 #include "main/schema/builders.h"
 #include "main/schema/dateien.h"
 #include "framework/hiddenrecordsoffer.h"
+#include "framework/tableinuse.h"
 #include "framework/dlgreorganisation.h"
 #include "main/schema/reorgguard.h"
 #include "main/schema/reorgsteps.h"
@@ -249,7 +250,9 @@ TEST_F(Reorganisation, GuardRefusesWhileATableTheRunReplacesIsHeld) {
 }
 
 // Beside other workstations the warning says how many copies of the program are counted and
-// names each table of the run someone else holds; nothing is changed.
+// names each table of the run someone else holds; nothing is changed. While the warning waits
+// for the clerk the office is no longer held: a colleague is not told that its tables are being
+// reorganised by a run that does not take place.
 TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
     const std::string warning =
         "Achtung zur Reorganisation dürfen weder Datei-Fenster geöffnet sein, noch andere User an "
@@ -258,7 +261,9 @@ TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
     const auto refusal = [&]() -> std::string {
         const std::string before = buildtest::listing(scratch_.path());
         gui::test::ModalScript script;
-        script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
+        script.expectBox(gui::BoxAnswer::Ok, "Reorganisation", [&] {
+            EXPECT_EQ(schema::officeReorganisedText({ctx().programFolder}), "");
+        });
         EXPECT_TRUE(run("Voll").empty());
         EXPECT_EQ(outcome_, DATEIEN::Outcome::Refused);
         EXPECT_EQ(buildtest::listing(scratch_.path()), before);

@@ -136,6 +136,14 @@ TEST_F(SingleLineEditTest, OverwriteModeReplacesCharactersAsTheUserTypes) {
     edit.setOverwrite(false);
     gui::testing::typeText(line(), "x");
     EXPECT_EQ(edit.text(), "Muexer") << "insert mode again";
+
+    // Typed over a selection, the first character takes the selection's place and the next ones
+    // go on overwriting: the character behind the selection is not lost.
+    edit.setText("abcdefgh");
+    edit.setOverwrite(true);
+    line()->setSelection(0, 2);
+    gui::testing::typeText(line(), "XYZ");
+    EXPECT_EQ(edit.text(), "XYZefgh");
 }
 
 // A picture refuses what its places do not take and what finds no place left, in words as
