@@ -13,8 +13,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
+#include "platform/dbf/changeset.h"
 #include "platform/gui/later.h"
 
 namespace fw {
@@ -238,12 +240,18 @@ private:
 
 }  // namespace
 
+// How long a run's reads hold the gates of their groups before its next step gives them back.
+constexpr std::chrono::milliseconds kLongestReadHold{250};
+
 void processProgressEvents(QWidget* dialog, ProgressInput input) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || dialog == nullptr) return;
     // An update from inside another update's events would run the loop within the loop.
     const int turns = app->property(kProgressTurns).toInt();
     if (turns > 0) return;
+    // A long run's reads give their gates back at its steps once they held them a moment, so
+    // that another workstation's save is not kept waiting for the whole run.
+    dbf::releaseReadGatesHeldFor(kLongestReadHold);
     app->setProperty(kProgressTurns, turns + 1);
     OtherWindowsHold::of(dialog->window()).turn(input);
     app->setProperty(kProgressTurns, turns);

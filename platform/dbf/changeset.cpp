@@ -846,8 +846,9 @@ struct ReadBatch {
     std::uint64_t number = 1;
     // The gates held, by the group's anchor.
     std::vector<std::pair<std::string, std::unique_ptr<ChangeGateRead>>> held;
-    std::vector<std::string> refused;  // anchors of the groups refused in this batch
-    std::string words;                 // why the first of them was refused
+    std::vector<std::string> refused;                 // anchors of the groups refused in this batch
+    std::string words;                                // why the first of them was refused
+    std::chrono::steady_clock::time_point heldSince;  // when the first of the held was taken
 };
 
 ReadBatch& readBatch() {
@@ -884,6 +885,7 @@ bool holdReadGates(const std::vector<std::size_t>& numbers, FileSystem& fs) {
         auto gate = std::make_unique<ChangeGateRead>(group, &fs);
         ReadBatch& after = readBatch();
         if (gate->held()) {
+            if (after.held.empty()) after.heldSince = std::chrono::steady_clock::now();
             after.held.emplace_back(group.anchor, std::move(gate));
             continue;
         }
@@ -900,6 +902,14 @@ void releaseReadGates() {
     std::vector<std::pair<std::string, std::unique_ptr<ChangeGateRead>>> held;
     held.swap(batch.held);
     ++batch.number;
+}
+
+bool releaseReadGatesHeldFor(std::chrono::milliseconds longest) {
+    const ReadBatch& batch = readBatch();
+    if (batch.held.empty() || std::chrono::steady_clock::now() - batch.heldSince < longest)
+        return false;
+    releaseReadGates();
+    return true;
 }
 
 std::string endReadBatch() {

@@ -57,6 +57,7 @@
 
 #include "platform/dbf/changegroup.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -202,6 +203,11 @@ std::string endReadBatch();
 // Gives the batch's gates back without ending it (a box shows, a gate is taken exclusively
 // here); a refused group stays refused until the batch ends.
 void releaseReadGates();
+// Gives the batch's gates back when it has held them for that long or longer: a long run (an
+// evaluation, a printout) gives them back at its steps, so that another workstation's save waits
+// a moment, not the whole run; what one step reads is still read whole. True when it gave them
+// back.
+bool releaseReadGatesHeldFor(std::chrono::milliseconds longest);
 
 // Takes back the change a writer that died left unfinished in the group's journal, under the
 // gate (waiting up to dbSettings().changeGateWaitMilliseconds), and removes the journal; a

@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "framework/dlgprogress.h"
 #include "framework/gatewait.h"
+#include "framework/progressevents.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -119,17 +122,20 @@ struct BatchReader {
     bool read() { return table.goTop() && !table.eof(); }
 };
 
+// The group's table with one row to read.
+void fillOneRow(const GateOffice& office) {
+    dbf::DbServer fill;
+    ASSERT_TRUE(fill.open(office.group.anchor, /*shared=*/false));
+    ASSERT_TRUE(fill.append());
+    ASSERT_TRUE(fill.fieldPut("NAME", rt::Value("Beleg")));
+    ASSERT_TRUE(fill.commit());
+}
+
 TEST(ReadBatch, ABoxOrTheIdleLoopGivesTheGateBackAndARefusalIsToldAfterTheCommand) {
     const dbf::DbSettings saved = dbf::dbSettings();
     dbf::dbSettings().changeGateWaitMilliseconds = 40;
     GateOffice office;
-    {
-        dbf::DbServer fill;
-        ASSERT_TRUE(fill.open(office.group.anchor, /*shared=*/false));
-        ASSERT_TRUE(fill.append());
-        ASSERT_TRUE(fill.fieldPut("NAME", rt::Value("Beleg")));
-        ASSERT_TRUE(fill.commit());
-    }
+    fillOneRow(office);
     BatchReader reader(office);
     dbf::endReadBatch();
 
@@ -170,6 +176,30 @@ TEST(ReadBatch, ABoxOrTheIdleLoopGivesTheGateBackAndARefusalIsToldAfterTheComman
         EXPECT_EQ(script.shown()[0].text,
                   fw::readRefusedText(dbf::changeGateBusyText(office.group)));
     }
+    dbf::endReadBatch();
+    dbf::dbSettings() = saved;
+}
+
+// A long run keeps the gates only a moment: a step of its progress gives them back once they were
+// held a quarter of a second, not before, and its next read takes them again.
+TEST(ReadBatch, ALongRunsStepGivesTheGatesBackAfterAMoment) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 40;
+    GateOffice office;
+    fillOneRow(office);
+    BatchReader reader(office);
+    dbf::endReadBatch();
+    QWidget progress;
+    ASSERT_TRUE(reader.read());
+    const auto taken = std::chrono::steady_clock::now();
+    fw::processProgressEvents(&progress);
+    EXPECT_FALSE(testsupport::GateHeldElsewhere(office.group).held());
+    while (std::chrono::steady_clock::now() - taken < std::chrono::milliseconds(260))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fw::processProgressEvents(&progress);
+    EXPECT_TRUE(testsupport::GateHeldElsewhere(office.group).held());
+    ASSERT_TRUE(reader.read());
+    EXPECT_FALSE(testsupport::GateHeldElsewhere(office.group).held());
     dbf::endReadBatch();
     dbf::dbSettings() = saved;
 }

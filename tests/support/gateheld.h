@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dbf/changeset.h"
+#include "platform/dbf/dbsettings.h"
 
 namespace testsupport {
 
@@ -20,6 +21,10 @@ public:
         if (child_ == 0) {
             ::close(ready[0]);
             ::close(go[1]);
+            // The parent's gates of its reads are open descriptions the child shares: giving
+            // them back here (as a change of a program reading under its gates does) would give
+            // them back for the parent too.
+            dbf::dbSettings().readsUnderGates = false;
             dbf::ChangeSet change(group);
             char c = change.begin() == dbf::ChangeBegin::Ready ? 'y' : 'n';
             if (::write(ready[1], &c, 1) != 1) ::_exit(2);
