@@ -49,7 +49,12 @@ void stopShowingGateWaits() {
 }
 
 std::string readRefusedText(const std::string& gateWords) {
-    return gateWords + "\r\nWas diese Tabellen zeigen sollten, wird daher nicht gezeigt.";
+    // What the command showed meanwhile may look like an answer (empty, nought, not found): the
+    // clerk is told that it is none.
+    return gateWords +
+           "\r\nWas diese Tabellen zeigen sollten, wird daher nicht gezeigt: was eben leer, mit 0 "
+           "oder als „nicht gefunden“ erschien, gilt nicht. Bitte wiederholen Sie es, sobald dort "
+           "gespeichert ist.";
 }
 
 void readUnderGates() {

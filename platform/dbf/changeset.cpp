@@ -390,8 +390,8 @@ std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
 std::string changeGateBusyText(const ChangeGroup& group) {
     const int seconds = (std::max(0, dbSettings().changeGateWaitMilliseconds) + 999) / 1000;
     return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu " +
-           inQuotes(nameOfPath(group.anchor)) + " gespeichert, länger als gewöhnlich (hier wurde " +
-           std::to_string(seconds) +
+           inQuotes(nameOfPath(group.anchor)) +
+           " gespeichert, länger als gewöhnlich (hier wurde bis zu " + std::to_string(seconds) +
            " Sekunden gewartet). Bitte versuchen Sie es in einem Augenblick noch einmal. Dauert "
            "es weiter an, hängt die Speicherung dort oder wartet auf eine Antwort: bitte "
            "beantworten Sie an den anderen Arbeitsplätzen offene Hinweise oder beenden Sie ein "
