@@ -29,10 +29,10 @@ option(TARVIK_PCH "Precompiled headers (GCC)" ON)
 option(TARVIK_UNITY "Compile each target's sources in batches" ON)
 set(TARVIK_UNITY_BATCH 8 CACHE STRING "Sources per batch (0: one batch per target)")
 
-# tools/check-file-access reads the symbols each object leaves undefined. A source the allowed
-# list of file acts names (tools/file-access-allowed.txt, its first column) is compiled outside
-# the batches, so that its allowed acts stay in its own object and a batch that names an act
-# points at a fault at once, without compiling the batch's sources one by one.
+# tools/check-file-access reads the symbols each object leaves undefined. A source its allowed
+# list names (tools/file-access-allowed.txt, its first column) is compiled outside the batches,
+# so that its allowed calls stay in its own object and a batch that links a refused call points
+# at a fault at once, without compiling the batch's sources one by one.
 set(TARVIK_FILE_ACCESS_ALLOWED ${PROJECT_SOURCE_DIR}/tools/file-access-allowed.txt)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${TARVIK_FILE_ACCESS_ALLOWED})

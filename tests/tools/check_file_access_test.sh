@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# tools/check-file-access: the checkout's built objects act on files only through the folder
-# handle (or where its list allows it), and a small tree built the same way shows what is caught
-# and what is not: every form of a file act by path planted in product code, however it is
-# spelt, named with its file and symbol; one hidden in a batch beside an allowed use of the same
-# act; comments, texts, queries, the folder level and the tests left alone; an allowed use; an
-# entry that allows nothing; objects older than their sources.
+# tools/check-file-access: the checkout's built objects link nothing that may reach a file, a
+# folder, a program or a library by its name outside the folder handle (or where its list allows
+# it for one function), and a small tree built the same way shows what is caught and what is
+# not: every form of such a call planted in product code, however it is spelt or reached, named
+# with its file, function and symbol; inline assembly and a system call instruction; a second act
+# in a new function of a file whose other function is allowed the same act, also in a batch;
+# comments, texts, an asm label, a path taken apart, the folder level and the tests left alone;
+# an allowed use; an entry that allows nothing; objects older than their sources.
 # Usage: check_file_access_test.sh BUILD_FOLDER   (the checkout's build, checked as it is)
 set -uo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -32,10 +34,10 @@ named() {  # named CASE OUTPUT_FILE PATTERN: the output names what the extended 
   fi
 }
 
-not_named() {  # not_named CASE OUTPUT_FILE TEXT: the output does not name TEXT
-  if grep -qF -- "$3" "$2"; then
+not_named() {  # not_named CASE OUTPUT_FILE PATTERN: no finding starts with what the regex matches
+  if grep -qE -- "^$3" "$2"; then
     echo "FAILED $1: \"$3\" is named:"
-    grep -F -- "$3" "$2"
+    grep -E -- "^$3" "$2"
     failures=$((failures + 1))
   fi
 }
@@ -80,43 +82,82 @@ add_library(testcode STATIC tests/t.cpp)
 CODE
 export CCACHE_BASEDIR="$tree" CCACHE_NOHASHDIR=1
 printf '// Holds the precompiled header.\n' >"$tree/pch.cpp"
+# The tree passes or fails by the checkout's own list of what is harmless.
+cp "$top/tools/file-access-harmless.txt" "$tree/tools/"
 
 cat >"$tree/main/memo/clean.cpp" <<'CODE'
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 // std::filesystem::remove_all(folder) was the old way; "std::ofstream out(path)" neither.
-/* ::unlink(name); fopen(name, "w"); */
-const char* kText = "std::filesystem::remove_all(x); ::rename(a, b);";
-const char* kRaw = R"(QFile file(path); std::ifstream in(path);)";
+/* ::unlink(name); fopen(name, "w"); asm("syscall"); */
+const char* kText = "std::filesystem::remove_all(x); ::rename(a, b); __asm__(\"syscall\")";
+const char* kRaw = R"(QFile file(path); std::ifstream in(path); asm volatile("syscall");)";
 void keep(std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), 0), v.end()); }
-bool look(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_directory(p, ec) && std::filesystem::last_write_time(p, ec) !=
-                                                        std::filesystem::file_time_type();
-}
+// A path taken apart and put together looks at nothing on a disk.
+std::string parent(const std::filesystem::path& p) { return (p.parent_path() / "x").string(); }
+// An asm label only gives a function the name the assembler writes.
+int labelled() __asm__("labelled_here");
+int labelled() { return 1; }
 CODE
 cat >"$tree/main/memo/allowed.cpp" <<'CODE'
 #include <cstdio>
 bool mounted() { return std::fopen("/proc/self/mountinfo", "r") != nullptr; }
 CODE
-printf 'main/memo/allowed.cpp fopen reads the mount table of the kernel\n' \
+printf 'main/memo/allowed.cpp mounted fopen reads the mount table of the kernel\n' \
   >"$tree/tools/file-access-allowed.txt"
 printf '#include <filesystem>\nvoid own() { std::filesystem::remove_all("/"); }\n' \
   >"$tree/platform/folder/folder.cpp"
 printf '#include <filesystem>\nvoid test() { std::filesystem::remove_all("/tmp/x"); }\n' \
   >"$tree/tests/t.cpp"
+# A system call hidden in a header the source scan does not read (the tests' own).
+cat >"$tree/tests/rawcall.h" <<'CODE'
+inline long rawCall(long number) {
+    long result;
+    __asm__ volatile("syscall" : "=a"(result) : "a"(number) : "rcx", "r11", "memory");
+    return result;
+}
+CODE
 
 # The same act as the allowed file's, in the same batch: named for the file that does it.
 cat >"$tree/main/memo/sneaky.cpp" <<'CODE'
 #include <cstdio>
 bool sneak(const char* name) { return std::fopen(name, "w") != nullptr; }
 CODE
+# A second act in a file whose other function is allowed the same one: named for the new
+# function (a folder made beside the settings folder; a file made by its path beside the table
+# engine's open through its folder).
+cat >"$tree/main/memo/settings.cpp" <<'CODE'
+#include <filesystem>
+#include <system_error>
+void settingsFolder() {
+    std::error_code ignored;
+    std::filesystem::create_directories("/home/clerk/.settings", ignored);
+}
+void beside(const char* path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+}
+CODE
+cat >"$tree/main/memo/tables.cpp" <<'CODE'
+#include <fcntl.h>
+int openOnce(int folder, const char* name) { return ::openat(folder, name, O_RDWR | O_NOFOLLOW); }
+int truncateAt(const char* path) {
+    return ::openat(AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+}
+CODE
+printf '%s\n' \
+  'main/memo/settings.cpp settingsFolder std::filesystem::create_directories the clerk'"'"'s settings' \
+  'main/memo/tables.cpp openOnce openat a table through its folder held open' \
+  >>"$tree/tools/file-access-allowed.txt"
 
 # plant NAME SYMBOL LINE...: main/forms/NAME.cpp (main/qtforms/ for a name starting with q) of
-# these lines, and the symbol it must be named with (an extended regex of the start of the
-# symbol as the check prints it; an act the compiler inlines is named by what it calls).
+# these lines, which must be named with the function act and the symbol (an extended regex of
+# the start of the symbol as the check prints it; an act the compiler inlines is named by what
+# it calls). NAME ending in _asm: SYMBOL is what the finding says after the file's name and
+# its colon.
 wanted=()
 plant() {
   local name="$1" symbol="$2"
@@ -124,7 +165,11 @@ plant() {
   local folder=forms
   if [[ "$name" == q* ]]; then folder=qtforms; fi
   printf '%s\n' "$@" >"$tree/main/$folder/$name.cpp"
-  wanted+=("^main/$folder/$name\\.cpp: $symbol")
+  if [[ "$name" == *_asm ]]; then
+    wanted+=("^main/$folder/$name\\.cpp:$symbol")
+  else
+    wanted+=("^main/$folder/$name\\.cpp: act links $symbol")
+  fi
 }
 plant using_declaration 'std::filesystem::remove\(' '#include <filesystem>' \
   'using std::filesystem::remove;' \
@@ -143,6 +188,9 @@ plant ofstream 'std::(ofstream::basic_ofstream|filebuf::open)\(' '#include <fstr
   'void act() { std::ofstream out("x"); out << 1; }'
 plant filebuf 'std::filebuf::open\(' '#include <fstream>' \
   'bool act(const char* name) { std::filebuf b; return b.open(name, std::ios::out); }'
+plant own_traits 'std::__basic_file<char>::open\(' '#include <fstream>' \
+  'struct Traits : std::char_traits<char> {};' \
+  'void act(const char* name) { std::basic_ofstream<char, Traits> out(name); out.put(1); }'
 plant fopen64 'fopen64' '#include <cstdio>' \
   'bool act(const char* name) { return fopen64(name, "r") != nullptr; }'
 plant fopen 'fopen' '#include <cstdio>' \
@@ -160,9 +208,42 @@ plant rename 'rename' '#include <cstdio>' 'int act() { return std::rename("a", "
 plant mkdir 'mkdir' '#include <sys/stat.h>' 'int act() { return mkdir("x", 0700); }'
 plant last_write_time 'std::filesystem::last_write_time\(' '#include <filesystem>' \
   'void act(std::filesystem::file_time_type t) { std::filesystem::last_write_time("x", t); }'
+plant is_directory 'std::filesystem::status\(' '#include <filesystem>' \
+  'bool act(const std::filesystem::path& p) { return std::filesystem::is_directory(p); }'
 plant posix_spawn 'posix_spawn_file_actions_addopen' '#include <fcntl.h>' '#include <spawn.h>' \
   'int act(posix_spawn_file_actions_t* a, const char* name) {' \
   '    return ::posix_spawn_file_actions_addopen(a, 0, name, O_RDONLY, 0);' '}'
+plant popen 'popen' '#include <cstdio>' \
+  'bool act(const char* command) { return ::popen(command, "r") != nullptr; }'
+plant system 'system' '#include <cstdlib>' \
+  'int act(const char* command) { return std::system(command); }'
+plant execv 'execv' '#include <unistd.h>' \
+  'int act(const char* program, char* const* words) { return ::execv(program, words); }'
+plant dlopen 'dlopen' '#include <dlfcn.h>' \
+  'void* act(const char* library) { return ::dlopen(library, RTLD_NOW); }'
+plant dlsym_open 'dlsym' '#include <dlfcn.h>' '#include <functional>' \
+  'using Open = int (*)(const char*, int);' \
+  'std::function<int(const char*)> act() {' \
+  '    return [](const char* name) {' \
+  '        return reinterpret_cast<Open>(::dlsym(RTLD_DEFAULT, "open"))(name, 0);' '    };' '}'
+plant setxattr 'setxattr' '#include <sys/xattr.h>' \
+  'int act(const char* name) { return ::setxattr(name, "user.x", "1", 1, 0); }'
+plant removexattr 'removexattr' '#include <sys/xattr.h>' \
+  'int act(const char* name) { return ::removexattr(name, "user.x"); }'
+plant unix_socket 'bind' '#include <cstring>' '#include <sys/socket.h>' '#include <sys/un.h>' \
+  '#include <unistd.h>' 'int act(const char* name) {' \
+  '    sockaddr_un address{};' '    address.sun_family = AF_UNIX;' \
+  '    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);' \
+  '    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);' \
+  '    return ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);' '}'
+plant syscall_asm '[0-9]+: inline assembly \(asm\)' \
+  'long act(const char* name) {' '    long result;' \
+  '    asm volatile("syscall" : "=a"(result) : "a"(2L), "D"(name), "S"(0L) : "rcx", "r11");' \
+  '    return result;' '}'
+plant fence_asm '[0-9]+: inline assembly \(__asm__\)' \
+  'void act() { __asm__ __volatile__("" ::: "memory"); }'
+plant hidden_asm ' act holds a system call instruction' '#include "../../tests/rawcall.h"' \
+  'long act() { return rawCall(39); }'
 plant qimage_save 'QImage::save\(QString const&' '#include <QImage>' \
   'bool act(const QString& name) { return QImage(1, 1, QImage::Format_RGB32).save(name); }'
 plant qsettings 'QSettings::QSettings\(' '#include <QSettings>' \
@@ -184,28 +265,47 @@ for i in $(seq 1 30); do qdir_far+=("    int count$i = $i;"); done
 qdir_far+=('    bool make(const QString& name) const { return place.mkdir(name); }' '};'
   'bool act(const Keeper& keeper) { return keeper.make("x"); }')
 plant qdir_far 'QDir::mkdir\(' "${qdir_far[@]}"
+plant qprocess_startdetached 'QProcess::startDetached\(' '#include <QProcess>' \
+  'bool act(const QString& program) { return QProcess::startDetached(program, {}); }'
+plant qlibrary_load 'QLibrary::load\(' '#include <QLibrary>' \
+  'bool act(const QString& name) { QLibrary library(name); return library.load(); }'
+plant qfontdatabase_addapplicationfont 'QFontDatabase::addApplicationFont\(' \
+  '#include <QFontDatabase>' \
+  'int act(const QString& name) { return QFontDatabase::addApplicationFont(name); }'
+plant qmimedatabase_mimetypeforfile 'QMimeDatabase::mimeTypeForFile\(' '#include <QMimeDatabase>' \
+  'bool act(const QString& name) { return QMimeDatabase().mimeTypeForFile(name).isValid(); }'
+plant qfileinfo_exists 'QFileInfo::exists\(' '#include <QFileInfo>' \
+  'bool act(const QString& name) { return QFileInfo::exists(name); }'
 plant former_os_function 'os::writeFileAtomically\(' '#include <string>' \
   'namespace os { bool writeFileAtomically(const std::string&, const std::string&); }' \
   'bool act() { return os::writeFileAtomically("x", "y"); }'
 
 expect "the planted forms" 1 "$out" --root "$tree"
-for line in "${wanted[@]}" "^main/memo/sneaky\\.cpp: fopen "; do
+for line in "${wanted[@]}" "^main/memo/sneaky\\.cpp: sneak links fopen " \
+  "^main/memo/settings\\.cpp: beside links std::filesystem::create_directories\\(" \
+  "^main/memo/tables\\.cpp: truncateAt links openat "; do
   named "the planted forms" "$out" "$line"
 done
-for file in main/memo/clean.cpp main/memo/allowed.cpp platform/folder/folder.cpp tests/t.cpp; do
-  not_named "the planted forms" "$out" "$file"
+for text in 'main/memo/clean\.cpp' 'main/memo/allowed\.cpp' 'platform/folder/folder\.cpp' \
+  'tests/t\.cpp' 'tests/rawcall\.h' 'main/memo/settings\.cpp: settingsFolder ' \
+  'main/memo/tables\.cpp: openOnce '; do
+  not_named "the planted forms" "$out" "$text"
 done
+named "the planted forms" "$out" \
+  "main/forms/open\\.cpp: act links open .*add to tools/file-access-allowed\\.txt: main/forms/open\\.cpp act open REASON$"
 
 rm -r "$tree/main/forms" "$tree/main/qtforms" "$tree/main/memo/sneaky.cpp"
-expect "comments, texts, queries, an allowed use, the folder level and the tests" 0 "$out" \
-  --root "$tree"
+sed -i '/^void beside/,$d' "$tree/main/memo/settings.cpp"
+sed -i '/^int truncateAt/,$d' "$tree/main/memo/tables.cpp"
+expect "comments, texts, a path, an asm label, allowed uses, the folder level and the tests" 0 \
+  "$out" --root "$tree"
 
 printf 'bool mounted() { return false; }\n' >"$tree/main/memo/allowed.cpp"
 expect "objects older than their sources" 2 "$out" --root "$tree" --no-build
 named "objects older than their sources" "$out" "objects in .* are not current \(.*unity_0_cxx\.cxx\.o\): build first"
 expect "an entry that allows nothing any more" 1 "$out" --root "$tree"
 named "an entry that allows nothing any more" "$out" \
-  "tools/file-access-allowed.txt:1: main/memo/allowed.cpp fopen is allowed but not linked there"
+  "tools/file-access-allowed.txt:1: main/memo/allowed.cpp mounted fopen is allowed but not linked there"
 
 if [ "$failures" -ne 0 ]; then exit 1; fi
 echo "check-file-access: all cases passed"
