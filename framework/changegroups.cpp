@@ -18,19 +18,23 @@ std::string withoutSlash(std::string_view folder) {
     return text;
 }
 
-// The declared tables that lie in a folder of the group (its number there), with their indexes;
-// a table of the main program by the folder its declaration names.
+// The declared table in a folder of the group (its number there), with its indexes.
+void declareTable(dbf::ChangeGroup& group, int folder, const schema::TableDecl& table) {
+    dbf::GroupTable declared{folder, std::string(table.fileName), {}};
+    for (const schema::IndexDecl& index : table.indexes)
+        declared.indexes.emplace_back(index.fileName);
+    group.tables.push_back(std::move(declared));
+}
+
+// The declared tables that lie in a folder of the group; a table of the main program by the
+// folder its declaration names.
 void declare(dbf::ChangeGroup& group, int folder, const std::vector<schema::TableDecl>& tables,
              bool programFolder, bool addressFolder) {
     for (const schema::TableDecl& table : tables) {
         const bool inFolder = table.folder == schema::Folder::Program       ? programFolder
                               : table.folder == schema::Folder::AddressData ? addressFolder
                                                                             : false;
-        if (!inFolder) continue;
-        dbf::GroupTable declared{folder, std::string(table.fileName), {}};
-        for (const schema::IndexDecl& index : table.indexes)
-            declared.indexes.emplace_back(index.fileName);
-        group.tables.push_back(std::move(declared));
+        if (inFolder) declareTable(group, folder, table);
     }
 }
 
@@ -61,10 +65,11 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
     dbf::ChangeGroup group;
     group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvGB.dbf");
     group.otherFolders = {withoutSlash(programFolder)};
-    // The commission tables are declared for the commission folder as their program folder; the
-    // address folder's tables are the program folder's in most offices.
+    // The commission tables are declared for the commission folder as their program folder. Of
+    // the main program's tables a commission change writes the contracts alone (an allocation
+    // writes its values back): a journal that names any other is none of this group's.
     declare(group, 0, schema::commissionTables(), true, false);
-    declare(group, 1, schema::allTables(), true, true);
+    declareTable(group, 1, schema::declaredTable("Vertrag.dbf"));
     return group;
 }
 

@@ -17,10 +17,11 @@
 //   users        ProvUser.dbf of the commission folder (the anchor) and the users' rights beside
 //                it: a user made, taken back or deleted with its rights
 //
-// Each group names the tables the programs declare in its folders (schema::allTables of the main
-// program, schema::commissionTables), with their declared indexes: a change writes no other table
-// and keeps only those indexes in its journal, and a journal that names anything else is set
-// aside with nothing it says done.
+// Each group names the tables the programs declare in its folders that its changes write
+// (schema::allTables of the main program, schema::commissionTables; of the main program's tables
+// the commission group names the contracts alone), with their declared indexes: a change writes
+// no other table and keeps only those indexes in its journal, and a journal that names anything
+// else is set aside with nothing it says done.
 
 #include <string>
 #include <string_view>

@@ -123,10 +123,42 @@ ConfirmedPlaces::ConfirmedPlaces(const TableFolders& office, ConfirmedFor what)
         const std::string place = line.substr(tab + 1);
         if (line.compare(0, tab, office_) != 0) {
             others_.push_back(line);
+        } else if (what == ConfirmedFor::Programs) {
+            keepProgramLine(place);
         } else if (os::isAbsolute(place) && !os::holdsControlCharacter(place)) {
             places_.insert(place);
         }
     }
+}
+
+// A program's line after the office: the place, then its digest and the file a link leads to.
+void ConfirmedPlaces::keepProgramLine(const std::string& fields) {
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = fields.find('\t', from);
+        parts.push_back(fields.substr(from, tab == std::string::npos ? tab : tab - from));
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+    }
+    if (parts.size() > 3) return;
+    ProgramIdentity program{parts[0], parts[0], parts.size() > 1 ? parts[1] : std::string()};
+    if (parts.size() > 2) program.file = parts[2];
+    if (!sound(program)) return;
+    programs_[program.place] = std::move(program);
+}
+
+std::optional<ProgramIdentity> ConfirmedPlaces::program(const std::string& place) const {
+    const auto found = programs_.find(place);
+    if (found == programs_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool ConfirmedPlaces::confirmProgram(const ProgramIdentity& program) {
+    if (!sound(program) || program.digest.empty()) return false;
+    const auto [at, added] = programs_.try_emplace(program.place, program);
+    if (!added && at->second == program) return trusted_;
+    at->second = program;
+    return write();
 }
 
 bool ConfirmedPlaces::confirm(const std::vector<std::string>& places) {
@@ -136,6 +168,17 @@ bool ConfirmedPlaces::confirm(const std::vector<std::string>& places) {
             added = places_.insert(place).second || added;
     if (!trusted_ || os::holdsControlCharacter(office_)) return false;
     if (!added) return true;
+    return write();
+}
+
+bool ConfirmedPlaces::sound(const ProgramIdentity& program) {
+    for (const std::string* path : {&program.place, &program.file})
+        if (!os::isAbsolute(*path) || os::holdsControlCharacter(*path)) return false;
+    return !os::holdsControlCharacter(program.digest);
+}
+
+bool ConfirmedPlaces::write() const {
+    if (!trusted_ || os::holdsControlCharacter(office_)) return false;
     std::string bytes;
     // The places of an office whose folder is gone go with it.
     for (const std::string& line : others_) {
@@ -144,6 +187,12 @@ bool ConfirmedPlaces::confirm(const std::vector<std::string>& places) {
             bytes += line + "\n";
     }
     for (const std::string& place : places_) bytes += office_ + "\t" + place + "\n";
+    for (const auto& [place, program] : programs_) {
+        bytes += office_ + "\t" + place;
+        if (!program.digest.empty()) bytes += "\t" + program.digest;
+        if (!program.digest.empty() && program.file != place) bytes += "\t" + program.file;
+        bytes += "\n";
+    }
     const std::optional<os::Folder> folder = os::Folder::openFollowing(folder_);
     // Read and written by the clerk's user only.
     return folder && folder->writeOwn(fileName_, bytes, nullptr, 0600);

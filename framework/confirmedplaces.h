@@ -14,10 +14,17 @@
 // says nothing of it: either can come from a backup, another workstation or another program, so
 // a place it names is asked about until the clerk has confirmed it here.
 //
+// A program is confirmed as what it is, not only where: the place the file of the office names,
+// the digest of the content the clerk allowed to start (SHA-256, platform/os/programstart.h), and,
+// where a symbolic link stands at the place, the file it leads to. Another content there, or a
+// link where none was, is not the program the clerk confirmed.
+//
 // The places are kept in the clerk's own settings folder (os::windowsFolder(), the home of
 // win.ini), in "Ablageorte.txt" (documents), "Datenordner.txt" (data folders) and
 // "Programme.txt" (programs), one line per
-// place: the office's program folder as the system finds it, a tab, the place. A backup never
+// place: the office's program folder as the system finds it, a tab, the place; for a program
+// then a tab and its digest ("sha256:…"), and where a link leads elsewhere, a tab and the file it
+// leads to (a line of an earlier version, without a digest, confirms nothing). A backup never
 // carries that folder, and only the clerk (or the system's administrator) can write it, who could
 // write the places themselves as well: whoever forges the file gains nothing beyond that. The file
 // is believed only while it and its folder belong to the clerk's user and nobody else may write
@@ -25,6 +32,8 @@
 // and nothing is written, and every restore asks. A place is compared exactly, as the system names
 // it (a restore asks for the path as it will write it, see restorelist.h).
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,6 +45,17 @@ namespace fw {
 
 // What a place is confirmed for.
 enum class ConfirmedFor { Documents, DataFolders, Programs };
+
+// A program as the clerk confirmed it for starting.
+struct ProgramIdentity {
+    // The place a file of the office names, absolute.
+    std::string place;
+    // The file that is started: the place itself, or where a symbolic link at it leads.
+    std::string file;
+    // The digest of its content; empty for a line of an earlier version, which confirms nothing.
+    std::string digest;
+    bool operator==(const ProgramIdentity&) const = default;
+};
 
 class ConfirmedPlaces {
 public:
@@ -49,12 +69,23 @@ public:
     // or could not be written; the places then count for this object only.
     bool confirm(const std::vector<std::string>& places);
 
+    // ConfirmedFor::Programs: what the clerk confirmed at the place, nothing when nothing.
+    std::optional<ProgramIdentity> program(const std::string& place) const;
+    // Keeps the program as confirmed in place of whatever was confirmed at its place; false as
+    // confirm.
+    bool confirmProgram(const ProgramIdentity& program);
+
 private:
+    void keepProgramLine(const std::string& fields);
+    static bool sound(const ProgramIdentity& program);
+    bool write() const;
+
     std::string office_;
     std::string folder_;
     std::string fileName_;
     bool trusted_ = false;
     std::set<std::string> places_;
+    std::map<std::string, ProgramIdentity> programs_;
     // The lines of other offices, kept as they are when the file is written.
     std::vector<std::string> others_;
 };

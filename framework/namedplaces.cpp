@@ -137,15 +137,7 @@ NamedPlace absolutePlace(const std::string& native, const std::string& shown,
 }
 
 ConfirmedFor confirmedFor(NameUse use) {
-    switch (use) {
-        case NameUse::Folder:
-            return ConfirmedFor::DataFolders;
-        case NameUse::Program:
-            return ConfirmedFor::Programs;
-        case NameUse::Document:
-            break;
-    }
-    return ConfirmedFor::Documents;
+    return use == NameUse::Folder ? ConfirmedFor::DataFolders : ConfirmedFor::Documents;
 }
 
 std::string inQuotes(std::string_view text) {
@@ -160,14 +152,6 @@ gui::MessageBoxRequest placeQuestion(const NameRequest& request, const std::stri
     const std::string source = request.source.empty() ? std::string("Eine Datei dieses Büros")
                                                       : std::string(request.source);
     switch (request.use) {
-        case NameUse::Program:
-            box.title = "Programm starten";
-            box.text = source + " nennt ein Programm, das gestartet werden soll:\r\n\r\n" +
-                       commandText(path, request.arguments) +
-                       "\r\n\r\nDieses Programm wurde an diesem Arbeitsplatz noch nicht zum "
-                       "Starten bestätigt.\r\n\r\nSoll es gestartet werden?\r\n\r\nBei „Nein“ "
-                       "wird nichts gestartet.";
-            break;
         case NameUse::Folder:
             box.title = "Ordner außerhalb des Büros";
             box.text = source + " nennt den Ordner\r\n\r\n" + inQuotes(path) +
@@ -191,10 +175,6 @@ gui::MessageBoxRequest placeQuestion(const NameRequest& request, const std::stri
 // Why the place is not used: the clerk said "Nein", or a run without a window could not ask.
 std::string notConfirmed(NameUse use, const std::string& path, bool asked) {
     switch (use) {
-        case NameUse::Program:
-            return "Das Programm " + inQuotes(path) +
-                   (asked ? " wurde nicht gestartet."
-                          : " wurde nicht bestätigt und nicht gestartet.");
         case NameUse::Folder:
             return "Der Ordner " + inQuotes(path) +
                    " liegt außerhalb der Ordner dieses Büros und wurde " +
@@ -229,8 +209,7 @@ NamedPlace placeNamed(std::string_view stored, const OfficeFolders& office, Offi
 }
 
 PlaceToUse placeToUse(const OfficeFolders& office, const NameRequest& request) {
-    const OfficePart base = request.use == NameUse::Program ? OfficePart::Program : request.base;
-    const NamedPlace place = placeNamed(request.stored, office, base);
+    const NamedPlace place = placeNamed(request.stored, office, request.base);
     PlaceToUse answer;
     switch (place.where) {
         case NamedPlace::Where::None:
@@ -239,11 +218,8 @@ PlaceToUse placeToUse(const OfficeFolders& office, const NameRequest& request) {
             answer.refusal = place.why;
             return answer;
         case NamedPlace::Where::Inside:
-            if (request.use != NameUse::Program) {
-                answer.path = place.path;
-                return answer;
-            }
-            break;
+            answer.path = place.path;
+            return answer;
         case NamedPlace::Where::Outside:
             break;
     }
@@ -274,12 +250,6 @@ OfficeFolders officeOf(const TableFolders& folders) {
         held && held->paths().program == office.program)
         return held->paths();
     return office;
-}
-
-std::string commandText(std::string_view program, const std::vector<std::string>& arguments) {
-    std::string text = inQuotes(program);
-    for (const std::string& argument : arguments) text += " " + inQuotes(argument);
-    return text;
 }
 
 }  // namespace fw

@@ -23,9 +23,8 @@
 //     the clerk is asked, the box naming the full path, "Nein" preselected, and "Ja" keeps the
 //     place confirmed. A run without a window asks nothing: it leaves the place out, and the
 //     refusal says so for its outcome.
-//   - A program is asked about wherever it lies, the office's folders included (every
-//     workstation, a backup and other programs write there): started only where the clerk
-//     confirmed it for starting, else asked, the box naming the full command with its arguments.
+//   - A program is asked about wherever it lies, and started only as what the clerk confirmed
+//     for starting, its place and its content: namedprogram.h.
 //
 // Nothing outside is read, written or started before that: "Nein" leaves everything as it was,
 // and the answer's refusal says so in German for the caller's box or outcome.
@@ -43,11 +42,10 @@ class Window;
 
 namespace fw {
 
-// What the name is turned into.
+// What the name is turned into (a program: namedprogram.h).
 enum class NameUse {
     Document,  // a document or template, read and saved (ConfirmedFor::Documents)
     Folder,    // a folder worked in (ConfirmedFor::DataFolders)
-    Program,   // a program started (ConfirmedFor::Programs)
 };
 
 // Where a name leads, decided without asking anyone and without looking at anything outside.
@@ -74,10 +72,8 @@ struct NameRequest {
     NameUse use = NameUse::Document;
     // Who names it, as the question begins: "Das Dokumentenregister (DokVW.dbf)".
     std::string_view source;
-    // What a relative name is read against; a program's against the program folder always.
+    // What a relative name is read against.
     OfficePart base = OfficePart::Texts;
-    // A program's arguments, named in the question with it.
-    std::vector<std::string> arguments;
     // The question's owner window.
     gui::Window* owner = nullptr;
     // False for a run without a window: nothing is asked, an unconfirmed place is left out.
@@ -98,8 +94,5 @@ PlaceToUse placeToUse(const OfficeFolders& office, const NameRequest& request);
 // The office of the folders the caller works in: the one the run holds when it is theirs, else
 // the office of those folders (a window run without a start, a tool).
 OfficeFolders officeOf(const TableFolders& folders);
-
-// "„/a/b“ „1 2“": a program and its arguments as a question names them, each whole.
-std::string commandText(std::string_view program, const std::vector<std::string>& arguments);
 
 }  // namespace fw

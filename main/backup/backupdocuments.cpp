@@ -31,20 +31,24 @@ bool isDocumentRegister(std::string_view name) {
         [name](std::string_view table) { return os::sameNameIgnoringCase(name, table); });
 }
 
-std::vector<std::string> registeredDocuments(const std::string& folder) {
-    std::vector<std::string> files;
+std::vector<std::string> registeredNames(const std::string& folder) {
+    std::vector<std::string> names;
     for (std::string_view table : documentRegisters()) {
         const std::string path = os::resolvePath(os::joinPath(folder, table));
         if (!os::fileExists(path)) continue;
         dbf::DbServer registered;
         if (!registered.open(path, true, true) || registered.fieldPos("ABLAGE") == 0) continue;
         for (registered.goTop(); !registered.eof(); registered.skip()) {
-            // A relative ABLAGE lies in the texts folder, which travels whole.
-            const std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
-            if (stored.empty() || stored.front() != '/') continue;
-            files.push_back(stored);
+            std::string stored = os::nativePath(rt::alltrim(registered.fieldText("ABLAGE")));
+            if (!stored.empty()) names.push_back(std::move(stored));
         }
     }
+    return names;
+}
+
+std::vector<std::string> registeredDocuments(const std::string& folder) {
+    std::vector<std::string> files = registeredNames(folder);
+    std::erase_if(files, [](const std::string& stored) { return stored.front() != '/'; });
     return files;
 }
 
@@ -71,7 +75,15 @@ CarriedDocuments documentsToCarry(const BackupContext& ctx, const std::string& b
     const std::string texts = realPathOf(office.texts);
     // Read when the first document outside the office asks for it: most offices file none.
     std::optional<fw::ConfirmedPlaces> confirmed;
-    for (const std::string& stored : registeredDocuments(office.program)) {
+    for (const std::string& stored : registeredNames(office.program)) {
+        // A relative name lies in the texts folder, which travels whole; one whose ".." leaves
+        // it names no document of the office and is told with why.
+        if (stored.front() != '/') {
+            const fw::NamedPlace named = fw::placeNamed(stored, office);
+            if (named.where == fw::NamedPlace::Where::Refused)
+                carried.leftOut.push_back(failureText(stored, named.why));
+            continue;
+        }
         const std::vector<std::string> parts = pathParts(stored);
         if (std::any_of(parts.begin(), parts.end(),
                         [](const std::string& part) { return part == "." || part == ".."; })) {

@@ -71,8 +71,10 @@ bool insideFolder(const std::string& path, const std::string& folder);
 const std::array<std::string_view, 2>& documentRegisters();
 // Whether the file name is one of them, in any case.
 bool isDocumentRegister(std::string_view name);
-// The absolute ABLAGE of every visible record of the registers in the folder, native, as
-// stored (not resolved, whether or not the file exists), in register order.
+// The ABLAGE of every visible record of the registers in the folder that names anything,
+// native, as stored (not resolved, whether or not the file exists), in register order.
+std::vector<std::string> registeredNames(const std::string& folder);
+// Of them the absolute ones: a relative one lies in the texts folder, which travels whole.
 std::vector<std::string> registeredDocuments(const std::string& folder);
 // Where a backup keeps such a document below the weekday folder: "Ablage" and the document's
 // absolute path below it ("<weekday>/Ablage/home/…/Scan.pdf").

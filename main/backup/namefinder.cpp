@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "main/schema/backuppaths.h"
 #include "platform/folder/diskpath.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/paths.h"
 
 namespace schema::detail {
@@ -17,8 +19,9 @@ const NameFinder::Listing& NameFinder::listingOf(const std::string& folder) {
     const auto known = listings_.find(folder);
     if (known != listings_.end()) return known->second;
     Listing listing;
-    // The folder as the path leads there, links on the way included: a lookup, nothing written.
-    if (const std::optional<os::Folder> opened = os::Folder::openFollowing(folder)) {
+    // The folder through the folders held: one of the office's as held, one below it without a
+    // link on the way, one outside the office as the system names it. A lookup, nothing written.
+    if (const std::shared_ptr<const os::Folder> opened = os::folderAt(folder)) {
         for (std::string& name : opened->list()) {
             const std::u32string key = os::foldedName(name);
             const auto [at, added] = listing.folded.emplace(key, name);

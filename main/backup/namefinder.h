@@ -16,6 +16,9 @@ public:
     // The absolute path with each part that exists in another case replaced by the entry found
     // (the exact name wins, else the first ignoring case in sorted order), as foundBelow("/", …)
     // of backuppaths.h gives it; from the first part that is missing on, the parts as given.
+    // Each folder is listed through the folders held (heldfolders.h): a folder of the office as
+    // held, one below it reached without a link (a link there lists nothing), never a folder
+    // elsewhere that a link in the office leads to.
     std::string found(const std::string& absolute);
     // The absolute path as the system finds it, every link followed (realPathOf of
     // backuppaths.h), each folder resolved once: only a path whose last part is a link, or that

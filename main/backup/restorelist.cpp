@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "framework/commissiontables.h"
@@ -16,6 +17,7 @@
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/fileio.h"
 #include "platform/folder/folder.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -121,7 +123,8 @@ private:
         auto found = listed_.find(folder);
         if (found != listed_.end()) return found->second;
         Listing listing;
-        if (const std::optional<os::Folder> opened = os::Folder::openFollowing(folder)) {
+        // Through the folders held, as the name finder lists them.
+        if (const std::shared_ptr<const os::Folder> opened = os::folderAt(folder)) {
             for (std::string& name : opened->list()) {
                 listing.folded[os::foldedName(name)].push_back(name);
                 listing.names.insert(std::move(name));

@@ -6,11 +6,9 @@
 #include "framework/mltitel.h"
 #include "framework/aatarvik.h"
 #include "framework/namedplaces.h"
+#include "framework/namedprogram.h"
 #include "platform/gui/listview.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/desktop.h"
-#include "platform/os/files.h"
-#include "platform/os/paths.h"
 #include "platform/os/profile.h"
 #include "platform/runtime/strings.h"
 
@@ -138,32 +136,24 @@ void DLGVERGLEICH::PSHOK() {
     const int row = list->selectedRow();
     const std::string call = row >= 0 ? rt::alltrim(list->rowText(row, 1)) : std::string();
     if (!call.empty()) {
-        // The program a settings file of the office names: its file must be there, and it starts
-        // only as the clerk of this workstation confirmed it (asked, naming the whole command).
-        const fw::OfficeFolders office = fw::officeOf(folders_);
-        const fw::NamedPlace place = fw::placeNamed(call, office, fw::OfficePart::Program);
-        if (place.where == fw::NamedPlace::Where::Refused) {
-            gui::infoBox(this, "Hinweis", place.why);
-            return;
-        }
-        if (!os::fileExists(os::resolvePath(place.path))) {
+        // The program a settings file of the office names starts only as the clerk of this
+        // workstation confirmed it, its place and its content (asked, naming the whole command).
+        fw::ProgramRequest request;
+        request.stored = call;
+        request.source = "Die Datei Vergleich.ini";
+        request.arguments = {customerNumber_};
+        request.owner = this;
+        const fw::ProgramStart start = fw::startNamedProgram(fw::officeOf(folders_), request);
+        if (start.outcome == fw::ProgramStart::Outcome::NotFound) {
             gui::infoBox(this, "Hinweis",
                          "Das Vergleichsprogramm wurde nicht gefunden:\r\n" + call);
             return;
         }
-        fw::NameRequest request;
-        request.stored = call;
-        request.use = fw::NameUse::Program;
-        request.source = "Die Datei Vergleich.ini";
-        request.arguments = {customerNumber_};
-        request.owner = this;
-        const fw::PlaceToUse program = fw::placeToUse(office, request);
-        if (!program.used()) {
-            gui::infoBox(this, "Hinweis", program.refusal);
+        if (start.outcome == fw::ProgramStart::Outcome::Refused) {
+            gui::infoBox(this, "Hinweis", start.refusal);
             return;
         }
-        const std::string path = os::resolvePath(program.path);
-        os::startProgram(path, {customerNumber_}, path.substr(0, path.rfind('/') + 1));
+        // A program the system did not start is not reported: the dialog ends as after a start.
     }
     endDialog(1);
 }

@@ -4,13 +4,11 @@
 #include "framework/aatarvik.h"
 #include "framework/changedelsewhere.h"
 #include "framework/namedplaces.h"
+#include "framework/namedprogram.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/fieldput.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/desktop.h"
-#include "platform/os/files.h"
-#include "platform/os/paths.h"
 #include "platform/runtime/strings.h"
 
 namespace insurers {
@@ -76,35 +74,29 @@ constexpr gui::FormSpec kDlgsoftwareForm{.name = "dlgSoftware_vo",
 }  // namespace
 
 bool SOFTWARESTART(gui::Window* owner, const std::string& path) {
-    // The path the insurer's row holds: its file must be there, and it starts only as the clerk
-    // of this workstation confirmed it (asked, naming it; framework/namedplaces.h).
-    const fw::OfficeFolders office = fw::officeOf(shell::programFolders());
-    const fw::NamedPlace place = fw::placeNamed(path, office, fw::OfficePart::Program);
-    if (place.where == fw::NamedPlace::Where::Refused) {
-        gui::infoBox(owner, "QUENDOR", place.why);
-        return false;
-    }
-    if (place.path.empty() || !os::fileExists(place.path)) {
-        gui::infoBox(owner, "QUENDOR", rt::trim(path) + " nicht gefunden !");
-        return false;
-    }
-    fw::NameRequest request;
+    // The path the insurer's row holds starts only as the clerk of this workstation confirmed
+    // it, its place and its content (asked, naming it; framework/namedprogram.h).
+    fw::ProgramRequest request;
     request.stored = path;
-    request.use = fw::NameUse::Program;
     request.source = "Die Gesellschaftsdaten (GesellA.dbf, Anwendungs-Pfad)";
     request.owner = owner;
-    const fw::PlaceToUse allowed = fw::placeToUse(office, request);
-    if (!allowed.used()) {
-        gui::infoBox(owner, "QUENDOR", allowed.refusal);
-        return false;
+    const fw::ProgramStart start =
+        fw::startNamedProgram(fw::officeOf(shell::programFolders()), request);
+    switch (start.outcome) {
+        case fw::ProgramStart::Outcome::Started:
+            return true;
+        case fw::ProgramStart::Outcome::Refused:
+            gui::infoBox(owner, "QUENDOR", start.refusal);
+            return false;
+        case fw::ProgramStart::Outcome::Failed:
+            gui::infoBox(owner, "QUENDOR", rt::trim(path) + " konnte nicht gestartet werden.");
+            return false;
+        case fw::ProgramStart::Outcome::None:
+        case fw::ProgramStart::Outcome::NotFound:
+            break;
     }
-    const std::string program = os::resolvePath(allowed.path);
-    const std::string folder = os::parentFolder(program);
-    if (!os::startProgram(program, {}, folder)) {
-        gui::infoBox(owner, "QUENDOR", rt::trim(path) + " konnte nicht gestartet werden.");
-        return false;
-    }
-    return true;
+    gui::infoBox(owner, "QUENDOR", rt::trim(path) + " nicht gefunden !");
+    return false;
 }
 
 TARVIK_COMMAND_TABLE(DLGSOFTWARE_VO, gui::DialogWindow)

@@ -332,8 +332,25 @@ std::optional<struct stat> Folder::entry(std::string_view name) const {
     return info;
 }
 
-OpenedEntry Folder::openForReading(std::string_view name) const {
-    return openRegular(name, O_RDONLY, true);
+OpenedEntry Folder::openForReading(std::string_view name, bool severalNames) const {
+    return openRegular(name, O_RDONLY, !severalNames);
+}
+
+std::optional<std::string> Folder::linkText(std::string_view name) const {
+    if (!isPlainName(name)) return std::nullopt;
+    const std::string entry(name);
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlinkat(fd_, entry.c_str(), text.data(), text.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+        // Longer than the system's longest path: none the program follows.
+        if (text.size() >= 65536) return std::nullopt;
+        text.resize(text.size() * 2);
+    }
 }
 
 OpenedEntry Folder::openForWriting(std::string_view name) const {

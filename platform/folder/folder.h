@@ -126,10 +126,14 @@ public:
 
     // The entry as it is (a link not followed); nothing when there is none.
     std::optional<struct stat> entry(std::string_view name) const;
+    // What the symbolic link `name` says, as it says it (nothing it names is looked at); nothing
+    // when no link stands there.
+    std::optional<std::string> linkText(std::string_view name) const;
 
     // A regular file with one name, opened to read or to read and write, without following a
-    // link and without waiting.
-    OpenedEntry openForReading(std::string_view name) const;
+    // link and without waiting. severalNames: a regular file with another name as well is opened
+    // to read too (a program, whose content the caller checks itself).
+    OpenedEntry openForReading(std::string_view name, bool severalNames = false) const;
     OpenedEntry openForWriting(std::string_view name) const;
     // A new file under a name that is free (Exists otherwise), to read and write.
     OpenedEntry create(std::string_view name, mode_t mode = 0666) const;

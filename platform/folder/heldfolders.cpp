@@ -145,16 +145,6 @@ std::vector<HeldFolder> heldFolders() {
     return out;
 }
 
-namespace {
-
-// The nearest folder held that the folder at folderPath is or lies below, and the steps from
-// there ("" for the folder itself); no folder for a path outside the office.
-// climbed: the path climbs out of the folders held by a ".." (no folder then).
-struct HeldPlace {
-    std::shared_ptr<const Folder> held;
-    std::string below;
-    bool climbed = false;
-};
 HeldPlace heldPlaceOf(std::string_view folderPath) {
     HeldList& list = heldList();
     const std::lock_guard lock(list.mutex);
@@ -174,6 +164,8 @@ HeldPlace heldPlaceOf(std::string_view folderPath) {
     if (place.held) place.below = folder.substr(nearestLength == 1 ? 1 : nearestLength + 1);
     return place;
 }
+
+namespace {
 
 std::shared_ptr<const Folder> outsideFolder(std::string_view folderPath, std::string* why) {
     const std::string path(folderPath.empty() ? std::string_view(".") : folderPath);

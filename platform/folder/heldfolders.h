@@ -45,6 +45,16 @@ void holdFolder(HeldFolder folder);
 // The folders held now.
 std::vector<HeldFolder> heldFolders();
 
+// The nearest folder held that the folder at `folderPath` is or lies below, and the steps from
+// there ("" for the folder itself, else plain names joined by "/"); no folder for a folder outside
+// the office. climbed: a ".." takes the path out of the folders held (no folder then).
+struct HeldPlace {
+    std::shared_ptr<const Folder> held;
+    std::string below;
+    bool climbed = false;
+};
+HeldPlace heldPlaceOf(std::string_view folderPath);
+
 // The folder at `folderPath` ("" the working folder) by the rules above; nullptr when it cannot
 // be opened or is refused (errno says why; why, when given, in German).
 std::shared_ptr<const Folder> folderAt(std::string_view folderPath, std::string* why = nullptr);

@@ -19,6 +19,8 @@
 
 namespace os {
 
+struct ProgramToStart;
+
 // Option bits of the folder dialog, numbered as the program's folder chooser keeps them. Bits
 // not named here are passed on unchanged.
 namespace folderoption {
@@ -44,9 +46,15 @@ public:
     // Opens an encoded address (http:, https:, mailto:, tel:, ...).
     virtual bool openUrl(const std::string& url) = 0;
     // Starts program detached, each argument passed as one argument; workingFolder empty for
-    // the current one.
+    // the current one. Only for the programs of the installation and the system (the launcher's
+    // program, the calculator): a program a file of the office names is started from its file
+    // as read (startProgramFile).
     virtual bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& workingFolder) = 0;
+    // Starts the program read (programstart.h) detached from what it was read from, never by
+    // its path, each argument passed as one argument, in the folder it stands in.
+    virtual bool startProgramFile(const ProgramToStart& program,
+                                  const std::vector<std::string>& arguments) = 0;
     // The chosen folder, or nothing when the user cancels.
     virtual std::optional<std::string> chooseFolder(const FolderRequest& request) = 0;
 };

@@ -20,6 +20,7 @@ struct DesktopCall {
     std::vector<std::string> arguments;  // StartProgram
     std::string workingFolder;           // StartProgram
     FolderRequest request;               // ChooseFolder
+    std::string content;                 // StartProgram of a program read: the bytes started
 };
 
 class RecordingDesktop final : public Desktop {
@@ -28,6 +29,9 @@ public:
     bool openUrl(const std::string& url) override;
     bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) override;
+    // Records the program's path, the arguments, its folder and the bytes that would run.
+    bool startProgramFile(const ProgramToStart& program,
+                          const std::vector<std::string>& arguments) override;
     // Answers with the next scripted folder; nothing (cancel) when the script is used up.
     std::optional<std::string> chooseFolder(const FolderRequest& request) override;
 

@@ -92,4 +92,51 @@ TEST(ChangeGroups, AStartThatCannotTakeASaveBackKeepsItForTheNextOpenerForWritin
     dbf::dbSettings() = saved;
 }
 
+// A commission change writes the commission tables and, of the main program's, the contracts
+// alone: its journal (Prov/ProvGB.dbu) is taken back at the start, but one that names another
+// table of the program folder (the address table) is no change of the program's and is set aside
+// with nothing it says done.
+TEST(ChangeGroups, ACommissionJournalIsTakenBackOnlyWhereItNamesTheTablesItsChangesWrite) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().durable = false;
+    for (const bool namesAddresses : {false, true}) {
+        SCOPED_TRACE(namesAddresses ? "names the address table" : "names the contracts");
+        testsupport::ScratchFolder dir("commissiongroup");
+        std::filesystem::create_directory(dir.path() / "Prov");
+        const std::vector<dbf::FieldSpec> fields = {{"NR", 'N', 6, 0}, {"TEXT", 'C', 20, 0}};
+        makeTable(dir / "Prov/ProvGB.dbf", fields, "Beleg");
+        makeTable(dir / "Vertrag.dbf", fields, "Eigen");
+        makeTable(dir / "Adressen.dbf", fields, "Meier");
+        const fw::OfficeFolders office = fw::officeFolders(dir.string());
+        dbf::ChangeGroup group = fw::commissionChanges(office.program, office.commission);
+        if (namesAddresses) group.tables.push_back({1, "Adressen.dbf", {}});
+        const std::string written = namesAddresses ? dir / "Adressen.dbf" : dir / "Vertrag.dbf";
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            dbf::ChangeSet change(group);
+            dbf::DbServer table;
+            if (change.begin() != dbf::ChangeBegin::Ready || !table.open(written, true) ||
+                !change.enrol(table))
+                ::_exit(1);
+            table.goTo(1);
+            table.fieldPut("TEXT", rt::Value("Geschrieben"));
+            if (!table.commit()) ::_exit(1);
+            ::_exit(9);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        ASSERT_TRUE(std::filesystem::exists(dir / "Prov/ProvGB.dbu"));
+
+        fw::settlePendingChanges(office);
+        EXPECT_FALSE(std::filesystem::exists(dir / "Prov/ProvGB.dbu"));
+        EXPECT_EQ(std::filesystem::exists(dir / "Prov/.tarvik-beiseitegelegt/ProvGB.dbu"),
+                  namesAddresses);
+        EXPECT_EQ(valueOf(written), namesAddresses ? "Geschrieben" : "Eigen");
+    }
+    dbf::dbSettings() = saved;
+}
+
 }  // namespace

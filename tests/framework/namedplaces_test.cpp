@@ -1,19 +1,23 @@
 // What a name from a file of the office leads to: inside the office's folders as the start holds
 // them (a relative name never climbing out of its folder), or outside, used only where the clerk
-// of this workstation confirmed it or says "Ja" now; a program wherever it lies only as the clerk
-// confirmed it for starting, the question naming the whole command; a run without a window asks
-// nothing and says why it left the place out.
+// of this workstation confirmed it or says "Ja" now; a run without a window asks nothing and says
+// why it left the place out. A place confirmed for documents is no program confirmed for starting
+// (the programs themselves: namedprogram_test.cpp).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/confirmedplaces.h"
 #include "framework/namedplaces.h"
+#include "framework/namedprogram.h"
 #include "platform/gui/modalscript.h"
+#include "platform/os/desktop.h"
 #include "platform/os/paths.h"
+#include "platform/os/recordingdesktop.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -41,7 +45,6 @@ protected:
         request.stored = stored;
         request.use = use;
         request.source = "Das Dokumentenregister (DokVW.dbf)";
-        request.arguments = {"200007", "mit Blank"};
         request.mayAsk = mayAsk;
         return fw::placeToUse(office(), request);
     }
@@ -130,34 +133,32 @@ TEST_F(NamedPlacesTest, OutsideTheOfficeOnlyWhatTheClerkConfirmsIsUsed) {
         EXPECT_EQ(use(elsewhere).path, elsewhere);
         EXPECT_EQ(use(elsewhere, fw::NameUse::Document, false).path, elsewhere);
         EXPECT_TRUE(fw::ConfirmedPlaces(office().tableFolders()).contains(elsewhere));
-        EXPECT_FALSE(fw::ConfirmedPlaces(office().tableFolders(), fw::ConfirmedFor::Programs)
-                         .contains(elsewhere));
     }
     // A refused name is never asked about.
     gui::test::ModalScript script;
     EXPECT_FALSE(use("../../" + elsewhere).used());
 }
 
-// A program is asked about wherever it lies, the office's own folders included, the question
-// naming the whole command; confirmed for starting it starts without a question.
-TEST_F(NamedPlacesTest, AProgramStartsOnlyAsTheClerkConfirmedItForStarting) {
-    const std::string script = in(office_, "Texte/vergleich.sh");
-    const std::string command = "„" + script + "“ „200007“ „mit Blank“";
-    {
-        gui::test::ModalScript boxes;
-        boxes.expectBox(gui::BoxAnswer::No, command);
-        const fw::PlaceToUse declined = use(script, fw::NameUse::Program);
-        EXPECT_FALSE(declined.used());
-        EXPECT_NE(declined.refusal.find("nicht gestartet"), std::string::npos);
-        EXPECT_FALSE(use(script, fw::NameUse::Program, false).used());
-        boxes.expectBox(gui::BoxAnswer::Yes, command);
-        EXPECT_EQ(use(script, fw::NameUse::Program).path, script);
-    }
-    gui::test::ModalScript none;
-    EXPECT_EQ(use(script, fw::NameUse::Program, false).path, script);
-    // Relative to the program folder, never out of it.
-    EXPECT_EQ(use("Texte/vergleich.sh", fw::NameUse::Program).path, script);
-    EXPECT_FALSE(use("../vergleich.sh", fw::NameUse::Program).used());
+// A place confirmed for documents is no program confirmed for starting: asked for as a program,
+// the program's question comes, and "Nein" starts nothing.
+TEST_F(NamedPlacesTest, APlaceConfirmedAsADocumentIsAskedAboutAsAProgram) {
+    const std::string elsewhere = in(outside_, "Briefe/tarif.sh");
+    std::ofstream(elsewhere) << "#!/bin/sh\n";
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, elsewhere);
+    ASSERT_EQ(use(elsewhere).path, elsewhere);
+    ASSERT_TRUE(fw::ConfirmedPlaces(office().tableFolders()).contains(elsewhere));
+
+    os::RecordingDesktop desktop;
+    const os::ScopedDesktop guard(desktop);
+    script.expectBox(gui::BoxAnswer::No, "Programm, das gestartet werden soll");
+    fw::ProgramRequest request;
+    request.stored = elsewhere;
+    request.source = "Die Datei Vergleich.ini";
+    EXPECT_EQ(fw::startNamedProgram(office(), request).outcome, fw::ProgramStart::Outcome::Refused);
+    EXPECT_EQ(script.shown().back().title, "Programm starten");
+    EXPECT_TRUE(desktop.calls().empty());
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST_F(BackupCarries, OnlyTheOfficesDocumentsAndEachOneLeftOutNamed) {
         {"a way through a linked folder", home_.file("Weg/id_rsa"), false,
          "symbolische Verknüpfung"},
         {"a way that climbs", outside_.file("Scans/../Police.pdf"), false, "„.“ oder „..“"},
+        {"a name relative to the texts that climbs out of them", "Kunden/../../../Police.pdf",
+         false, "führt mit „..“ aus dem Ordner"},
         {"a mail template", program("Mailvorlagen/Serienbrief.txt"), false, "eigenen Dateien"},
         {"a file beside the tables", program("Notiz.pdf"), false, "eigenen Dateien"},
         {"a file in the backup folder", weekday("2Dienstag", "Alt.pdf"), false,

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "main/backup/namefinder.h"
+#include "platform/folder/heldfolders.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -100,6 +102,34 @@ TEST(NameFinder, SeesTheFirstLinkOnTheWayTheDocumentItselfIncluded) {
             finder.linkOnTheWay((dir.path() / c.document).string());
         EXPECT_EQ(link, c.link ? std::optional((dir.path() / *c.link).string()) : std::nullopt);
     }
+}
+
+// The office's folders are listed as held, a folder below them only without a link on the way:
+// a "Prov" exchanged for a link after the start, or a link below the office, never lists the
+// folder it leads to, whose names would then stand in the outcome.
+TEST(NameFinder, ListsTheOfficesFoldersAsHeldNeverWhereALinkLeads) {
+    testsupport::ScratchFolder office("namefinder-buero");
+    testsupport::ScratchFolder outside("namefinder-aussen");
+    makeEntries(office.path(), {"Prov/Beleg.txt", "Texte/"});
+    makeEntries(outside.path(), {"Geheim.txt", "Ordner/Geheim.txt"});
+    const auto held = [](const fs::path& folder) {
+        return os::HeldFolder{folder.string(),
+                              std::make_shared<const os::Folder>(*os::Folder::open(folder))};
+    };
+    std::vector<os::HeldFolder> previous =
+        os::holdFolders({held(office.path()), held(office.path() / "Prov")});
+    fs::rename(office.path() / "Prov", office.path() / "Prov.alt");
+    fs::create_directory_symlink(outside.path(), office.path() / "Prov");
+    fs::create_directory_symlink(outside.path() / "Ordner", office.path() / "Texte" / "Verweis");
+
+    schema::detail::NameFinder finder;
+    EXPECT_EQ(finder.found(office / "Prov/geheim.txt"), office / "Prov/geheim.txt");
+    EXPECT_EQ(finder.found(office / "Prov/beleg.txt"), office / "Prov/Beleg.txt");
+    EXPECT_EQ(finder.found(office / "Texte/Verweis/geheim.txt"),
+              office / "Texte/Verweis/geheim.txt");
+    // Outside the office as the system names it.
+    EXPECT_EQ(finder.found(outside / "geheim.txt"), outside / "Geheim.txt");
+    os::holdFolders(std::move(previous));
 }
 
 }  // namespace

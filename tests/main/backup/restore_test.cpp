@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "framework/restore/log.h"
 #include "main/schema/dateien.h"
 #include "main/backup/backuptarget.h"
+#include "main/backup/restorelist.h"
 #include "main/backup/stagedrestore.h"
 #include "main/schema/builders.h"
 #include "main/schema/tabledecl.h"
@@ -28,6 +31,7 @@
 #include "platform/dbf/faultyfilesystem.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/tablecheck.h"
+#include "platform/folder/heldfolders.h"
 #include "platform/gui/modalscript.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
@@ -549,6 +553,33 @@ TEST_F(Restore, ALinkedDataFolderIsWrittenOnlyAfterTheClerkConfirmedWhereItLeads
         EXPECT_TRUE(restore());
     }
     EXPECT_NE(backuptest::treeOf(elsewhere.string()), before);
+}
+
+// The live folders a restore lists to spell the backup's names as the disk does are the
+// office's as held: a commission folder exchanged for a link after the start lists nothing of
+// where it leads, and no name found there stands in the restore's list.
+TEST_F(Restore, TheLiveFoldersAreListedAsHeldNeverWhereALinkLeads) {
+    writeSmallData();
+    prepareWeekdayFolders();
+    ASSERT_TRUE(schema::DATENBACKUP(ctx(), &main_, log(), backupFolder()));
+    const auto held = [](const std::string& folder) {
+        return os::HeldFolder{folder,
+                              std::make_shared<const os::Folder>(*os::Folder::open(folder))};
+    };
+    const std::string prov = programFolder() + "/Prov";
+    std::vector<os::HeldFolder> previous = os::holdFolders({held(programFolder()), held(prov)});
+    const testsupport::ScratchFolder other("restore-linked-prov");
+    std::ofstream(other.file("PROVABR.DBF")) << "fremd";
+    fs::rename(prov, prov + ".alt");
+    fs::create_directory_symlink(other.path(), prov);
+    const schema::detail::RestoreList list = schema::detail::restoreList(ctx(), weekday("1Montag"));
+    os::holdFolders(std::move(previous));
+    bool listed = false;
+    for (const schema::detail::RestoredFile& file : list.files) {
+        EXPECT_NE(file.name, "PROVABR.DBF") << file.from;
+        listed = listed || file.name == "ProvAbr.dbf";
+    }
+    EXPECT_TRUE(listed);
 }
 
 }  // namespace

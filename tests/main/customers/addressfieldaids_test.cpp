@@ -120,6 +120,7 @@ TEST_F(FieldAids, TheFilterListOffersTheFlaggedFiltersWithAnExpression) {
     appendRow(f, {{"BEZ", "Kunden"}, {"FILTER1", "KENNZ = 'K'"}, {"SELECT", "T"}});
     const std::vector<customers::FilterEntry> entries = customers::filterEntries(tables.folders());
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const auto& e : entries) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Bremer", "Kunden", customers::kAllRecords}));
     EXPECT_EQ(customers::shownFilterEntry(entries, " KENNZ = 'K' "), "Kunden");
@@ -137,6 +138,9 @@ public:
     }
     bool startProgram(const std::string&, const std::vector<std::string>&,
                       const std::string&) override {
+        return false;
+    }
+    bool startProgramFile(const os::ProgramToStart&, const std::vector<std::string>&) override {
         return false;
     }
     std::optional<std::string> chooseFolder(const os::FolderRequest&) override { return {}; }

@@ -5,7 +5,9 @@
 
 #include "main/documents/dlgvergleich.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "main/customers/dtaadress.h"
 #include "main/customers/tabadress1.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/os/recordingdesktop.h"
 #include "tests/main/documents/doctest.h"
+#include "tests/support/startedprogram.h"
 
 namespace {
 
@@ -23,11 +26,14 @@ using documents::DLGVERGLEICH;
 class VergleichTest : public doctest::DocTest {
 protected:
     void writeIni(const std::string& body) { std::ofstream(file("Vergleich.ini")) << body; }
-    // A program file that is there (it is never run: the desktop records the start).
-    std::string program(const std::string& name) {
+    // A program file that is there (run where the test leaves the system's desktop in place, else
+    // recorded), writing its arguments into "gestartet" beside it.
+    std::string program(const std::string& name,
+                        const std::string& text = "#!/bin/sh\necho \"$@\" > gestartet\n") {
         std::filesystem::create_directories(folder_ + "Vgl");
         std::string path = folder_ + "Vgl/" + name;
-        std::ofstream(path) << "#!/bin/sh\n";
+        std::ofstream(path, std::ios::trunc) << text;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
 };
@@ -71,7 +77,7 @@ TEST_F(VergleichTest, StartsTheChosenProgramWithTheCustomersNumber) {
     EXPECT_EQ(call.kind, os::DesktopCall::Kind::StartProgram);
     EXPECT_EQ(call.target, bu);
     EXPECT_EQ(call.arguments, (std::vector<std::string>{"200007"}));
-    EXPECT_EQ(call.workingFolder, folder_ + "Vgl/");
+    EXPECT_EQ(call.workingFolder, folder_ + "Vgl");
     EXPECT_TRUE(dialog.isEnded());
 }
 
@@ -83,6 +89,7 @@ TEST_F(VergleichTest, AProgramTheOfficeNamesStartsOnlyAsTheClerkConfirmsIt) {
     std::filesystem::create_directories(folder_ + "Texte");
     const std::string planted = folder_ + "Texte/vergleich.sh";
     std::ofstream(planted) << "#!/bin/sh\ntouch /tmp/gestartet\n";
+    std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
     writeIni("[Vergleiche]\nVglKV=" + planted + "\nVglLV=Texte\\..\\..\\vergleich.sh\n");
     os::RecordingDesktop desktop;
     os::ScopedDesktop guard(desktop);
@@ -99,6 +106,8 @@ TEST_F(VergleichTest, AProgramTheOfficeNamesStartsOnlyAsTheClerkConfirmsIt) {
         EXPECT_EQ(script.shown().at(0).title, "Programm starten");
         EXPECT_EQ(script.shown().at(0).onReturn, gui::BoxAnswer::No);
         EXPECT_NE(script.shown().at(0).text.find("Vergleich.ini"), std::string::npos);
+        EXPECT_NE(script.shown().at(0).text.find("jeder Arbeitsplatz des Büros"),
+                  std::string::npos);
 
         script.expectBox(gui::BoxAnswer::Ok, "führt mit „..“");
         list->chooseRow(1);
@@ -117,6 +126,55 @@ TEST_F(VergleichTest, AProgramTheOfficeNamesStartsOnlyAsTheClerkConfirmsIt) {
     again.control<gui::PushButton>("PSHOK")->click();
     ASSERT_EQ(desktop.calls().size(), 2u);
     EXPECT_EQ(desktop.calls()[1].arguments, (std::vector<std::string>{"200008"}));
+}
+
+// What the clerk confirmed is what runs, started for real: the program changed since, replaced
+// by a link, or exchanged while the box waits is asked about again and "Nein" starts nothing;
+// unchanged, it starts without a word. The file each version writes shows which ran.
+TEST_F(VergleichTest, AConfirmedProgramChangedSinceIsAskedAboutAgainAndNeinStartsNothing) {
+    const std::string kv = program("kv.sh");
+    const std::string original = "#!/bin/sh\necho \"$@\" > gestartet\n";
+    const std::string changed = "#!/bin/sh\necho geaendert > gestartet\n";
+    const std::string other = program("anderes.sh", changed);
+    writeIni("[Vergleiche]\nVglKV=" + kv + "\n");
+    const std::filesystem::path marker = folder_ + "Vgl/gestartet";
+    const auto ran = [&marker] { return testsupport::writtenByStartedProgram(marker); };
+    const auto okClicked = [this] {
+        DLGVERGLEICH dialog(nullptr, "200007", folders());
+        dialog.control<gui::PushButton>("PSHOK")->click();
+        return dialog.isEnded();
+    };
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "„" + kv + "“ „200007“");
+    ASSERT_TRUE(okClicked());
+    EXPECT_EQ(ran(), "200007\n");
+
+    const std::function<void()> changes[] = {
+        [&] { program("kv.sh", changed); },
+        [&] {
+            std::filesystem::remove(kv);
+            std::filesystem::create_symlink(other, kv);
+        },
+    };
+    for (const std::function<void()>& change : changes) {
+        change();
+        script.expectBox(gui::BoxAnswer::No, "geändert, seit es an diesem Arbeitsplatz")
+            .expectBox(gui::BoxAnswer::Ok, "wurde nicht gestartet");
+        EXPECT_FALSE(okClicked());
+        std::filesystem::remove(kv);
+        program("kv.sh", original);
+    }
+    // Exchanged while the box about a change waits: asked again, "Nein" starts nothing.
+    program("kv.sh", changed);
+    script.expectBox(gui::BoxAnswer::Yes, "geändert", [&] { program("kv.sh", "#!/bin/sh\n"); })
+        .expectBox(gui::BoxAnswer::No, "geändert")
+        .expectBox(gui::BoxAnswer::Ok, "wurde nicht gestartet");
+    EXPECT_FALSE(okClicked());
+    // Nothing of all that ran; the program as confirmed starts without a word.
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    program("kv.sh", original);
+    EXPECT_TRUE(okClicked());
+    EXPECT_EQ(ran(), "200007\n");
 }
 
 TEST_F(VergleichTest, NothingInstalledNothingStarted) {

@@ -45,6 +45,7 @@
 #include "tests/main/insurers/insurertest.h"
 #include "tests/support/runelsewhere.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/startedprogram.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -505,6 +506,7 @@ TEST_F(WindowTest, TheSoftwareStartsAsItsOwnProcessWithoutChangingTheFolder) {
     const std::string program = base + "Tarif Prg/tarif.sh";
     std::filesystem::create_directories(base + "Tarif Prg");
     { std::ofstream(program) << "#!/bin/sh\n"; }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     openOn("Elbtal", "Sach");
     auto* office = page<insurers::TABGESELL1>("TABGESELL1");
     EXPECT_TRUE(office->control("VERWD1")->isVisible());
@@ -545,6 +547,7 @@ TEST_F(WindowTest, APlantedSoftwarePathStartsOnlyAsTheClerkConfirmsIt) {
     std::filesystem::create_directories(folder_ + "Texte");
     const std::string planted = folder_ + "Texte/tarif.sh";
     { std::ofstream(planted) << "#!/bin/sh\n"; }
+    std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
     {
         dbf::DbServer agencies;
         ASSERT_TRUE(agencies.open(file("GesellA.dbf")));
@@ -580,6 +583,73 @@ TEST_F(WindowTest, APlantedSoftwarePathStartsOnlyAsTheClerkConfirmsIt) {
     EXPECT_EQ(script.shown().at(1).onReturn, gui::BoxAnswer::No);
     ASSERT_EQ(fake.calls().size(), 1u);
     EXPECT_EQ(fake.calls()[0].target, planted);
+}
+
+// What the clerk confirmed is what runs, started for real: the insurer's software changed since,
+// replaced by a link, or exchanged while the box waits is asked about again and "Nein" starts
+// nothing; unchanged, it starts without a word. The file each version writes shows which ran.
+TEST_F(WindowTest, AConfirmedSoftwareChangedSinceIsAskedAboutAgainAndNeinStartsNothing) {
+    // The stored path holds 40 characters: a short folder of its own.
+    const std::string base = "/tmp/insk" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(base);
+    const std::string program = base + "tarif.sh";
+    const std::string marker = base + "gestartet";
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::trunc) << text;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    };
+    const std::string original = "#!/bin/sh\necho original > gestartet\n";
+    write(program, original);
+    write(base + "fremd.sh", "#!/bin/sh\necho fremd > gestartet\n");
+    const auto ran = [&marker] { return testsupport::writtenByStartedProgram(marker); };
+    openOn("Elbtal", "Sach");
+    auto* office = page<insurers::TABGESELL1>("TABGESELL1");
+    const testsupport::ScratchFolder clerk("sachbearbeiter");
+    const std::string previous = os::setWindowsFolder(clerk.string());
+    gui::test::ModalScript script;
+    // "Starten" in the path dialog, the boxes the script expects next answering what it asks.
+    const auto typedAndStarted = [&] {
+        script.expectDialog("DLGSOFTWARE", [&](gui::DialogWindow& d) {
+            d.control("SLEDOSPFAD")->setText(program);
+            d.runCommand("PSHSTART");
+            d.runCommand("PSHOK");
+        });
+    };
+    typedAndStarted();
+    script.expectBox(gui::BoxAnswer::Yes, "„" + program + "“");
+    office->PSHSOFTWARE();
+    EXPECT_EQ(ran(), "original\n");
+
+    const std::function<void()> changes[] = {
+        [&] { write(program, "#!/bin/sh\necho geaendert > gestartet\n"); },
+        [&] {
+            std::filesystem::remove(program);
+            std::filesystem::create_symlink(base + "fremd.sh", program);
+        },
+    };
+    for (const std::function<void()>& change : changes) {
+        change();
+        typedAndStarted();
+        script.expectBox(gui::BoxAnswer::No, "geändert, seit es an diesem Arbeitsplatz")
+            .expectBox(gui::BoxAnswer::Ok, "wurde nicht gestartet");
+        office->PSHSOFTWARE();
+        std::filesystem::remove(program);
+        write(program, original);
+    }
+    write(program, "#!/bin/sh\necho geaendert > gestartet\n");
+    typedAndStarted();
+    script.expectBox(gui::BoxAnswer::Yes, "geändert", [&] { write(program, "#!/bin/sh\n"); })
+        .expectBox(gui::BoxAnswer::No, "geändert")
+        .expectBox(gui::BoxAnswer::Ok, "wurde nicht gestartet");
+    office->PSHSOFTWARE();
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    // The program as confirmed starts without a word.
+    write(program, original);
+    typedAndStarted();
+    office->PSHSOFTWARE();
+    EXPECT_EQ(ran(), "original\n");
+    os::setWindowsFolder(previous);
+    std::filesystem::remove_all(base);
 }
 
 // The contract's premium dialog reaches the path dialog by name with insurer and category: it
