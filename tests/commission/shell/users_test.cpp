@@ -640,7 +640,7 @@ TEST_F(Users, AKilledNewUserIsAfterTheNextStartWholeOrNotAtAll) {
 // same moment: each user gets a number of its own, its name and its rights rows with its ticks.
 TEST_F(Users, TwoWorkstationsMakingUsersAtOnceGiveEachANumberOfItsOwn) {
     prov::ISTADMINISTRATOR = true;
-    const auto make = [this](std::string name, int area) {
+    const auto make = [this](const std::string& name, int area) {
         return [this, name, area] { return makeUser(name, area) ? 0 : 1; };
     };
     testsupport::runSideBySide({make("Huber", 0), make("Maier", 5)});
