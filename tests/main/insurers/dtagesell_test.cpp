@@ -451,6 +451,47 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
 // The category of an own insurer holds six characters: typing into its list stops there, told
 // once, so that the user sees what is stored; a longer one the list holds is refused in words
 // naming the box and the dialog stays on the row with the text, never stored cut.
+// Another workstation (a process of its own) holds the own insurer's agency record while the
+// clerk deletes the own insurer: neither goes, and the clerk is told; once the other lets go,
+// both go.
+TEST_F(WindowTest, AnOwnInsurersDeletionRefusedByAnotherWorkstationLeavesItWhole) {
+    addAgency({{"GESNR", rt::Value("7000")},
+               {"GESELL", rt::Value("Eigenheim Vers")},
+               {"SPARTE", rt::Value("Sach")}});
+    openOn("Eigenheim Vers", "Sach");
+    std::uint32_t record = 0;
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file("GesellA.dbf"), true, true));
+        for (t.goTop(); !t.eof() && record == 0; t.skip(1))
+            if (rt::trim(t.fieldGet("GESELL").asString()) == "Eigenheim Vers") record = t.recNo();
+    }
+    ASSERT_NE(record, 0u);
+    testsupport::RecordHeldElsewhere other(file("GesellA.dbf"), record);
+    ASSERT_TRUE(other.held());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectDialog("DLGEIGENEVR", [&](gui::DialogWindow& d) {
+        auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
+        script.expectBox(gui::BoxAnswer::Yes, "Löschen")
+            .expectBox(gui::BoxAnswer::Ok, "Die eigene Gesellschaft wurde nicht gelöscht.");
+        dialog.PSHLOESCHEN();
+        EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
+        EXPECT_EQ(column("GesellEi.dbf", "GESELL"), std::vector<std::string>{"Eigenheim Vers"});
+        EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "Eigenheim Vers");
+        other.letGo();
+        script.expectBox(gui::BoxAnswer::Yes, "Löschen");
+        dialog.PSHLOESCHEN();
+        dialog.close();
+    });
+    page<insurers::TABHV>("TABHV")->PSHEIGENE();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_TRUE(column("GesellEi.dbf", "GESELL").empty());
+    EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "(no record)");
+    rt::setErrorHandler(std::move(previous));
+}
+
 TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
     openOn("Eigenheim Vers", "Sach");
     auto* head = page<insurers::TABHV>("TABHV");
