@@ -31,9 +31,12 @@ void declareTable(dbf::ChangeGroup& group, int folder, const schema::TableDecl& 
 void declare(dbf::ChangeGroup& group, int folder, const std::vector<schema::TableDecl>& tables,
              bool programFolder, bool addressFolder) {
     for (const schema::TableDecl& table : tables) {
-        const bool inFolder = table.folder == schema::Folder::Program       ? programFolder
-                              : table.folder == schema::Folder::AddressData ? addressFolder
-                                                                            : false;
+        // The calendar's tables lie beside the address table: the reorganisation builds them only
+        // where that is the program folder's.
+        const bool besideAddresses =
+            table.folder == schema::Folder::AddressData || table.onlyWhenAndererPfadNein;
+        const bool inFolder = (table.folder == schema::Folder::Program && programFolder) ||
+                              (besideAddresses && addressFolder);
         if (inFolder) declareTable(group, folder, table);
     }
 }
@@ -55,6 +58,9 @@ dbf::ChangeGroup mainGroup(std::string_view anchor, std::string_view programFold
     // The customers' companion table some offices keep beside the address table: no table the
     // program makes, but a customer's deletion takes its rows with the rest.
     group.tables.push_back({beside ? 0 : 1, "Adrw.dbf", {"Adrwnr.ntx"}});
+    // The insurer window's working list, made from the insurer list: an insurer's deletion takes
+    // its row with the agency record.
+    group.tables.push_back({0, "GesTemp.dbf", {"GesTemp.ntx"}});
     return group;
 }
 

@@ -15,7 +15,7 @@
 //   document     DokVW.dbf of the program folder (the anchor) and the resubmissions of the
 //                address folder: a document filed with its resubmission
 //   users        ProvUser.dbf of the commission folder (the anchor) and the users' rights beside
-//                it: a user made, taken back or deleted with its rights
+//                it: a user made or deleted with its rights
 //
 // Each group names the tables the programs declare in its folders that its changes write
 // (schema::allTables of the main program, schema::commissionTables; of the main program's tables

@@ -21,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbserver.h"
+#include "platform/grid/arrayserver.h"
 #include "platform/grid/browser.h"
 #include "platform/grid/colorcondition.h"
 #include "platform/grid/column.h"
@@ -127,8 +128,7 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
     // Typing stops at the fields' widths instead of the fields cutting it.
     gui::tieToFields(*this, *users_);
     ANWENDEREINLESEN();
-    if (mode_ == Mode::NEU) NEUERANWENDER();
-    record_ = mode_ == Mode::NEU ? record_ : users_->recNo();
+    if (mode_ == Mode::BEARBEITEN) record_ = users_->recNo();
     if (mode_ == Mode::BEARBEITEN && isAdministratorNr(users_->fieldGet("UserNr").asString())) {
         control("BBRECHTE")->hide();
         control("TXTADMIN")->show();
@@ -140,11 +140,9 @@ DLGSTAMMANWENDER::DLGSTAMMANWENDER(gui::Window* owner, dbf::DbServer& users, dbf
 }
 
 DLGSTAMMANWENDER::~DLGSTAMMANWENDER() {
-    if (finished_) return;
-    // Ended in a way no button or close box took: what can be taken back quietly is, and the
-    // list's servers are left as the list needs them.
-    if (mode_ == Mode::NEU) removeNewUser();
-    DESTRUCT();
+    // Ended in a way no button or close box took: the list's servers are left as the list needs
+    // them.
+    if (!finished_) DESTRUCT();
 }
 
 grid::Browser* DLGSTAMMANWENDER::BBRECHTE() const {
@@ -170,45 +168,40 @@ void DLGSTAMMANWENDER::ANWENDEREINLESEN() {
     if (change != nullptr) change->setValue(rt::Value(data.pwChange));
 }
 
-void DLGSTAMMANWENDER::NEUERANWENDER() {
-    const CollectedTableErrors errors;
-    // The user's row and its rights rows are one change of the commission tables: a kill leaves
-    // the user whole or not there.
-    dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
-    if (change.begin() != dbf::ChangeBegin::Ready) {
-        number_ = 0;
-        record_ = 0;
-        failure_ = fw::changeRefusal(change);
-        return;
-    }
-    std::string_view refused;
-    record_ = prov::NEUERANWENDER(*users_, *rights_, number_, &refused);
-    if (number_ != 0 && !change.commit()) {
-        number_ = 0;
-        record_ = 0;
-        refused = "ProvRech.dbf";
-    }
-    if (number_ == 0 && !refused.empty()) failure_ = usersWriteFailure(errors, refused);
-}
-
 void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
     grid::Browser* browser = BBRECHTE();
     if (browser == nullptr) return;
-    const std::string userNr = users_->fieldTrimmed("UserNr");
-    rights_->setFilter(
-        [userNr](dbf::DbServer& row) { return row.fieldTrimmed("UserNr") == userNr; });
     areaNames_.clear();
-    for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
-        areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");
-    rights_->goTop();
-    if (!writer_) writer_ = std::make_unique<RightsWriter>(*this, *rights_);
+    if (mode_ == Mode::NEU) {
+        // Nothing is stored before "&OK": the ticks wait in rows of their own, one per area.
+        std::vector<grid::ArrayField> fields;
+        for (const auto& [field, heading] : kFlagColumns) fields.push_back({field, 'L', 1, 0});
+        std::vector<std::vector<rt::Value>> rows;
+        for (const RECHTEBEREICH& area : RECHTEBEREICHE()) {
+            rows.emplace_back(fields.size(), rt::Value(false));
+            areaNames_[std::uint32_t(rows.size())] = std::string(area.name);
+        }
+        chosen_ = std::make_unique<grid::ArrayServer>(std::move(fields), std::move(rows));
+        chosen_->goTop();
+    } else {
+        const std::string userNr = users_->fieldTrimmed("UserNr");
+        rights_->setFilter(
+            [userNr](dbf::DbServer& row) { return row.fieldTrimmed("UserNr") == userNr; });
+        for (rights_->goTop(); !rights_->eof(); rights_->skip(1))
+            areaNames_[rights_->recNo()] = plainFieldGet(*rights_, "Anzeige");
+        rights_->goTop();
+        if (!writer_) writer_ = std::make_unique<RightsWriter>(*this, *rights_);
+    }
 
     browser->SuspendNotification();
     browser->CurrentMode(49);
     browser->RowHeight(20);
     browser->ViewLogicAs(1284);
     browser->Editable(true);
-    browser->Use(rights_, std::vector<std::string>{});
+    if (chosen_)
+        browser->Use(chosen_.get(), std::vector<std::string>{});
+    else
+        browser->Use(rights_, std::vector<std::string>{});
     auto area = grid::Column::block(
         [this](std::vector<rt::Value>& args) {
             const auto recno = args.empty() ? 0u : std::uint32_t(args[0].asNumber());
@@ -233,8 +226,10 @@ void DLGSTAMMANWENDER::RECHTEANZEIGEN() {
         column->CaptionView({kUsersdialogHeadline, std::nullopt, grid::ColumnAlignment::Center});
         browser->OpenColumn(browser->AddColumn(std::move(column)));
     }
-    browser->ColorCondition().Add(
-        grid::ColorCondition("Server:RecNo%2==0", rights_, std::nullopt, fw::gridBrush()));
+    browser->ColorCondition().Add(chosen_ ? grid::ColorCondition("Server:RecNo%2==0", chosen_.get(),
+                                                                 std::nullopt, fw::gridBrush())
+                                          : grid::ColorCondition("Server:RecNo%2==0", rights_,
+                                                                 std::nullopt, fw::gridBrush()));
     browser->Recalculate();
     browser->ResetNotification();
     browser->Refresh();
@@ -252,11 +247,14 @@ bool DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
     if (auto* salutation = control<gui::ComboBox>("CMBANREDE")) data.anrede = salutation->text();
     if (auto* change = control<gui::CheckBox>("CHKPWCHANGE")) data.pwChange = change->isChecked();
     std::string failure;
-    {
+    if (mode_ == Mode::NEU) {
+        failure = saveNewUser(data);
+        if (failure.empty()) return true;
+    } else {
         const CollectedTableErrors errors;
-        if (record_ != 0 && users_->recNo() != record_) users_->goTo(record_);
-        const bool onRow = record_ == 0 || users_->recNo() == record_;
-        if (onRow && prov::ANWENDERSPEICHERN(*users_, data, mode_ == Mode::NEU)) return true;
+        if (users_->recNo() != record_) users_->goTo(record_);
+        if (users_->recNo() == record_ && prov::ANWENDERSPEICHERN(*users_, data, false))
+            return true;
         failure = usersWriteFailure(errors, "ProvUser.dbf");
     }
     gui::infoBox(this, "Hinweis",
@@ -266,28 +264,25 @@ bool DLGSTAMMANWENDER::ANWENDERSPEICHERN() {
     return false;
 }
 
-std::string DLGSTAMMANWENDER::removeNewUser() {
-    if (number_ == 0) return {};
-    const std::string userNr = std::to_string(number_);
+std::string DLGSTAMMANWENDER::saveNewUser(const ANWENDERDATEN& data) {
+    RECHTEWAHL ticks{};
+    for (std::uint32_t row = 1; chosen_ && row <= chosen_->lastRec() && row <= ticks.size(); ++row)
+        for (std::size_t kind = 0; kind < kRechteArten.size(); ++kind)
+            ticks[row - 1][kind] = chosen_->valueAt(row, int(kind) + 1).asLogic();
     const CollectedTableErrors errors;
-    // The row and its rights rows go as one change: the user stays whole or goes whole.
+    // The row and its rights rows are one change of the users' group: a kill or a refused write
+    // leaves no user, and never one without its rights.
     dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
     if (change.begin() != dbf::ChangeBegin::Ready) return fw::changeRefusal(change);
-    if (!removeUserRow(*users_, record_)) return usersWriteFailure(errors, "ProvUser.dbf");
-    if (!removeRightsOf(*rights_, userNr) || !change.commit())
-        return usersWriteFailure(errors, "ProvRech.dbf");
+    std::string_view refused;
+    record_ = prov::NEUERANWENDER(*users_, *rights_, data, ticks, number_, &refused);
+    if (number_ != 0 && change.commit()) return {};
     number_ = 0;
-    return {};
-}
-
-bool DLGSTAMMANWENDER::ANWENDERLOESCHEN() {
-    const std::string failure = removeNewUser();
-    if (failure.empty()) return true;
-    if (grid::Browser* browser = BBRECHTE()) browser->Refresh();
-    gui::infoBox(this, "Hinweis",
-                 "Der neue Anwender konnte nicht wieder entfernt werden:\r\n" + failure +
-                     "\r\nBitte versuchen Sie es gleich noch einmal mit \"Abbrechen\".");
-    return false;
+    record_ = 0;
+    change.takeBack();
+    // No number drawn: another workstation held the user table for the whole wait.
+    if (refused.empty() && errors.errors().empty()) return usersHeldElsewhere("ProvUser.dbf");
+    return usersWriteFailure(errors, refused.empty() ? "ProvUser.dbf" : refused);
 }
 
 void DLGSTAMMANWENDER::tellRightNotSaved(std::uint32_t record, const std::string& kind,
@@ -320,20 +315,15 @@ bool DLGSTAMMANWENDER::QUERYCLOSE(const gui::Event& event) {
 }
 
 void DLGSTAMMANWENDER::destroy() {
-    if (!finished_ && !finish(false)) {
-        // Ended from outside (the program closing): the dialog cannot stay, so the list's
-        // servers are left as the list needs them; what could not be removed stays removable.
-        finished_ = true;
-        DESTRUCT();
-    }
+    finish(false);
     DLGSTAMMANWENDER_VO::destroy();
 }
 
-// Saves (or for a new user, removes again) and hands the servers back; false, with the dialog
-// still working, when the tables refused.
+// Saves (or only ends) and hands the servers back; false, with the dialog still working, when
+// the tables refused the save.
 bool DLGSTAMMANWENDER::finish(bool save) {
     if (finished_) return true;
-    if (save ? !ANWENDERSPEICHERN() : (mode_ == Mode::NEU && !ANWENDERLOESCHEN())) return false;
+    if (save && !ANWENDERSPEICHERN()) return false;
     finished_ = true;
     DESTRUCT();
     if (owner() != nullptr) owner()->runCommand("REFRESHBROWSER");
@@ -343,6 +333,7 @@ bool DLGSTAMMANWENDER::finish(bool save) {
 void DLGSTAMMANWENDER::DESTRUCT() {
     if (grid::Browser* browser = BBRECHTE()) browser->Use(static_cast<dbf::DbServer*>(nullptr));
     writer_.reset();
+    chosen_.reset();
     if (rights_ != nullptr) rights_->clearFilter();
     users_ = nullptr;
     rights_ = nullptr;

@@ -3,23 +3,23 @@
 // opened modally by the user administration's list (DTASTAMMANWENDER) on the list's two open
 // table servers.
 //
-// Mode NEU: the user exists from the moment the dialog opens (a row with the next number and
-// 13 rights rows, all FALSE); "&OK" completes it, "&Abbrechen" or closing the dialog removes it
-// again. Mode BEARBEITEN: the user server stands on the row to edit, which the list has locked;
-// "&Abbrechen" writes nothing of the form. Ticks in the rights grid are written into the rights
-// row at once, whatever button ends the dialog. The administrator gets a note instead of the
-// grid: no rights can be set for the administrator. The stored password is never shown: the
-// password edit starts empty, and left empty it keeps the stored password. "&OK" refuses an
-// empty user name and saves the form (Angemeldet stays
-// as it is); result 1 after "&OK", 2 otherwise. A new user whose number could not be drawn
-// (newNumber() 0) is not shown.
+// Mode NEU: nothing of the new user is stored before "&OK": the form starts empty, the rights
+// grid shows the 13 areas with no tick, and "&OK" writes the user's row with the next number and
+// its 13 rights rows with the ticks as one change of the users' group, so that a kill or a
+// refused write leaves no user, and a user never without its rights; "&Abbrechen" or closing
+// the dialog leaves nothing to take away. Mode BEARBEITEN: the user server stands on the row to
+// edit, which the list has locked; "&Abbrechen" writes nothing of the form, and ticks in the
+// rights grid are written into the rights row at once, whatever button ends the dialog. The
+// administrator gets a note instead of the grid: no rights can be set for the administrator. The
+// stored password is never shown: the password edit starts empty, and left empty it keeps the
+// stored password. "&OK" refuses an empty user name and saves the form (Angemeldet stays as it
+// is); result 1 after "&OK", 2 otherwise.
 //
-// Every write is checked. A save the user table refuses (the row or the table held by another
-// workstation, a write that fails) is reported naming the table, leaves the row as it was
-// stored and keeps the dialog open with everything typed, so that "&OK" can be tried again. A
-// new user that cannot be removed again on "&Abbrechen" or the close box keeps the dialog open
-// the same way. A tick the rights table refuses is reported and the grid shows the row as it
-// is stored.
+// Every write is checked. A save the tables refuse (the row or a table held by another
+// workstation, a write that fails, another workstation's save of the users kept the gate) is
+// reported naming the table, leaves the rows as they were stored and keeps the dialog open with
+// everything typed and ticked, so that "&OK" can be tried again. A tick the rights table refuses
+// is reported and the grid shows the row as it is stored.
 
 #include <cstdint>
 #include <map>
@@ -33,10 +33,13 @@ namespace dbf {
 class DbServer;
 }
 namespace grid {
+class ArrayServer;
 class Browser;
-}
+}  // namespace grid
 
 namespace prov {
+
+struct ANWENDERDATEN;
 
 class DLGSTAMMANWENDER_VO : public gui::DialogWindow {
     TARVIK_COMMANDS
@@ -56,13 +59,10 @@ public:
     void PSHOK();
     void PSHABBRECHEN();
     void ANWENDEREINLESEN();
-    // Writes the form into the user's row; says what failed and answers false when it was not.
+    // Writes the form into the user's row (a new user: the row and its rights rows); says what
+    // failed and answers false when it was not.
     bool ANWENDERSPEICHERN();
-    void NEUERANWENDER();
     void RECHTEANZEIGEN();
-    // Removes the new user's row and rights rows; says what failed and answers false when they
-    // could not all be removed (a later call goes on from there).
-    bool ANWENDERLOESCHEN();
     void DESTRUCT();
     // Closing the dialog without a button does what "&Abbrechen" does, and stays open when that
     // fails.
@@ -70,19 +70,16 @@ public:
     void destroy() override;
 
     Mode mode() const { return mode_; }
-    // The number given to a new user (0 while none was).
+    // The number given to a new user by its save (0 while none was).
     int newNumber() const { return number_; }
-    // Why no number was given to a new user, when a table refused ("" when none did or the
-    // user table's lock was merely not had).
-    const std::string& failure() const { return failure_; }
     grid::Browser* BBRECHTE() const;
 
 private:
     class RightsWriter;
 
     bool finish(bool save);
-    // Removes the new user quietly: what failed, "" when nothing is left of the user.
-    std::string removeNewUser();
+    // The new user's row and rights rows as one change: what failed, "" when the user is stored.
+    std::string saveNewUser(const ANWENDERDATEN& data);
     void tellRightNotSaved(std::uint32_t record, const std::string& kind,
                            const std::string& failure);
 
@@ -92,10 +89,11 @@ private:
     std::uint32_t record_ = 0;
     int number_ = 0;
     bool finished_ = false;
-    std::string failure_;
     // The plain display names of the user's rights rows, by record number.
     std::map<std::uint32_t, std::string> areaNames_;
     std::unique_ptr<RightsWriter> writer_;
+    // A new user's ticks, one row per area, until "&OK" stores them with the user.
+    std::unique_ptr<grid::ArrayServer> chosen_;
 };
 
 }  // namespace prov

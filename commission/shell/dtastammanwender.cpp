@@ -161,18 +161,6 @@ void DTASTAMMANWENDER::PSHANWENDERNEU() {
     }
     if (!users_ || !rights_) return;
     DLGSTAMMANWENDER dialog(this, *users_, *rights_, DLGSTAMMANWENDER::Mode::NEU);
-    if (dialog.newNumber() == 0) {
-        if (!dialog.failure().empty()) {
-            gui::infoBox(this, "Hinweis",
-                         "Der Anwender konnte nicht angelegt werden:\r\n" + dialog.failure() +
-                             "\r\nBitte legen Sie den Anwender gleich noch einmal an.");
-            return;
-        }
-        gui::infoBox(this, "Netzwerkmeldung",
-                     "Die Anwenderdaten werden gerade durch einen anderen Benutzer\r\n"
-                     "bearbeitet. Bitte legen Sie den Anwender gleich noch einmal an.");
-        return;
-    }
     dialog.show();
 }
 

@@ -29,6 +29,22 @@ std::string digits(int number) {
 constexpr int kUsersLockTries = 20;
 constexpr auto kUsersLockPause = std::chrono::milliseconds(100);
 
+// The form's fields into the row's buffer. A password the field cannot hold whole puts nothing
+// more (false): the user would log in with the old one.
+bool putUserData(dbf::DbServer& users, const ANWENDERDATEN& data) {
+    users.fieldPut("Username", rt::Value(rt::trim(data.username)));
+    const std::string password = detail::passwordNormalForm(data.passwort);
+    if (!password.empty() && !scrambledFieldPut(users, "UserPW", password)) return false;
+    users.fieldPut("Anrede", rt::Value(data.anrede));
+    users.fieldPut("NName", rt::Value(rt::trim(data.nname)));
+    users.fieldPut("VName", rt::Value(rt::trim(data.vname)));
+    users.fieldPut("Telefon", rt::Value(rt::trim(data.telefon)));
+    users.fieldPut("Telefax", rt::Value(rt::trim(data.telefax)));
+    users.fieldPut("EMail", rt::Value(rt::trim(data.email)));
+    users.fieldPut("PWChange", rt::Value(data.pwChange));
+    return true;
+}
+
 }  // namespace
 
 int nextUserNumber(dbf::DbServer& users) {
@@ -42,8 +58,8 @@ int nextUserNumber(dbf::DbServer& users) {
     return highest + 1;
 }
 
-std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number,
-                            std::string_view* refusedTable) {
+std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, const ANWENDERDATEN& data,
+                            const RECHTEWAHL& chosen, int& number, std::string_view* refusedTable) {
     number = 0;
     if (refusedTable != nullptr) *refusedTable = {};
     // Under the file lock no other workstation appends or numbers a user in between.
@@ -59,38 +75,46 @@ std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& nu
     const int drawn = nextUserNumber(users);
     users.setOrder(2);
     std::uint32_t record = 0;
-    if (users.append()) {
-        record = users.recNo();
-        users.fieldPut("UserNr", rt::Value(digits(drawn)));
-        if (users.commit()) number = drawn;
+    // The row goes into the table whole, its number and data in one write; a grid on the server
+    // hears of it afterwards, not in between, where its look would write the row half.
+    users.suspendNotification();
+    if (users.appendOnWrite() && users.fieldPut("UserNr", rt::Value(digits(drawn))) &&
+        putUserData(users, data)) {
+        ANWENDERINFO(users, "NEU");
+        if (users.commit()) {
+            record = users.recNo();
+            number = drawn;
+        }
     }
+    users.resetNotification();
     std::string_view refused = number == 0 ? "ProvUser.dbf" : "";
-    // A user without all rights rows would be half made: the rows written so far go again.
-    if (number != 0 && !(RECHTEANLEGEN(rights, digits(number)) && rights.unlock())) {
-        rights.discardChanges();
-        deleteRightsOf(rights, digits(number));
+    if (number != 0 && !(RECHTEANLEGEN(rights, digits(number), chosen) && rights.unlock())) {
         number = 0;
         refused = "ProvRech.dbf";
     }
+    if (number == 0) {
+        users.discardChanges();
+        rights.discardChanges();
+    }
     if (refusedTable != nullptr) *refusedTable = refused;
-    // An appended row that did not become a user is no blank user either.
-    if (number == 0 && record != 0) removeUserRow(users, record);
-    // No lock stays behind: the new user may log in elsewhere as soon as the row is saved.
+    // No lock stays behind: the new user may log in elsewhere as soon as the change is done.
     users.unlock();
     return number == 0 ? 0 : record;
 }
 
-bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr) {
+bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr, const RECHTEWAHL& chosen) {
     bool all = true;
+    std::size_t n = 0;
     for (const RECHTEBEREICH& area : RECHTEBEREICHE()) {
         if (!rights.append()) return false;
         rights.fieldPut("UserNr", rt::Value(std::string(userNr)));
         const bool named = scrambledFieldPut(rights, "Modul", area.key) &&
                            scrambledFieldPut(rights, "Anzeige", area.name);
-        for (std::string_view kind : kRechteArten) rights.fieldPut(kind, rt::Value(false));
+        for (std::size_t kind = 0; kind < kRechteArten.size(); ++kind)
+            rights.fieldPut(kRechteArten[kind], rt::Value(chosen[n][kind]));
+        ++n;
         all = rights.commit() && all;
-        // A row whose area could not be put whole names no area: the user is not made, and the
-        // row, written with the user's number, goes with the others (NEUERANWENDER).
+        // A row whose area could not be put whole names no area: the user is not made.
         if (!named) return false;
     }
     return all;
@@ -114,20 +138,10 @@ ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users) {
 }
 
 bool ANWENDERSPEICHERN(dbf::DbServer& users, const ANWENDERDATEN& data, bool neu) {
-    users.fieldPut("Username", rt::Value(rt::trim(data.username)));
-    const std::string password = detail::passwordNormalForm(data.passwort);
-    // A password the field cannot hold whole saves nothing: the user would log in with the old.
-    if (!password.empty() && !scrambledFieldPut(users, "UserPW", password)) {
+    if (!putUserData(users, data)) {
         users.discardChanges();
         return false;
     }
-    users.fieldPut("Anrede", rt::Value(data.anrede));
-    users.fieldPut("NName", rt::Value(rt::trim(data.nname)));
-    users.fieldPut("VName", rt::Value(rt::trim(data.vname)));
-    users.fieldPut("Telefon", rt::Value(rt::trim(data.telefon)));
-    users.fieldPut("Telefax", rt::Value(rt::trim(data.telefax)));
-    users.fieldPut("EMail", rt::Value(rt::trim(data.email)));
-    users.fieldPut("PWChange", rt::Value(data.pwChange));
     ANWENDERINFO(users, neu ? "NEU" : "AEND");
     if (users.commit()) return true;
     // Nothing of a failed save may reach the row later, with the next move or unlock.
@@ -166,12 +180,15 @@ bool removeUserRow(dbf::DbServer& users, std::uint32_t record) {
     return users.recNo() == record && users.deleted();
 }
 
+std::string usersHeldElsewhere(std::string_view table) {
+    return "Die Tabelle " + std::string(table) +
+           " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz\r\n"
+           "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
+}
+
 std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table) {
     const std::string name(table);
-    if (errors.heldElsewhere())
-        return "Die Tabelle " + name +
-               " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz\r\n"
-               "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
+    if (errors.heldElsewhere()) return usersHeldElsewhere(table);
     for (const rt::ErrorObject& e : errors.errors()) {
         const std::string cause = rt::errString(e.genCode);
         if (!cause.empty()) {

@@ -6,6 +6,7 @@
 // table with ProvUs_1 (UserNr), ProvUs_2 (Upper(Username)), ProvUs_3; the rights table with
 // ProvR_1 (UserNr), ProvR_2 (Upper(Modul)). A function that changes the order of a server says so.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,19 +39,24 @@ struct ANWENDERDATEN {
 // number is given twice. Leaves the user table in order 1.
 int nextUserNumber(dbf::DbServer& users);
 
-// Appends the row of a new user with the next number and that user's 13 rights rows (all
-// FALSE). The number is drawn and the row appended under the user table's file lock, waited
-// for up to two seconds; no lock stays held afterwards. Leaves the user table in order 2 on the
-// new row, which it returns (0 when the lock was not had or the row or one of its rights rows
-// could not be written; what was written of them is deleted again). `number` receives the
-// number given (0 on failure), `refusedTable` (when given) the file name of the table that
-// refused a write ("" when none did).
-std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, int& number,
+// The rights chosen for a new user: for each area of RECHTEBEREICHE, in their order, the five
+// flags in the order of kRechteArten.
+using RECHTEWAHL = std::array<std::array<bool, 5>, 13>;
+
+// Writes a new user whole, as one save: under the user table's file lock (waited for up to two
+// seconds) the next number is drawn and the user's row written with it and the data, stamped as
+// new; then the user's 13 rights rows with the flags chosen. What a failed one wrote is taken back
+// by the change of the users' group the caller runs it in, not here. Leaves the user table in
+// order 2, on the new row, which it returns (0 when the lock was not had or a write failed; no
+// lock stays held). `number` receives the number given (0 on failure), `refusedTable` (when
+// given) the file name of the table that refused a write ("" when none did).
+std::uint32_t NEUERANWENDER(dbf::DbServer& users, dbf::DbServer& rights, const ANWENDERDATEN& data,
+                            const RECHTEWAHL& chosen, int& number,
                             std::string_view* refusedTable = nullptr);
 
 // Appends one rights row per area, in the areas' order: UserNr, the scrambled area key and
-// display name, and the five flags FALSE.
-bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr);
+// display name, and the five flags as chosen (none ticked by default).
+bool RECHTEANLEGEN(dbf::DbServer& rights, std::string_view userNr, const RECHTEWAHL& chosen = {});
 
 // The row the user table stands on, as the dialog shows it.
 ANWENDERDATEN ANWENDEREINLESEN(dbf::DbServer& users);
@@ -75,6 +81,8 @@ bool removeRightsOf(dbf::DbServer& rights, std::string_view userNr);
 // clean.
 bool removeUserRow(dbf::DbServer& users, std::uint32_t record);
 
+// The sentence for a table that another program or workstation holds, whole or the row.
+std::string usersHeldElsewhere(std::string_view table);
 // The sentence for a write of `table` that failed, from the errors collected meanwhile.
 std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table);
 

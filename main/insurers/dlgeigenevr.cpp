@@ -265,21 +265,29 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     fw::WindowChange change(this, fw::contractChanges(PROGRAMMPFAD),
                             "Die eigene Gesellschaft wurde nicht gelöscht.");
     if (!change.ready()) return;
+    // Only a record still marked after its commit is deleted: a refused write drops the mark.
+    const auto deleted = [](dbf::DbServer& table) {
+        return table.deleteRecord() && table.commit() && table.deleted();
+    };
     const std::uint32_t remembered = agencies_.recNo();
+    bool written = true;
     agencies_.suspendNotification();
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {
         if (rt::upper(rt::trim(agencies_.fieldText("GESELL"))) == name &&
             rt::upper(rt::trim(agencies_.fieldText("SPARTE"))) == category) {
-            agencies_.deleteRecord();
-            agencies_.commit();
+            written = deleted(agencies_);
             break;
         }
     }
     if (remembered != 0) agencies_.goTo(remembered);
     if (agencies_.eof()) agencies_.goBottom();
     agencies_.resetNotification();
-    own_->deleteRecord();
-    change.commit(own_->commit());
+    if (!change.commit(written && deleted(*own_))) {
+        // Taken back: the dialog shows the own insurer as it is stored again.
+        own_->goTo(own_->recNo());
+        PSHEINLESEN();
+        return;
+    }
     own_->skip(1);
     if (own_->eof()) own_->goBottom();
     PSHEINLESEN();

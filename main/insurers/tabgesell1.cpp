@@ -8,6 +8,8 @@
 #include "main/shell/fundiv.h"
 #include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
+#include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
 #include "platform/gui/cursor.h"
@@ -276,13 +278,23 @@ void TABGESELL1::DATENSATZLOESCHEN() {
     const std::string text = "Den Versicherer " + db->fieldTrimmed("GESNR") + " " +
                              db->fieldTrimmed("GESELL") + "  löschen ?";
     if (gui::questionBoxNo(this, "Löschen", text) != gui::BoxAnswer::Yes) return;
+    // The agency record and the list's row go as one change: a kill or a refused write leaves
+    // both.
+    fw::WindowChange change(this, fw::contractChanges(PROGRAMMPFAD),
+                            "Der Versicherer wurde nicht gelöscht.");
+    if (!change.ready()) return;
+    // A client the mark is told of may write the record at once, and a refused write drops the
+    // mark: only a record still marked after its commit is deleted.
+    const auto deleted = [](dbf::DbServer& table) {
+        return table.deleteRecord() && table.commit() && table.deleted();
+    };
+    bool written = true;
     dbf::DbServer* dba = agencies();
-    if (dba != nullptr && agencyMatches(*db, *dba)) {
-        dba->deleteRecord();
-        dba->commit();
-    }
-    db->deleteRecord();
-    db->commit();
+    if (dba != nullptr && agencyMatches(*db, *dba)) written = deleted(*dba);
+    if (change.commit(written && deleted(*db))) return;
+    // Taken back: the page shows the insurer as it is stored again (and the agency record with
+    // it), so that a deletion tried again starts from there.
+    db->goTo(db->recNo());
 }
 
 void TABGESELL1::DATENSATZSUCHEN() {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "framework/changegroups.h"
 #include "framework/gridbrush.h"
 #include "framework/tabstandard.h"
+#include "framework/windowchange.h"
 #include "main/documents/register.h"
 #include "main/memo/dtamemo.h"
 #include "main/memo/tabmemo.h"
@@ -599,29 +601,32 @@ void ReminderPage::PSHERLEDIGT() {
     if (source == 0 || memoRec == 0) return;
     const rt::Date day = list_->fieldGet("Tag").asDate();
     const std::string text = rt::rtrim(list_->fieldGet(spec_.textField).asString());
+    // The calendar's mark and the reminder's go as one change: a kill or a refused write leaves
+    // neither.
+    fw::WindowChange change(this, fw::contractChanges(shell::programFolders().programFolder()),
+                            "Der Eintrag wurde nicht als erledigt markiert.");
+    if (!change.ready()) return;
     // The calendar row of this very line; it must still be the entry the line shows (the
     // calendar may have been reorganised since the reminders were generated).
     dbf::DbServer calendar;
     const std::string path = shell::programFolders().inAddress(spec_.doneTable);
-    bool written = false;
-    if (calendar.open(path, true, false) && calendar.goTo(source) &&
-        calendar.fieldGet("TAG").asDate() == day &&
-        rt::rtrim(calendar.fieldGet(rt::upper(spec_.textField)).asString()) == text) {
-        written = calendar.fieldPut("ERLEDIGT", rt::Value("X")) && calendar.commit();
-    }
-    calendar.close();
-    if (!written) {
+    if (!(calendar.open(path, true, false) && calendar.goTo(source) &&
+          calendar.fieldGet("TAG").asDate() == day &&
+          rt::rtrim(calendar.fieldGet(rt::upper(spec_.textField)).asString()) == text)) {
+        calendar.close();
+        change.change().takeBack();  // nothing written; the gate goes before the box shows
         gui::messageBox(this, gui::BoxKind::Information, "Memo",
                         "Der Eintrag konnte nicht als erledigt markiert werden: er wurde "
                         "inzwischen geändert oder gelöscht. Bitte die Memodaten neu aufbereiten.");
         return;
     }
+    bool written = calendar.fieldPut("ERLEDIGT", rt::Value("X")) && calendar.commit();
     dbf::DbServer memo;
-    if (memo.open(memoTable(), true, false) && memo.goTo(memoRec)) {
-        memo.fieldPut("MemoErl", rt::Value(true));
-        memo.commit();
-    }
+    written = written && memo.open(memoTable(), true, false) && memo.goTo(memoRec) &&
+              memo.fieldPut("MemoErl", rt::Value(true)) && memo.commit();
+    calendar.close();
     memo.close();
+    if (!change.commit(written)) return;
     AUFNEHMEN();
 }
 

@@ -1,6 +1,8 @@
 // What the letters about one contract share: one page, letterhead and foot, the register entry.
 #include "main/reports/contractletter.h"
 
+#include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "main/documents/register.h"
 #include "main/shell/programvariables.h"
 #include "platform/dbf/dbserver.h"
@@ -53,7 +55,24 @@ bool ContractLetter::advance() {
 
 void ContractLetter::recordDone(fw::RPPRINTER& d, bool draw) {
     if (!draw || !d.INPRINT()) return;
-    if (registerLetter(shell::programFolders(), entry_)) registered();
+    const fw::TableFolders folders = shell::programFolders();
+    if (!marksContract()) {
+        registerLetter(folders, entry_);
+        return;
+    }
+    // The register's row and the contract's mark go as one change: a kill or a refused write
+    // leaves neither.
+    std::string why;
+    {
+        fw::WindowChange change(nullptr, fw::contractChanges(folders.programFolder()),
+                                "Der Brief wurde nicht in das Dokumentenregister eingetragen.");
+        if (!change.ready()) return;
+        if (enterLetter(folders, entry_, why)) {
+            change.commit(markContract());
+            return;
+        }
+    }
+    tellLetterNotRegistered(why);
 }
 
 std::string ContractLetter::a(std::string_view field) const {

@@ -45,8 +45,11 @@ protected:
     bool atEnd() override { return finished_; }
     bool advance() override;
     void recordDone(fw::RPPRINTER& device, bool draw) override;
-    // After the entry was written (the cancellation marks its contract here).
-    virtual void registered() {}
+    // Whether the letter, entered in the register, marks its contract too; the register's row and
+    // the mark are then written as one change.
+    virtual bool marksContract() const { return false; }
+    // Writes that mark into the contract's row; whether it was written.
+    virtual bool markContract() { return true; }
     // Whether the firm writes the letter and so heads it with its letterhead; a letter in the
     // customer's name bears the customer's sender block instead.
     virtual bool writtenByFirm() const { return true; }

@@ -304,27 +304,22 @@ private:
     std::optional<rt::ErrorObject> first_;
 };
 
-void tellNotRegistered(const std::string& reason) {
-    gui::errorBox(nullptr, "Dokumentenregister",
-                  "Der Brief wurde nicht in das Dokumentenregister eingetragen.\r\n" + reason);
-}
-
 }  // namespace
 
-std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
-                                            const RegisterEntry& entry) {
+std::optional<std::uint32_t> enterLetter(const fw::TableFolders& folders,
+                                         const RegisterEntry& entry, std::string& why) {
     dbf::DbServer t;
     const std::string path = folders.inProgram("DokVW.dbf");
     {
         const QuietRegisterErrors quiet;
         if (!documents::openDocumentRegister(t, folders)) {
-            tellNotRegistered(quiet.first() && !quiet.first()->fileName.empty()
-                                  ? shell::userErrorText(*quiet.first())
-                                  : shell::userFileErrorText(rt::kGenOpen, path, ENOENT));
+            why = quiet.first() && !quiet.first()->fileName.empty()
+                      ? shell::userErrorText(*quiet.first())
+                      : shell::userFileErrorText(rt::kGenOpen, path, ENOENT);
             return std::nullopt;
         }
     }
-    documents::NumberingFailure why = documents::NumberingFailure::LockHeld;
+    documents::NumberingFailure failure = documents::NumberingFailure::LockHeld;
     const auto number = documents::appendNumbered(
         t, "DOKNR", documents::kDocumentNumberOrder,
         [&entry](dbf::DbServer& row) {
@@ -340,13 +335,24 @@ std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                    row.fieldPut("DOKTITEL",
                                 rt::Value(dbf::shortenedToField(row, "DOKTITEL", entry.title)));
         },
-        5000, why);
-    if (!number) {
-        tellNotRegistered(why == documents::NumberingFailure::LockHeld
-                              ? shell::userFileErrorText(rt::kGenLock, path, 0)
-                              : shell::userFileErrorText(rt::kGenWrite, path, 0));
-        return std::nullopt;
-    }
+        5000, failure);
+    if (!number)
+        why = failure == documents::NumberingFailure::LockHeld
+                  ? shell::userFileErrorText(rt::kGenLock, path, 0)
+                  : shell::userFileErrorText(rt::kGenWrite, path, 0);
+    return number;
+}
+
+void tellLetterNotRegistered(const std::string& why) {
+    gui::errorBox(nullptr, "Dokumentenregister",
+                  "Der Brief wurde nicht in das Dokumentenregister eingetragen.\r\n" + why);
+}
+
+std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
+                                            const RegisterEntry& entry) {
+    std::string why;
+    const std::optional<std::uint32_t> number = enterLetter(folders, entry, why);
+    if (!number) tellLetterNotRegistered(why);
     return number;
 }
 

@@ -198,5 +198,10 @@ struct RegisterEntry {
 // returned; the letter itself is printed all the same.
 std::optional<std::uint32_t> registerLetter(const fw::TableFolders& folders,
                                             const RegisterEntry& entry);
+// The same without a word: why it was not entered, in German naming the file, goes to why.
+std::optional<std::uint32_t> enterLetter(const fw::TableFolders& folders,
+                                         const RegisterEntry& entry, std::string& why);
+// "Der Brief wurde nicht in das Dokumentenregister eingetragen." with the reason.
+void tellLetterNotRegistered(const std::string& why);
 
 }  // namespace reports

@@ -114,11 +114,11 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
     }
 }
 
-void RPTKUEND::registered() {
+bool RPTKUEND::markContract() {
     // The owner's list shows the flag at once: the row is written now, not at the owner's
-    // next move.
-    contract_.fieldPut("KUENDSCHR", rt::Value(true));
-    contract_.commit();
+    // next move. A write a client of the server refused drops the flag from its buffer.
+    return contract_.fieldPut("KUENDSCHR", rt::Value(true)) && contract_.commit() &&
+           contract_.fieldGet("KUENDSCHR").asLogic();
 }
 
 }  // namespace reports

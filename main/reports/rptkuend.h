@@ -26,7 +26,8 @@ public:
 
 protected:
     void buildRecord(RowFlow& flow) override;
-    void registered() override;
+    bool marksContract() const override { return true; }
+    bool markContract() override;
     bool writtenByFirm() const override { return !inCustomersName_; }
 
 private:

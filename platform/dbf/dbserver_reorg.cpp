@@ -21,6 +21,7 @@
 #include "platform/dbf/dbserver.h"
 
 #include "platform/dbf/changejournal.h"
+#include "platform/dbf/changeset.h"
 #include "platform/dbf/dberror.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
@@ -36,6 +37,9 @@ namespace dbf {
 
 bool DbServer::exclusiveUse(const char* operation, const std::function<void()>& work) {
     if (!isShared()) return detail::guarded(rt::kGenWrite, operation, path(), work);
+    // A table this program takes for itself alone must not find the gate of a batch of its own
+    // reads in its way (the gate lies in a table's file).
+    if (dbSettings().readsUnderGates) releaseReadGates();
     int tries = 0;
     for (;;) {
         bool mine = false;

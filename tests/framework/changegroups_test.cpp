@@ -139,4 +139,42 @@ TEST(ChangeGroups, ACommissionJournalIsTakenBackOnlyWhereItNamesTheTablesItsChan
     dbf::dbSettings() = saved;
 }
 
+// Where the address data lies in a folder of its own, the calendar lies beside it: a save of the
+// contract group writes the resubmissions there, the reminders and the insurer window's working
+// list in the program folder, and a save given up takes back every one of them.
+TEST(ChangeGroups, TheContractGroupHoldsTheCalendarBesideAnAddressFolderOfItsOwn) {
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().durable = false;
+    testsupport::ScratchFolder dir("changegroups");
+    std::filesystem::create_directories(dir.path() / "Adressen");
+    fw::OfficeFolders office;
+    office.program = dir.string();
+    office.address = dir / "Adressen";
+    office.commission = dir / "Prov";
+    const std::vector<std::string> tables = {dir / "Vertrag.dbf", dir / "Memo.dbf",
+                                             dir / "GesTemp.dbf", dir / "Adressen/Datwv.dbf",
+                                             dir / "Adressen/Adressen.dbf"};
+    for (const std::string& table : tables)
+        makeTable(table, {{"NR", 'N', 6, 0}, {"TEXT", 'C', 20, 0}}, "vorher");
+    {
+        dbf::ChangeGroup contractGroup;
+        for (const dbf::ChangeGroup& group : fw::officeChangeGroups(office))
+            if (group.anchor.ends_with("/Vertrag.dbf")) contractGroup = group;
+        dbf::ChangeSet change(contractGroup);
+        ASSERT_EQ(change.begin(), dbf::ChangeBegin::Ready);
+        for (const std::string& table : tables) {
+            SCOPED_TRACE(table);
+            dbf::DbServer server;
+            ASSERT_TRUE(server.open(table, /*shared=*/true));
+            EXPECT_TRUE(change.enrol(server)) << change.reason();
+            server.goTo(1);
+            server.fieldPut("TEXT", rt::Value("nachher"));
+            EXPECT_TRUE(server.commit());
+        }
+        ASSERT_TRUE(change.takeBack());
+    }
+    for (const std::string& table : tables) EXPECT_EQ(valueOf(table), "vorher") << table;
+    dbf::dbSettings() = saved;
+}
+
 }  // namespace

@@ -169,20 +169,38 @@ TEST_P(ProgressEventsTest, UpdatesAfterTheWindowWasHiddenStillHoldTheOthers) {
 }
 
 // Another window painted from inside the job's turn (a window the job's own events touch, or one
-// the window system shows again meanwhile) is not painted half way through the job: its paint
-// comes once the progress window has gone.
+// the window system shows again or gives another size meanwhile, which paints it at once without
+// asking for an update first) is not painted half way through the job: its paint comes once the
+// progress window has gone.
 TEST_P(ProgressEventsTest, AnotherWindowPaintedInsideTheJobIsPaintedOnlyAfterIt) {
-    update(1);
-    ASSERT_TRUE(testsupport::eventsRunDry());
-    other.paints = 0;
-    gui::later(dialog->frameWidget(), [this] { other.repaint(); });
-    update(2);
-    EXPECT_EQ(other.paints, 0) << "painted in the middle of the job";
-    update(3);
-    EXPECT_EQ(other.paints, 0);
-    end();
-    ASSERT_TRUE(testsupport::eventsRunDry());
-    EXPECT_GE(other.paints, 1) << "the held paint came after the job";
+    struct Way {
+        const char* what;
+        std::function<void(QWidget&)> paint;
+    };
+    const Way ways[] = {
+        {"repainted", [](QWidget& w) { w.repaint(); }},
+        {"shown again",
+         [](QWidget& w) {
+             w.hide();
+             w.show();
+         }},
+        {"resized", [](QWidget& w) { w.resize(w.width() + 20, w.height() + 10); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        update(1);
+        ASSERT_TRUE(testsupport::eventsRunDry());
+        other.paints = 0;
+        gui::later(dialog->frameWidget(), [this, &way] { way.paint(other); });
+        update(2);
+        EXPECT_EQ(other.paints, 0) << "painted in the middle of the job";
+        update(3);
+        EXPECT_EQ(other.paints, 0);
+        dialog->frameWidget()->hide();  // the job is done with its window
+        ASSERT_TRUE(testsupport::eventsRunDry());
+        EXPECT_GE(other.paints, 1) << "the held paint came after the job";
+        dialog->frameWidget()->show();
+    }
 }
 
 // An update asked for by an event its own update handles makes no loop of its own: a call

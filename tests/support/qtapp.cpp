@@ -2,6 +2,7 @@
 // script that expects no box: a test that shows one without a script of its own fails.
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -19,6 +20,11 @@ public:
         static char name[] = "tarvik-test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        // The tests fork children that show windows (a save killed in a process of its own): a
+        // pool thread that waits for work in this process does not exist in the child, and a
+        // paint there that hands it a stripe of a large fill would wait for ever. So the pool's
+        // threads end as soon as their work is done.
+        QThreadPool::globalInstance()->setExpiryTimeout(0);
         noBoxes_ = std::make_unique<gui::test::ModalScript>();
     }
     void TearDown() override {

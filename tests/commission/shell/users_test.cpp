@@ -20,6 +20,7 @@
 #include "commission/shell/usersrules.h"
 #include "commission/shell/dtastammanwender.h"
 #include "framework/commission/fwctlstartup.h"
+#include "framework/changegroups.h"
 #include "framework/commission/fwwincontrols.h"
 #include "framework/editclasses.h"
 #include "framework/globalstore.h"
@@ -37,7 +38,10 @@
 #include "platform/os/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/strings.h"
+#include "tests/support/childprocesses.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/gateheld.h"
 #include "tests/support/killedsave.h"
 #include "tests/support/press.h"
 #include "tests/support/screenshot.h"
@@ -70,6 +74,46 @@ protected:
         return keys;
     }
 
+    // The trimmed number of the live user of that name ("" when there is none), and a flag of
+    // that user's rights row of the n-th area (from 0).
+    std::string userNrOf(const std::string& username) const {
+        dbf::DbServer server;
+        EXPECT_TRUE(server.open(users(), true, true));
+        for (server.goTop(); !server.eof(); server.skip(1))
+            if (!server.deleted() && rt::trim(server.fieldGet("Username").asString()) == username)
+                return server.fieldTrimmed("UserNr");
+        return {};
+    }
+    bool rightOf(const std::string& userNr, std::size_t area, const char* flag) const {
+        dbf::DbServer server;
+        EXPECT_TRUE(server.open(rights(), true, true));
+        const std::string key(prov::RECHTEBEREICHE()[area].key);
+        for (server.goTop(); !server.eof(); server.skip(1))
+            if (!server.deleted() && server.fieldTrimmed("UserNr") == userNr &&
+                prov::plainFieldGet(server, "Modul") == key)
+                return server.fieldGet(flag).asLogic();
+        return false;
+    }
+
+    // A new user made through the list window, its name typed and the "Anzeigen" of one area
+    // ticked (-1: none): whether the dialog ended without a box.
+    bool makeUser(const std::string& name, int area = -1) {
+        prov::DTASTAMMANWENDER window(nullptr, data());
+        return makeUser(window, name, area);
+    }
+    bool makeUser(prov::DTASTAMMANWENDER& window, const std::string& name, int area = -1) {
+        gui::test::ModalScript script;
+        script.expectDialog("DLGSTAMMANWENDER", [&](gui::DialogWindow& d) {
+            d.control("SLEUSERNAME")->setText(name);
+            QAbstractItemModel* model =
+                dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+            if (area >= 0) model->setData(model->index(area, 1), Qt::Checked, Qt::CheckStateRole);
+            testsupport::press(d, "PSHOK");
+        });
+        window.PSHANWENDERNEU();
+        return script.pending() == 0 && script.shown().size() == 1;
+    }
+
     // A recorder of the delete confirmation answering `answer`.
     void confirmDeletes(int answer) {
         fw::registerDialog("DLGLOESCHEN", [this, answer](gui::Window*, const fw::Arguments& args) {
@@ -92,28 +136,42 @@ using testsupport::press;
 
 // --- rules ---------------------------------------------------------------------------------------
 
-TEST_F(Users, NewUsersAreNumberedUpwardFromTheAdministratorWithThirteenEmptyRightsRows) {
+TEST_F(Users, NewUsersAreNumberedUpwardFromTheAdministratorWithTheirDataAndThirteenRightsRows) {
+    rt::FixedClock clock(rt::makeDate(2026, 3, 4), {});
+    rt::ScopedClock useClock(clock);
     dbf::DbServer users;
     dbf::DbServer rightsTable;
     ASSERT_TRUE(prov::detail::openUserTable(users, data()));
     ASSERT_TRUE(prov::detail::openRightsTable(rightsTable, data()));
+    prov::ANWENDERDATEN huber;
+    huber.username = "Huber";
+    huber.passwort = "geheim";
+    prov::RECHTEWAHL ticks{};
+    ticks[0][0] = true;   // "Anzeigen" of the first area
+    ticks[12][4] = true;  // "Drucken" of the last
     int number = 0;
-    const std::uint32_t first = prov::NEUERANWENDER(users, rightsTable, number);
+    const std::uint32_t first = prov::NEUERANWENDER(users, rightsTable, huber, ticks, number);
     EXPECT_EQ(number, 47214);
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(users.recNo(), first);
     EXPECT_EQ(users.order(), 2);
-    prov::NEUERANWENDER(users, rightsTable, number);
+    prov::NEUERANWENDER(users, rightsTable, {}, {}, number);
     EXPECT_EQ(number, 47215);
     users.close();
     rightsTable.close();
 
+    EXPECT_EQ(field(this->users(), 2, "Username").asString(), "Huber");
+    EXPECT_EQ(field(this->users(), 2, "UNameNeu").asString(), "PRUEFER");
+    EXPECT_EQ(field(this->users(), 2, "UDatumNeu").asDate(), rt::makeDate(2026, 3, 4));
+    EXPECT_EQ(prov::ANMELDEN(data(), "huber", "geheim").outcome, prov::LoginOutcome::LoggedIn);
     const std::vector<std::string> areas = areasOf("47214");
     ASSERT_EQ(areas.size(), 13u);
     EXPECT_EQ(areas.front(), "STAMMKONTO");
     EXPECT_EQ(areas.back(), "PROVVERMITTAUS");
-    EXPECT_EQ(field(rights(), 1, "FR").asLogic(), false);
-    EXPECT_EQ(field(rights(), 13, "FP").asLogic(), false);
+    EXPECT_EQ(field(rights(), 1, "FR").asLogic(), true);
+    EXPECT_EQ(field(rights(), 1, "FW").asLogic(), false);
+    EXPECT_EQ(field(rights(), 13, "FP").asLogic(), true);
+    EXPECT_EQ(field(rights(), 14, "FR").asLogic(), false);
     // The area texts are stored scrambled.
     EXPECT_NE(field(rights(), 1, "Modul").asString(), "STAMMKONTO");
     EXPECT_EQ(liveRows(rights()), 26);
@@ -125,7 +183,7 @@ TEST_F(Users, NumbersAreDrawnUnderTheFileLockAndNeverGivenAgain) {
     ASSERT_TRUE(prov::detail::openUserTable(users, data()));
     ASSERT_TRUE(prov::detail::openRightsTable(rightsTable, data()));
     int number = 0;
-    ASSERT_EQ(prov::NEUERANWENDER(users, rightsTable, number), 2u);
+    ASSERT_EQ(prov::NEUERANWENDER(users, rightsTable, {}, {}, number), 2u);
     ASSERT_EQ(number, 47214);
     // No lock stays behind on the new row: another workstation may write it at once.
     {
@@ -137,7 +195,7 @@ TEST_F(Users, NumbersAreDrawnUnderTheFileLockAndNeverGivenAgain) {
     // The last user deleted: its number is not given to the next one.
     users.goTo(2);
     ASSERT_TRUE(users.deleteRecord() && users.commit());
-    prov::NEUERANWENDER(users, rightsTable, number);
+    prov::NEUERANWENDER(users, rightsTable, {}, {}, number);
     EXPECT_EQ(number, 47215);
 
     // While another workstation holds the file lock, no number is drawn and nothing is added.
@@ -145,7 +203,7 @@ TEST_F(Users, NumbersAreDrawnUnderTheFileLockAndNeverGivenAgain) {
     ASSERT_TRUE(other.open(this->users(), true));
     ASSERT_TRUE(other.flock());
     const std::uint32_t lastBefore = users.lastRec();
-    EXPECT_EQ(prov::NEUERANWENDER(users, rightsTable, number), 0u);
+    EXPECT_EQ(prov::NEUERANWENDER(users, rightsTable, {}, {}, number), 0u);
     EXPECT_EQ(number, 0);
     EXPECT_EQ(users.lastRec(), lastBefore);
     other.close();
@@ -205,26 +263,31 @@ TEST_F(Users, DeletingRightsTakesOnlyTheExactUserNumber) {
 // --- the window and the dialog
 // --------------------------------------------------------------------
 
+// Nothing of a new user is stored before "OK": a kill or an end of the program while the dialog
+// is open leaves no user without a name, and "Abbrechen" or the close box have nothing to take
+// away.
 TEST_F(Users, ANewUserCancelledLeavesNothingBehind) {
     prov::ISTADMINISTRATOR = true;
     prov::DTASTAMMANWENDER window(nullptr, data());
     gui::test::ModalScript script;
     script.expectDialog("DLGSTAMMANWENDER", [this](gui::DialogWindow& d) {
         auto& dialog = dynamic_cast<prov::DLGSTAMMANWENDER&>(d);
-        EXPECT_EQ(dialog.newNumber(), 47214);
-        EXPECT_EQ(liveRows(users()), 2);
-        EXPECT_EQ(areasOf("47214").size(), 13u);
+        EXPECT_EQ(dialog.newNumber(), 0);
+        expectOnlyTheAdministrator();
         EXPECT_TRUE(d.control<gui::CheckBox>("CHKPWCHANGE")->isChecked());
         EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->currentItem(), 0);  // the empty entry
         EXPECT_EQ(dialog.BBRECHTE()->rowCount(), 13);
         EXPECT_TRUE(testsupport::screenshot(d, "commission_user_dialog"));
+        QAbstractItemModel* model = dialog.BBRECHTE()->model();
+        EXPECT_TRUE(model->setData(model->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+        EXPECT_TRUE(rightsOwners().empty()) << "a tick of a new user waits for OK";
         press(d, "PSHABBRECHEN");
     });
     window.control<gui::PushButton>("PSHANWENDERNEU")->click();
     EXPECT_EQ(liveRows(users()), 1);
     EXPECT_TRUE(rightsOwners().empty());
 
-    // Closing the dialog without a button removes the new user too.
+    // Closing the dialog without a button leaves nothing either.
     script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) { d.close(); });
     window.PSHANWENDERNEU();
     EXPECT_EQ(liveRows(users()), 1);
@@ -389,13 +452,9 @@ TEST_F(Users, ANewUserIsSavedWithRightsTickedInTheGrid) {
 TEST_F(Users, ThePasswordChosenAtTheFirstLoginArrivesWhileTheAdministrationStaysOpen) {
     prov::ISTADMINISTRATOR = true;
     prov::DTASTAMMANWENDER window(nullptr, data());
-    gui::test::ModalScript script;
-    script.expectDialog("DLGSTAMMANWENDER", [](gui::DialogWindow& d) {
-        d.control("SLEUSERNAME")->setText("Erika");
-        press(d, "PSHOK");
-    });
-    window.PSHANWENDERNEU();
+    ASSERT_TRUE(makeUser(window, "Erika"));
 
+    gui::test::ModalScript script;
     script
         .expectDialog("DLGPASSWORT",
                       [](gui::DialogWindow& d) {
@@ -556,6 +615,49 @@ TEST_F(Users, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     EXPECT_GT(rounds.killed, 3);
 }
 
+// A new user's "OK" killed at each kind of its writes, in a process of its own (the list window
+// and the dialog made there), then the next start: the user is there with its name and all its
+// rights rows, or nothing of it is.
+TEST_F(Users, AKilledNewUserIsAfterTheNextStartWholeOrNotAtAll) {
+    prov::ISTADMINISTRATOR = true;
+    const auto state = [&] {
+        std::string owners;
+        for (const std::string& owner : rightsOwners()) owners += owner + " ";
+        return std::to_string(liveRows(users())) + " " + userNrOf("Huber") + " | " + owners;
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
+        std::filesystem::path(users()).parent_path().parent_path().string(),
+        {"provuser.dbf", "provrech.dbf", "provuser.dbu"},
+        [&] { return makeUser("Huber") && userNrOf("Huber") == "47214"; }, state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    std::string whole = "2 47214 | ";
+    for (int area = 0; area < 13; ++area) whole += "47214 ";
+    EXPECT_EQ(rounds.after, whole);
+    EXPECT_GT(rounds.killed, 3);
+}
+
+// Two administrators, each at a workstation of its own (a process each), make a new user at the
+// same moment: each user gets a number of its own, its name and its rights rows with its ticks.
+TEST_F(Users, TwoWorkstationsMakingUsersAtOnceGiveEachANumberOfItsOwn) {
+    prov::ISTADMINISTRATOR = true;
+    const auto make = [this](const std::string& name, int area) {
+        return [this, name, area] { return makeUser(name, area) ? 0 : 1; };
+    };
+    testsupport::runSideBySide({make("Huber", 0), make("Maier", 5)});
+    EXPECT_EQ(liveRows(users()), 3);
+    const std::string huber = userNrOf("Huber");
+    const std::string maier = userNrOf("Maier");
+    EXPECT_NE(huber, maier);
+    for (const std::string& number : {huber, maier}) {
+        EXPECT_TRUE(number == "47214" || number == "47215") << number;
+        EXPECT_EQ(areasOf(number).size(), 13u);
+    }
+    EXPECT_TRUE(rightOf(huber, 0, "FR"));
+    EXPECT_FALSE(rightOf(huber, 5, "FR"));
+    EXPECT_TRUE(rightOf(maier, 5, "FR"));
+    EXPECT_FALSE(rightOf(maier, 0, "FR"));
+}
+
 TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
     const auto record = addUser({"47214", "Maier", ""});
     addRights("47999", "STAMMANWENDER", {true, false, false, false, false});
@@ -588,89 +690,90 @@ TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {
 
 // --- writes the tables refuse ---------------------------------------------------------------
 
-// Another workstation holds the new user's row (its list opened it) or the whole user table
-// when "&OK" is pressed: the dialog says so, keeps everything typed, writes nothing of it, and
-// saves on the next "&OK" once the table is free.
-TEST_F(Users, ASaveRefusedByAnotherWorkstationKeepsTheDialogAndWritesNothingOfIt) {
-    prov::ISTADMINISTRATOR = true;
-    for (const bool wholeTable : {false, true}) {
-        SCOPED_TRACE(wholeTable ? "file lock" : "record lock");
+// When "&OK" is pressed, another workstation holds the user table or the rights table whole, or
+// its save of the users keeps their gate: the dialog says so naming the table, keeps everything
+// typed and ticked and stores nothing of the new user, neither its row nor a rights row (a row
+// written before the refusal is taken back). "&OK" again once the other let go stores the user
+// whole; "&Abbrechen" instead ends the dialog with nothing to take away.
+TEST_F(Users, ANewUserRefusedByAnotherWorkstationKeepsTheDialogAndStoresNothingOfIt) {
+    enum class Held { UserTable, RightsTable, Gate };
+    struct Case {
+        const char* what;
+        Held held;
+        const char* told;
+        const char* then;  // the button after the other let go
+    };
+    const Case cases[] = {
+        {"user table", Held::UserTable,
+         "Die Tabelle ProvUser.dbf kann zurzeit nicht geschrieben werden", "PSHOK"},
+        {"rights table", Held::RightsTable,
+         "Die Tabelle ProvRech.dbf kann zurzeit nicht geschrieben werden", "PSHOK"},
+        {"a save of the users", Held::Gate, "An einem anderen Arbeitsplatz wird gerade", "PSHOK"},
+        {"rights table, then cancelled", Held::RightsTable,
+         "Die Tabelle ProvRech.dbf kann zurzeit nicht geschrieben werden", "PSHABBRECHEN"},
+    };
+    const dbf::DbSettings saved = dbf::dbSettings();
+    dbf::dbSettings().changeGateWaitMilliseconds = 100;
+    int stored = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prov::ISTADMINISTRATOR = true;
         ADDGLOBAL("USERNAME", rt::Value("PRUEFER"));  // the login below took its place
         prov::DTASTAMMANWENDER window(nullptr, data());
-        dbf::DbServer other;
-        ASSERT_TRUE(other.open(users(), true));
-        std::uint32_t record = 0;
+        std::unique_ptr<dbf::DbServer> table;
+        std::unique_ptr<testsupport::GateHeldElsewhere> gate;
+        const std::string name = "Huber" + std::to_string(stored);
         gui::test::ModalScript script;
         script
-            .expectDialog("DLGSTAMMANWENDER",
-                          [&](gui::DialogWindow& d) {
-                              record = window.users()->recNo();
-                              d.control("SLEUSERNAME")->setText("Huber");
-                              d.control("SLENNAME")->setText("Huber-Schmidt");
-                              d.control("SLEPASSWORT")->setText("Geheim1");
-                              d.control<gui::ComboBox>("CMBANREDE")->setText("Herr");
-                              EXPECT_TRUE(wholeTable ? other.flock() : other.rlock(record));
-                              press(d, "PSHOK");
-                              EXPECT_FALSE(d.isEnded());
-                              EXPECT_EQ(d.control("SLEUSERNAME")->text(), "Huber");
-                              EXPECT_EQ(d.control("SLENNAME")->text(), "Huber-Schmidt");
-                              EXPECT_EQ(d.control("SLEPASSWORT")->text(), "Geheim1");
-                              EXPECT_EQ(d.control<gui::ComboBox>("CMBANREDE")->text(), "Herr");
-                              EXPECT_EQ(field(users(), record, "Username").asString(), "");
-                              EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "");
-                              other.unlock();
-                              press(d, "PSHOK");
-                              EXPECT_TRUE(d.isEnded());
-                          })
-            .expectBox(BoxAnswer::Ok,
-                       "Die Tabelle ProvUser.dbf kann zurzeit nicht geschrieben werden");
+            .expectDialog(
+                "DLGSTAMMANWENDER",
+                [&](gui::DialogWindow& d) {
+                    d.control("SLEUSERNAME")->setText(name);
+                    d.control("SLEPASSWORT")->setText("Geheim1");
+                    QAbstractItemModel* model =
+                        dynamic_cast<prov::DLGSTAMMANWENDER&>(d).BBRECHTE()->model();
+                    model->setData(model->index(2, 3), Qt::Checked, Qt::CheckStateRole);
+                    if (c.held == Held::Gate) {
+                        gate = std::make_unique<testsupport::GateHeldElsewhere>(
+                            fw::userChanges(data()));
+                        ASSERT_TRUE(gate->held());
+                    } else {
+                        table = std::make_unique<dbf::DbServer>();
+                        ASSERT_TRUE(
+                            table->open(c.held == Held::UserTable ? users() : rights(), true));
+                        ASSERT_TRUE(table->flock());
+                    }
+                    press(d, "PSHOK");
+                    EXPECT_FALSE(d.isEnded());
+                    EXPECT_EQ(d.control("SLEUSERNAME")->text(), name);
+                    EXPECT_EQ(model->data(model->index(2, 3), Qt::CheckStateRole), Qt::Checked);
+                    EXPECT_EQ(liveRows(users()), stored);
+                    EXPECT_EQ(rightsOwners().size(), std::size_t(13 * (stored - 1)));
+                    table.reset();
+                    gate.reset();
+                    press(d, c.then);
+                    EXPECT_TRUE(d.isEnded());
+                })
+            .expectBox(BoxAnswer::Ok, c.told);
         window.PSHANWENDERNEU();
         ASSERT_EQ(script.shown().size(), 2u);
         EXPECT_NE(script.shown()[1].text.find("Ihre Eingaben bleiben erhalten"), std::string::npos);
         window.DESTRUCT();
-        other.close();
-        EXPECT_EQ(field(users(), record, "Username").asString(), "Huber");
-        EXPECT_EQ(field(users(), record, "NName").asString(), "Huber-Schmidt");
-        EXPECT_EQ(field(users(), record, "UNameNeu").asString(), "PRUEFER");
-        EXPECT_EQ(prov::ANMELDEN(data(), "huber", "Geheim1").outcome, prov::LoginOutcome::LoggedIn);
-        prov::ISTADMINISTRATOR = true;
+        if (std::string(c.then) == "PSHABBRECHEN") {
+            EXPECT_EQ(liveRows(users()), stored);
+            EXPECT_EQ(userNrOf(name), "");
+            continue;
+        }
+        ++stored;
+        const std::string number = userNrOf(name);
+        EXPECT_EQ(areasOf(number).size(), 13u);
+        EXPECT_TRUE(rightOf(number, 2, "FN"));
+        EXPECT_FALSE(rightOf(number, 2, "FR"));
+        EXPECT_EQ(prov::ANMELDEN(data(), rt::lower(name), "Geheim1").outcome,
+                  prov::LoginOutcome::LoggedIn);
     }
-    EXPECT_EQ(liveRows(users()), 3);
-}
-
-// A new user whose save failed is cancelled: while another workstation still holds its row it
-// cannot be removed, and the dialog stays (by "&Abbrechen" and by the close box) instead of
-// leaving a blank user behind; once the row is free, nothing of the user is left.
-TEST_F(Users, ANewUserIsRemovedOnCancelOrTheDialogStaysUntilItCanBe) {
-    prov::ISTADMINISTRATOR = true;
-    prov::DTASTAMMANWENDER window(nullptr, data());
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(users(), true));
-    gui::test::ModalScript script;
-    script
-        .expectDialog("DLGSTAMMANWENDER",
-                      [&](gui::DialogWindow& d) {
-                          EXPECT_TRUE(other.rlock(window.users()->recNo()));
-                          d.control("SLEUSERNAME")->setText("Huber");
-                          press(d, "PSHOK");
-                          press(d, "PSHABBRECHEN");
-                          EXPECT_FALSE(d.isEnded());
-                          d.close();
-                          EXPECT_FALSE(d.isEnded());
-                          EXPECT_EQ(d.control("SLEUSERNAME")->text(), "Huber");
-                          EXPECT_EQ(liveRows(users()), 2);
-                          EXPECT_EQ(areasOf("47214").size(), 13u);
-                          other.unlock();
-                          press(d, "PSHABBRECHEN");
-                          EXPECT_TRUE(d.isEnded());
-                      })
-        .expectBox(BoxAnswer::Ok, "Der Anwender wurde nicht gespeichert")
-        .expectBox(BoxAnswer::Ok, "Der neue Anwender konnte nicht wieder entfernt werden")
-        .expectBox(BoxAnswer::Ok, "Der neue Anwender konnte nicht wieder entfernt werden");
-    window.PSHANWENDERNEU();
-    window.DESTRUCT();
-    other.close();
-    expectOnlyTheAdministrator();
+    EXPECT_EQ(liveRows(users()), 4);
+    dbf::dbSettings() = saved;
 }
 
 // A write that fails on the disk while a user is edited: the dialog says so and keeps what was
@@ -754,24 +857,6 @@ TEST_F(Users, ARefusedTickIsReportedAndTheGridShowsTheRowAsStored) {
     other.close();
     EXPECT_TRUE(field(rights(), 1, "FR").asLogic());
     EXPECT_TRUE(field(rights(), 1, "FW").asLogic());
-}
-
-// While another workstation holds the rights table, a new user cannot get its rights rows:
-// the list names the table, and neither a user row nor rights rows are left.
-TEST_F(Users, ANewUserWithoutItsRightsRowsIsNotMade) {
-    prov::ISTADMINISTRATOR = true;
-    prov::DTASTAMMANWENDER window(nullptr, data());
-    dbf::DbServer other;
-    ASSERT_TRUE(other.open(rights(), true));
-    ASSERT_TRUE(other.flock());
-    gui::test::ModalScript script;
-    script.expectBox(BoxAnswer::Ok, "Der Anwender konnte nicht angelegt werden");
-    window.PSHANWENDERNEU();
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_NE(script.shown()[0].text.find("ProvRech.dbf"), std::string::npos);
-    other.close();
-    window.DESTRUCT();
-    expectOnlyTheAdministrator();
 }
 
 // A delete refused halfway (another workstation writes one of the user's rights rows at that

@@ -43,6 +43,8 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/insurers/insurertest.h"
+#include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
 #include "tests/support/runelsewhere.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/startedprogram.h"
@@ -339,6 +341,70 @@ TEST_F(WindowTest, CategoryFilterAndDeletingAskFirst) {
     EXPECT_FALSE(window_->DB()->deleted());
 }
 
+// How often the working list names the insurer in the category, deleted rows left out.
+int listed(const std::string& folder, const std::string& gesell, const std::string& sparte) {
+    dbf::DbServer t;
+    if (!t.open(folder + "GesTemp.dbf", true, true)) return -1;
+    int rows = 0;
+    for (t.goTop(); !t.eof(); t.skip(1))
+        rows += rt::trim(t.fieldGet("GESELL").asString()) == gesell &&
+                rt::trim(t.fieldGet("SPARTE").asString()) == sparte;
+    return rows;
+}
+
+// An insurer's deletion killed at each kind of its writes (the agency record, the list's row,
+// the journal), in a process of its own (the window made there), then the next start: the
+// insurer is listed with its agency record, or both are gone.
+TEST_F(WindowTest, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
+    openOn("Elbtal", "Sach");  // the working list as the window builds it
+    closeWindow();
+    const auto state = [&] {
+        return agency("Elbtal", "Sach", "VSFIRMA1") + " | " +
+               std::to_string(listed(folder_, "Elbtal", "Sach"));
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
+        folder_, {"gesella.dbf", "gestemp.dbf", "vertrag.dbu"},
+        [&] {
+            DTAGESELL& w = openOn("Elbtal", "Sach");
+            gui::test::ModalScript script;
+            script.expectBox(gui::BoxAnswer::Yes, "Den Versicherer");
+            w.DATENSATZLOESCHEN();
+            return listed(folder_, "Elbtal", "Sach") == 0;
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_EQ(rounds.before, "kleine firma ag | 1");
+    EXPECT_EQ(rounds.after, "(no record) | 0");
+    EXPECT_GT(rounds.killed, 2);
+}
+
+// Another workstation (a process of its own) holds the insurer's row of the working list while
+// the clerk deletes it: the agency record, deleted first, comes back, the clerk is told, and the
+// insurer stays as it was. Once the other lets go, both go.
+TEST_F(WindowTest, ADeletionRefusedByAnotherWorkstationLeavesTheInsurerWhole) {
+    DTAGESELL& w = openOn("Elbtal", "Sach");
+    testsupport::RecordHeldElsewhere other(folder_ + "GesTemp.dbf", w.DB()->recNo());
+    ASSERT_TRUE(other.held());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Yes, "Den Versicherer")
+        .expectBox(gui::BoxAnswer::Ok, "Der Versicherer wurde nicht gelöscht.");
+    w.DATENSATZLOESCHEN();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSFIRMA1"), "kleine firma ag");
+    EXPECT_EQ(listed(folder_, "Elbtal", "Sach"), 1);
+    EXPECT_FALSE(w.DB()->deleted());
+
+    other.letGo();
+    script.expectBox(gui::BoxAnswer::Yes, "Den Versicherer");
+    w.DATENSATZLOESCHEN();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(agency("Elbtal", "Sach", "VSFIRMA1"), "(no record)");
+    EXPECT_EQ(listed(folder_, "Elbtal", "Sach"), 0);
+    rt::setErrorHandler(std::move(previous));
+}
+
 TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
     openOn("Eigenheim Vers", "Sach");
     auto* head = page<insurers::TABHV>("TABHV");
@@ -386,6 +452,47 @@ TEST_F(WindowTest, OwnInsurersDialogAsksBeforeDeletingAndKeepsEachOwnRowOnce) {
 // The category of an own insurer holds six characters: typing into its list stops there, told
 // once, so that the user sees what is stored; a longer one the list holds is refused in words
 // naming the box and the dialog stays on the row with the text, never stored cut.
+// Another workstation (a process of its own) holds the own insurer's agency record while the
+// clerk deletes the own insurer: neither goes, and the clerk is told; once the other lets go,
+// both go.
+TEST_F(WindowTest, AnOwnInsurersDeletionRefusedByAnotherWorkstationLeavesItWhole) {
+    addAgency({{"GESNR", rt::Value("7000")},
+               {"GESELL", rt::Value("Eigenheim Vers")},
+               {"SPARTE", rt::Value("Sach")}});
+    openOn("Eigenheim Vers", "Sach");
+    std::uint32_t record = 0;
+    {
+        dbf::DbServer t;
+        ASSERT_TRUE(t.open(file("GesellA.dbf"), true, true));
+        for (t.goTop(); !t.eof() && record == 0; t.skip(1))
+            if (rt::trim(t.fieldGet("GESELL").asString()) == "Eigenheim Vers") record = t.recNo();
+    }
+    ASSERT_NE(record, 0u);
+    testsupport::RecordHeldElsewhere other(file("GesellA.dbf"), record);
+    ASSERT_TRUE(other.held());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectDialog("DLGEIGENEVR", [&](gui::DialogWindow& d) {
+        auto& dialog = static_cast<insurers::DLGEIGENEVR&>(d);
+        script.expectBox(gui::BoxAnswer::Yes, "Löschen")
+            .expectBox(gui::BoxAnswer::Ok, "Die eigene Gesellschaft wurde nicht gelöscht.");
+        dialog.PSHLOESCHEN();
+        EXPECT_EQ(rt::trim(dialog.control("SLEGESELL")->text()), "Eigenheim Vers");
+        EXPECT_EQ(column("GesellEi.dbf", "GESELL"), std::vector<std::string>{"Eigenheim Vers"});
+        EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "Eigenheim Vers");
+        other.letGo();
+        script.expectBox(gui::BoxAnswer::Yes, "Löschen");
+        dialog.PSHLOESCHEN();
+        dialog.close();
+    });
+    page<insurers::TABHV>("TABHV")->PSHEIGENE();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_TRUE(column("GesellEi.dbf", "GESELL").empty());
+    EXPECT_EQ(agency("Eigenheim Vers", "Sach", "GESELL"), "(no record)");
+    rt::setErrorHandler(std::move(previous));
+}
+
 TEST_F(WindowTest, OwnInsurersDialogRefusesACategoryWiderThanItsField) {
     openOn("Eigenheim Vers", "Sach");
     auto* head = page<insurers::TABHV>("TABHV");

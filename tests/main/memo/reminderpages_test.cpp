@@ -24,10 +24,13 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/memo/memowindowtest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -353,6 +356,72 @@ TEST_F(ReminderPages, DoneMarkReachesTheRowOfTheLine) {
     todo.CELLDOUBLECLICK({todo.browser(), 1, 1});
     EXPECT_EQ(GETSETGLOBAL("GESELLSCHAFT").asString(), "Musterversicherung");
     EXPECT_EQ(opened.back(), "DTAGESELL 1");
+}
+
+// A resubmission's done mark killed at each kind of its writes (the calendar row, the reminder's
+// row, the journal), in a process of its own (the window made there), then the next start: the
+// calendar row and the reminder are both marked or neither is.
+TEST_F(ReminderPages, AKilledDoneMarkIsAfterTheNextStartWholeOrNotAtAll) {
+    switchOn({2});
+    horizonDays(10);
+    add("Datwv.dbf", {{"TAG", "20260317"}, {"WV", "K 200001 Anruf"}, {"WVGRUND", "erste"}});
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    const auto state = [&] {
+        dbf::DbServer calendar;
+        if (!calendar.open(file("Datwv.dbf"), true, true) || !calendar.goTo(1))
+            return std::string("(unreadable)");
+        return rt::trim(calendar.fieldGet("ERLEDIGT").asString()) + " | " +
+               rows(2, {"MEMOERL"}).at(0).at("MEMOERL");
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
+        folder_, {"datwv.dbf", "memo.dbf", "vertrag.dbu"},
+        [&] {
+            open();
+            memo::ReminderPage& wv = page(2);
+            wv.ARRAYSERVER()->goTo(1);
+            wv.PSHERLEDIGT();
+            return state() == "X | T";
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_EQ(rounds.before, " | F");
+    EXPECT_EQ(rounds.after, "X | T");
+    EXPECT_GT(rounds.killed, 2);
+}
+
+// Another workstation (a process of its own) holds the reminder's row while the clerk marks the
+// line done: the calendar's mark, written first, is taken back, the clerk is told, and the line
+// stays open. Once the other lets go, both are marked.
+TEST_F(ReminderPages, ADoneMarkRefusedByAnotherWorkstationMarksNothing) {
+    switchOn({2});
+    horizonDays(10);
+    add("Datwv.dbf", {{"TAG", "20260317"}, {"WV", "K 200001 Anruf"}, {"WVGRUND", "erste"}});
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    open();
+    memo::ReminderPage& wv = page(2);
+    testsupport::RecordHeldElsewhere other(file("Memo.dbf"), 1);
+    ASSERT_TRUE(other.held());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    gui::test::ModalScript script;
+    script.expectBox(gui::BoxAnswer::Ok, "Der Eintrag wurde nicht als erledigt markiert.");
+    wv.ARRAYSERVER()->goTo(1);
+    wv.PSHERLEDIGT();
+    EXPECT_EQ(script.pending(), 0u);
+    const auto calendarMark = [&] {
+        dbf::DbServer calendar;
+        EXPECT_TRUE(calendar.open(file("Datwv.dbf"), true, true) && calendar.goTo(1));
+        return rt::trim(calendar.fieldGet("ERLEDIGT").asString());
+    };
+    EXPECT_EQ(calendarMark(), "");
+    EXPECT_EQ(rows(2, {"MEMOERL"}), (std::vector<Row>{{{"MEMOERL", "F"}}}));
+
+    other.letGo();
+    wv.ARRAYSERVER()->goTo(1);
+    wv.PSHERLEDIGT();
+    EXPECT_EQ(calendarMark(), "X");
+    EXPECT_EQ(rows(2, {"MEMOERL"}), (std::vector<Row>{{{"MEMOERL", "T"}}}));
+    rt::setErrorHandler(std::move(previous));
 }
 
 // The print choice through the modal script: boxes of one kind exclude each other, the

@@ -11,9 +11,13 @@
 #include "main/reports/rptbestuber.h"
 #include "main/reports/rptdeckbest.h"
 #include "main/reports/rptkuend.h"
+#include "platform/gui/modalscript.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/reports/recordtest.h"
 #include "tests/platform/report/reporttest.h"
+#include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
 
 namespace {
 
@@ -216,6 +220,52 @@ TEST_F(ContractLetters, ThePrintedCancellationIsRegisteredEachTimeAndMarksTheCon
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[2].at("VERSANDART"), "Einschreiben");
     EXPECT_EQ(after[2].at("DOKTITEL"), "Kündigung Makler an VR - " + contract_.insurer);
+}
+
+// The printed cancellation's register row and its mark on the contract, killed at each kind of
+// their writes in a process of its own, then the next start: both are there, or neither.
+TEST_F(ContractLetters, AKilledCancellationsEntryIsAfterTheNextStartWholeOrNotAtAll) {
+    const auto state = [&] {
+        return std::to_string(registerRows().size()) + " " + (kuendschr() ? "T" : "F");
+    };
+    const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
+        folder_, {"dokvw.dbf", "vertrag.dbf", "vertrag.dbu"},
+        [&] {
+            RPTKUEND letter(customer_, contracts_table_, true, true, true);
+            record(letter, RPTKUEND::frame(), OutputKind::Print);
+            return kuendschr();
+        },
+        state);
+    EXPECT_EQ(killedsave::problems(rounds), "");
+    EXPECT_EQ(rounds.before, "0 F");
+    EXPECT_EQ(rounds.after, "1 T");
+    EXPECT_GT(rounds.killed, 2);
+}
+
+// Another workstation (a process of its own) holds the contract's row while the cancellation is
+// printed: the letter is printed, but neither its register row nor the mark stays, and the clerk
+// is told. Printed again once the other lets go, both are written.
+TEST_F(ContractLetters, ACancellationWhoseMarkIsRefusedLeavesNoRegisterRow) {
+    testsupport::RecordHeldElsewhere other(file("Vertrag.dbf"), contracts_table_.recNo());
+    ASSERT_TRUE(other.held());
+    rt::ErrorHandler previous =
+        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
+    RPTKUEND letter(customer_, contracts_table_, true, true, true);
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         "Der Brief wurde nicht in das Dokumentenregister eingetragen.");
+        const auto printed = record(letter, RPTKUEND::frame(), OutputKind::Print);
+        EXPECT_EQ(printed->pageCount(), 1);
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    EXPECT_TRUE(registerRows().empty());
+    EXPECT_FALSE(kuendschr());
+    other.letGo();
+    record(letter, RPTKUEND::frame(), OutputKind::Print);
+    EXPECT_EQ(registerRows().size(), 1u);
+    EXPECT_TRUE(kuendschr());
+    rt::setErrorHandler(std::move(previous));
 }
 
 TEST_F(ContractLetters, TheCoverConfirmationAnnouncesThePolicyAndIsRegisteredForTheCustomer) {

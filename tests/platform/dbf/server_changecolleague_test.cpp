@@ -234,6 +234,11 @@ TEST(ChangeColleague, NoColleagueWritesOnAHalfChangeAndNoneOfItsWritesIsTakenBac
          "WERT", 130},
         {"given up alive, written twice with the colleague between", End::GivenUp, true,
          Road::FileLock, "WERT", 130},
+        // The record's own value goes back too, not only the colleague's cell is right.
+        {"killed, written twice, then a field the change did not touch", End::Killed, true,
+         Road::RecordLock, "NAME", 0},
+        {"given up alive, written twice, then a field the change did not touch", End::GivenUp, true,
+         Road::OwnLock, "NAME", 0},
         {"killed, a line appended", End::Killed, false, Road::Append, "", 0},
     };
     // TARVIK_ROUNDS=100 runs each case a hundred times and says how they ended.
@@ -254,29 +259,43 @@ TEST(ChangeColleague, NoColleagueWritesOnAHalfChangeAndNoneOfItsWritesIsTakenBac
 }
 
 // Another xBase program knows nothing of our changes: what it wrote on a killed change's record
-// before one of ours came stays when the change is taken back; the rest of the change goes back.
+// before one of ours came stays when the change is taken back, on a line the change changed as
+// on one it appended; the rest of the change goes back.
 TEST(ChangeColleague, AnotherProgramsWriteOnAKilledChangesRecordStays) {
     servertest::Settings settings;
     servertest::Handler handler;
-    ChangeOffice office;
-    const std::vector<Snapshot> before = office.state();
-    {
-        testsupport::PipedChild writer(
-            [&](int, int) { return writeChange(office, false, nullptr, {}, /*die=*/true); });
-        ASSERT_EQ(writer.finish(), 9);
+    struct Line {
+        const char* what;
+        std::uint32_t record;
+        std::vector<std::string> kept;  // the line as the other program left it
+    };
+    const Line lines[] = {
+        {"a line the change changed", 1, {amountText(1), amountText(12), "alt"}},
+        {"a line the change appended", 4, {amountText(2), amountText(12), ""}},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.what);
+        ChangeOffice office;
+        const std::vector<Snapshot> before = office.state();
+        {
+            testsupport::PipedChild writer(
+                [&](int, int) { return writeChange(office, false, nullptr, {}, /*die=*/true); });
+            ASSERT_EQ(writer.finish(), 9);
+        }
+        {
+            dbftest::OtherProgram other(office.lines, {ChangeOffice::indexOf(office.lines)});
+            // The line's amount, which the change had made 9 or 6.
+            ASSERT_TRUE(other.change(line.record, [](std::uint8_t* record) {
+                std::memcpy(record + 7, "     12.00", 10);
+            }));
+        }
+        EXPECT_TRUE(dbf::settleChange(office.group));
+        std::vector<Snapshot> wanted = before;
+        wanted[1][line.record] = line.kept;
+        EXPECT_EQ(office.state(), wanted);
+        EXPECT_EQ(office.indexProblems(), "");
+        EXPECT_FALSE(office.journalThere());
     }
-    {
-        dbftest::OtherProgram other(office.lines, {ChangeOffice::indexOf(office.lines)});
-        // Line 1's amount, which the change had made 9.
-        ASSERT_TRUE(other.change(
-            1, [](std::uint8_t* record) { std::memcpy(record + 7, "     12.00", 10); }));
-    }
-    EXPECT_TRUE(dbf::settleChange(office.group));
-    std::vector<Snapshot> wanted = before;
-    wanted[1][1][1] = amountText(12);
-    EXPECT_EQ(office.state(), wanted);
-    EXPECT_EQ(office.indexProblems(), "");
-    EXPECT_FALSE(office.journalThere());
 }
 
 // A program that declares no group cannot take a dead writer's change back: its locks and appends

@@ -77,6 +77,37 @@ TEST(ChangeOfThisProgram, EveryWriteOnTheGroupsTablesJoinsItAndGoesWithIt) {
     EXPECT_EQ(HereOffice::name(office.outside), "anders") << "a table of no group is its own";
 }
 
+// A server that joined the change and closed before its end keeps what it wrote held: another
+// workstation cannot write the record until the change is committed or taken back.
+TEST(ChangeOfThisProgram, AJoinedServerClosedBeforeTheEndKeepsItsRecordHeldUntilThen) {
+    const Settings settings;
+    const Handler handler;
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "taken back");
+        HereOffice office;
+        dbf::DbServer colleague;
+        ASSERT_TRUE(colleague.open(office.lines, true));
+        {
+            dbf::ChangeSet change(office.group);
+            ASSERT_EQ(change.begin(), dbf::ChangeBegin::Ready);
+            {
+                dbf::DbServer lines;
+                rename(lines, office.lines, "neu");
+                ASSERT_TRUE(lines.close());
+            }
+            colleague.goTo(1);
+            EXPECT_FALSE(colleague.rlock()) << "the closed server handed its record back";
+            if (commit) {
+                ASSERT_TRUE(change.commit());
+            }
+        }
+        colleague.goTo(1);
+        EXPECT_TRUE(colleague.rlock());
+        colleague.unlock();
+        EXPECT_EQ(HereOffice::name(office.lines), commit ? "neu" : "B");
+    }
+}
+
 TEST(ChangeOfThisProgram, ItsOwnReaderReadsAtOnceAndASecondChangeFailsAtOnce) {
     const Settings settings;
     // A reader that waited for its own change would wait for ever: it would run out.

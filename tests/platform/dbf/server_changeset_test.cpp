@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,46 +202,56 @@ TEST(ChangeSet, AChangeKilledAtAnyWriteIsAllThereOrNoneOfItForTheNextOneInEveryT
     EXPECT_GT(settleKilled, 2);
 }
 
-// Another workstation changes vouchers and their lines in a loop; this one reads them under the
-// gate and never finds a voucher's sum other than that of its lines.
+// Another workstation changes vouchers and their lines, one save after another; this one reads
+// them under the gate meanwhile and never finds a voucher's sum other than that of its lines. The
+// other saves as a workstation does, leaving the gate free for a moment after each save: a writer
+// that took it back within microseconds would keep a reader, which looks again only every few
+// milliseconds, out for as long as it went on.
 TEST(ChangeSet, AReaderUnderTheGateNeverSeesTheSumOfAVoucherWithoutItsLines) {
     servertest::Settings settings;
     servertest::Handler handler;
     ChangeOffice office;
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
+    int saved[2];
+    int stop[2];
+    ASSERT_EQ(::pipe(saved), 0);
+    ASSERT_EQ(::pipe(stop), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::close(started[0]);
-        (void)!::write(started[1], "s", 1);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-        int changes = 0;
-        for (double amount = 1; std::chrono::steady_clock::now() < end; amount += 1) {
-            dbf::ChangeSet change(office.group);
-            if (change.begin() != dbf::ChangeBegin::Ready) continue;
-            dbf::DbServer lines, vouchers;
-            lines.open(office.lines, true);
-            vouchers.open(office.vouchers, true);
-            change.enrol(lines);
-            change.enrol(vouchers);
-            lines.appendOnWrite();
-            lines.fieldPut("BELEG", rt::Value(1.0));
-            lines.fieldPut("BETRAG", rt::Value(amount));
-            lines.commit();
-            vouchers.goTo(1);
-            vouchers.fieldPut("SUMME", rt::Value(vouchers.fieldGet("SUMME").asNumber() + amount));
-            vouchers.commit();
-            if (change.commit()) ++changes;
+        ::close(saved[0]);
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char told = 0;
+        for (double amount = 1; ::read(stop[0], &told, 1) != 1; amount += 1) {
+            {
+                dbf::ChangeSet change(office.group);
+                if (change.begin() != dbf::ChangeBegin::Ready) ::_exit(1);
+                dbf::DbServer lines, vouchers;
+                lines.open(office.lines, true);
+                vouchers.open(office.vouchers, true);
+                change.enrol(lines);
+                change.enrol(vouchers);
+                lines.appendOnWrite();
+                lines.fieldPut("BELEG", rt::Value(1.0));
+                lines.fieldPut("BETRAG", rt::Value(amount));
+                lines.commit();
+                vouchers.goTo(1);
+                vouchers.fieldPut("SUMME",
+                                  rt::Value(vouchers.fieldGet("SUMME").asNumber() + amount));
+                vouchers.commit();
+                if (change.commit() && ::write(saved[1], "s", 1) != 1) ::_exit(2);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ::_exit(changes > 5 ? 0 : 1);
+        ::_exit(0);
     }
-    ::close(started[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(started[0], &signal, 1), 1);
-    ::close(started[0]);
+    ::close(saved[1]);
+    ::close(stop[0]);
+    ::fcntl(saved[0], F_SETFL, O_NONBLOCK);
+    // Reads and saves side by side until there were enough of both, a minute at the most.
     int reads = 0;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    int saves = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((reads < 20 || saves < 10) && std::chrono::steady_clock::now() < end) {
         const dbf::ChangeGateRead gate(office.group);
         ASSERT_TRUE(gate.held()) << gate.text();
         double lineSum = 0;
@@ -249,10 +261,18 @@ TEST(ChangeSet, AReaderUnderTheGateNeverSeesTheSumOfAVoucherWithoutItsLines) {
         const double sum = std::stod(ChangeOffice::snapshot(office.vouchers).at(1)[1]);
         ASSERT_DOUBLE_EQ(sum, lineSum) << "read " << reads;
         ++reads;
+        char s = 0;
+        while (::read(saved[0], &s, 1) == 1) ++saves;
     }
+    EXPECT_EQ(::write(stop[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(saved[0]);
+    ::close(stop[1]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_GT(reads, 5);
+    EXPECT_GE(reads, 20);
+    EXPECT_GE(saves, 10);
 }
 
 // A change given up before its commit point is taken back in every table; one that commits stays,

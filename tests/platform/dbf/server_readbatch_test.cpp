@@ -140,6 +140,74 @@ TEST(ReadsInBatches, EveryRoadOfAReadWaitsAtTheGateAndIsRefusedWhileAChangeKeeps
     }
 }
 
+// A gate refused once in a batch is refused at once for the rest of it, also to another server of
+// the group and after a box gave the batch's gates back: the clerk waits once per command.
+TEST(ReadsInBatches, AGateRefusedInABatchIsNotWaitedForAgainInIt) {
+    const Settings settings;
+    BatchOffice office;
+    dbf::dbSettings().changeGateWaitMilliseconds = 40;
+    auto other = changeElsewhere(office.group);
+    ASSERT_TRUE(other->held());
+    int turns = 0;
+    dbf::dbSettings().gateWaiting = [&turns](const dbf::GateWait& wait) {
+        if (!wait.ended) ++turns;
+        return true;
+    };
+    dbf::DbServer lines;
+    ASSERT_TRUE(lines.open(office.lines, true, true));
+    EXPECT_FALSE(lines.goTop());
+    const int waited = turns;
+    EXPECT_GT(waited, 0);
+    dbf::DbServer vouchers;
+    ASSERT_TRUE(vouchers.open(office.vouchers, true, true));
+    EXPECT_FALSE(vouchers.goTop()) << "another server of the group";
+    EXPECT_TRUE(vouchers.eof());
+    dbf::releaseReadGates();  // a box shows in the middle of the command
+    EXPECT_FALSE(lines.goTop()) << "after a box";
+    EXPECT_EQ(turns, waited) << "the refused gate was waited for again";
+    EXPECT_EQ(dbf::endReadBatch(), dbf::changeGateBusyText(office.group));
+    dbf::dbSettings().gateWaiting = nullptr;
+    EXPECT_TRUE(other->finish());
+}
+
+// The program's own reads hold the gate in the anchor table's file: a table the program then
+// takes for itself alone (opened so, or packed or zapped through a shared server) gives them
+// back first instead of finding them in its way.
+TEST(ReadsInBatches, TheProgramsOwnReadsAreNotInTheWayOfItsOwnExclusiveUse) {
+    const Settings settings;
+    const servertest::Handler handler;
+    struct Use {
+        const char* what;
+        std::function<bool(const std::string& table)> act;
+    };
+    const Use uses[] = {
+        {"opened for itself alone, then packed",
+         [](const std::string& table) {
+             dbf::DbServer own;
+             return own.open(table, /*shared=*/false) && own.pack();
+         }},
+        {"packed through a shared server",
+         [](const std::string& table) {
+             dbf::DbServer own;
+             return own.open(table, /*shared=*/true) && own.goTop() && own.pack();
+         }},
+        {"zapped through a shared server",
+         [](const std::string& table) {
+             dbf::DbServer own;
+             return own.open(table, /*shared=*/true) && own.zap();
+         }},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.what);
+        BatchOffice office;
+        dbf::DbServer lines;
+        ASSERT_TRUE(lines.open(office.lines, true, true));
+        ASSERT_TRUE(lines.goTop());  // the batch holds the gate in Belege.dbf now
+        EXPECT_TRUE(use.act(office.vouchers));
+        dbf::endReadBatch();
+    }
+}
+
 TEST(ReadsInBatches, TheGateIsHeldUntilTheBatchEnds) {
     const Settings settings;
     BatchOffice office;
