@@ -377,6 +377,32 @@ RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> 
     return *this;
 }
 
+RPPRINTER& RPPRINTER::FIGUREOUT(std::optional<double> row, std::optional<double> column,
+                                std::string_view figure, double width, int alignment) {
+    if (!producesOutput()) return *this;
+    const double r = row.value_or(PROW());
+    const double c = column.value_or(PCOL());
+    if (GETTEXTLENGTH(figure) <= width) return TEXTOUT(r, c, figure, alignment);
+    const double asked = pointSize_;
+    const int ascent = deviceFont().metrics().ascent;
+    bool held = false;
+    for (double size = asked - 0.5; size >= kSmallestFigurePoints && !held; size -= 0.5) {
+        pointSize_ = size;
+        _CREATEFONT();
+        held = GETTEXTLENGTH(figure) <= width;
+    }
+    if (held) {
+        // The smaller figure stands on the same base line as its row.
+        const int lower = ascent - deviceFont().metrics().ascent;
+        TEXTOUT(r + fromUnits(lower, false), c, figure, alignment);
+    }
+    pointSize_ = asked;
+    _CREATEFONT();
+    if (!held) TEXTOUT(r, c, "***", alignment);
+    PROW(r);
+    return *this;
+}
+
 double RPPRINTER::GETTEXTLENGTH(std::string_view text) const {
     if (!producesOutput()) return 0;
     return fromUnits(deviceFont().textWidth(text), true);

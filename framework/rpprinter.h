@@ -142,6 +142,16 @@ public:
                         std::optional<double> width = {}, int alignment = 0,
                         std::optional<gui::Color> seventh = {},
                         std::optional<gui::Color> background = {}, bool wrap = false);
+    // A figure of the printout (a count, a sum) in a cell `width` wide whose right end
+    // (alignment 2), centre (1) or left end (anything else) is at the column, as TEXTOUT puts
+    // it. A figure the cell does not hold in the current font is drawn whole in the largest
+    // smaller size of it, by half points down to kSmallestFigurePoints, that the cell holds, on
+    // the line the other texts of the row stand on; one that not even that holds is marked
+    // "***". Nothing of a figure is cut, and none runs over its neighbours. The font is the
+    // caller's again afterwards, and PROW is the row.
+    RPPRINTER& FIGUREOUT(std::optional<double> row, std::optional<double> column,
+                         std::string_view figure, double width, int alignment = 2);
+    static constexpr double kSmallestFigurePoints = 6;
     double GETTEXTLENGTH(std::string_view text) const;
     // The face of the current font: the face asked for when its installed stand-in is in use,
     // else the family the font system substituted; at most 79 characters.
