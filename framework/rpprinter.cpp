@@ -33,6 +33,26 @@ int charCount(std::string_view text) {
     return n;
 }
 
+// A text that is one figure as the reports print them, blanks around it aside: a sign, digits
+// grouped by points, a decimal comma, and a trailing per cent sign or the mark of a sum that
+// lacks an amount ("-1.234,50", "200.000", "12,5%", "310,75*").
+bool isPrintedFigure(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t i = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c != '.' && c != ',')
+            break;
+    }
+    const std::string_view rest = text.substr(i);
+    return digits && (rest.empty() || rest == "%" || rest == "*");
+}
+
 // Rounded to whole device units; absurd values are held to a range that cannot overflow.
 long roundUnits(double v) {
     if (std::isnan(v)) return 0;
@@ -338,12 +358,26 @@ RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> 
     int bottom = top + boxHeight;
 
     // Measuring pass, then the drawing pass.
-    const report::DeviceFont& font = deviceFont();
+    // A figure the box given does not hold is neither broken nor run over the box's
+    // neighbours: it takes a smaller size of the font on the line's base line, or is marked.
+    std::string_view shown = text;
+    std::unique_ptr<report::DeviceFont> smaller;
+    const bool figureTooWide =
+        width.has_value() && isPrintedFigure(text) && deviceFont().textWidth(text) > boxWidth - 1;
+    if (figureTooWide) {
+        smaller = smallerFigureFont(text, boxWidth - 1);
+        if (!smaller) shown = "***";
+    }
+    const report::DeviceFont& font = smaller ? *smaller : deviceFont();
     // A box whose width the caller left to the device was made to hold the text on one line;
     // a text a little wider than the average (capitals) stays on that line.
-    const bool wordWrap = wrap && width.has_value();
-    const report::TextBoxLayout laid =
-        report::layoutTextBox(font, text, left, top, right, bottom, flags, wordWrap);
+    const bool wordWrap = wrap && width.has_value() && !figureTooWide;
+    report::TextBoxLayout laid =
+        report::layoutTextBox(font, shown, left, top, right, bottom, flags, wordWrap);
+    if (smaller) {
+        const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
+        for (report::TextBoxLine& line : laid.lines) line.y += lower;
+    }
     const int commentHeight = (laid.lastLineTop - top) + int(toUnits(AVGCHARHEIGHT(), false));
     // A text longer than its box goes on below it; the box grows to hold it.
     bottom = std::max(bottom, laid.textBottom + 1);
@@ -382,25 +416,29 @@ RPPRINTER& RPPRINTER::FIGUREOUT(std::optional<double> row, std::optional<double>
     if (!producesOutput()) return *this;
     const double r = row.value_or(PROW());
     const double c = column.value_or(PCOL());
-    if (GETTEXTLENGTH(figure) <= width) return TEXTOUT(r, c, figure, alignment);
-    const double asked = pointSize_;
-    const int ascent = deviceFont().metrics().ascent;
-    bool held = false;
-    for (double size = asked - 0.5; size >= kSmallestFigurePoints && !held; size -= 0.5) {
-        pointSize_ = size;
-        _CREATEFONT();
-        held = GETTEXTLENGTH(figure) <= width;
-    }
-    if (held) {
-        // The smaller figure stands on the same base line as its row.
-        const int lower = ascent - deviceFont().metrics().ascent;
-        TEXTOUT(r + fromUnits(lower, false), c, figure, alignment);
-    }
-    pointSize_ = asked;
-    _CREATEFONT();
-    if (!held) TEXTOUT(r, c, "***", alignment);
+    const int cell = int(toUnits(width, true));
+    if (deviceFont().textWidth(figure) <= cell) return TEXTOUT(r, c, figure, alignment);
+    std::unique_ptr<report::DeviceFont> smaller = smallerFigureFont(figure, cell);
+    if (!smaller) return TEXTOUT(r, c, "***", alignment);
+    // The smaller figure stands on the base line of its row.
+    const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
+    std::swap(font_, smaller);
+    TEXTOUT(r + fromUnits(lower, false), c, figure, alignment);
+    std::swap(font_, smaller);
     PROW(r);
     return *this;
+}
+
+std::unique_ptr<report::DeviceFont> RPPRINTER::smallerFigureFont(std::string_view figure,
+                                                                 int cell) const {
+    report::FontSpec spec = deviceFont().spec();
+    for (double size = pointSize_ - 0.5; size >= kSmallestFigurePoints; size -= 0.5) {
+        spec.pointSize = size;
+        spec.height = report::fontHeightForPoints(size, logPixelsPerInchY());
+        auto font = std::make_unique<report::DeviceFont>(spec);
+        if (font->textWidth(figure) <= cell) return font;
+    }
+    return nullptr;
 }
 
 double RPPRINTER::GETTEXTLENGTH(std::string_view text) const {

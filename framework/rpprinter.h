@@ -133,10 +133,12 @@ public:
     // else left. wrap (the last flag, true in almost every report) breaks the text into lines
     // at blanks to fit a width the caller gave; false, or a width left to the default, breaks
     // lines only at line ends. A text that needs
-    // more lines than the box holds continues below it: nothing is cut off. Afterwards PROW is
-    // the top of the box's last line (of the last text line where the text ran longer) and
-    // PCOL the box's right edge. The text is drawn in the colour of the seventh argument
-    // (black when left out; the callers pass black).
+    // more lines than the box holds continues below it: nothing is cut off. A figure (a count,
+    // an amount, a rate) wider than the width given is never broken or run over the box's
+    // neighbours: it stands on one line as FIGUREOUT puts it in a cell of the box's width.
+    // Afterwards PROW is the top of the box's last line (of the last text line where the text ran
+    // longer) and PCOL the box's right edge. The text is drawn in the colour of the seventh
+    // argument (black when left out; the callers pass black).
     RPPRINTER& DRAWTEXT(std::optional<double> row = {}, std::optional<double> column = {},
                         std::string_view text = {}, std::optional<double> height = {},
                         std::optional<double> width = {}, int alignment = 0,
@@ -267,6 +269,10 @@ private:
     double toInches(double value, bool horizontal) const;
     double fromInches(double inches, bool horizontal) const;
     void textComment(std::int32_t marker, int align, int x, int y, int w, int h);
+    // The largest size of the current font below its own, by half points down to
+    // kSmallestFigurePoints, in which the figure takes no more than `cell` device units;
+    // nullptr when none does.
+    std::unique_ptr<report::DeviceFont> smallerFigureFont(std::string_view figure, int cell) const;
     RPPRINTER& drawShape(bool ellipse, std::optional<double> row1, std::optional<double> column1,
                          std::optional<double> row2, std::optional<double> column2, int penWidth,
                          int penStyle, std::optional<gui::Color> color,

@@ -297,6 +297,47 @@ TEST(RpPrinter, AFigureIsDrawnWholeInsideItsCellOrMarked) {
     }
 }
 
+// A figure in a text box narrower than it stays one line, whole and inside the box, whether the
+// box wraps or not; a text of words still wraps at its blanks.
+TEST(RpPrinter, AFigureInATextBoxIsNeverBrokenOrRunOverItsNeighbours) {
+    const struct {
+        const char* text;
+        bool wrap;
+        int alignment;
+        std::vector<std::string> lines;
+        bool smaller;
+    } cases[] = {
+        {"1.234.567,89", true, 2, {"1.234.567,89"}, true},
+        {"-1.234.567,89", false, 2, {"-1.234.567,89"}, true},
+        {"200.000", true, 1, {"200.000"}, false},
+        {"123.456,789%", true, 2, {"123.456,789%"}, true},
+        {"123.456.789.012.345.678.901,00", true, 2, {"***"}, false},
+        {"Hausrat Komfort plus", true, 0, {"Hausrat", "Komfort", "plus"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double rowAfter = 0;
+        const report::Page page = runOnePage([&](RPPRINTER& d) {
+            d.SETFONT("Arial", 9);
+            d.DRAWTEXT(4, 20.1, c.text, {}, 1.4, c.alignment, {}, {}, c.wrap);
+            rowAfter = d.PROW();
+        });
+        std::vector<std::string> lines;
+        for (const report::TextItem& t : page.texts()) {
+            lines.push_back(t.text);
+            EXPECT_EQ(t.font.pointSize < 9, c.smaller);
+            if (c.lines.size() == 1) {
+                EXPECT_GE(t.x, cm(20.1) - 1);
+                EXPECT_LE(t.x + t.width, cm(21.5) + 2);
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (c.lines.size() == 1) {
+            EXPECT_NEAR(rowAfter, 4, 0.01) << "one line";
+        }
+    }
+}
+
 TEST(RpPrinter, DrawTextWithDefaultsLeavesTheCursorOnItsLineAtTheBoxEnd) {
     double prow = 0;
     double pcol = 0;
