@@ -354,6 +354,28 @@ TEST_F(EvaluationReports, CrossSellingSummaryFirstThenCombinationsMostFrequentFi
     EXPECT_EQ(rowOf(list, "Kombination:  (HR)  (PHV) ").at(1), "5");
 }
 
+// A big office's cross-selling: its counts whole with thousands points, a combination of every
+// line wrapping before its count, and nothing running into anything.
+TEST_F(EvaluationReports, CrossSellingOfABigOfficeShowsEveryCountWhole) {
+    CrossSellingFigures f = figures(0);
+    f.customers = 1234567;
+    f.ownContracts = 200000;
+    f.withoutOwn = 123456789;
+    f.combinations = {{"KLNUHPRWZEBS", 200000}, {"H", 1234567}, {"HP", 7}};
+    RPTAUSWERTUNG2 report(nullptr, 0, f);
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 2);
+    const report::Page& summary = rec.page(1);
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Kunden/Interessenten:").at(1), "1.234.567");
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Verträge(Eigen):").at(1), "200.000");
+    EXPECT_EQ(rowOf(summary, "keinen Vertrag").at(2), "123.456.789");
+    const report::Page& list = rec.page(2);
+    EXPECT_TRUE(has(list, "1.234.567"));
+    EXPECT_TRUE(has(list, "200.000"));
+    for (const report::Page* page : {&summary, &list})
+        EXPECT_EQ(reporttest::overlappingTexts(*page), std::vector<std::string>{});
+}
+
 TEST_F(EvaluationReports, CrossSellingWithoutContractsHasAnEmptySecondPage) {
     RPTAUSWERTUNG2 report(nullptr, 0, CrossSellingFigures{});
     const report::Recorder rec = fullRun(report);
