@@ -296,14 +296,21 @@ RPPRINTER& RPPRINTER::TEXTOUT(std::optional<double> row, std::optional<double> c
                               std::string_view text, int alignment, std::optional<gui::Color> color,
                               std::optional<gui::Color> background) {
     if (!producesOutput()) return *this;
-    const int y = int(toUnits(row.value_or(PROW()), false));
-    const int x = int(toUnits(column.value_or(PCOL()), true));
+    return textOut(row.value_or(PROW()), column.value_or(PCOL()), text,
+                   deviceFont().textWidth(text), alignment, color, background);
+}
+
+RPPRINTER& RPPRINTER::textOut(double row, double column, std::string_view text, int width,
+                              int alignment, std::optional<gui::Color> color,
+                              std::optional<gui::Color> background) {
+    const int y = int(toUnits(row, false));
+    const int x = int(toUnits(column, true));
     const report::DeviceFont& font = deviceFont();
 
     report::TextItem t;
     t.text = std::string(text);
     t.font = font.spec();
-    t.width = font.textWidth(text);
+    t.width = width;
     t.height = font.metrics().height();
     t.ascent = font.metrics().ascent;
     t.y = y;
@@ -332,7 +339,7 @@ RPPRINTER& RPPRINTER::TEXTOUT(std::optional<double> row, std::optional<double> c
     row_ = y;
     // The column moves by the text's width from the point it was placed by, whatever the
     // alignment: right-aligned text leaves the cursor beyond its own right end.
-    PCOL(fromUnits(x, true) + GETTEXTLENGTH(text));
+    PCOL(fromUnits(x, true) + fromUnits(width, true));
     return *this;
 }
 
@@ -358,26 +365,26 @@ RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> 
     int bottom = top + boxHeight;
 
     // Measuring pass, then the drawing pass.
-    // A figure the box given does not hold is neither broken nor run over the box's
-    // neighbours: it takes a smaller size of the font on the line's base line, or is marked.
-    std::string_view shown = text;
-    std::unique_ptr<report::DeviceFont> smaller;
-    const bool figureTooWide =
-        width.has_value() && isPrintedFigure(text) && deviceFont().textWidth(text) > boxWidth - 1;
-    if (figureTooWide) {
-        smaller = smallerFigureFont(text, boxWidth - 1);
-        if (!smaller) shown = "***";
-    }
-    const report::DeviceFont& font = smaller ? *smaller : deviceFont();
     // A box whose width the caller left to the device was made to hold the text on one line;
     // a text a little wider than the average (capitals) stays on that line.
-    const bool wordWrap = wrap && width.has_value() && !figureTooWide;
+    const bool wordWrap = wrap && width.has_value();
     report::TextBoxLayout laid =
-        report::layoutTextBox(font, shown, left, top, right, bottom, flags, wordWrap);
-    if (smaller) {
-        const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
-        for (report::TextBoxLine& line : laid.lines) line.y += lower;
+        report::layoutTextBox(deviceFont(), text, left, top, right, bottom, flags, wordWrap);
+    // A figure the box given does not hold is neither broken nor run over the box's
+    // neighbours: it takes a smaller size of the font on the line's base line, or is marked.
+    std::unique_ptr<report::DeviceFont> smaller;
+    if (width.has_value() && (laid.lines.size() > 1 || laid.lines.front().width > boxWidth - 1) &&
+        isPrintedFigure(text)) {
+        smaller = smallerFigureFont(text, boxWidth - 1);
+        const std::string_view shown = smaller ? text : std::string_view("***");
+        laid = report::layoutTextBox(smaller ? *smaller : deviceFont(), shown, left, top, right,
+                                     bottom, flags, false);
+        if (smaller) {
+            const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
+            for (report::TextBoxLine& line : laid.lines) line.y += lower;
+        }
     }
+    const report::DeviceFont& font = smaller ? *smaller : deviceFont();
     const int commentHeight = (laid.lastLineTop - top) + int(toUnits(AVGCHARHEIGHT(), false));
     // A text longer than its box goes on below it; the box grows to hold it.
     bottom = std::max(bottom, laid.textBottom + 1);
@@ -417,7 +424,8 @@ RPPRINTER& RPPRINTER::FIGUREOUT(std::optional<double> row, std::optional<double>
     const double r = row.value_or(PROW());
     const double c = column.value_or(PCOL());
     const int cell = int(toUnits(width, true));
-    if (deviceFont().textWidth(figure) <= cell) return TEXTOUT(r, c, figure, alignment);
+    const int wide = deviceFont().textWidth(figure);
+    if (wide <= cell) return textOut(r, c, figure, wide, alignment, {}, {});
     std::unique_ptr<report::DeviceFont> smaller = smallerFigureFont(figure, cell);
     if (!smaller) return TEXTOUT(r, c, "***", alignment);
     // The smaller figure stands on the base line of its row.

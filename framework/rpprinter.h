@@ -183,6 +183,7 @@ public:
                        const std::string& fileName, std::optional<double> extent1 = {},
                        std::optional<double> extent2 = {}, std::optional<double> extent3 = {},
                        std::optional<double> extent4 = {}, const rt::Value& further = {});
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     RPPRINTER& _DRAWBMP(std::optional<double> row, std::optional<double> column, DIBMP& bitmap,
                         std::optional<double> extent1 = {}, std::optional<double> extent2 = {},
                         std::optional<double> extent3 = {}, std::optional<double> extent4 = {},
@@ -194,6 +195,7 @@ public:
                        const std::string& fileName, std::optional<double> height = {},
                        std::optional<double> width = {}, std::optional<long> further = {});
     // flag false lays the text out without drawing it.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     RPPRINTER& _DRAWRTF(std::optional<double> row, std::optional<double> column, RTF& rtf,
                         std::optional<double> height = {}, std::optional<double> width = {},
                         std::optional<long> further = {}, std::optional<bool> flag = {});
@@ -203,6 +205,7 @@ public:
         int style = -2;
         gui::Color color;
     };
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     static Brush _RPCREATEBRUSH(int style, gui::Color color);
 
     // --- page callbacks of the device ---------------------------------------------------------
@@ -236,6 +239,8 @@ public:
                       report::PreviewWindowFactory windowClass = {});
 
     // --- internal conversions (device units) --------------------------------------------------
+    // The program's own names.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     void _CREATEFONT();
     long _XLATEHUNITOFMEASURE2LOGICAL(double value) const;
     long _XLATEVUNITOFMEASURE2LOGICAL(double value) const;
@@ -245,6 +250,7 @@ public:
     double _XLATEVUNITOFMEASURE2INCHES(double value) const;
     double _XLATEHINCHES2UNITOFMEASURE(double inches) const;
     double _XLATEVINCHES2UNITOFMEASURE(double inches) const;
+    // NOLINTEND(bugprone-reserved-identifier)
 
     // The current font (the font handle).
     const report::DeviceFont& deviceFont() const;
@@ -269,6 +275,9 @@ private:
     double toInches(double value, bool horizontal) const;
     double fromInches(double inches, bool horizontal) const;
     void textComment(std::int32_t marker, int align, int x, int y, int w, int h);
+    // TEXTOUT of a text already measured: width, its width in the current font.
+    RPPRINTER& textOut(double row, double column, std::string_view text, int width, int alignment,
+                       std::optional<gui::Color> color, std::optional<gui::Color> background);
     // The largest size of the current font below its own, by half points down to
     // kSmallestFigurePoints, in which the figure takes no more than `cell` device units;
     // nullptr when none does.
