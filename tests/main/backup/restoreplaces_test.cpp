@@ -22,7 +22,9 @@
 #include "main/backup/backuprestore.h"
 #include "framework/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -301,6 +303,7 @@ TEST_F(RestorePlaces, ANoWritesNothingOutsideAndKeepsEveryRowThatNamesThePlace) 
             for (dbf::FieldSpec& field : fields)
                 if (rt::upper(field.name) == n.field) field.length = 200;
             std::vector<buildtest::Row> rows;
+            rows.reserve(spellings.size());
             for (const std::string& spelling : spellings) rows.push_back({{{n.field, spelling}}});
             buildtest::writeTable(weekday("1Montag", n.table), fields, rows);
         }

@@ -50,7 +50,7 @@ protected:
             EXPECT_TRUE(contracts.setIndex(folder_ + std::string(index)));
         contracts.setOrder(0);
         contracts.goTop();
-        const std::string customer = rt::trim(contracts.fieldText("ADRESSNR"));
+        std::string customer = rt::trim(contracts.fieldText("ADRESSNR"));
         EXPECT_TRUE(contracts.rlock());
         contracts.fieldPut("ZAHLWEISE", rt::Value(premiums.front().first));
         contracts.fieldPut("BEITRAG", rt::Value(rt::val(premiums.front().second)));

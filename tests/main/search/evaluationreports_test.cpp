@@ -224,6 +224,7 @@ TEST_F(EvaluationReports, EmptyStatisticsPrintOnePageWithAZeroTotal) {
 
 TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLikeAFullRun) {
     std::vector<StatisticsRow> rows;
+    rows.reserve(75);
     for (int i = 0; i < 45; ++i)
         rows.push_back(
             row("Hausrat", std::to_string(40000 + i), "Risiko " + std::to_string(i), 1, 10));
