@@ -7,7 +7,7 @@
 // included. One line "step milliseconds" per step:
 //   build                  the office (not a figure of the run)
 //   backup_D               the backup that carries the D documents
-//   restore_D              the restore that declines them and forgets them in the register
+//   restore_D              the restore that declines them (the register keeps naming them)
 //   declined_per_1000_D    (restore_D - restore_0) per thousand documents: flat when it is linear
 // Target: restore_5000 within twice restore_0, declined_per_1000 about the same for 1000 and 5000.
 

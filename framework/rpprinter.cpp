@@ -33,6 +33,26 @@ int charCount(std::string_view text) {
     return n;
 }
 
+// A text that is one figure as the reports print them, blanks around it aside: a sign, digits
+// grouped by points, a decimal comma, and a trailing per cent sign or the mark of a sum that
+// lacks an amount ("-1.234,50", "200.000", "12,5%", "310,75*").
+bool isPrintedFigure(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t i = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    bool digits = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c != '.' && c != ',')
+            break;
+    }
+    const std::string_view rest = text.substr(i);
+    return digits && (rest.empty() || rest == "%" || rest == "*");
+}
+
 // Rounded to whole device units; absurd values are held to a range that cannot overflow.
 long roundUnits(double v) {
     if (std::isnan(v)) return 0;
@@ -276,14 +296,21 @@ RPPRINTER& RPPRINTER::TEXTOUT(std::optional<double> row, std::optional<double> c
                               std::string_view text, int alignment, std::optional<gui::Color> color,
                               std::optional<gui::Color> background) {
     if (!producesOutput()) return *this;
-    const int y = int(toUnits(row.value_or(PROW()), false));
-    const int x = int(toUnits(column.value_or(PCOL()), true));
+    return textOut(row.value_or(PROW()), column.value_or(PCOL()), text,
+                   deviceFont().textWidth(text), alignment, color, background);
+}
+
+RPPRINTER& RPPRINTER::textOut(double row, double column, std::string_view text, int width,
+                              int alignment, std::optional<gui::Color> color,
+                              std::optional<gui::Color> background) {
+    const int y = int(toUnits(row, false));
+    const int x = int(toUnits(column, true));
     const report::DeviceFont& font = deviceFont();
 
     report::TextItem t;
     t.text = std::string(text);
     t.font = font.spec();
-    t.width = font.textWidth(text);
+    t.width = width;
     t.height = font.metrics().height();
     t.ascent = font.metrics().ascent;
     t.y = y;
@@ -312,7 +339,7 @@ RPPRINTER& RPPRINTER::TEXTOUT(std::optional<double> row, std::optional<double> c
     row_ = y;
     // The column moves by the text's width from the point it was placed by, whatever the
     // alignment: right-aligned text leaves the cursor beyond its own right end.
-    PCOL(fromUnits(x, true) + GETTEXTLENGTH(text));
+    PCOL(fromUnits(x, true) + fromUnits(width, true));
     return *this;
 }
 
@@ -338,12 +365,26 @@ RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> 
     int bottom = top + boxHeight;
 
     // Measuring pass, then the drawing pass.
-    const report::DeviceFont& font = deviceFont();
     // A box whose width the caller left to the device was made to hold the text on one line;
     // a text a little wider than the average (capitals) stays on that line.
     const bool wordWrap = wrap && width.has_value();
-    const report::TextBoxLayout laid =
-        report::layoutTextBox(font, text, left, top, right, bottom, flags, wordWrap);
+    report::TextBoxLayout laid =
+        report::layoutTextBox(deviceFont(), text, left, top, right, bottom, flags, wordWrap);
+    // A figure the box given does not hold is neither broken nor run over the box's
+    // neighbours: it takes a smaller size of the font on the line's base line, or is marked.
+    std::unique_ptr<report::DeviceFont> smaller;
+    if (width.has_value() && (laid.lines.size() > 1 || laid.lines.front().width > boxWidth - 1) &&
+        isPrintedFigure(text)) {
+        smaller = smallerFigureFont(text, boxWidth - 1);
+        const std::string_view shown = smaller ? text : std::string_view("***");
+        laid = report::layoutTextBox(smaller ? *smaller : deviceFont(), shown, left, top, right,
+                                     bottom, flags, false);
+        if (smaller) {
+            const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
+            for (report::TextBoxLine& line : laid.lines) line.y += lower;
+        }
+    }
+    const report::DeviceFont& font = smaller ? *smaller : deviceFont();
     const int commentHeight = (laid.lastLineTop - top) + int(toUnits(AVGCHARHEIGHT(), false));
     // A text longer than its box goes on below it; the box grows to hold it.
     bottom = std::max(bottom, laid.textBottom + 1);
@@ -375,6 +416,37 @@ RPPRINTER& RPPRINTER::DRAWTEXT(std::optional<double> row, std::optional<double> 
     row_ = bottom - lineHeight_ - 1;
     column_ = right - 1;
     return *this;
+}
+
+RPPRINTER& RPPRINTER::FIGUREOUT(std::optional<double> row, std::optional<double> column,
+                                std::string_view figure, double width, int alignment) {
+    if (!producesOutput()) return *this;
+    const double r = row.value_or(PROW());
+    const double c = column.value_or(PCOL());
+    const int cell = int(toUnits(width, true));
+    const int wide = deviceFont().textWidth(figure);
+    if (wide <= cell) return textOut(r, c, figure, wide, alignment, {}, {});
+    std::unique_ptr<report::DeviceFont> smaller = smallerFigureFont(figure, cell);
+    if (!smaller) return TEXTOUT(r, c, "***", alignment);
+    // The smaller figure stands on the base line of its row.
+    const int lower = deviceFont().metrics().ascent - smaller->metrics().ascent;
+    std::swap(font_, smaller);
+    TEXTOUT(r + fromUnits(lower, false), c, figure, alignment);
+    std::swap(font_, smaller);
+    PROW(r);
+    return *this;
+}
+
+std::unique_ptr<report::DeviceFont> RPPRINTER::smallerFigureFont(std::string_view figure,
+                                                                 int cell) const {
+    report::FontSpec spec = deviceFont().spec();
+    for (double size = pointSize_ - 0.5; size >= kSmallestFigurePoints; size -= 0.5) {
+        spec.pointSize = size;
+        spec.height = report::fontHeightForPoints(size, logPixelsPerInchY());
+        auto font = std::make_unique<report::DeviceFont>(spec);
+        if (font->textWidth(figure) <= cell) return font;
+    }
+    return nullptr;
 }
 
 double RPPRINTER::GETTEXTLENGTH(std::string_view text) const {

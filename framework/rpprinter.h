@@ -133,15 +133,27 @@ public:
     // else left. wrap (the last flag, true in almost every report) breaks the text into lines
     // at blanks to fit a width the caller gave; false, or a width left to the default, breaks
     // lines only at line ends. A text that needs
-    // more lines than the box holds continues below it: nothing is cut off. Afterwards PROW is
-    // the top of the box's last line (of the last text line where the text ran longer) and
-    // PCOL the box's right edge. The text is drawn in the colour of the seventh argument
-    // (black when left out; the callers pass black).
+    // more lines than the box holds continues below it: nothing is cut off. A figure (a count,
+    // an amount, a rate) wider than the width given is never broken or run over the box's
+    // neighbours: it stands on one line as FIGUREOUT puts it in a cell of the box's width.
+    // Afterwards PROW is the top of the box's last line (of the last text line where the text ran
+    // longer) and PCOL the box's right edge. The text is drawn in the colour of the seventh
+    // argument (black when left out; the callers pass black).
     RPPRINTER& DRAWTEXT(std::optional<double> row = {}, std::optional<double> column = {},
                         std::string_view text = {}, std::optional<double> height = {},
                         std::optional<double> width = {}, int alignment = 0,
                         std::optional<gui::Color> seventh = {},
                         std::optional<gui::Color> background = {}, bool wrap = false);
+    // A figure of the printout (a count, a sum) in a cell `width` wide whose right end
+    // (alignment 2), centre (1) or left end (anything else) is at the column, as TEXTOUT puts
+    // it. A figure the cell does not hold in the current font is drawn whole in the largest
+    // smaller size of it, by half points down to kSmallestFigurePoints, that the cell holds, on
+    // the line the other texts of the row stand on; one that not even that holds is marked
+    // "***". Nothing of a figure is cut, and none runs over its neighbours. The font is the
+    // caller's again afterwards, and PROW is the row.
+    RPPRINTER& FIGUREOUT(std::optional<double> row, std::optional<double> column,
+                         std::string_view figure, double width, int alignment = 2);
+    static constexpr double kSmallestFigurePoints = 6;
     double GETTEXTLENGTH(std::string_view text) const;
     // The face of the current font: the face asked for when its installed stand-in is in use,
     // else the family the font system substituted; at most 79 characters.
@@ -171,6 +183,7 @@ public:
                        const std::string& fileName, std::optional<double> extent1 = {},
                        std::optional<double> extent2 = {}, std::optional<double> extent3 = {},
                        std::optional<double> extent4 = {}, const rt::Value& further = {});
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     RPPRINTER& _DRAWBMP(std::optional<double> row, std::optional<double> column, DIBMP& bitmap,
                         std::optional<double> extent1 = {}, std::optional<double> extent2 = {},
                         std::optional<double> extent3 = {}, std::optional<double> extent4 = {},
@@ -182,6 +195,7 @@ public:
                        const std::string& fileName, std::optional<double> height = {},
                        std::optional<double> width = {}, std::optional<long> further = {});
     // flag false lays the text out without drawing it.
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     RPPRINTER& _DRAWRTF(std::optional<double> row, std::optional<double> column, RTF& rtf,
                         std::optional<double> height = {}, std::optional<double> width = {},
                         std::optional<long> further = {}, std::optional<bool> flag = {});
@@ -191,6 +205,7 @@ public:
         int style = -2;
         gui::Color color;
     };
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the program's own name
     static Brush _RPCREATEBRUSH(int style, gui::Color color);
 
     // --- page callbacks of the device ---------------------------------------------------------
@@ -224,6 +239,8 @@ public:
                       report::PreviewWindowFactory windowClass = {});
 
     // --- internal conversions (device units) --------------------------------------------------
+    // The program's own names.
+    // NOLINTBEGIN(bugprone-reserved-identifier)
     void _CREATEFONT();
     long _XLATEHUNITOFMEASURE2LOGICAL(double value) const;
     long _XLATEVUNITOFMEASURE2LOGICAL(double value) const;
@@ -233,6 +250,7 @@ public:
     double _XLATEVUNITOFMEASURE2INCHES(double value) const;
     double _XLATEHINCHES2UNITOFMEASURE(double inches) const;
     double _XLATEVINCHES2UNITOFMEASURE(double inches) const;
+    // NOLINTEND(bugprone-reserved-identifier)
 
     // The current font (the font handle).
     const report::DeviceFont& deviceFont() const;
@@ -257,6 +275,13 @@ private:
     double toInches(double value, bool horizontal) const;
     double fromInches(double inches, bool horizontal) const;
     void textComment(std::int32_t marker, int align, int x, int y, int w, int h);
+    // TEXTOUT of a text already measured: width, its width in the current font.
+    RPPRINTER& textOut(double row, double column, std::string_view text, int width, int alignment,
+                       std::optional<gui::Color> color, std::optional<gui::Color> background);
+    // The largest size of the current font below its own, by half points down to
+    // kSmallestFigurePoints, in which the figure takes no more than `cell` device units;
+    // nullptr when none does.
+    std::unique_ptr<report::DeviceFont> smallerFigureFont(std::string_view figure, int cell) const;
     RPPRINTER& drawShape(bool ellipse, std::optional<double> row1, std::optional<double> column1,
                          std::optional<double> row2, std::optional<double> column2, int penWidth,
                          int penStyle, std::optional<gui::Color> color,

@@ -95,7 +95,8 @@ inline constexpr std::string_view kCarryNotConfirmedText =
 // Before the paths of the documents the clerk did not confirm.
 inline constexpr std::string_view kOutsideDeclinedText =
     "Diese Dokumente außerhalb der Datenverzeichnisse wurden nicht zurückgeschrieben, weil ihre "
-    "Ablage dort nicht bestätigt wurde; das Dokumentenregister nennt sie nicht mehr:";
+    "Ablage dort nicht bestätigt wurde. Die Register und Wiedervorlagen nennen sie weiterhin; "
+    "beim Öffnen wird nach ihrem Ort gefragt:";
 // Before the documents that were left out for another reason.
 inline constexpr std::string_view kOutsideLeftOutText =
     "Diese Dokumente wurden nicht zurückgeschrieben:";

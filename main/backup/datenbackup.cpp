@@ -284,16 +284,14 @@ bool DATENRESTORE(const BackupContext& ctx, gui::Window* owner, dbf::DbServer& l
         };
         ok = ok && COPYALLFILES(ctx, owner, copies, target, CopyMode::RESTORE, folderOf, &why) == 1;
         // The restored registers name the office's own places where the backup's named those of
-        // the folder it was made from, and forget the places the clerk refused.
-        for (std::size_t i = 0; ok && i < copies.size(); ++i) {
+        // the folder it was made from. A place the clerk refused stays named: the answer was
+        // about writing there, and a document opened from the register is asked about there.
+        for (std::size_t i = 0; ok && list.origin && i < copies.size(); ++i) {
             if (!detail::isDocumentRegister(list.files[i].name) ||
                 !detail::insideFolder(program, list.files[i].folder) ||
                 !detail::insideFolder(list.files[i].folder, program))
                 continue;
-            if (list.origin)
-                ok = detail::mapRestoredPlaces(files, copies[i].to, *list.origin, office, &why);
-            ok = ok && detail::forgetDeclinedPlaces(files, copies[i].to, ctx.office().texts,
-                                                    list.declined, &why);
+            ok = detail::mapRestoredPlaces(files, copies[i].to, *list.origin, office, &why);
         }
         if (!ok && !why.empty()) {
             // Nothing of the live data was touched before the swap.

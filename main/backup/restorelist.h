@@ -82,8 +82,6 @@ struct RestoreList {
     std::vector<OutsideDocument> outside;
     // What is told of the documents left out (failureText each).
     std::vector<std::string> leftOut;
-    // The places the clerk declined: the restored registers no longer name them.
-    std::vector<std::string> declined;
     // Why the backup is refused, each naming the backup's file (failureText); empty when it is
     // not.
     std::vector<std::string> refusals;
@@ -192,22 +190,12 @@ std::vector<std::string> restoreRefusals(const BackupContext& ctx, const std::st
 // The documents outside the data folders at places the clerk has not confirmed before: asked
 // about once, in a German yes/no box through the modal seam naming each path as it will be
 // written in the box's scrolled list, one an item ("Nein" preselected). On "Ja" the places are
-// kept as confirmed (confirmedplaces.h). Those not confirmed leave the list for `declined`; what
-// the clerk is then told of them is returned (the first twenty named; empty when every one was
-// confirmed, or none was asked about).
-// forgetDeclinedPlaces below resolves each declined place once and looks at each record of the
-// register once: a restore grows linearly with the documents it declines.
+// kept as confirmed (confirmedplaces.h). Those not confirmed leave the list: nothing is written
+// there, and the registers and resubmissions that name them keep their rows. What the clerk is
+// then told of them is returned (the first twenty named; empty when every one was confirmed, or
+// none was asked about).
 std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner,
                                     RestoreList& list);
-// Marks deleted, in the staged copy of a register (DokVW.dbf, TextVor.dbf) about to be put in
-// place, every record whose ABLAGE leads to a declined place, however it is spelt: in another
-// case, in stored form (backslashes, a drive letter), with "." or ".." or doubled separators,
-// relative to the texts folder (textsFolder), or through a link. The office's register then does
-// not name a place the clerk refused. False, with failure telling why, when the copy cannot be
-// changed.
-bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
-                          const std::string& textsFolder, const std::vector<std::string>& declined,
-                          std::string* failure);
 // Changes the records of the staged copy of a register (the restore's own file) in the file
 // itself: each read, changed by `change` (the table, its number, its bytes) and written back,
 // then the file synced. False, with failure telling why, when the copy cannot be changed.

@@ -3,17 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "main/backup/backupfiles.h"
 #include "main/backup/backupmessages.h"
-#include "main/backup/namefinder.h"
 #include "main/schema/backuppaths.h"
 #include "framework/confirmedplaces.h"
 #include "main/backup/restorelist.h"
-#include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/dbffile.h"
-#include "platform/dbf/dbserver.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
 #include "platform/folder/folder.h"
@@ -33,8 +29,9 @@ std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner
     gui::MessageBoxRequest question;
     question.kind = gui::BoxKind::Question;
     question.title = std::string(backuptext::kRestoreQuestionTitle);
-    question.text = std::string(backuptext::kOutsideQuestionText) + "\r\n\r\n" +
-                    std::string(backuptext::kOutsideQuestionEnd);
+    question.text = backuptext::kOutsideQuestionText;
+    question.text += "\r\n\r\n";
+    question.text += backuptext::kOutsideQuestionEnd;
     for (const std::string& place : asked) question.items.push_back(visibleName(place));
     question.buttons = gui::BoxButtons::YesNo;
     question.defaultButton = gui::BoxAnswer::No;
@@ -44,89 +41,12 @@ std::string confirmOutsideDocuments(const BackupContext& ctx, gui::Window* owner
         fw::ConfirmedPlaces(ctx.office().tableFolders()).confirm(asked);
         return {};
     }
-    list.declined.insert(list.declined.end(), asked.begin(), asked.end());
     std::erase_if(list.outside, [](const OutsideDocument& document) { return document.toConfirm; });
     // The outcome names the first of them, so that its box stays readable.
-    return std::string(backuptext::kOutsideDeclinedText) + "\r\n" + listedFailures(question.items);
-}
-
-namespace {
-
-// A path as it is spelt, with "." and ".." taken away and each separator single (a ".." above the
-// root stays at the root).
-std::string spelt(const std::string& path) {
-    std::vector<std::string> parts;
-    for (std::string& part : pathParts(path)) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..") {
-                parts.pop_back();
-            } else if (!os::isAbsolute(path)) {
-                parts.push_back(std::move(part));
-            }
-            continue;
-        }
-        parts.push_back(std::move(part));
-    }
-    std::string joined = os::isAbsolute(path) ? "/" : "";
-    for (const std::string& part : parts) joined = os::joinOnDisk(joined, part);
-    return joined;
-}
-
-// The declined places, each resolved once: as spelt ignoring case, and as the system finds it.
-class DeclinedPlaces {
-public:
-    DeclinedPlaces(const std::vector<std::string>& places, NameFinder& finder) : finder_(finder) {
-        for (const std::string& place : places) {
-            spelt_.insert(os::foldedName(spelt(place)));
-            real_.insert(realPathOf(place));
-        }
-    }
-
-    // Whether the ABLAGE of a register leads to one of them: the same path ignoring case however
-    // it is written, or the same file as the system finds both.
-    bool leadsThere(const std::string& ablage, const std::string& textsFolder) {
-        std::string path = os::nativePath(ablage);
-        if (!os::isAbsolute(path)) path = os::joinOnDisk(textsFolder, path);
-        path = spelt(path);
-        return spelt_.contains(os::foldedName(path)) ||
-               real_.contains(finder_.real(finder_.found(path)));
-    }
-
-private:
-    NameFinder& finder_;
-    std::set<std::u32string> spelt_;
-    std::set<std::string> real_;
-};
-
-}  // namespace
-
-bool forgetDeclinedPlaces(dbf::FileSystem& fs, const std::string& stagedRegister,
-                          const std::string& textsFolder, const std::vector<std::string>& declined,
-                          std::string* failure) {
-    if (declined.empty()) return true;
-    // The records are found as the program reads the registers, then marked in the file itself:
-    // the staged copy is this restore's own. Each record is looked at once.
-    NameFinder finder;
-    DeclinedPlaces places(declined, finder);
-    std::vector<std::uint32_t> records;
-    {
-        dbf::DbServer registered(&fs);
-        if (!registered.open(stagedRegister, true, true) || registered.fieldPos("ABLAGE") == 0)
-            return true;
-        for (registered.goTop(); !registered.eof(); registered.skip()) {
-            const std::string ablage = rt::alltrim(registered.fieldText("ABLAGE"));
-            if (!ablage.empty() && places.leadsThere(ablage, textsFolder))
-                records.push_back(registered.recNo());
-        }
-        registered.close();
-    }
-    return changeStagedRecords(
-        fs, stagedRegister, records,
-        [](const dbf::DbfFile&, std::uint32_t, std::uint8_t* record) {
-            record[0] = dbf::layout::kFlagDeleted;
-        },
-        failure);
+    std::string told(backuptext::kOutsideDeclinedText);
+    told += "\r\n";
+    told += listedFailures(question.items);
+    return told;
 }
 
 bool changeStagedRecords(

@@ -135,7 +135,8 @@ TARVIK_COMMAND_TABLE(DLGTABVERTRAEGE, DLGTABVERTRAEGE_VO, {"PSHOK", &DLGTABVERTR
 DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts,
                                  const std::string& addressNumber, const std::string& name,
                                  const rt::Date& birthDate, const std::string& line,
-                                 double contractNumber, const rt::Symbol& ownerKind, bool isNew)
+                                 double contractNumber, const rt::Symbol& ownerKind, bool isNew,
+                                 std::optional<std::uint32_t> storedRows)
     : DLGTABVERTRAEGE_VO(owner),
       contracts_(&contracts),
       folders_(customers::programFolders()),
@@ -143,6 +144,8 @@ DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts,
       contractNumber_(contractNumber),
       ownerKind_(ownerKind),
       isNew_(isNew) {
+    // Every row up to here existed before this dialog: a row beyond is one made for it.
+    const std::uint32_t existing = storedRows.value_or(contracts.lastRec());
     openDetailTables();
     if (!isNew_ && household_) {
         household_->setOrder(1);
@@ -162,6 +165,7 @@ DLGTABVERTRAEGE::DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts,
     if (page->hasRow()) {
         contractNumber_ = page->contractNumber();
         row_ = contracts_->recNo();
+        madeHere_ = row_ > existing;
         // A new row is locked by its append.
         if (isNew_) lockTaken_ = contracts_->isLocked(row_);
     }
@@ -299,10 +303,35 @@ void DLGTABVERTRAEGE::PSHOK() {
         }
     }
     if (general_ != nullptr) general_->PSHOK();
-    if (!readOnly_ && general_ != nullptr && general_->hasRow() && !saveAsOneChange()) return;
+    if (!readOnly_ && !keptAsStored_ && general_ != nullptr && general_->hasRow() &&
+        !saveAsOneChange())
+        return;
     closeDetailTables();
     releaseRow();
     endDialog(1);
+}
+
+void DLGTABVERTRAEGE::KEEPASSTORED() {
+    keptAsStored_ = true;
+    contracts_->discardChanges();
+    for (dbf::DbServer* server : lineServers()) server->discardChanges();
+    // A line row a page appended on opening, the contract having none, goes again: the
+    // contract stays as it was stored. All such rows as one change.
+    std::vector<LinePageSaveCheck*> appended;
+    for (gui::Window* page : pages_) {
+        auto* saving = dynamic_cast<LinePageSaveCheck*>(page);
+        if (saving != nullptr && saving->appendedRow() != 0 &&
+            std::find(appended.begin(), appended.end(), saving) == appended.end())
+            appended.push_back(saving);
+    }
+    if (appended.empty()) return;
+    fw::WindowChange change(this, fw::contractChanges(folders_.programFolder()),
+                            "Die beim Öffnen angelegte leere Spartenzeile des Vertrags wurde "
+                            "nicht wieder entfernt.");
+    if (!change.ready()) return;
+    for (dbf::DbServer* server : lineServers()) change.change().enrol(*server);
+    for (LinePageSaveCheck* page : appended) page->dropAppendedRow();
+    change.commit();
 }
 
 std::vector<dbf::DbServer*> DLGTABVERTRAEGE::lineServers() const {

@@ -14,8 +14,12 @@
 // only ends the dialog. The lock is released (and the row written) when the dialog closes.
 //
 // Closing sequence (PSHOK, "&Schließen"):
-//   1. the general page saves and ends; a contract left without insurer and risk key may be
-//      discarded there (the line pages then save first and LDELETE is set);
+//   1. the general page saves and ends; a contract left without insurer and risk key is
+//      questioned there. A contract made for this dialog (its row did not exist before: a new
+//      contract, or the copy "Neu anlegen" made for it) is discarded on "Nein" (the line pages
+//      then save first and LDELETE is set). A contract stored before is never deleted: "Nein"
+//      drops what was put into its rows since the dialog opened (KEEPASSTORED) and nothing of
+//      the closing is saved;
 //   2. from a customer window: the customer's KENNZ, EIGEN, FREMD follow the contract's state;
 //   3. unless discarded: first line page PSHOK, second and third PSHSPEICHERN;
 //   4. the detail tables close, the row's lock is released, the dialog ends.
@@ -24,7 +28,9 @@
 // about an empty contract or drops what was typed.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +66,14 @@ class DLGTABVERTRAEGE : public DLGTABVERTRAEGE_VO {
 public:
     // owner: the contract list page; contracts: its Vertrag.dbf server, positioned on the
     // contract row unless isNew; line: the contract's VERSSPARTE (" " for a new contract);
-    // ownerKind: #ADRESS, #GESELL, #VERMITT or #SCHADEN. Shown modally by the caller.
+    // ownerKind: #ADRESS, #GESELL, #VERMITT or #SCHADEN. storedRows: the rows Vertrag.dbf held
+    // before the contract was made, when it was made for this dialog before it opened (a copy);
+    // none: as the dialog opens. A row beyond them is the dialog's own and may be discarded; one
+    // within them was stored before. Shown modally by the caller.
     DLGTABVERTRAEGE(gui::Window* owner, dbf::DbServer& contracts, const std::string& addressNumber,
                     const std::string& name, const rt::Date& birthDate, const std::string& line,
-                    double contractNumber, const rt::Symbol& ownerKind, bool isNew);
+                    double contractNumber, const rt::Symbol& ownerKind, bool isNew,
+                    std::optional<std::uint32_t> storedRows = std::nullopt);
     ~DLGTABVERTRAEGE() override;
 
     // Appends the line pages of the line (once; a second call does nothing).
@@ -80,6 +90,14 @@ public:
     void PSHOK2();
     void LDELETE(bool discard) { discarded_ = discard; }
     bool LDELETE() const { return discarded_; }
+    // The contract's row did not exist before it was made for this dialog: it may be discarded
+    // whole.
+    bool madeHere() const { return madeHere_; }
+    // The clerk declined to save a stored contract: what the pages put into the contract's row
+    // and the line rows since they were last written is taken back, and the closing saves
+    // nothing.
+    void KEEPASSTORED();
+    bool keptAsStored() const { return keptAsStored_; }
     void UEBERGEBENGES(const std::string& insurer);
     void UEBERGEBENNR(const std::string& policyNumber);
     void UEBERGEBENPERSON(const std::string& person);
@@ -141,6 +159,8 @@ private:
     std::string baseCaption_ = "Verträge";
     bool glassInsured_ = false;
     bool discarded_ = false;
+    bool madeHere_ = false;
+    bool keptAsStored_ = false;
     bool readOnly_ = false;
     bool lockTaken_ = false;
     bool linePagesMade_ = false;

@@ -557,11 +557,21 @@ void DLGVERTRAEGE1::PSHOK() {
     storePage();
     if (hasRow_ && !readOnly_ && rt::isBlank(contracts_->fieldGet("RISIKONR").asString()) &&
         rt::isBlank(contracts_->fieldGet("GESELL").asString())) {
-        const gui::BoxAnswer answer = gui::questionBoxNo(
-            this, "QUENDOR",
-            "Sie haben die relevanten Felder leer gelassen! Soll dieser Vertrag trotzdem "
-            "gespeichert werden?");
-        if (answer != gui::BoxAnswer::Yes) discardEmptyContract();
+        // Only a contract made for this dialog goes on "Nein"; a stored one stays as it was
+        // stored, and the question says so.
+        if (dialog_.madeHere()) {
+            if (gui::questionBoxNo(this, "QUENDOR",
+                                   "Sie haben die relevanten Felder leer gelassen! Soll dieser "
+                                   "Vertrag trotzdem gespeichert werden?") != gui::BoxAnswer::Yes)
+                discardEmptyContract();
+        } else if (gui::questionBoxNo(
+                       this, "QUENDOR",
+                       "Sie haben die relevanten Felder leer gelassen! Sollen Ihre Änderungen an "
+                       "diesem Vertrag trotzdem gespeichert werden?\r\nBei „Nein“ bleibt der "
+                       "Vertrag so, wie er gespeichert ist; Ihre Eingaben werden verworfen.") !=
+                   gui::BoxAnswer::Yes) {
+            dialog_.KEEPASSTORED();
+        }
     }
     if (places_) places_->close();
     places_.reset();

@@ -4,8 +4,8 @@
 // number, change or leaving reason, tariff, the insurer's share, place, insured persons,
 // provisional cover, application dates, begin, term and end, cancellation, arrears, free
 // fields and notes, renewal and currency. It creates the row of a new contract with its
-// number, reads the row into its controls and writes them back, and discards a contract left
-// without insurer and risk key when the dialog closes.
+// number, reads the row into its controls and writes them back, and discards a new contract
+// left without insurer and risk key when the dialog closes.
 //
 // The row and the controls. Read-in (PSHEINLESEN) puts the row into the controls; saving
 // (PSHSPEICHERN) writes them back into the contract server's record buffer, where they stay
@@ -80,8 +80,9 @@ public:
     // so; "Nein" keeps the dialog open on the box. A contract left without insurer and risk key,
     // which the save offers to discard, is not asked about.
     bool acceptState();
-    // Saves and ends the page; with discardEmpty (the dialog's closing) a contract without
-    // insurer and risk key is offered for discarding.
+    // Saves and ends the page (the dialog's closing). A contract left without insurer and risk
+    // key is questioned: one made for the dialog is discarded on "Nein"; a stored one is kept
+    // as it is stored, what was typed dropped.
     void PSHOK();
     void PSHBEITRAG();
     void PSHORTE();

@@ -16,6 +16,7 @@
 // then show its row without letting it be changed.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ public:
     // The table server the page's save writes (nullptr: none), which the dialog's save makes
     // part of its one change.
     virtual dbf::DbServer* savedTable() const { return nullptr; }
+    // The page appended the contract's row to its table, the contract having none (0: it did
+    // not): its record number.
+    virtual std::uint32_t appendedRow() const { return 0; }
+    // Takes that row away again, nothing put into it written (the contract is kept as it was
+    // stored, without such a row); within the caller's change.
+    virtual void dropAppendedRow() {}
 };
 
 // One line page of a line: its class and its tab caption; an empty class: no page.

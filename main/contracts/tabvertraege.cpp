@@ -685,10 +685,11 @@ bool TABVERTRAEGE::findContract(int contractNumber, const std::string& addressNu
     return !rows.empty() && contracts_->goTo(rows.front());
 }
 
-void TABVERTRAEGE::openContractDialog(const Party& party, bool isNew) {
+void TABVERTRAEGE::openContractDialog(const Party& party, bool isNew,
+                                      std::optional<std::uint32_t> storedRows) {
     {
         DLGTABVERTRAEGE dialog(this, *contracts_, party.addressNumber, party.name, party.birthDate,
-                               markedLine_, markedNumber_, kindSymbol(kind_), isNew);
+                               markedLine_, markedNumber_, kindSymbol(kind_), isNew, storedRows);
         dialog.show();
     }
     // The dialog may have written the row through the server: read it again.
@@ -758,6 +759,8 @@ void TABVERTRAEGE::PSHNEU() {
     if (db != nullptr) db->commit();
     const std::string addressNumber = ownerParty().addressNumber;
     if (row != nullptr) markedNumber_ = row->contractNumber;
+    // A copy's row lies beyond these: the contract dialog may discard it as its own.
+    const std::uint32_t storedRows = contracts_->lastRec();
     int result = 0;
     {
         DLGNEUANLEGEN dialog(this, *contracts_, addressNumber, markedNumber_, row ? 1 : 0, folder_);
@@ -772,7 +775,7 @@ void TABVERTRAEGE::PSHNEU() {
         case 3:
             markedNumber_ = static_cast<int>(contracts_->fieldGet("V_NR").asNumber());
             markedLine_ = contracts_->fieldGet("VERSSPARTE").asString();
-            openContractDialog(ownerParty(), false);
+            openContractDialog(ownerParty(), false, storedRows);
             break;
         default:
             break;

@@ -18,7 +18,9 @@
 //                                   without a further box until the user moves on
 //   leaving the record (intent to move), "Schliessen" ──▶ unlocked
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,7 +156,9 @@ private:
     // Moves the contract server onto the contract with that number of that customer; false when
     // it is not there.
     bool findContract(int contractNumber, const std::string& addressNumber);
-    void openContractDialog(const Party& party, bool isNew);
+    // storedRows: for a copy made for the dialog, the rows Vertrag.dbf held before it.
+    void openContractDialog(const Party& party, bool isNew,
+                            std::optional<std::uint32_t> storedRows = std::nullopt);
     // What the print choice can name, in the order the print command works through them.
     enum class PrintItem {
         DataSheet,

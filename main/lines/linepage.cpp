@@ -123,7 +123,7 @@ void LinePage::findOrAppendByNumber() {
     const double number = contracts_->fieldGet("V_NR").asNumber();
     if (table->seek(rt::Value(number))) return;
     if (readOnly_) return;  // shown empty, nothing appended
-    table->append();
+    if (table->append()) appended_ = table->recNo();
     table->fieldPut("V_NR", rt::Value(number));
 }
 
@@ -163,7 +163,7 @@ void LinePage::findOrAppendKeyed() {
         }
         return;
     }
-    if (!found) table->append();
+    if (!found && table->append()) appended_ = table->recNo();
     table->fieldPut("ADRESSNR", rt::Value(customer));
     table->fieldPut("NNAME", contract.fieldGet("NNAME"));
     table->fieldPut("GEBDAT", contract.fieldGet("GEBDAT"));
@@ -321,6 +321,17 @@ void LinePage::putChange(const char* box, const char* field, const rt::Value& re
     if (table == nullptr) return;
     extraBoxes_.emplace_back(rt::upper(field), box);
     putUnlessChangedElsewhere(*table, field, read, typed, lost_);
+}
+
+void LinePage::dropAppendedRow() {
+    dbf::DbServer* table = detail();
+    if (table == nullptr || appended_ == 0) return;
+    table->discardChanges();
+    if (table->recNo() == appended_ || table->goTo(appended_)) {
+        table->deleteRecord();
+        table->commit();
+    }
+    appended_ = 0;
 }
 
 void LinePage::PSHOK() {

@@ -117,6 +117,8 @@ public:
     // the answer is false.
     bool readyToSave() override;
     dbf::DbServer* savedTable() const override { return detail(); }
+    std::uint32_t appendedRow() const override { return appended_; }
+    void dropAppendedRow() override;
 
     // Refills the combo boxes from a lookup table ("TabDeck": TABINHALT of every row in index
     // order and a single blank last), each keeping its shown text.
@@ -174,8 +176,9 @@ private:
     std::vector<std::pair<std::string, std::string>> extraBoxes_;  // field, box of putChange
     gui::UnreadableFieldsNotice unreadableTold_;
     bool readOnly_ = false;
-    bool ended_ = false;  // PSHOK closed the page's table
-    int openErrno_ = 0;   // why the detail table could not be opened
+    bool ended_ = false;          // PSHOK closed the page's table
+    std::uint32_t appended_ = 0;  // the row this page appended for the contract
+    int openErrno_ = 0;           // why the detail table could not be opened
 };
 
 using contracts::showChoice;

@@ -158,9 +158,10 @@ void MemoList::build(PageFlow& flow) {
         [this](fw::RPPRINTER& d) {
             d.SETFONT("Arial", 11, true);
             bool first = true;
+            // A big office's sum takes what the room to the right edge holds.
             for (const auto& [text, sum] : layout_.totals) {
-                d.TEXTOUT(d.NEXTPROW() + (first ? 0.3 : 0.0), 18.0,
-                          rt::alltrim(text + amountText(sum)));
+                d.FIGUREOUT(d.NEXTPROW() + (first ? 0.3 : 0.0), 18.0,
+                            rt::alltrim(text + amountText(sum)), kRptmemolistenRightEdge - 18.0, 0);
                 first = false;
             }
             d.SETFONT("Arial", 11);

@@ -95,7 +95,8 @@ bool RPTVERTRAG::writeGlassPanes(SheetWriter& sheet, dbf::DbServer& panes, doubl
         sum += p.value("PNETTO");
     }
     sheet.block(
-        [total = rt::transform(rt::Value(rt::round(sum, 2)), "9,999,999.99")](fw::RPPRINTER& d) {
+        // The sum in the width of a pane's value, wider where it needs to be: never cut.
+        [total = rt::germanAmountStr(rt::round(sum, 2), 12)](fw::RPPRINTER& d) {
             d.SETFONT("Arial", 8, true);
             drawLabel(d, d.NEXTPROW(), 0, "Summen:");
             drawValue(d, d.PROW(), 14.8, total);

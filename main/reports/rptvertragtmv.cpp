@@ -37,8 +37,9 @@ void drawMachineHeader(fw::RPPRINTER& d) {
     drawLabel(d, d.NEXTPROW(), 0, "");
 }
 
-std::string pictured(double value, const char* picture) {
-    return rt::transform(rt::Value(rt::round(value, 2)), picture);
+// A sum in the width of its machines' values, wider where it needs to be: never cut.
+std::string summed(double value, const char* picture) {
+    return rt::germanAmountStr(rt::round(value, 2), int(std::string_view(picture).size()));
 }
 
 }  // namespace
@@ -96,8 +97,8 @@ void RPTVERTRAG::PRINTTMV(SheetWriter& sheet) {
         premium += m.value("MNTOJP");
     }
     sheet.block(
-        [sumNew = pictured(newValue, kSum), sum371 = pictured(value371, kSum),
-         net = pictured(premium, kPremium)](fw::RPPRINTER& d) {
+        [sumNew = summed(newValue, kSum), sum371 = summed(value371, kSum),
+         net = summed(premium, kPremium)](fw::RPPRINTER& d) {
             drawLabel(d, d.NEXTPROW(), 0, "");
             drawRule(d, d.PROW() + 0.2);
             d.SETFONT("Arial", 8, true);

@@ -22,13 +22,25 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::string countText(std::int64_t n) {
-    return rt::padL(std::to_string(n), 5);
-}
+// The cells of a value row's figures, left to right: the right end of each figure and the rule
+// left of its cell. A big office's figures take what their cell holds (RPPRINTER::FIGUREOUT).
+struct FigureCell {
+    double right;
+    double leftRule;
+    double width() const { return right - leftRule - 0.1; }
+};
+constexpr FigureCell kContractsCell{7.3, 6};
+constexpr FigureCell kCancelledCells[] = {{8.8, 7.5}, {11.3, 9}, {13.8, 11.5}};
+constexpr FigureCell kMonthCells[] = {{15.3, 14}, {17.8, 15.5}, {20.3, 18}};
+constexpr FigureCell kYearCells[] = {{22.8, 20.5}, {25.5, 23}};
 
 // A sum that lacks a contract whose amount could not be read says so with its mark.
 std::string amountText(double value, std::int64_t lacking) {
-    return rt::germanAmountStr(value, 12) + (lacking > 0 ? "*" : "");
+    return rt::germanAmount(value, 2) + (lacking > 0 ? "*" : "");
+}
+
+void figure(fw::RPPRINTER& d, double row, const FigureCell& cell, const std::string& text) {
+    d.FIGUREOUT(row, cell.right, text, cell.width(), 2);
 }
 
 constexpr const char* kLackingNote =
@@ -38,7 +50,7 @@ constexpr const char* kLackingNote =
 // "Nicht gezählt: 3 Verträge dieser Selektion ohne Vertragsstatus; …".
 std::string withoutStateNote(std::int64_t count) {
     const bool one = count == 1;
-    return "Nicht gezählt: " + std::to_string(count) + (one ? " Vertrag" : " Verträge") +
+    return "Nicht gezählt: " + rt::germanCount(count) + (one ? " Vertrag" : " Verträge") +
            " dieser Selektion ohne Vertragsstatus; " + (one ? "er wird" : "sie werden") +
            " unter dem Vertragsstatus " + quoted(std::string(kOhneStatus)) + " ausgewertet.";
 }
@@ -143,16 +155,16 @@ void RPTAUSWERTUNG1::drawLineHeading(fw::RPPRINTER& d, const std::string& line) 
 void RPTAUSWERTUNG1::drawValues(fw::RPPRINTER& d, const StatisticsRow& r, bool bold) {
     d.SETFONT("Arial", 10, bold);
     const double row = d.NEXTPROW();
-    d.TEXTOUT(row, 7.3, countText(r.contracts), 2);
-    d.TEXTOUT(row, 8.8, countText(r.cancelled), 2);
     const StatisticsLacking& l = r.lacking;
-    d.TEXTOUT(row, 11.3, amountText(r.netCancelled, l.netCancelled), 2);
-    d.TEXTOUT(row, 13.8, amountText(r.grossCancelled, l.grossCancelled), 2);
-    d.TEXTOUT(row, 15.3, countText(r.inMonth), 2);
-    d.TEXTOUT(row, 17.8, amountText(r.netMonth, l.netMonth), 2);
-    d.TEXTOUT(row, 20.3, amountText(r.grossMonth, l.grossMonth), 2);
-    d.TEXTOUT(row, 22.8, amountText(r.netYear, l.netYear), 2);
-    d.TEXTOUT(row, 25.5, amountText(r.grossYear, l.grossYear), 2);
+    figure(d, row, kContractsCell, rt::germanCount(r.contracts));
+    figure(d, row, kCancelledCells[0], rt::germanCount(r.cancelled));
+    figure(d, row, kCancelledCells[1], amountText(r.netCancelled, l.netCancelled));
+    figure(d, row, kCancelledCells[2], amountText(r.grossCancelled, l.grossCancelled));
+    figure(d, row, kMonthCells[0], rt::germanCount(r.inMonth));
+    figure(d, row, kMonthCells[1], amountText(r.netMonth, l.netMonth));
+    figure(d, row, kMonthCells[2], amountText(r.grossMonth, l.grossMonth));
+    figure(d, row, kYearCells[0], amountText(r.netYear, l.netYear));
+    figure(d, row, kYearCells[1], amountText(r.grossYear, l.grossYear));
     const double bottom = row + d.AVGCHARHEIGHT();
     // A total row's "Gesamt" and line name run across the risk-number column.
     for (double c : kValueRules)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gui/color.h"
+#include "platform/runtime/number.h"
 
 namespace search {
 
@@ -33,18 +34,18 @@ void RPTAUSWERTUNG2::drawSummary(fw::RPPRINTER& d) {
     d.SETFONT("Arial", 11);
     double row = d.NEXTPROW() + 0.2;
     text(row, 0.1, "Gesamtanzahl Kunden/Interessenten:", 17.4);
-    text(row, 8, std::to_string(f.customers), 9.5);
+    text(row, 8, rt::germanCount(f.customers), 9.5);
     d.TEXTOUT(d.NEXTPROW(), 0, "");
     row = d.NEXTPROW();
     text(row, 0.1, "Gesamtanzahl Verträge(Eigen):", 17.4);
-    text(row, 8, std::to_string(f.ownContracts), 9.5);
+    text(row, 8, rt::germanCount(f.ownContracts), 9.5);
     row = d.NEXTPROW() + 0.5;
     text(row, 0.1, "Kunden/Interessenten mit ... Anzahl Verträge:", 17.4);
 
     const auto distribution = [&](double at, const std::string& label, std::int64_t count) {
         text(at, 3.5, label, 14);
         text(at, 10, "-", 1, 1);
-        text(at, 11, std::to_string(count), 4, 2);
+        text(at, 11, rt::germanCount(count), 4, 2);
     };
     row = d.NEXTPROW() + 0.2;
     distribution(row, "keinen Vertrag", f.withoutOwn);
@@ -78,8 +79,12 @@ long RPTAUSWERTUNG2::PRINTPAGEBODY(fw::RPPRINTER& d, bool) {
         }
         const auto& [letters, count] = combinations[next_ - 1];
         const double row = d.NEXTPROW() + 0.2;
-        d.DRAWTEXT(row, 0.1, combinationText(letters), {}, 17.4, 0, gui::colors::black, {}, true);
-        d.DRAWTEXT(row, 16, std::to_string(count), {}, 1.5, 2, gui::colors::black, {}, true);
+        // The combination wraps before the count's column; the next row goes below its last
+        // line.
+        d.DRAWTEXT(row, 0.1, combinationText(letters), {}, 15.7, 0, gui::colors::black, {}, true);
+        const double last = d.PROW();
+        d.DRAWTEXT(row, 16, rt::germanCount(count), {}, 1.5, 2, gui::colors::black, {}, true);
+        d.PROW(last);
         ++next_;
         placed = true;
     }

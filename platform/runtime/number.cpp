@@ -221,6 +221,21 @@ std::string germanAmount(double n, int dec) {
     return plain.find(',') == std::string::npos ? plain : germanNumber(n, dec, true);
 }
 
+std::string germanCount(std::int64_t n) {
+    // In unsigned arithmetic, so that the smallest count has its digits too.
+    std::uint64_t rest = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+    std::string reversed;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) reversed.push_back('.');
+        reversed.push_back(char('0' + rest % 10));
+        rest /= 10;
+        ++digits;
+    } while (rest > 0);
+    if (n < 0) reversed.push_back('-');
+    return {reversed.rbegin(), reversed.rend()};
+}
+
 std::string germanAmountStr(double n, int len, int dec) {
     std::string shown = germanAmount(n, dec);
     if (int(shown.size()) < len) shown.insert(0, std::size_t(len) - shown.size(), ' ');

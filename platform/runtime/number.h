@@ -32,9 +32,12 @@ std::string germanNumber(double n, int dec = 2, bool thousands = false);
 std::string germanStr(double n, int len = 10, int dec = 0);
 // The one rule for a number shown in a cell, a footer, a panel or a printout: a number with
 // decimals is an amount (or a rate) and gets a point before every third integer digit
-// ("1.234,50"); a whole number (a count, a year, a record or policy number) gets none. With
-// dec < 0 the number takes the decimals it needs, and the points when it needs any.
+// ("1.234,50"); a whole number (a stored count, a year, a record or policy number) gets none.
+// With dec < 0 the number takes the decimals it needs, and the points when it needs any.
 std::string germanAmount(double n, int dec = 2);
+// A count that a printout adds up (contracts, customers): whole, with a point before every third
+// digit as the amounts beside it have them ("200.000", "-1.234.567").
+std::string germanCount(std::int64_t n);
 // germanAmount() right-aligned in len characters. The points make an amount wider than its
 // table field, so a number that does not fit is shown whole, never cut or turned into asterisks.
 std::string germanAmountStr(double n, int len, int dec = 2);

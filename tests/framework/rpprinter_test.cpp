@@ -252,6 +252,92 @@ TEST(RpPrinter, TextOutMovesTheCursorByTheTextWidthWhateverTheAlignment) {
     EXPECT_EQ(page.comments()[4].values[1], 6);  // centred
 }
 
+// A figure stays whole in its cell: as it is where it fits, smaller on the same base line where
+// it does not, "***" where not even the smallest size holds it; the caller's font stays.
+TEST(RpPrinter, AFigureIsDrawnWholeInsideItsCellOrMarked) {
+    const struct {
+        const char* figure;
+        double cell;
+        int alignment;
+        const char* shown;
+        bool smaller;
+    } cases[] = {
+        {"200.000", 3.0, 2, "200.000", false},
+        {"123.456.789", 1.3, 2, "123.456.789", true},
+        {"9.999.999.999,99", 2.2, 0, "9.999.999.999,99", true},
+        {"1.234.567", 1.0, 1, "1.234.567", true},
+        {"123.456.789.012.345.678", 1.0, 2, "***", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        double after = 0;
+        double rowAfter = 0;
+        const report::Page page = runOnePage([&](RPPRINTER& d) {
+            d.SETFONT("Arial", 10, true);
+            d.TEXTOUT(5, 0.5, "Gesamt");
+            d.FIGUREOUT(5, 10, c.figure, c.cell, c.alignment);
+            rowAfter = d.PROW();
+            after = d.GETTEXTLENGTH("Gesamt");
+        });
+        ASSERT_EQ(page.texts().size(), 2u);
+        const report::TextItem& label = page.texts()[0];
+        const report::TextItem& figure = page.texts()[1];
+        EXPECT_EQ(figure.text, c.shown);
+        EXPECT_EQ(figure.font.pointSize < 10, c.smaller);
+        EXPECT_TRUE(figure.font.bold);
+        EXPECT_LE(figure.width, cm(c.cell));
+        const int left = c.alignment == 2   ? cm(10) - cm(c.cell)
+                         : c.alignment == 1 ? cm(10) - cm(c.cell) / 2
+                                            : cm(10);
+        EXPECT_GE(figure.x, left - 1);
+        EXPECT_LE(figure.x + figure.width, left + cm(c.cell) + 1);
+        EXPECT_EQ(figure.y + figure.ascent, label.y + label.ascent) << "on the row's base line";
+        EXPECT_NEAR(rowAfter, 5, 0.003);
+        EXPECT_NEAR(after * 600 / 2.54, label.width, 1) << "the caller's font again";
+    }
+}
+
+// A figure in a text box narrower than it stays one line, whole and inside the box, whether the
+// box wraps or not; a text of words still wraps at its blanks.
+TEST(RpPrinter, AFigureInATextBoxIsNeverBrokenOrRunOverItsNeighbours) {
+    const struct {
+        const char* text;
+        bool wrap;
+        int alignment;
+        std::vector<std::string> lines;
+        bool smaller;
+    } cases[] = {
+        {"1.234.567,89", true, 2, {"1.234.567,89"}, true},
+        {"-1.234.567,89", false, 2, {"-1.234.567,89"}, true},
+        {"200.000", true, 1, {"200.000"}, false},
+        {"123.456,789%", true, 2, {"123.456,789%"}, true},
+        {"123.456.789.012.345.678.901,00", true, 2, {"***"}, false},
+        {"Hausrat Komfort plus", true, 0, {"Hausrat", "Komfort", "plus"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double rowAfter = 0;
+        const report::Page page = runOnePage([&](RPPRINTER& d) {
+            d.SETFONT("Arial", 9);
+            d.DRAWTEXT(4, 20.1, c.text, {}, 1.4, c.alignment, {}, {}, c.wrap);
+            rowAfter = d.PROW();
+        });
+        std::vector<std::string> lines;
+        for (const report::TextItem& t : page.texts()) {
+            lines.push_back(t.text);
+            EXPECT_EQ(t.font.pointSize < 9, c.smaller);
+            if (c.lines.size() == 1) {
+                EXPECT_GE(t.x, cm(20.1) - 1);
+                EXPECT_LE(t.x + t.width, cm(21.5) + 2);
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+        if (c.lines.size() == 1) {
+            EXPECT_NEAR(rowAfter, 4, 0.01) << "one line";
+        }
+    }
+}
+
 TEST(RpPrinter, DrawTextWithDefaultsLeavesTheCursorOnItsLineAtTheBoxEnd) {
     double prow = 0;
     double pcol = 0;

@@ -436,6 +436,30 @@ TEST_F(SettlementPrint, GroupsComeSortedByLineOfBusinessEachWithItsOwnSum) {
     EXPECT_EQ(items->suspended(), 0);
 }
 
+// A big broker's amounts and sums are wider than their columns: each stands whole on its row's
+// line inside its column, never broken between its digits or run into its neighbour.
+TEST_F(SettlementPrint, AmountsWiderThanTheirColumnsStandWholeOnTheirLine) {
+    std::vector<PrintedLine> lines;
+    for (int c = 1; c <= 3; ++c)
+        lines.push_back({"Sach", c, 9999999.99, 999999.99, 9999999.99, 99999999.99, 9999999.99});
+    auto items = itemsOf(lines);
+    const report::Recorder recorder = record(*items);
+    ASSERT_EQ(recorder.pageCount(), 1);
+    const report::Page& page = recorder.page(1);
+    const std::vector<std::string> texts = textsOf(page);
+    for (const std::string& figure :
+         {money(9999999.99), money(999999.99), money(29999999.97), money(2999999.97)})
+        EXPECT_TRUE(has(texts, figure)) << figure;
+    EXPECT_EQ(reporttest::overlappingTexts(page), std::vector<std::string>{});
+    const report::TextItem* total = page.findText("Gesamt Abrechnung:");
+    ASSERT_NE(total, nullptr);
+    int onTotalLine = 0;
+    for (const report::TextItem& t : page.texts())
+        if (t.y + t.ascent == total->y + total->ascent && t.text == money(29999999.97))
+            ++onTotalLine;
+    EXPECT_EQ(onTotalLine, 2) << "commission and payout";
+}
+
 TEST_F(SettlementPrint, AWrappedRiskDescriptionKeepsTheRowsAmountsOnItsLine) {
     std::vector<PrintedLine> lines = group("Leben", 2);
     lines[0].risikobez = "WOHNGEBÄUDE GLEITENDER NEUWERT MIT ELEMENTAR";

@@ -22,7 +22,9 @@
 #include "main/backup/backuprestore.h"
 #include "framework/confirmedplaces.h"
 #include "main/schema/tabledecl.h"
+#include "platform/dbf/dbserver.h"
 #include "platform/gui/modalscript.h"
+#include "platform/runtime/strings.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -215,9 +217,10 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereTheClerkConfirmedThe
         EXPECT_EQ(told.find("nicht bestätigt") != std::string::npos, !confirm) << told;
         for (const std::string& path : asked)
             EXPECT_EQ(told.find(path) != std::string::npos, !confirm) << path;
+        // Named by the register either way: "Nein" was about writing there.
         const std::vector<std::string> named = schema::detail::registeredDocuments(programFolder());
         for (const std::string& path : asked)
-            EXPECT_EQ(std::find(named.begin(), named.end(), path) != named.end(), confirm) << path;
+            EXPECT_NE(std::find(named.begin(), named.end(), path), named.end()) << path;
         EXPECT_NE(std::find(named.begin(), named.end(), confirmed), named.end());
         for (const std::string& path : asked) fs::remove(path);
         fs::remove_all(out("Scans"));
@@ -232,8 +235,8 @@ TEST_F(RestorePlaces, DocumentsOutsideTheOfficeComeBackWhereTheClerkConfirmedThe
 
 // Two restores in a row: a register entry that the first one brings in (its backup carried no
 // file for it) does not make the place the office's own, so the second one, whose backup
-// carries the file, asks before it writes there. A "Nein" to a place marks every record that
-// leads there deleted, however it is spelt, and the next restore asks again.
+// carries the file, asks before it writes there. After a "Nein" to the place the next restore
+// asks again.
 TEST_F(RestorePlaces, TwoRestoresInARowWriteNothingOutsideWithoutAQuestion) {
     backUp();
     const std::string place = out("Scans/Police.pdf");
@@ -262,7 +265,10 @@ TEST_F(RestorePlaces, TwoRestoresInARowWriteNothingOutsideWithoutAQuestion) {
     EXPECT_EQ(rawBytes(place), "Police, neu");
 }
 
-TEST_F(RestorePlaces, ANoMarksEverySpellingOfThePlaceDeleted) {
+// "Nein" to a place outside writes nothing there and takes nothing from the office: every row
+// that names the place, however it is spelt, in the document register, the text register and the
+// resubmissions comes back as the backup holds it, and the outcome names the file not written.
+TEST_F(RestorePlaces, ANoWritesNothingOutsideAndKeepsEveryRowThatNamesThePlace) {
     backUp();
     buildtest::writeBytes(out("victim.txt"), "vorher");
     const std::string place = out("victim.txt");
@@ -275,25 +281,42 @@ TEST_F(RestorePlaces, ANoMarksEverySpellingOfThePlaceDeleted) {
         backslashed,
         fs::path(place).lexically_relative(program("Texte")).string(),
     };
+    // Each table as declared, the field that names the document wide enough for every spelling.
+    const struct {
+        const char* table;
+        const char* field;
+    } naming[] = {{"DokVW.dbf", "ABLAGE"}, {"TextVor.dbf", "ABLAGE"}, {"Datwv.dbf", "DABLAGE"}};
+    const auto named = [&](const std::string& path, const char* field) {
+        std::vector<std::string> places;
+        dbf::DbServer t;
+        if (!t.open(path, true, true)) return places;
+        for (t.goTop(); !t.eof(); t.skip()) places.push_back(rt::alltrim(t.fieldText(field)));
+        return places;
+    };
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         changeLive();
-        // The backup carries the file under one spelling; its register names it under all.
+        // The backup carries the file under one spelling; its tables name it under all.
         plant({{out("VICTIM.TXT"), "ersetzt"}}, spellings);
-        writeRegister(weekday("1Montag", "DokVW.dbf"), spellings);
+        for (const auto& n : naming) {
+            std::vector<dbf::FieldSpec> fields = buildtest::specsOf(schema::declaredTable(n.table));
+            for (dbf::FieldSpec& field : fields)
+                if (rt::upper(field.name) == n.field) field.length = 200;
+            std::vector<buildtest::Row> rows;
+            rows.reserve(spellings.size());
+            for (const std::string& spelling : spellings) rows.push_back({{{n.field, spelling}}});
+            buildtest::writeTable(weekday("1Montag", n.table), fields, rows);
+        }
         gui::test::ModalScript script;
         script.expectBox(gui::BoxAnswer::No, place);
         std::string told;
         ASSERT_TRUE(restore(told)) << told;
-        EXPECT_THAT(told, testing::HasSubstr("das Dokumentenregister nennt sie nicht mehr"));
+        EXPECT_THAT(told, testing::HasSubstr("wurden nicht zurückgeschrieben"));
+        EXPECT_THAT(told, testing::HasSubstr("nennen sie weiterhin"));
         EXPECT_THAT(told, testing::HasSubstr(place));
         EXPECT_EQ(rawBytes(place), "vorher");
-        // No visible record of the live register leads there any more.
-        dbf::DbServer live;
-        ASSERT_TRUE(live.open(program("DokVW.dbf"), true, true));
-        for (live.goTop(); !live.eof(); live.skip())
-            ADD_FAILURE() << "still named: " << live.fieldText("Ablage");
-        live.close();
+        for (const auto& n : naming)
+            EXPECT_EQ(named(program(n.table), n.field), spellings) << n.table;
     }
 }
 

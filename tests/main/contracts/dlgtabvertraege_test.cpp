@@ -482,45 +482,101 @@ TEST_F(ContractDialogTest, ANewContractFromAnInsurerWindowIsRefused) {
 
 // --- discarding an empty contract --------------------------------------------------------------
 
-TEST_F(ContractDialogTest, AnEmptyContractIsDiscardedWithEverythingThatHangsOnItAtClose) {
+// A contract left without insurer and risk key is questioned however the dialog is left. One
+// made in this dialog goes on "Nein" (and on the box's Escape or close box) with everything that
+// hangs on its number, after the line pages saved; one stored before is never deleted: "Nein"
+// keeps it as it is stored, drops what was typed, saves nothing of the line pages, and the
+// question says so. "Ja" keeps either with what was typed.
+TEST_F(ContractDialogTest, OnlyAnEmptyContractMadeInTheDialogIsDiscarded) {
     registerMotorPages();
-    const int number = firstOfLine("Kraftfahrt");
-    prepare(number,
-            {{"GESELL", rt::Value("")}, {"RISIKONR", rt::Value("")}, {"RISIKOBEZ", rt::Value("")}});
-    {
-        dbf::DbServer claims;
-        // With its indexes, as the program keeps them.
-        ASSERT_TRUE(contracts::openDependent(claims, folder_, "Schaden.dbf"));
-        // A claim carries its contract's customer.
-        std::string customer;
-        {
-            dbf::DbServer contractRows;
-            ASSERT_TRUE(contractRows.open(folder_ + "Vertrag.dbf"));
-            for (contractRows.goTop(); !contractRows.eof(); contractRows.skip(1))
-                if (contractRows.fieldGet("V_NR").asNumber() == number)
-                    customer = contractRows.fieldGet("ADRESSNR").asString();
+    const int storedNumber = firstOfLine("Kraftfahrt");
+    enum class Leave { Yes, No, Escape, CloseBox };
+    const struct {
+        bool made;
+        Leave leave;
+    } cases[] = {{true, Leave::Yes},      {true, Leave::No},       {true, Leave::Escape},
+                 {true, Leave::CloseBox}, {false, Leave::Yes},     {false, Leave::No},
+                 {false, Leave::Escape},  {false, Leave::CloseBox}};
+    const char* hanging[] = {"VKFZ.dbf", "VKFZSZB.dbf", "Schaden.dbf", "Vertrago.dbf"};
+    // What the line pages were told to save (the hand-overs of the typing left out).
+    const auto saves = [this] {
+        std::vector<std::string> done;
+        for (const std::string& entry : log_)
+            if (entry.ends_with(" PSHOK") || entry.ends_with(" PSHSPEICHERN"))
+                done.push_back(entry);
+        return done;
+    };
+    const std::vector<std::string> linePagesSaved{"DLGKFZ PSHOK", "DLGKFZ3 PSHSPEICHERN"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.made ? "new" : "stored") + " " +
+                     std::to_string(static_cast<int>(c.leave)));
+        log_.clear();
+        // Stored without insurer and risk key, as a clerk keeps one whose insurer is not known.
+        if (!c.made)
+            prepare(storedNumber, {{"GESELL", rt::Value("")},
+                                   {"RISIKONR", rt::Value("")},
+                                   {"RISIKOBEZ", rt::Value("")},
+                                   {"VERSNR", rt::Value("ALT-1")}});
+        auto dialog = c.made ? openNew() : open(storedNumber);
+        const int number = static_cast<int>(dialog->general()->contractNumber());
+        if (c.made) {
+            auto* lines = page(*dialog).control<gui::ComboBox>("CMBVERSSPARTE");
+            lines->chooseItem(lines->findItem("Kraftfahrt"));
+            // What may hang on the new number by now: line rows, equipment, claims and places.
+            for (const char* name : hanging) {
+                dbf::DbServer rows;
+                ASSERT_TRUE(contracts::openDependent(rows, folder_, name)) << name;
+                ASSERT_TRUE(rows.append());
+                rows.fieldPut("V_NR", rt::Value(number));
+                if (rows.fieldPos("ADRESSNR") != 0)
+                    rows.fieldPut("ADRESSNR", rt::Value(contract(1).adressnr));
+                ASSERT_TRUE(rows.commit());
+            }
         }
-        for (int k = 0; k < 7; ++k) {
-            ASSERT_TRUE(claims.append());
-            claims.fieldPut("V_NR", rt::Value(number));
-            claims.fieldPut("ADRESSNR", rt::Value(customer));
+        std::vector<int> before;
+        for (const char* name : hanging) before.push_back(rowsWith(name, number));
+        const gui::BoxAnswer answer = c.leave == Leave::Yes ? gui::BoxAnswer::Yes
+                                      : c.leave == Leave::No
+                                          ? gui::BoxAnswer::No
+                                          : gui::escapeAnswer(gui::BoxButtons::YesNo);
+        gui::test::ModalScript script;
+        script
+            .expectDialog("DLGTABVERTRAEGE",
+                          [&c](gui::DialogWindow& d) {
+                              auto& contract = static_cast<DLGTABVERTRAEGE&>(d);
+                              page(contract).control("SLEVERSNR")->setText("NEU-7");
+                              if (c.leave == Leave::Escape)
+                                  QTest::keyClick(d.frameWidget(), Qt::Key_Escape);
+                              else if (c.leave == Leave::CloseBox)
+                                  d.frameWidget()->close();
+                              else
+                                  close(contract);
+                              EXPECT_TRUE(d.isEnded());
+                          })
+            .expectBox(answer, c.made ? "Soll dieser Vertrag trotzdem gespeichert werden?"
+                                      : "Bei „Nein“ bleibt der Vertrag so, wie er gespeichert ist");
+        dialog->show();
+        ASSERT_FALSE(script.shown().empty());
+        EXPECT_EQ(script.shown().back().onReturn, gui::BoxAnswer::No);
+        EXPECT_FALSE(table_.isLocked()) << "the row's lock ends with the dialog";
+        const bool discarded = c.made && answer != gui::BoxAnswer::Yes;
+        EXPECT_EQ(dialog->LDELETE(), discarded);
+        if (discarded) {
+            for (const char* file : {"Vertrag.dbf", "VKFZ.dbf", "VKFZSZB.dbf", "Schaden.dbf",
+                                     "Vertrago.dbf", "Protokol.dbf"})
+                EXPECT_EQ(rowsWith(file, number), 0) << file;
+            // The line pages saved once, before the rows went.
+            EXPECT_EQ(saves(), linePagesSaved);
+            continue;
         }
-        claims.commit();
+        EXPECT_EQ(rowsWith("Vertrag.dbf", number), 1);
+        for (std::size_t i = 0; i < std::size(hanging); ++i)
+            EXPECT_EQ(rowsWith(hanging[i], number), before[i]) << hanging[i];
+        const bool saved = answer == gui::BoxAnswer::Yes;
+        EXPECT_EQ(rt::trim(stored(number, "VERSNR").asString()), saved ? "NEU-7" : "ALT-1");
+        EXPECT_EQ(rt::trim(stored(number, "GESELL").asString()), "");
+        EXPECT_EQ(saves(), saved ? linePagesSaved : std::vector<std::string>{});
     }
-    auto dialog = open(number);
-    // The sub-dialogs' saving asks nothing: only the close does.
-    page(*dialog).PSHSPEICHERN();
-
-    gui::test::ModalScript script;
-    script.expectDialog("DLGTABVERTRAEGE", closeIt)
-        .expectBox(gui::BoxAnswer::No, "relevanten Felder leer gelassen");
-    dialog->show();
-    EXPECT_TRUE(dialog->LDELETE());
-    for (const char* file :
-         {"Vertrag.dbf", "VKFZ.dbf", "VKFZSZB.dbf", "Schaden.dbf", "Vertrago.dbf", "Protokol.dbf"})
-        EXPECT_EQ(rowsWith(file, number), 0) << file;
-    // The line pages saved once, before the rows went.
-    EXPECT_EQ(log_, (std::vector<std::string>{"DLGKFZ PSHOK", "DLGKFZ3 PSHSPEICHERN"}));
 }
 
 TEST_F(ContractDialogTest, AnEmptyContractKeptOnYesStays) {

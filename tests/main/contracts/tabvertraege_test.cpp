@@ -23,6 +23,7 @@
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "platform/gui/radiobutton.h"
+#include "platform/gui/tabcontrol.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/contracts/contractwindowtest.h"
 #include "tests/support/formcheck.h"
@@ -223,6 +224,42 @@ TEST_F(ContractWindowTest, CopyOfTheMarkedContractIsOpenedAndMarkedInTheList) {
     EXPECT_EQ(rowsWith("VKFZSZB.dbf", next), 3);
     EXPECT_EQ(rowsWith("VKFZ.dbf", next), 1);
     EXPECT_EQ(rowsWith("Vertrag.dbf", motor), 1);
+}
+
+// A copy "Neu anlegen" made is the contract dialog's own: left without insurer and risk key and
+// answered "Nein", it goes with the rows copied for it; the contract it was copied from stays.
+TEST_F(ContractWindowTest, ACopyLeftEmptyIsTakenAwayOnNo) {
+    openWindow();
+    TABVERTRAEGE& p = page();
+    int motor = 0;
+    for (const auto& c : testdata::contractsOf(0, spec_))
+        if (c.line == "Kraftfahrt") motor = c.number;
+    ASSERT_GT(motor, 0);
+    const int equipment = rowsWith("VKFZSZB.dbf", motor);
+    p.listView().chooseRow(positionOf(motor));
+    const int next = spec_.contracts + 1;
+    {
+        gui::test::ModalScript script;
+        script
+            .expectDialog(
+                "Verträge anlegen",
+                [](gui::DialogWindow& d) { d.control<gui::PushButton>("PSHALTVERTRAG")->click(); })
+            .expectDialog("DLGTABVERTRAEGE",
+                          [this, next](gui::DialogWindow& d) {
+                              EXPECT_EQ(rowsWith("VKFZSZB.dbf", next), 3) << "copied";
+                              gui::Window* general = d.control<gui::TabControl>("TAB1")->pageAt(0);
+                              general->control("CMBGESELL")->setText("");
+                              general->control("CMBRISIKO")->setText("");
+                              d.control<gui::PushButton>("PSHOK")->click();
+                          })
+            .expectBox(gui::BoxAnswer::No, "Soll dieser Vertrag trotzdem gespeichert werden?");
+        p.control<gui::PushButton>("PSHNEU")->click();
+    }
+    for (const char* table : {"Vertrag.dbf", "VKFZ.dbf", "VKFZSZB.dbf"})
+        EXPECT_EQ(rowsWith(table, next), 0) << table;
+    EXPECT_EQ(rowsWith("Vertrag.dbf", motor), 1);
+    EXPECT_EQ(rowsWith("VKFZSZB.dbf", motor), equipment);
+    EXPECT_EQ(positionOf(next), -1);
 }
 
 TEST_F(ContractWindowTest, CopyIsRefusedWithAMessageWhenNoNumberIsLeft) {

@@ -1,5 +1,6 @@
-// A contract left without insurer and risk key and discarded at "&Schließen" takes its line
-// page's detail row with it, for every line whose page appends a row when it opens.
+// A contract made in the contract dialog (new, or copied for it), left without insurer and risk
+// key and discarded at "&Schließen", takes its line page's detail row with it, for every line
+// whose page appends a row when it opens; a stored contract is never discarded.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ protected:
     }
 };
 
+// A stored contract closed without insurer and risk key is never discarded: "Nein" keeps it as it
+// was stored, also without the line row its page appended on opening. "Ja" stores that row; a
+// copy as "Neu anlegen" makes it then goes on "Nein" with the detail row copied for it, and the
+// stored contract, left the same way, keeps its row.
 TEST_F(DiscardedContract, LeavesNoDetailRowBehind) {
     const struct {
         const char* line;
@@ -42,24 +47,45 @@ TEST_F(DiscardedContract, LeavesNoDetailRowBehind) {
                  {"Haftpflicht", "VPHV.dbf"}, {"Unfall", "VUnfall.dbf"},
                  {"Rechtsschutz", "VRS.dbf"}, {"Berufsunfähigkeit", "VBUSelb.dbf"},
                  {"Kraftfahrt", "VKFZ.dbf"},  {"Glas", "VGlas.dbf"}};
+    enum class Opened { Stored, Copy };
+    const struct {
+        Opened opened;
+        gui::BoxAnswer answer;
+    } steps[] = {{Opened::Stored, gui::BoxAnswer::No},
+                 {Opened::Stored, gui::BoxAnswer::Yes},
+                 {Opened::Copy, gui::BoxAnswer::No},
+                 {Opened::Stored, gui::BoxAnswer::No}};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.line);
         const int number = firstOfLine(l.line);
         prepare(
             number,
             {{"GESELL", rt::Value("")}, {"RISIKONR", rt::Value("")}, {"RISIKOBEZ", rt::Value("")}});
-        auto dialog = open(number);
-        ASSERT_NE(dialog->linePage(0), nullptr);
-        gui::test::ModalScript script;
-        script
-            .expectDialog(
-                "DLGTABVERTRAEGE",
-                [](gui::DialogWindow& d) { close(static_cast<contracts::DLGTABVERTRAEGE&>(d)); })
-            .expectBox(gui::BoxAnswer::No, "relevanten Felder leer gelassen");
-        dialog->show();
-        EXPECT_TRUE(dialog->LDELETE());
-        EXPECT_EQ(rowsWith("Vertrag.dbf", number), 0);
-        EXPECT_EQ(rowsWith(l.table, number), 0);
+        for (const auto& step : steps) {
+            const bool copy = step.opened == Opened::Copy;
+            SCOPED_TRACE(std::string(copy ? "copy " : "stored ") +
+                         (step.answer == gui::BoxAnswer::Yes ? "Ja" : "Nein"));
+            // The builder gives some stored contracts their line row, others none.
+            const int storedLineRows = rowsWith(l.table, number);
+            const int blankRows = rowsWith(l.table, 0);
+            auto dialog = copy ? openCopy(number) : open(number);
+            const int shown = int(dialog->general()->contractNumber());
+            ASSERT_NE(dialog->linePage(0), nullptr);
+            gui::test::ModalScript script;
+            script
+                .expectDialog("DLGTABVERTRAEGE",
+                              [](gui::DialogWindow& d) {
+                                  close(static_cast<contracts::DLGTABVERTRAEGE&>(d));
+                              })
+                .expectBox(step.answer, "relevanten Felder leer gelassen");
+            dialog->show();
+            EXPECT_EQ(dialog->LDELETE(), copy);
+            dialog.reset();
+            EXPECT_EQ(rowsWith("Vertrag.dbf", shown), copy ? 0 : 1);
+            const int lineRows = copy ? 0 : step.answer == gui::BoxAnswer::Yes ? 1 : storedLineRows;
+            EXPECT_EQ(rowsWith(l.table, shown), lineRows);
+            EXPECT_EQ(rowsWith(l.table, 0), blankRows) << "no blank row left behind";
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "main/contracts/contractcascade.h"
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/lines/lineclasses.h"
 #include "main/shell/globalstore.h"
@@ -88,6 +89,19 @@ std::unique_ptr<contracts::DLGTABVERTRAEGE> LinePageTest::open(int number) {
     return std::make_unique<contracts::DLGTABVERTRAEGE>(
         host_.get(), table_, c.adressnr, c.nname, rt::makeDate(1970, 5, 5),
         table_.fieldGet("VERSSPARTE").asString(), double(number), rt::Symbol("ADRESS"), false);
+}
+
+std::unique_ptr<contracts::DLGTABVERTRAEGE> LinePageTest::openCopy(int number) {
+    const testdata::Contract& c = contract(number);
+    position(table_, addresses_, *host_, c);
+    const std::uint32_t storedRows = table_.lastRec();
+    const contracts::CopyOutcome copy = contracts::copyContract(
+        table_, folder_, number, contracts::CopyKind::OldContract, rt::today());
+    EXPECT_TRUE(copy.copied());
+    return std::make_unique<contracts::DLGTABVERTRAEGE>(
+        host_.get(), table_, c.adressnr, c.nname, rt::makeDate(1970, 5, 5),
+        table_.fieldGet("VERSSPARTE").asString(), double(copy.number.number), rt::Symbol("ADRESS"),
+        false, storedRows);
 }
 
 void LinePageTest::close(contracts::DLGTABVERTRAEGE& dialog) {

@@ -39,6 +39,8 @@ protected:
     void prepare(int number, const std::vector<std::pair<const char*, rt::Value>>& fields);
     // The contract dialog over the contract row (the contract list's way).
     std::unique_ptr<contracts::DLGTABVERTRAEGE> open(int number);
+    // A copy of the contract as "Neu anlegen" makes it, and the contract dialog over the copy.
+    std::unique_ptr<contracts::DLGTABVERTRAEGE> openCopy(int number);
     // Closes the dialog with "&Schließen".
     static void close(contracts::DLGTABVERTRAEGE& dialog);
     // A field of the first row with the contract number, read from the file by a server of its

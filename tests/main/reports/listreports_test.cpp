@@ -17,6 +17,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/reports/reporttest.h"
+#include "tests/platform/report/reporttest.h"
 #include "tests/support/contractdata.h"
 
 namespace {
@@ -37,6 +38,45 @@ protected:
     void TearDown() override {
         if (addresses_.used()) addresses_.close();
         ReportTest::TearDown();
+    }
+    // One customer's contracts in force in euros, each with its payment period and premium: the
+    // first contract of the data takes the first, further contracts of its customer the others.
+    // The contract table stays open with its indexes, on its first row. Gives the customer.
+    std::string premiumsOfOneCustomer(
+        dbf::DbServer& contracts,
+        const std::vector<std::pair<std::string, std::string>>& premiums) {
+        EXPECT_TRUE(contracts.open(file("Vertrag.dbf")));
+        for (std::string_view index : schema::contractIndexFiles())
+            EXPECT_TRUE(contracts.setIndex(folder_ + std::string(index)));
+        contracts.setOrder(0);
+        contracts.goTop();
+        std::string customer = rt::trim(contracts.fieldText("ADRESSNR"));
+        EXPECT_TRUE(contracts.rlock());
+        contracts.fieldPut("ZAHLWEISE", rt::Value(premiums.front().first));
+        contracts.fieldPut("BEITRAG", rt::Value(rt::val(premiums.front().second)));
+        contracts.fieldPut("WAEHRUNG", rt::Value("EUR"));
+        contracts.fieldPut("VERTRAG", rt::Value("Eigen"));
+        EXPECT_TRUE(contracts.commit());
+        contracts.unlock();
+        for (std::size_t i = 1; i < premiums.size(); ++i)
+            rpttest::appendRow(contracts, {{"ADRESSNR", customer},
+                                           {"V_NR", std::to_string(900000 + i)},
+                                           {"VERTRAG", "Eigen"},
+                                           {"ZAHLWEISE", premiums[i].first},
+                                           {"BEITRAG", premiums[i].second},
+                                           {"WAEHRUNG", "EUR"}});
+        return customer;
+    }
+    // The customer's contract list of column set 3, recorded; columns: its columns.
+    report::Recorder printedList(dbf::DbServer& contracts, const std::string& customer,
+                                 std::vector<reports::ListColumn>* columns = nullptr) {
+        dbf::DbServer owner;
+        EXPECT_TRUE(owner.open(file("Adressen.dbf")));
+        contracts.goTop();
+        RPTLISTEVERTRAG list(nullptr, 0, &contracts, customer, 3, "ADRESS", false, "alle", "alle",
+                             &owner);
+        if (columns != nullptr) *columns = list.columns();
+        return rpttest::recordOf(list);
     }
     dbf::DbServer addresses_;
 };
@@ -199,36 +239,10 @@ TEST_F(ListReportTest, ThePrintListSumsTheYearsPremiumsAsTheInfoPanelDoes) {
     rpttest::writeColumnSet(file("Spalten.dbf"), 3,
                             {{"V_Nr", "1 6 1 "}, {"Zahlweise", "1 8 2 "}, {"Beitrag", "113 3 "}});
     dbf::DbServer contracts;
-    ASSERT_TRUE(contracts.open(file("Vertrag.dbf")));
-    for (std::string_view index : schema::contractIndexFiles())
-        ASSERT_TRUE(contracts.setIndex(folder_ + std::string(index)));
-    contracts.setOrder(0);
-    contracts.goTop();
-    const std::string customer = rt::trim(contracts.fieldText("ADRESSNR"));
-    const auto contract = [&](const char* number, const char* period, const char* premium) {
-        rpttest::appendRow(contracts, {{"ADRESSNR", customer},
-                                       {"V_NR", number},
-                                       {"VERTRAG", "Eigen"},
-                                       {"ZAHLWEISE", period},
-                                       {"BEITRAG", premium},
-                                       {"WAEHRUNG", "EUR"}});
-    };
-    ASSERT_TRUE(contracts.rlock());
-    contracts.fieldPut("ZAHLWEISE", rt::Value("1/1 "));
-    contracts.fieldPut("BEITRAG", rt::Value(609.88));
-    contracts.fieldPut("WAEHRUNG", rt::Value("EUR"));
-    contracts.fieldPut("VERTRAG", rt::Value("Eigen"));
-    ASSERT_TRUE(contracts.commit());
-    contracts.unlock();
-    contract("900001", "1/2", "119");
-    contract("900002", "Einmalbeitrag", "5000");
+    const std::string customer = premiumsOfOneCustomer(
+        contracts, {{"1/1 ", "609.88"}, {"1/2", "119"}, {"Einmalbeitrag", "5000"}});
 
-    dbf::DbServer owner;
-    ASSERT_TRUE(owner.open(file("Adressen.dbf")));
-    contracts.goTop();
-    RPTLISTEVERTRAG list(nullptr, 0, &contracts, customer, 3, "ADRESS", false, "alle", "alle",
-                         &owner);
-    const report::Recorder rec = rpttest::recordOf(list);
+    const report::Recorder rec = printedList(contracts, customer);
     const report::Page& last = rec.page(rec.pageCount());
     const auto sumBeside = [&](const std::string& label) {
         const report::TextItem* l = last.findText(label);
@@ -248,6 +262,36 @@ TEST_F(ListReportTest, ThePrintListSumsTheYearsPremiumsAsTheInfoPanelDoes) {
                             [](const report::TextItem& t) { return t.text == "5.000,00"; }),
               2);
     EXPECT_EQ(last.findText("Summe EUR"), nullptr) << "no sum without its basis";
+}
+
+// Premiums as high as their field holds add up to a sum wider than the column the clerk made
+// narrow: the sum and the premiums stand whole in the column, the sum on the line of its label,
+// and none runs into another text.
+TEST_F(ListReportTest, ASumWiderThanItsColumnStandsWholeInIt) {
+    build(4, 1, 1);
+    rpttest::writeColumnSet(file("Spalten.dbf"), 3,
+                            {{"V_Nr", "1 6 1 "}, {"Zahlweise", "1 8 2 "}, {"Beitrag", "1 8 3 "}});
+    dbf::DbServer contracts;
+    const std::string customer = premiumsOfOneCustomer(
+        contracts,
+        {{"1/1 ", "9999999999.99"}, {"1/1 ", "9999999999.99"}, {"1/1 ", "9999999999.99"}});
+    std::vector<reports::ListColumn> columns;
+    const report::Recorder rec = printedList(contracts, customer, &columns);
+    const report::Page& last = rec.page(rec.pageCount());
+    const report::TextItem* label = last.findText("Summe EUR jährlich");
+    ASSERT_NE(label, nullptr);
+    const report::TextItem* sum = last.findText("29.999.999.999,97");
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->y + sum->ascent, label->y + label->ascent);
+    EXPECT_EQ(reporttest::overlappingTexts(last), std::vector<std::string>{});
+    // Within its column: under the caption's rule.
+    const report::TextItem* caption = last.findText(columns.at(2).caption);
+    ASSERT_NE(caption, nullptr);
+    int ruleLeft = 0;
+    for (const report::LineItem& l : last.lines())
+        if (l.y1 == l.y2 && l.x1 <= caption->x && l.x2 >= caption->x + caption->width)
+            ruleLeft = l.x1;
+    EXPECT_GE(sum->x, ruleLeft - 2);
 }
 
 TEST_F(ListReportTest, BrokerListNeverPrintsThePassword) {

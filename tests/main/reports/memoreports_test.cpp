@@ -155,6 +155,31 @@ TEST_F(MemoReportTest, LongListBreaksOverPagesWithItsHeadingsAndEndsWithTheTotal
     EXPECT_EQ(rows->order(), 1);
 }
 
+// A big office's totals stand whole between their place and the right edge, on one line each,
+// whatever their size: the premium sum a page hands over and the arrears summed from the rows.
+TEST_F(MemoReportTest, ABigTotalStandsWholeBeforeTheRightEdge) {
+    empty("Vertrag.dbf");
+    switchOn({13});
+    for (int i = 0; i < 3; ++i)
+        contract({{"BEITRAG", "9999999999.99"},
+                  {"RUECKSTAND", "999999.99"},
+                  {"RUECKDAT", "20260201"},
+                  {"VERSNR", "R-" + std::to_string(i)}});
+    ASSERT_EQ(run().outcome, memo::Replacement::Replaced);
+    auto rows = page(13);
+    reports::RPTMEMOPRAEMIE list(nullptr, 0,
+                                 {.rows = rows.get(), .premiumSum = 123456789012345.67});
+    const report::Recorder rec = recordOf(list);
+    const report::Page& pg = rec.page(rec.pageCount());
+    for (const char* total :
+         {"Summe Beitrag in EUR:123.456.789.012.345,67", "Summe Rückstand in EUR: 2.999.999,97"}) {
+        const report::TextItem* t = pg.findText(total);
+        ASSERT_NE(t, nullptr) << total;
+        EXPECT_LE(rpttest::cm(t->x + t->width), 25.0 + 0.01) << total;
+    }
+    EXPECT_EQ(reporttest::overlappingTexts(pg), std::vector<std::string>{});
+}
+
 // The amounts are named by the display currency, in the headings and the totals; a total the
 // page leaves out is the sum of the rows.
 TEST_F(MemoReportTest, AmountsAreNamedByTheDisplayCurrency) {

@@ -347,6 +347,57 @@ TEST_F(SheetTest, AMachineListLongerThanThePageContinuesWithItsHeader) {
     EXPECT_NE(find(last, "Notizen:"), nullptr);
 }
 
+// The sums under the glass panes and the machines hold whatever their rows add up to, beyond
+// the width of a single row's value: whole, never cut or turned into marks.
+TEST_F(SheetTest, SumsOfPanesAndMachinesAreNeverCut) {
+    const testdata::Contract& glass = contractOf("Glas");
+    // Covered by pane area: the panes are listed with their sum.
+    {
+        dbf::DbServer cover;
+        ASSERT_TRUE(cover.open(file("VGlas.dbf")));
+        bool found = false;
+        for (cover.goTop(); !cover.eof(); cover.skip(1)) {
+            if (cover.fieldGet("V_NR").asNumber() != glass.number) continue;
+            ASSERT_TRUE(cover.rlock());
+            cover.fieldPut("BERECHNUNG", rt::Value("qm Scheibenfläche"));
+            ASSERT_TRUE(cover.commit());
+            found = true;
+        }
+        cover.close();
+        if (!found)
+            add("VGlas.dbf",
+                {{"V_NR", std::to_string(glass.number)}, {"BERECHNUNG", "qm Scheibenfläche"}});
+    }
+    const testdata::Contract& machines = contractOf("technische Vers.");
+    for (int k = 1; k <= 2; ++k) {
+        add("VGlasP.dbf", {{"V_NR", std::to_string(glass.number)},
+                           {"GPOSIT", std::to_string(k)},
+                           {"PNETTO", "9999999.99"}});
+        add("VTMV.dbf", {{"V_NR", std::to_string(machines.number)},
+                         {"MSATZ", std::to_string(machines.number * 100 + 50 + k)},
+                         {"MPOSIT", std::to_string(50 + k)},
+                         {"MVSUNEU", "999999999.99"},
+                         {"MNTOJP", "9999999.99"}});
+    }
+    const struct {
+        const testdata::Contract& contract;
+        std::vector<std::string> sums;
+    } cases[] = {{glass, {"19.999.999,98"}}, {machines, {"1.999.999.999,98", "19.999.999,98"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contract.line);
+        const report::Recorder rec = print(c.contract);
+        std::vector<std::string> shown;
+        for (int i = 1; i <= rec.pageCount(); ++i)
+            for (const report::TextItem& t : rec.page(i).texts())
+                for (const std::string& sum : c.sums)
+                    if (rt::trim(t.text).starts_with(sum.substr(0, 2)) &&
+                        rt::trim(t.text).size() == sum.size())
+                        shown.push_back(rt::trim(t.text));
+        for (const std::string& sum : c.sums)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), sum), shown.end()) << sum;
+    }
+}
+
 TEST_F(SheetTest, APageOnWhichNothingFitsEndsTheJobWithAMessage) {
     const testdata::Contract& c = contractOf("Haftpflicht");
     gui::test::ModalScript script;

@@ -49,14 +49,15 @@ std::string withoutLeadingBlanks(const std::string& text) {
 }
 
 // The texts on the row of the first text that is `text` (leading blanks aside), from the left,
-// each without its leading blanks.
+// each without its leading blanks. A row's texts share their base line (a figure its cell holds
+// only in a smaller size too).
 std::vector<std::string> rowOf(const report::Page& page, const std::string& text) {
-    int y = -1;
+    int base = -1;
     for (const report::TextItem& t : page.texts())
-        if (withoutLeadingBlanks(t.text) == text && y < 0) y = t.y;
+        if (withoutLeadingBlanks(t.text) == text && base < 0) base = t.y + t.ascent;
     std::vector<std::string> row;
     for (const report::TextItem& t : page.texts())
-        if (y >= 0 && std::abs(t.y - y) < 20 && !t.text.empty())
+        if (base >= 0 && std::abs(t.y + t.ascent - base) < 20 && !t.text.empty())
             row.push_back(withoutLeadingBlanks(t.text));
     return row;
 }
@@ -223,6 +224,7 @@ TEST_F(EvaluationReports, EmptyStatisticsPrintOnePageWithAZeroTotal) {
 
 TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLikeAFullRun) {
     std::vector<StatisticsRow> rows;
+    rows.reserve(75);
     for (int i = 0; i < 45; ++i)
         rows.push_back(
             row("Hausrat", std::to_string(40000 + i), "Risiko " + std::to_string(i), 1, 10));
@@ -257,6 +259,54 @@ TEST_F(EvaluationReports, StatisticsOverSeveralPagesContinueTheirLineAndJumpLike
     const report::Recorder again = fullRun(report);
     ASSERT_EQ(again.pageCount(), full.pageCount());
     expectSamePage(again.page(full.pageCount()), full.page(full.pageCount()));
+}
+
+// A big office's figures stand whole in their cells: counts of 200,000 and 1,234,567 contracts
+// and their total with thousands points, sums as wide as the premium fields hold and beyond,
+// none cut and none over its neighbour, in the preview and the PDF alike.
+TEST_F(EvaluationReports, StatisticsOfABigOfficeShowEveryFigureWhole) {
+    StatisticsRow big = row("Hausrat", "40100", "Hausrat Basis", 200000, 9999999999.99);
+    big.cancelled = 123456789;
+    big.inMonth = 199999;
+    big.netCancelled = 12345678.9;
+    StatisticsRow bigger = row("Hausrat", "40200", "Hausrat Komfort", 1234567, 1234567.5);
+    bigger.lacking.grossYear = 1;
+    bigger.unreadable = {"Vertrag 7, Kunde 200001 Erika Muster: Jahresbrutto nicht lesbar"};
+    RPTAUSWERTUNG1 report(nullptr, 0, {.month = 3}, {big, bigger}, "EURO");
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 1);
+    const report::Page& page = rec.page(1);
+    EXPECT_EQ(
+        rowOf(page, "40100"),
+        (std::vector<std::string>{"200.000", "123.456.789", "12.345.678,90", "12,00", "199.999",
+                                  "5.000.000.000,00", "5.000.000.001,00", "9.999.999.999,99",
+                                  "10.000.000.004,99", "40100", "Hausrat Basis"}));
+    EXPECT_EQ(rowOf(page, "40200").at(0), "1.234.567");
+    EXPECT_EQ(rowOf(page, "40200").at(8), "1.234.572,50*");
+    const std::vector<std::string> total = rowOf(page, "Gesamt alle Sparten");
+    EXPECT_EQ(total.at(0), "1.434.567");
+    EXPECT_EQ(total.at(8), "10.001.234.577,49*");
+    EXPECT_EQ(reporttest::overlappingTexts(page), std::vector<std::string>{});
+    // Each figure within the rules of its column.
+    std::vector<int> rules;
+    for (const report::LineItem& l : page.lines())
+        if (l.x1 == l.x2) rules.push_back(l.x1);
+    for (const report::TextItem& t : page.texts()) {
+        if (t.align != report::TextAlign::Right || t.text.find_first_of("0123456789") != 0)
+            continue;
+        int left = 0;
+        for (int rule : rules)
+            if (rule < t.x + t.width && rule > left) left = rule;
+        EXPECT_GE(t.x, left) << t.text << " crosses the rule left of its column";
+    }
+    // The PDF holds the same figures.
+    const std::string pdf = (testsupport::screenshotFolder() / "evaluation_bigoffice.pdf").string();
+    std::string error;
+    ASSERT_TRUE(report.exportPdf(pdf, &error)) << error;
+    const std::string text = reporttest::pdfText(pdf);
+    for (const char* figure : {"200.000", "1.234.567", "1.434.567", "123.456.789",
+                               "10.000.000.004,99", "10.001.234.577,49*"})
+        EXPECT_NE(text.find(figure), std::string::npos) << figure;
 }
 
 CrossSellingFigures figures(int combinations) {
@@ -303,6 +353,28 @@ TEST_F(EvaluationReports, CrossSellingSummaryFirstThenCombinationsMostFrequentFi
     EXPECT_EQ(printed, (std::vector<std::string>{"Kombination:  (HR)  (PHV) ", "Kombination: ",
                                                  "Kombination:  (HR) ", "Kombination:  (LV) "}));
     EXPECT_EQ(rowOf(list, "Kombination:  (HR)  (PHV) ").at(1), "5");
+}
+
+// A big office's cross-selling: its counts whole with thousands points, a combination of every
+// line wrapping before its count, and nothing running into anything.
+TEST_F(EvaluationReports, CrossSellingOfABigOfficeShowsEveryCountWhole) {
+    CrossSellingFigures f = figures(0);
+    f.customers = 1234567;
+    f.ownContracts = 200000;
+    f.withoutOwn = 123456789;
+    f.combinations = {{"KLNUHPRWZEBS", 200000}, {"H", 1234567}, {"HP", 7}};
+    RPTAUSWERTUNG2 report(nullptr, 0, f);
+    const report::Recorder rec = fullRun(report);
+    ASSERT_EQ(rec.pageCount(), 2);
+    const report::Page& summary = rec.page(1);
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Kunden/Interessenten:").at(1), "1.234.567");
+    EXPECT_EQ(rowOf(summary, "Gesamtanzahl Verträge(Eigen):").at(1), "200.000");
+    EXPECT_EQ(rowOf(summary, "keinen Vertrag").at(2), "123.456.789");
+    const report::Page& list = rec.page(2);
+    EXPECT_TRUE(has(list, "1.234.567"));
+    EXPECT_TRUE(has(list, "200.000"));
+    for (const report::Page* page : {&summary, &list})
+        EXPECT_EQ(reporttest::overlappingTexts(*page), std::vector<std::string>{});
 }
 
 TEST_F(EvaluationReports, CrossSellingWithoutContractsHasAnEmptySecondPage) {

@@ -1,19 +1,25 @@
 #pragma once
 // Support for the report kit's tests: the scratch folder each test writes into, the text of a
-// PDF file as pdftotext reads it, and the document properties the file carries.
+// PDF file as pdftotext reads it, the document properties the file carries, and the texts of a
+// recorded page that run into each other.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <stdlib.h>
+
+#include "platform/report/page.h"
 
 #include "tests/support/scratchfolder.h"
 
@@ -90,6 +96,28 @@ inline PdfProperties pdfProperties(const std::string& path) {
         properties.xmpAuthor = xmpValue(xmp, "dc:creator");
     }
     return properties;
+}
+
+// The texts of a recorded page that stand on one line and run into each other (a figure wider
+// than its cell over its neighbour): each pair as "left | right"; empty when none do. Two texts
+// share a line when their base lines are less than half a line apart.
+inline std::vector<std::string> overlappingTexts(const report::Page& page) {
+    std::vector<std::string> pairs;
+    const std::vector<report::TextItem>& texts = page.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const report::TextItem& a = texts[i];
+            const report::TextItem& b = texts[j];
+            if (a.text.find_first_not_of(' ') == std::string::npos ||
+                b.text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            const int lineApart = std::abs((a.y + a.ascent) - (b.y + b.ascent));
+            if (lineApart * 2 >= std::max(a.height, b.height)) continue;
+            if (a.x < b.x + b.width && b.x < a.x + a.width)
+                pairs.push_back(a.x <= b.x ? a.text + " | " + b.text : b.text + " | " + a.text);
+        }
+    }
+    return pairs;
 }
 
 }  // namespace reporttest

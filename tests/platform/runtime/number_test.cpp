@@ -241,6 +241,24 @@ TEST(NumberTest, AmountsAreGroupedAlikeAndNeverCut) {
     }
 }
 
+// The counts a printout adds up keep every digit, grouped as the amounts beside them.
+TEST(NumberTest, CountsKeepEveryDigitInGroupsOfThree) {
+    const struct {
+        std::int64_t n;
+        const char* shown;
+    } counts[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.000"},
+        {200000, "200.000"},
+        {1234567, "1.234.567"},
+        {-1234567, "-1.234.567"},
+        {123456789012, "123.456.789.012"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
+    };
+    for (const auto& c : counts) EXPECT_EQ(germanCount(c.n), c.shown) << c.n;
+}
+
 // What a clerk types into a number field: read as meant, or no number at all, never a
 // different number.
 TEST(NumberTest, TypedNumbersAreReadAsMeantOrNotAtAll) {
