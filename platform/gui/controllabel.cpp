@@ -147,7 +147,20 @@ std::string labelAmong(const Control& control, const std::vector<const Control*>
     }
     if (left) return *left;
     if (above) return *above;
-    return {};
+    // Else the frame it stands in: the innermost group box around it that has a caption.
+    std::optional<std::string> group;
+    int groupArea = std::numeric_limits<int>::max();
+    for (const Control* c : controls) {
+        if (c->kind() != ControlKind::GroupBox) continue;
+        const std::string text = asName(c->text());
+        const Rect r = placeOf(*c);
+        const bool around = r.x <= box.x && r.y <= box.y && box.x + box.width <= r.x + r.width &&
+                            box.y + box.height <= r.y + r.height;
+        if (!around || !namesSomething(text) || r.width * r.height >= groupArea) continue;
+        groupArea = r.width * r.height;
+        group = text;
+    }
+    return group.value_or(std::string());
 }
 
 }  // namespace

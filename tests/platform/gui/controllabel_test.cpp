@@ -1,7 +1,8 @@
 // The label a notice names a box by, found in the form as the clerk sees it: the label before the
 // box on its line (passing over "-" and "%"), a check box or button before it, the label above a
-// column of boxes but never a heading over a whole line, a check box's own caption, the label of
-// the page a panel's box stands beside, nothing where the form shows none.
+// column of boxes but never a heading over a whole line, a check box's own caption, the frame
+// around a box of no label, the label of the page a panel's box stands beside, nothing where the
+// form shows none.
 #include "platform/gui/controllabel.h"
 
 #include "platform/gui/form.h"
@@ -78,12 +79,23 @@ constexpr gui::ControlRow kControllabelRows[] = {
      .width = 30,
      .height = 40},
     box(118, "TERMIN08", 40, 110, 100),
+    // A frame around a box of no label, and around a labelled one.
+    {.id = 119,
+     .kind = ControlKind::GroupBox,
+     .text = "Bemerkung",
+     .x = 5,
+     .y = 130,
+     .width = 190,
+     .height = 40},
+    box(120, "SLEBEMERKUNG", 10, 140, 170),
+    label(121, "Intern:", 10, 155, 30),
+    box(122, "SLEINTERN", 45, 155, 60),
 };
 
 constexpr gui::FormSpec kControllabelForm{.name = "DLGLABELS",
                                           .caption = "Beschriftungen",
                                           .width = 200,
-                                          .height = 130,
+                                          .height = 175,
                                           .controls = kControllabelRows};
 
 TEST(ControlLabel, TheBoxIsNamedAsTheFormLabelsIt) {
@@ -100,6 +112,8 @@ TEST(ControlLabel, TheBoxIsNamedAsTheFormLabelsIt) {
         {"CHKKUENDIGUNG", "gekündigt zum"},
         {"SLEFREI", ""},
         {"TERMIN08", ""},
+        {"SLEBEMERKUNG", "Bemerkung"},
+        {"SLEINTERN", "Intern"},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(gui::controlLabel(*window.control(name)), expected) << name;
