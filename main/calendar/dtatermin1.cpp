@@ -352,7 +352,7 @@ void DTATERMIN1::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& con
     const auto label = [](std::string_view field) {
         const std::string name = rt::upper(field);
         for (const Slot& s : kSlots) {
-            const std::string hour = std::string(s.text).substr(6) + " Uhr";
+            std::string hour = std::string(s.text).substr(6) + " Uhr";
             if (name == s.text) return hour;
             if (name == s.time) return "Uhrzeit " + hour;
         }

@@ -15,6 +15,7 @@
 #include "main/calendar/calendarrules.h"
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
+#include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
