@@ -5,6 +5,7 @@
 #include "framework/commissiontables.h"
 #include "framework/maintables.h"
 #include "framework/quieterrors.h"
+#include "framework/tablewords.h"
 #include "platform/dbf/changeset.h"
 #include "platform/folder/diskpath.h"
 
@@ -51,6 +52,7 @@ dbf::ChangeGroup mainGroup(std::string_view anchor, std::string_view programFold
                            std::string_view addressFolder) {
     dbf::ChangeGroup group;
     group.anchor = os::joinOnDisk(withoutSlash(programFolder), anchor);
+    group.words = tableWords(anchor);
     const bool beside = sameFolder(addressFolder, programFolder);
     if (!beside) group.otherFolders = {withoutSlash(addressFolder)};
     declare(group, 0, schema::allTables(), true, beside);
@@ -70,6 +72,7 @@ dbf::ChangeGroup commissionChanges(std::string_view programFolder,
                                    std::string_view commissionFolder) {
     dbf::ChangeGroup group;
     group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvGB.dbf");
+    group.words = tableWords("ProvGB.dbf");
     group.otherFolders = {withoutSlash(programFolder)};
     // The commission tables are declared for the commission folder as their program folder. Of
     // the main program's tables a commission change writes the contracts alone (an allocation
@@ -92,6 +95,7 @@ dbf::ChangeGroup documentChanges(std::string_view programFolder) {
 dbf::ChangeGroup userChanges(std::string_view commissionFolder) {
     dbf::ChangeGroup group;
     group.anchor = os::joinOnDisk(withoutSlash(commissionFolder), "ProvUser.dbf");
+    group.words = tableWords("ProvUser.dbf");
     declare(group, 0, schema::commissionTables(), true, false);
     return group;
 }

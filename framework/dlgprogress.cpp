@@ -126,10 +126,17 @@ DLGPROGRESS::~DLGPROGRESS() = default;
 
 DLGPROGRESS& DLGPROGRESS::UPDATE(int position, std::string_view text) {
     bar_->setPosition(position);
-    statusLine_->setText(text);
-    fitStatusLine();
+    STATUS(text);
     processProgressEvents(frameWidget());
     return *this;
+}
+
+void DLGPROGRESS::STATUS(std::string_view text) {
+    statusLine_->setText(text);
+    const gui::Size before = clientSize();
+    fitStatusLine();
+    const QWidget* frame = frameWidget();
+    if (clientSize().height != before.height && frame != nullptr && !frame->isVisible()) center();
 }
 
 void DLGPROGRESS::fitStatusLine() {

@@ -56,6 +56,9 @@ public:
     // Sets the bar (a position outside the range shows as the nearest end) and the status line,
     // then lets the dialog handle its events (fw::processProgressEvents). Returns the dialog.
     DLGPROGRESS& UPDATE(int position, std::string_view text);
+    // Sets the status line alone, the dialog sized and centred for it while it is not shown yet,
+    // so that it shows at once as it stays; handles no event.
+    void STATUS(std::string_view text);
     // The user asked to stop: set by the first click on "Abbruch" (or by closing the dialog),
     // never reset.
     bool CANCEL() const { return cancel_; }

@@ -12,14 +12,13 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/later.h"
 #include "platform/gui/modaldriver.h"
-#include "platform/os/paths.h"
 
 namespace fw {
 
-std::string gateWaitText(const std::string& anchor) {
-    return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu „" +
-           os::fileName(os::nativePath(anchor)) +
-           "“ gespeichert. Bitte warten Sie einen Augenblick (Abbruch: nicht länger warten).";
+std::string gateWaitText(const dbf::GateWait& wait) {
+    return "An einem anderen Arbeitsplatz werden gerade " +
+           dbf::gateSubject(wait.anchor, wait.words) +
+           " gespeichert. Bitte warten Sie einen Augenblick (Abbruch: nicht länger warten).";
 }
 
 void showGateWaits() {
@@ -34,12 +33,15 @@ void showGateWaits() {
         if (wait.waited < kGateWaitShownAfter ||
             qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
             return true;
+        const std::string words = gateWaitText(wait);
         if (!progress) {
             progress = std::make_unique<DLGPROGRESS>(
                 nullptr, 0, int(std::max<long long>(1, wait.wait.count())), kGateWaitCaption);
+            // Shown at its size for the words, not grown in sight.
+            progress->STATUS(words);
             progress->show();
         }
-        progress->UPDATE(int(wait.waited.count()), gateWaitText(wait.anchor));
+        progress->UPDATE(int(wait.waited.count()), words);
         return !progress->CANCEL();
     };
 }

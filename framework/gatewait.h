@@ -10,14 +10,19 @@
 #include <chrono>
 #include <string>
 
+namespace dbf {
+struct GateWait;
+}
+
 namespace fw {
 
 // How long a wait lasts before it is shown.
-inline constexpr std::chrono::milliseconds kGateWaitShownAfter{250};
+inline constexpr std::chrono::milliseconds kGateWaitShownAfter{150};
 
-// The caption and the words of the progress window, for the group of that anchor table.
+// The caption and the words of the progress window, for the group of the wait: its tables
+// named in the clerk's words (dbf::ChangeGroup::words).
 inline constexpr const char* kGateWaitCaption = "Warten auf einen anderen Arbeitsplatz";
-std::string gateWaitText(const std::string& anchor);
+std::string gateWaitText(const dbf::GateWait& wait);
 
 // From now on every wait for a gate is shown so (dbf::DbSettings::gateWaiting); each program's
 // start installs it for its whole run.

@@ -3,11 +3,14 @@
 #include "framework/progressevents.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTimerEvent>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -103,12 +106,24 @@ QWidget* progressWindowOf(QObject* target) {
     return nullptr;
 }
 
-// An event held back: to whom, of which kind, and for a focus change its reason.
+// An event held back: to whom, of which kind, for a focus change its reason, for a timer's
+// tick the timer.
 struct HeldEvent {
     QPointer<QObject> target;
     int type = 0;
     Qt::FocusReason reason = Qt::OtherFocusReason;
+    int timerId = 0;
 };
+
+// Part of a held window the window system shows again (a menu or box closed over it, the progress
+// window moved away): the window's last painted image is put there at once, so that nothing
+// stays drawn over it, and nothing of the window is painted in the middle of the job.
+void showLastImage(QWidget& window, const QRegion& exposed) {
+    QBackingStore* store = window.backingStore();
+    QWindow* handle = window.windowHandle();
+    if (store == nullptr || handle == nullptr || !handle->isExposed() || exposed.isEmpty()) return;
+    store->flush(exposed, handle);
+}
 
 // The hold of one progress window, its frame's child: armed by its updates, let go when the
 // frame hides or goes.
@@ -173,7 +188,16 @@ private:
             return input_ == ProgressInput::Dropped && window == frame_ && progressUserInput(event);
         if (progressUserInput(event)) return true;
         const int type = event.type();
-        if (type == QEvent::Timer) return true;  // a timer ticks again
+        if (type == QEvent::Timer) {
+            // Its tick comes once the job is done (the status bar's clock is right at once).
+            keep({target, type, Qt::OtherFocusReason, static_cast<QTimerEvent&>(event).timerId()});
+            return true;
+        }
+        if (type == QEvent::Paint && !target->isWidgetType() && window != nullptr) {
+            // The window system's request to show a part of the window again.
+            showLastImage(*window, static_cast<QPaintEvent&>(event).region());
+            return true;
+        }
         if (type == QEvent::Paint || type == QEvent::UpdateLater) {
             // Painted once the job is done, as a whole.
             QWidget* widget = target->isWidgetType() ? static_cast<QWidget*>(target) : window;
@@ -202,7 +226,8 @@ private:
 
     void keep(HeldEvent event) {
         for (const HeldEvent& h : held_)
-            if (h.target == event.target && h.type == event.type) return;
+            if (h.target == event.target && h.type == event.type && h.timerId == event.timerId)
+                return;
         held_.push_back(std::move(event));
     }
 
@@ -217,7 +242,8 @@ private:
             if (!h.target) continue;
             QEvent* again = progressFocusChange(h.type)
                                 ? new QFocusEvent(QEvent::Type(h.type), h.reason)
-                                : new QEvent(QEvent::Type(h.type));
+                            : h.type == QEvent::Timer ? new QTimerEvent(h.timerId)
+                                                      : new QEvent(QEvent::Type(h.type));
             QCoreApplication::postEvent(h.target.data(), again);
         }
         std::vector<QPointer<QWidget>> unpainted;

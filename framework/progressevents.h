@@ -5,9 +5,12 @@
 // meant for another window runs inside the job:
 // - the user's input there (keys, clicks, the wheel, a close box, a drop) is dropped, so that no
 //   command can start in the middle of the job;
-// - its relayouts and repaints, activation and focus changes and the program's deferred calls
-//   (gui::later) are held back and come in their order once the progress window has gone; a
-//   timer's tick comes with its next one; and nothing of it is painted meanwhile.
+// - its relayouts and repaints, activation and focus changes, the program's deferred calls
+//   (gui::later) and its timers' ticks are held back and come in their order once the progress
+//   window has gone (each timer ticks once then, so that the status bar's clock is right at
+//   once), and nothing of it is painted meanwhile; a part of it the window system shows again
+//   (a menu or box closed over it, the progress window moved away) shows its last painted image
+//   at once, so that nothing stays drawn over it.
 // The hold starts with the first update and lasts until the progress window hides or goes,
 // also inside the loop of a message box the job shows (the box itself takes its input). An
 // update asked for while another update handles its events makes no loop of its own. Only Qt's

@@ -37,9 +37,6 @@ bool isDigit(char32_t c) {
 // The field shows the German decimal comma; a number handed in as text may bring a point.
 constexpr char32_t kSlenumericMark = U',';
 
-constexpr const char* kSlenumericNoNegatives =
-    "In diesem Feld sind keine negativen Beträge möglich.";
-
 bool isDecimalMark(char32_t c) {
     return c == U'.' || c == U',';
 }
@@ -446,7 +443,7 @@ long SLENUMERIC::NUMDISPATCH(WinEvent& event) {
         const bool grouped = before && before->kind == Typing::Kind::Grouped;
         if (c == U'-') {
             if (!negative_) {
-                refuseFigure(kSlenumericNoNegatives);
+                refuseFigure(gui::noNegativeNotice(gui::controlLabel(*this)));
                 return 1;
             }
             if (!negative) {
@@ -620,7 +617,8 @@ bool SLENUMERIC::pasteText(const std::string& pasted) {
     const bool negative = plain.front() == '-';
     if (negative && !negative_) {
         gui::infoBox(&owner(), "Hinweis",
-                     "„" + rt::alltrim(pasted) + "“ ist negativ.\r\n" + kSlenumericNoNegatives);
+                     "„" + rt::alltrim(pasted) + "“ ist negativ.\r\n" +
+                         gui::noNegativeNotice(gui::controlLabel(*this)));
         return true;
     }
     const std::size_t point = plain.find('.');

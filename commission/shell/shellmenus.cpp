@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "commission/shell/shellrights.h"
+#include "platform/gui/fixedtext.h"
 
 namespace prov {
 
@@ -131,7 +133,18 @@ void MENDATA::INITMENUEANZEIGE() {
         if (!shellMayUse(entry.area, "FR")) greyed_.push_back(entry.id);
     for (int id : itemIds()) enableItem(id);
     enableItem(mendata::STAMMDATEN_AGENTUR);
-    for (int id : greyed_) disableItem(id);
+    // A click on a grey entry says why.
+    disableItem(mendata::SYSTEMANMELDEN,
+                "Sie sind bereits angemeldet. Ein anderer Anwender meldet sich nach dem "
+                "Programmende beim nächsten Start an.");
+    for (int id : greyed_) {
+        if (id == mendata::SYSTEMANMELDEN) continue;
+        std::string area = gui::withoutAccessMarks(itemText(id));
+        area = area.substr(0, area.find('\t'));
+        disableItem(id, "Für den Bereich „" + area +
+                            "“ haben Sie keine Berechtigung.\r\nWenden Sie sich hierzu an Ihren "
+                            "Administrator.");
+    }
 }
 
 bool MENDATA::greyedByRights(int id) const {

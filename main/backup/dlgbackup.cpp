@@ -232,16 +232,18 @@ std::string widestLogMessage(const QAbstractItemView& view) {
     return widest;
 }
 
-// The question before a restore replaces the firm's data with those of the backup.
-// Why "Gesicherte Daten wiederherstellen" is grey, and what to do.
-constexpr const char* kRestoreNoFolderTip =
+// Why "Daten sichern" or "Gesicherte Daten wiederherstellen" is grey, and what to do: told when
+// the clerk clicks the grey button.
+constexpr const char* kRestoreNoFolderWhy =
     "Wählen Sie zuerst mit „...“ das Sicherungsverzeichnis. Auf einem neuen Rechner ist es das "
     "Verzeichnis, in das der alte Rechner gesichert hat (z. B. ein USB-Stick); danach wählen "
     "Sie dort den Wochentag, dessen Sicherung wiederhergestellt werden soll.";
-constexpr const char* kRestoreFolderTip =
+constexpr const char* kFolderWhy =
     "Wählen Sie zuerst mit „...“ ein gültiges Sicherungsverzeichnis.";
-constexpr const char* kRestoreEntryTip =
+constexpr const char* kRestoreEntryWhy =
     "Markieren Sie im Protokoll einen Eintrag mit Datensicherung.";
+
+// The question before a restore replaces the firm's data with those of the backup.
 
 std::string restoreQuestion(rt::Date day) {
     return "Sollen die Daten der Datensicherung vom " + rt::dtoc(day) + " (" +
@@ -346,8 +348,8 @@ void DLGBACKUP::EINSTELLUNGENLESEN() {
     txtHinweis_->setEnabled(!chkAuto_->isChecked());
     sleFolder_->setText(folder_);
     if (!folderExists(folder_)) {
-        pshBackup_->disable();
-        pshRestore_->disable();
+        pshBackup_->disable(kFolderWhy);
+        pshRestore_->disable(kFolderWhy);
     }
 }
 
@@ -380,12 +382,13 @@ void DLGBACKUP::REFRESHBACKUPDATEN() {
 void DLGBACKUP::followCurrentEntry() {
     const bool folder = folderExists(rt::alltrim(sleFolder_->text()));
     const bool newComputer = !backupLogged();
-    pshRestore_->setEnabled(folder && (onBackupEntry() || newComputer));
     // A grey button says why, and on a new computer what to do.
-    pshRestore_->setToolTip(!folder && newComputer     ? kRestoreNoFolderTip
-                            : !folder                  ? kRestoreFolderTip
-                            : pshRestore_->isEnabled() ? ""
-                                                       : kRestoreEntryTip);
+    if (folder && (onBackupEntry() || newComputer))
+        pshRestore_->enable();
+    else
+        pshRestore_->disable(!folder && newComputer ? kRestoreNoFolderWhy
+                             : !folder              ? kFolderWhy
+                                                    : kRestoreEntryWhy);
 }
 
 bool DLGBACKUP::backupLogged() const {

@@ -58,6 +58,11 @@ constexpr int kRestrictedItems[] = {
     fw::mendata::GOTOP,        fw::mendata::SKIPPREVIOUS,      fw::mendata::SKIPNEXT,
     fw::mendata::GOBOTTOM,     fw::mendata::DATENSATZSUCHEN};
 
+// What a click on one of them tells.
+constexpr const char* kRestrictedWhy =
+    "Als Vermittler angemeldet sehen und bearbeiten Sie nur Ihre eigenen Daten. Dieser Befehl "
+    "steht mit der Anmeldung mit dem Master-Passwort zur Verfügung.";
+
 }  // namespace
 
 // --- DTAVERMITTLER_VO --------------------------------------------------------------------------
@@ -96,7 +101,7 @@ DTAVERMITTLER::DTAVERMITTLER(gui::Window* owner, const rt::Value& startPage, int
             bar->disableItem(item);
         if (restricted_) {
             for (int item : kRestrictedItems) {
-                bar->disableItem(item);
+                bar->disableItem(item, kRestrictedWhy);
                 if (bar->toolBar() != nullptr) bar->toolBar()->setItemEnabled(item, false);
             }
         }

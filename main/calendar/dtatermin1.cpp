@@ -217,6 +217,9 @@ DTATERMIN1::DTATERMIN1(gui::Window* owner, int id, dbf::DbServer& days)
         if (list == nullptr) continue;
         for (const char* minutes : {":00", ":15", ":30", ":45"})
             list->addItem(twoDigits(hour) + minutes);
+        // The form labels a slot by its time list alone: a notice names it by its hour.
+        if (gui::Control* slot = control("TERMIN" + twoDigits(hour)))
+            slot->hyperLabel().caption = "Termin " + std::to_string(hour) + " Uhr";
     }
     // The holiday list of the program folder: read once per opening; the file is never written.
     fw::INIFILE ini(shell::programFolders().inProgram("Datermin.ini"));
@@ -349,7 +352,7 @@ void DTATERMIN1::tellChangedElsewhere(const std::vector<dbf::WriteConflict>& con
     const auto label = [](std::string_view field) {
         const std::string name = rt::upper(field);
         for (const Slot& s : kSlots) {
-            const std::string hour = std::string(s.text).substr(6) + " Uhr";
+            std::string hour = std::string(s.text).substr(6) + " Uhr";
             if (name == s.text) return hour;
             if (name == s.time) return "Uhrzeit " + hour;
         }

@@ -3,7 +3,9 @@
 
 #include "framework/changedelsewhere.h"
 #include "framework/slenumeric.h"
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "main/contracts/dlgtabvertraege.h"
 #include "main/customers/lookuplists.h"
@@ -182,7 +184,7 @@ void LinePage::fillList(const char* box, std::initializer_list<const char*> entr
     for (const char* entry : entries) list->addItem(entry);
 }
 
-void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value) {
+void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value, bool amount) {
     switch (b.kind) {
         case Bind::Text:
             c.setText(rt::trim(value.asString()));
@@ -190,6 +192,7 @@ void showBinding(gui::Control& c, const FieldBinding& b, const rt::Value& value)
         case Bind::Number:
             if (auto* number = dynamic_cast<fw::SLENUMERIC*>(&c)) {
                 number->SETLEN(b.length, b.decimals);
+                if (amount) number->GROUPED(true);
                 number->VALUE(value.asNumber());
             } else {
                 c.setText(rt::germanAmount(value.asNumber(), int(b.decimals)));
@@ -228,13 +231,17 @@ rt::Value bindingValue(const gui::Control& c, const FieldBinding& b) {
 
 std::vector<gui::UnreadableField> showRow(gui::Window& window,
                                           std::span<const FieldBinding> bindings,
-                                          dbf::DbServer* row) {
+                                          dbf::DbServer* row,
+                                          std::span<const char* const> amounts) {
     const bool onRow = row != nullptr && row->used() && !row->eof();
     std::vector<gui::UnreadableField> unreadable;
     for (const FieldBinding& b : bindings) {
         gui::Control* c = window.control(b.control);
         if (c == nullptr) continue;
-        showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value());
+        const bool amount = std::any_of(amounts.begin(), amounts.end(), [&b](const char* field) {
+            return std::string_view(field) == b.field;
+        });
+        showBinding(*c, b, onRow ? row->fieldGet(b.field) : rt::Value(), amount);
         if (onRow && (b.kind == Bind::Number || b.kind == Bind::Date) &&
             !row->fieldReadable(b.field)) {
             gui::showUnreadable(*c);
@@ -278,7 +285,7 @@ void LinePage::PSHEINLESEN() {
             if (gui::Control* c = control(b.control);
                 c != nullptr && (b.kind == Bind::Text || b.kind == Bind::Choice))
                 gui::limitToField(*c, *table, b.field);
-    const auto unreadable = showRow(*this, settings_.fields, table);
+    const auto unreadable = showRow(*this, settings_.fields, table, settings_.amounts);
     read_.remember(*this, settings_.fields, table);
     afterRead();
     if (table != nullptr) unreadableTold_.tell(*this, *table, unreadable);

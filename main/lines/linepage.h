@@ -185,18 +185,21 @@ using contracts::showChoice;
 
 // One bound control and its field, both ways, by the kind of the binding: what the read-in and
 // the save do per control, also for dialogs bound to a row they are handed (nil: the empty
-// field).
-void showBinding(gui::Control& control, const FieldBinding& binding, const rt::Value& value);
+// field). An amount (a field of money, whole euros too) shows thousands points while it is not
+// being edited, as every amount field does.
+void showBinding(gui::Control& control, const FieldBinding& binding, const rt::Value& value,
+                 bool amount = false);
 rt::Value bindingValue(const gui::Control& control, const FieldBinding& binding);
 
 // Every binding of a window over a row: its control shows the row's field (row nullptr or at
 // its end: the empty field), or the field takes its control's value. A number or date whose
 // stored bytes are none (another program's "**********") shows as unreadable; showRow returns
 // those fields for the window to name once (gui::UnreadableFieldsNotice), and putRow leaves
-// them as stored while their control still shows them so.
+// them as stored while their control still shows them so. amounts: the fields of money.
 std::vector<gui::UnreadableField> showRow(gui::Window& window,
                                           std::span<const FieldBinding> bindings,
-                                          dbf::DbServer* row);
+                                          dbf::DbServer* row,
+                                          std::span<const char* const> amounts = {});
 void putRow(const gui::Window& window, std::span<const FieldBinding> bindings, dbf::DbServer& row);
 // Whether one of the window's controls still shows a value that could not be read: nothing is
 // computed from it.

@@ -87,10 +87,13 @@ constexpr gui::FormSpec kTabwerteForm{.name = "tabWerte_vo",
                                       .controls = kTabwerteRows};
 
 // The numeric edit of a row; a plain edit stands in when the class was not registered, so that
-// the page still shows and stores its values.
-void showNumber(gui::Control* edit, double value, unsigned length, unsigned decimals) {
+// the page still shows and stores its values. An amount of whole euros shows thousands points
+// as every amount does.
+void showNumber(gui::Control* edit, double value, unsigned length, unsigned decimals,
+                bool amount = false) {
     if (auto* numeric = dynamic_cast<fw::SLENUMERIC*>(edit)) {
         numeric->SETLEN(length, decimals);
+        if (amount) numeric->GROUPED(true);
         numeric->VALUE(value);
     } else if (edit != nullptr) {
         edit->setText(rt::germanNumber(value, int(decimals)));
@@ -123,8 +126,8 @@ TABWERTE::TABWERTE(gui::Window& owner) : TABWERTE_VO(owner) {
     control("TXTNEUWERTFAKTOR")->setText(std::string("gleitender Neuwertfaktor ") + year + ":");
     const fw::INIFILE ini(shell::programSettingsFile(shell::kTarvikIni));
     showNumber(control("SLEFAKTOR"), rt::val(ini.GETSTRING("Werte", "Neuwertfaktor")), 5, 2);
-    showNumber(control("SLEHAFTUNG"), std::trunc(rt::val(ini.GETSTRING("Werte", "Haftung"))), 12,
-               0);
+    showNumber(control("SLEHAFTUNG"), std::trunc(rt::val(ini.GETSTRING("Werte", "Haftung"))), 12, 0,
+               /*amount=*/true);
     control("SLEHAFTUNGTEXT")->setText(ini.GETSTRING("Werte", "HaftungText"));
 }
 

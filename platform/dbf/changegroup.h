@@ -28,6 +28,9 @@ struct ChangeGroup {
     // table or index is no journal of the program's (it is set aside, nothing it says done).
     // Empty: any table of the folders, with any index of its own folder.
     std::vector<GroupTable> tables;
+    // What the clerk knows the group's tables by ("Provisionsbelege"), for the words about its
+    // gate; empty: they are named by the anchor's file name.
+    std::string words;
 
     // The anchor's folder (number 0), then the others.
     std::vector<std::string> folders() const;

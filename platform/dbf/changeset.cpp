@@ -184,7 +184,7 @@ bool lockGate(File& gate, bool exclusive, std::chrono::milliseconds wait,
               const ChangeGroup& group) {
     if (gate.tryLock(L::kChangeGateOffset, 1, exclusive)) return true;
     const std::function<bool(const GateWait&)>& told = dbSettings().gateWaiting;
-    GateWait waiting{{}, wait, group.anchor, false};
+    GateWait waiting{{}, wait, group.anchor, false, group.words};
     const auto start = std::chrono::steady_clock::now();
     bool givenUp = false;
     const bool locked = detail::waitFor(
@@ -387,10 +387,13 @@ std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group) {
     return fs.resolve(detail::companionPath(fs.resolve(group.anchor), ".dbu"));
 }
 
+std::string gateSubject(const std::string& anchor, const std::string& words) {
+    return words.empty() ? "die Tabellen zu " + inQuotes(nameOfPath(anchor)) : words;
+}
+
 std::string changeGateBusyText(const ChangeGroup& group) {
     const int seconds = (std::max(0, dbSettings().changeGateWaitMilliseconds) + 999) / 1000;
-    return "An einem anderen Arbeitsplatz wird gerade in die Tabellen zu " +
-           inQuotes(nameOfPath(group.anchor)) +
+    return "An einem anderen Arbeitsplatz werden gerade " + gateSubject(group.anchor, group.words) +
            " gespeichert, länger als gewöhnlich (hier wurde bis zu " + std::to_string(seconds) +
            " Sekunden gewartet). Bitte versuchen Sie es in einem Augenblick noch einmal. Dauert "
            "es weiter an, hängt die Speicherung dort oder wartet auf eine Antwort: bitte "
@@ -399,9 +402,10 @@ std::string changeGateBusyText(const ChangeGroup& group) {
 }
 
 std::string changeLeftText(const ChangeGroup& group, const std::string& why) {
-    return "Eine unterbrochene Speicherung in den Tabellen zu " +
-           inQuotes(nameOfPath(group.anchor)) + " ließ sich noch nicht zurücknehmen" +
-           (why.empty() ? "" : ": " + why) +
+    return "Eine unterbrochene Speicherung " +
+           (group.words.empty() ? "in den Tabellen zu " + inQuotes(nameOfPath(group.anchor))
+                                : "der " + group.words) +
+           " ließ sich noch nicht zurücknehmen" + (why.empty() ? "" : ": " + why) +
            ". Bitte versuchen Sie es in einem Augenblick noch einmal.";
 }
 

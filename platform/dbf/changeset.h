@@ -220,6 +220,10 @@ bool settleChange(const ChangeGroup& group, FileSystem* fs = nullptr,
 // The path of the group's undo journal (it need not exist).
 std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group);
 
+// The group's tables as the words about its gate name them: the clerk's words
+// (ChangeGroup::words, "Provisionsbelege"), else "die Tabellen zu „ProvGB.dbf“" by the anchor.
+std::string gateSubject(const std::string& anchor, const std::string& words);
+
 // The German words for a group's gate held by another change for the whole wait.
 std::string changeGateBusyText(const ChangeGroup& group);
 

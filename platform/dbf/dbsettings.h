@@ -44,6 +44,7 @@ struct GateWait {
     std::chrono::milliseconds wait{0};
     std::string anchor;
     bool ended = false;
+    std::string words;  // the group's words (ChangeGroup::words)
 };
 
 struct DbSettings {

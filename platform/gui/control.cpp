@@ -2,11 +2,13 @@
 #include "platform/gui/control.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/gui/menu.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/window.h"
 #include "platform/gui/windowparts.h"
@@ -15,9 +17,41 @@
 
 namespace gui {
 
+namespace {
+
+// A click on a control greyed for a reason: the reason in a box, the click taken.
+class GreyedClicks final : public QObject {
+public:
+    explicit GreyedClicks(Control& control) : control_(control) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->isEnabled() || control_.greyedWhy().empty()) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            widget->rect().contains(mouse->position().toPoint())) {
+            const std::string why = control_.greyedWhy();
+            infoBox(&control_.owner(), "Hinweis", why);
+        }
+        return true;
+    }
+
+private:
+    Control& control_;
+};
+
+}  // namespace
+
 struct Control::Parts {
     QPointer<QWidget> widget;
     QObject* context = nullptr;  // owned here, deleted before the widget
+    std::string greyedWhy;
+    std::string toolTipBefore;
+    QObject* greyedClicks = nullptr;  // a child of context
 };
 
 std::string ControlEvent::name() const {
@@ -75,6 +109,7 @@ void Control::replaceWidget(QWidget* widget) {
     }
     parts_->widget = widget;
     bridge.watchControl(widget, this);
+    if (parts_->greyedClicks != nullptr) widget->installEventFilter(parts_->greyedClicks);
     delete old;
 }
 
@@ -104,6 +139,27 @@ void Control::setValue(const rt::Value& value) {
 void Control::setEnabled(bool enabled) {
     enabledAskedFor_ = enabled;
     if (QWidget* w = widget()) w->setEnabled(enabled && !heldReadOnly_);
+    if (enabled && !parts_->greyedWhy.empty()) {
+        parts_->greyedWhy.clear();
+        setToolTip(parts_->toolTipBefore);
+    }
+}
+
+void Control::disable(std::string_view why) {
+    if (parts_->greyedWhy.empty()) parts_->toolTipBefore = toolTip();
+    setEnabled(false);
+    parts_->greyedWhy = why;
+    setToolTip(why.empty() ? std::string_view(parts_->toolTipBefore) : why);
+    QWidget* w = widget();
+    if (w != nullptr && parts_->greyedClicks == nullptr && !why.empty()) {
+        parts_->greyedClicks = new GreyedClicks(*this);
+        parts_->greyedClicks->setParent(parts_->context);
+        w->installEventFilter(parts_->greyedClicks);
+    }
+}
+
+const std::string& Control::greyedWhy() const {
+    return parts_->greyedWhy;
 }
 
 void Control::holdReadOnly(bool held) {

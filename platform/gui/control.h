@@ -95,6 +95,12 @@ public:
     void setEnabled(bool enabled);
     void enable() { setEnabled(true); }
     void disable() { setEnabled(false); }
+    // Greys the control for a reason, told where the clerk clicks: a click on the greyed control
+    // shows the reason in a box, and its tooltip names it. Greying it again keeps the reason;
+    // enabling it forgets it and gives the tooltip back.
+    void disable(std::string_view why);
+    // The reason it is greyed for ("" when it is enabled or greyed for none).
+    const std::string& greyedWhy() const;
     bool isEnabled() const;
     // While held read-only (a window shows a record it must not change) the control stays
     // disabled whatever the program enables meanwhile (a page that lays itself out for a firm

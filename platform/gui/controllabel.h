@@ -12,9 +12,11 @@ class Control;
 // The control's label as the form shows it: a check box's, radio button's or button's own
 // caption; else the caption the window gave it (a data window's field description); else the
 // label, check box or button standing right before it on its line (the nearest that holds a
-// letter, so that a "-" or "%" beside an amount is passed over), else the label right above it.
-// Access marks, blanks and a closing colon or "=" are taken off ("&Gebühr:" gives "Gebühr").
-// Empty when the form has none.
+// letter, so that a "-" or "%" beside an amount is passed over), else the label right above it
+// (never a heading over the whole line), else the caption of the innermost group box around it;
+// looked for in its own form first, then in the page or window its panel is shown in. Access
+// marks, blanks and a closing colon or "=" are taken off ("&Gebühr:" gives "Gebühr"). Empty
+// when the form has none.
 std::string controlLabel(const Control& control);
 
 // A caption as a label names its field: its lines joined by one blank (none behind a hyphen),

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/gui/accelerator.h"
+#include "platform/gui/modaldriver.h"
 #include "platform/gui/qtconvert.h"
 #include "platform/gui/toolbar.h"
 #include "platform/gui/window.h"
@@ -29,28 +31,49 @@ int itemOfAction(const QAction* action) {
     return v.isValid() ? v.toInt() : 0;
 }
 
-// F1 in an open pop-up of the menu: the pop-ups close and the menu is asked for the help of the
-// highlighted item, or of the pop-up itself when nothing in it is highlighted.
-class MenuHelpKeys : public QObject {
+// What the open pop-ups of the menu answer themselves. F1: the pop-ups close and the menu is
+// asked for the help of the highlighted item, or of the pop-up itself when nothing in it is
+// highlighted. A click on an item greyed for a reason: the pop-ups close and the reason is told,
+// so that the clerk learns why the command is not at hand where he chose it.
+class MenuPopupEvents : public QObject {
 public:
-    explicit MenuHelpKeys(Menu& menu) : menu_(menu) {}
+    explicit MenuPopupEvents(Menu& menu) : menu_(menu) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* popup = qobject_cast<QMenu*>(watched);
+        if (popup == nullptr) return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            return mouse->button() == Qt::LeftButton &&
+                   toldWhyGreyed(popup, popup->actionAt(mouse->position().toPoint()));
+        }
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        auto* popup = qobject_cast<QMenu*>(watched);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || popup == nullptr ||
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier ||
             !menu_.hasHelpHandler())
             return false;
         int id = itemOfAction(popup->activeAction());
         if (id == 0) id = itemOfAction(popup->menuAction());
-        for (QWidget* w = popup; auto* open = qobject_cast<QMenu*>(w); w = open->parentWidget())
-            open->hide();
+        closeAll(popup);
         if (id != 0) rt::runFromLoop([&] { menu_.requestHelp(id); });
         return true;
     }
 
 private:
+    static void closeAll(QMenu* popup) {
+        for (QWidget* w = popup; auto* open = qobject_cast<QMenu*>(w); w = open->parentWidget())
+            open->hide();
+    }
+
+    bool toldWhyGreyed(QMenu* popup, const QAction* action) {
+        const int id = itemOfAction(action);
+        if (id == 0 || action->isEnabled() || menu_.greyedWhy(id).empty()) return false;
+        const std::string why = menu_.greyedWhy(id);
+        closeAll(popup);
+        rt::runFromLoop([&] { infoBox(menu_.window(), "Hinweis", why); });
+        return true;
+    }
+
     Menu& menu_;
 };
 
@@ -67,12 +90,13 @@ struct Menu::Item {
     bool popup = false;
     bool enabled = true;
     bool checked = false;
+    std::string greyedWhy;
     QPointer<QAction> action;
 };
 
 struct Menu::Parts {
-    explicit Parts(Menu& menu) : helpKeys(menu) {}
-    detail::MenuHelpKeys helpKeys;
+    explicit Parts(Menu& menu) : popupEvents(menu) {}
+    detail::MenuPopupEvents popupEvents;
     // What the Qt menus' signals reach the menu through: they reach it only while it lives.
     QObject receiver;
     // The pop-ups of the menu bar; they go once the menu went and the event in hand is done
@@ -123,7 +147,7 @@ Menu::Menu(std::span<const MenuRow> rows) : parts_(std::make_unique<Parts>(*this
             } else {
                 m = open.back()->addMenu(detail::qs(item.text));
             }
-            m->installEventFilter(&parts_->helpKeys);
+            m->installEventFilter(&parts_->popupEvents);
             open.push_back(m);
             action = m->menuAction();
         } else if (item.separator) {
@@ -243,9 +267,20 @@ int Menu::itemId(std::string_view command) const {
 void Menu::setItemEnabled(int id, bool enabled) {
     if (Item* i = find(id)) {
         i->enabled = enabled;
+        if (enabled) i->greyedWhy.clear();
         if (i->action) i->action->setEnabled(enabled);
     }
     if (toolBar_) toolBar_->setItemEnabled(id, enabled);
+}
+
+void Menu::disableItem(int id, std::string_view why) {
+    setItemEnabled(id, false);
+    if (Item* i = find(id)) i->greyedWhy = why;
+}
+
+std::string Menu::greyedWhy(int id) const {
+    const Item* i = find(id);
+    return i != nullptr ? i->greyedWhy : std::string();
 }
 
 bool Menu::isItemEnabled(int id) const {
@@ -313,7 +348,7 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
     // A menu of its own for this showing, so that its items know where they go.
     auto* popup = new QMenu;
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->installEventFilter(&parts_->helpKeys);
+    popup->installEventFilter(&parts_->popupEvents);
     std::vector<QMenu*> open{popup};
     int base = 0;  // level of the rows that go straight into `popup`
     bool inside = position < 0;
@@ -338,7 +373,7 @@ void Menu::showPopup(Window& target, Point screenPosition, int position, bool as
             open.push_back(into->addMenu(detail::qs(i.text)));
             open.back()->setEnabled(i.enabled);
             open.back()->menuAction()->setProperty(detail::kMenuItemProperty, i.id);
-            open.back()->installEventFilter(&parts_->helpKeys);
+            open.back()->installEventFilter(&parts_->popupEvents);
         } else if (i.separator) {
             into->addSeparator();
         } else {

@@ -78,6 +78,10 @@ public:
     int itemId(std::string_view command) const;
     void enableItem(int id) { setItemEnabled(id, true); }
     void disableItem(int id) { setItemEnabled(id, false); }
+    // Greys the item for a reason: a click on it closes the menu and tells the reason in a box.
+    // Greying it again keeps the reason; enabling it forgets it.
+    void disableItem(int id, std::string_view why);
+    std::string greyedWhy(int id) const;
     void setItemEnabled(int id, bool enabled);
     bool isItemEnabled(int id) const;
     void checkItem(int id) { setItemChecked(id, true); }

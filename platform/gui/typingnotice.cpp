@@ -41,6 +41,11 @@ std::string tooManyDecimalsNotice(int decimals, const std::string& label) {
            " nach dem Komma möglich.";
 }
 
+std::string noNegativeNotice(const std::string& label) {
+    return (label.empty() ? std::string("In diesem Feld") : "Im Feld „" + label + "“") +
+           " sind keine negativen Beträge möglich.";
+}
+
 std::optional<rt::TypedNumber> readFieldNumber(std::string_view typed, int decimals) {
     // A cell copied from a table brings a line end, a letter a non-breaking space.
     std::string text = typedNumberText(typed);

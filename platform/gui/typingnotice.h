@@ -36,6 +36,9 @@ std::string tooManyDecimalsNotice(int decimals, const std::string& label);
 std::optional<std::string> typedNumberNotice(std::string_view typed, int length, int decimals,
                                              const std::string& label);
 
+// A minus typed into the field labelled so, which takes no negative amount.
+std::string noNegativeNotice(const std::string& label);
+
 // A text longer than its field of that many characters.
 std::string textTooLongNotice(int width);
 // The same for the box labelled so on its form (controlLabel), whose text has `length`

@@ -20,6 +20,7 @@
 #include "framework/dlgprogress.h"
 #include "framework/gatewait.h"
 #include "framework/progressevents.h"
+#include "framework/tablewords.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -47,6 +48,7 @@ struct GateOffice {
     dbf::ChangeGroup group;
     GateOffice() {
         group.anchor = dir / "Vertrag.dbf";
+        group.words = fw::tableWords(group.anchor);
         EXPECT_TRUE(dbf::DbServer::create(group.anchor, {{"NAME", 'C', 10, 0}}));
     }
 };
@@ -84,7 +86,9 @@ TEST(GateWait, ALongerWaitShowsAProgressWindowThatGoesWithTheWait) {
         EXPECT_TRUE(reader.held()) << "the reader reads once the save is over";
     }
     EXPECT_GE(turnsShown, 3) << "the window was up and turned while the wait lasted";
-    EXPECT_EQ(words, fw::gateWaitText(office.group.anchor));
+    // The data the other workstation saves, in the clerk's words, not the file.
+    EXPECT_NE(words.find("werden gerade Verträge gespeichert"), std::string::npos) << words;
+    EXPECT_EQ(words.find("Vertrag.dbf"), std::string::npos) << words;
     EXPECT_TRUE(shownWhole) << "the words are cut";
     EXPECT_EQ(waitWindow(), nullptr) << "the window went with the wait";
     dbf::dbSettings() = saved;

@@ -1,19 +1,29 @@
 // While a job shows progress, nothing of another window runs inside it: its relayouts, repaints,
 // timers and deferred calls wait until the progress window is gone and then come in their
-// order, also inside the loop of a box the job shows; the progress window itself repaints and
-// takes its own events; an update from inside another makes no loop; a second job is refused.
+// order, also inside the loop of a box the job shows; a part of it the window system shows
+// again meanwhile shows its last image, and at the end the window shows what it holds and its
+// timers tick at once; the progress window itself repaints and takes its own events; an update
+// from inside another makes no loop; a second job is refused.
 
 #include "framework/progressevents.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +211,47 @@ TEST_P(ProgressEventsTest, AnotherWindowPaintedInsideTheJobIsPaintedOnlyAfterIt)
         EXPECT_GE(other.paints, 1) << "the held paint came after the job";
         dialog->frameWidget()->show();
     }
+}
+
+// The window behind the job, as the screen shows it.
+QImage progressScreenImage(const QWidget& window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+}
+
+// A menu closed or the progress window moved over another window during the job: the window
+// system asks for that part again. It shows the window's last image (nothing is painted, and no
+// change made meanwhile half shown); once the job is done the window shows what it holds, and a
+// timer held meanwhile (the status bar's clock) ticks at once instead of at its next turn.
+TEST_P(ProgressEventsTest, AWindowShownAgainDuringTheJobShowsItsLastImageAndIsRightAtTheEnd) {
+    auto* label = new QLabel(QStringLiteral("Belege vorher"), &other);
+    label->setGeometry(10, 10, 200, 30);
+    label->show();
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, &other, [&ticks] { ++ticks; });
+    clock.start(150);
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    const QImage before = progressScreenImage(other);
+    ASSERT_FALSE(before.isNull());
+
+    update(1);
+    ticks = 0;
+    other.paints = 0;
+    label->setText(QStringLiteral("Belege nachher"));
+    QPaintEvent exposed(QRegion(other.rect()));
+    QCoreApplication::sendEvent(other.windowHandle(), &exposed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    update(2);
+    EXPECT_EQ(other.paints, 0) << "painted in the middle of the job";
+    EXPECT_EQ(ticks, 0) << "the timer ran in the middle of the job";
+    EXPECT_EQ(progressScreenImage(other), before) << "not the window's last image";
+
+    end();
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    EXPECT_GE(ticks, 1) << "the timer held during the job did not tick at its end";
+    const QImage after = progressScreenImage(other);
+    EXPECT_NE(after, before) << "the change made during the job is not shown";
+    EXPECT_EQ(after, other.grab().toImage().convertToFormat(after.format()));
 }
 
 // An update asked for by an event its own update handles makes no loop of its own: a call

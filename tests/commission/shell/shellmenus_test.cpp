@@ -46,6 +46,12 @@ TEST_F(MenuTest, FullMenuGreysTheAreasTheUserMayNotView) {
         for (int id : {ABRECHNUNGGESELLPA, ABRECHNUNGVERMITTLER, EINSTELLUNGENSTORNORESERVE,
                        SYSTEMREORGANISATION, HILFEUEBER, FENSTERALLESCHLIESSEN})
             EXPECT_TRUE(menu.isItemEnabled(id)) << id;
+        // A click on a grey entry says why: the area in words, or the login already made.
+        EXPECT_EQ(menu.greyedWhy(STAMMKONTO),
+                  "Für den Bereich „Konten“ haben Sie keine Berechtigung.\r\nWenden Sie sich "
+                  "hierzu an Ihren Administrator.");
+        EXPECT_NE(menu.greyedWhy(SYSTEMANMELDEN).find("bereits angemeldet"), std::string::npos);
+        EXPECT_EQ(menu.greyedWhy(ABRECHNUNGGESELLPA), "");
     }
     // "Er&haltene Provisionen" follows the selection right, not the evaluation right.
     allowed = "PROVGESELLAUS";

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -342,14 +344,21 @@ TEST_F(BackupDialog, ANewComputerRestoresTheWeekdayFolderTheClerkPicks) {
     store({"NEIN", "NEIN", ""});
     gui::test::ModalScript script;
     withDialog(script, [&](schema::DLGBACKUP& d) {
+        // The grey buttons say why where the clerk clicks them, and what to do.
         EXPECT_FALSE(button(d, "PSHRESTORE").isEnabled());
-        EXPECT_NE(button(d, "PSHRESTORE").toolTip().find("Auf einem neuen Rechner"),
-                  std::string::npos)
-            << button(d, "PSHRESTORE").toolTip();
+        const std::size_t shownBefore = script.shown().size();
+        script.expectBox(gui::BoxAnswer::Ok, "Auf einem neuen Rechner");
+        QTest::mouseClick(button(d, "PSHRESTORE").widget(), Qt::LeftButton);
+        EXPECT_FALSE(button(d, "PSHBACKUP").isEnabled());
+        script.expectBox(gui::BoxAnswer::Ok, "ein gültiges Sicherungsverzeichnis");
+        QTest::mouseClick(button(d, "PSHBACKUP").widget(), Qt::LeftButton);
+        ASSERT_EQ(script.shown().size(), shownBefore + 2)
+            << "a click on a grey button told nothing";
+        EXPECT_EQ(script.shown().back().title, "Hinweis");
         d.control("SLEVERZEICHNIS")->setText(folder());
         d.runCommand("REFRESHBACKUPDATEN");
         ASSERT_TRUE(button(d, "PSHRESTORE").isEnabled());
-        EXPECT_EQ(button(d, "PSHRESTORE").toolTip(), "");
+        EXPECT_EQ(button(d, "PSHRESTORE").toolTip(), "") << "the reason went with the grey";
 
         // A folder that is no weekday folder of it is told; "Nein" to the question changes
         // nothing.

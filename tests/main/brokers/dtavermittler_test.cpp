@@ -172,8 +172,12 @@ TEST_F(BrokerWindowTest, ALoggedInBrokerSeesOnlyHisOwnContractsAndDocuments) {
     EXPECT_EQ(rt::trim(w.DB()->fieldGet("VERMITTNR").asString()), "V101");
     for (int item : {fw::mendata::DATENSATZNEU, fw::mendata::DATENSATZLOESCHEN,
                      fw::mendata::DATEITEXTVERARBEITUNG, fw::mendata::SKIPNEXT,
-                     fw::mendata::DATENSATZSUCHEN, fw::mendata::GOBOTTOM})
+                     fw::mendata::DATENSATZSUCHEN, fw::mendata::GOBOTTOM}) {
         EXPECT_FALSE(w.menu()->isItemEnabled(item)) << item;
+        // A click on the grey item says why.
+        EXPECT_NE(w.menu()->greyedWhy(item).find("nur Ihre eigenen Daten"), std::string::npos)
+            << item;
+    }
 
     // Another window asks for another broker, and the keys of the record steps come in: the
     // window stays on its own broker.

@@ -4,6 +4,9 @@
 // the print choice.
 
 #include <filesystem>
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "framework/inifile.h"
@@ -12,6 +15,7 @@
 #include "main/calendar/calendarrules.h"
 #include "main/calendar/dtatermin.h"
 #include "main/calendar/dtatermin1.h"
+#include "main/shell/programvariables.h"
 #include "main/shell/serviceregistry.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/gui/combobox.h"
@@ -23,6 +27,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "tests/main/calendar/calendartest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -127,6 +132,24 @@ TEST_F(CalendarTest, SlotsOfferQuarterHoursAndAnEmptyTimeShowsTheFullHour) {
     ASSERT_TRUE(t.seek(rt::Value(date(2026, 3, 17))));
     EXPECT_EQ(rt::trim(t.fieldGet("UHRZEIT13").asString()), "13:30");
     EXPECT_EQ(rt::trim(t.fieldGet("TERMIN13").asString()), "Besuch Muster");
+}
+
+// A slot's text stops at its field's width, and the notice names the slot by its hour: its form
+// labels it by its time list alone, and the day's heading above the first slot is no label.
+TEST_F(CalendarTest, ASlotsWidthBoxNamesTheSlotByItsHour) {
+    DTATERMIN& w = open();
+    ASSERT_NE(plan(w).control("TXTTAG")->text().find("2026"), std::string::npos);
+    const std::string fifty(50, 'x');
+    for (const auto& [slot, name] :
+         {std::pair{"TERMIN08", "Termin 8 Uhr"}, std::pair{"TERMIN17", "Termin 17 Uhr"}}) {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok,
+                         std::string("Das Feld „") + name + "“ nimmt höchstens 50 Zeichen auf.");
+        plan(w).control(slot)->setText("");
+        testsupport::typeInto(plan(w), slot, fifty + "y");
+        EXPECT_EQ(plan(w).control(slot)->text(), fifty) << slot;
+        EXPECT_EQ(script.shown().size(), 1u) << slot;
+    }
 }
 
 TEST_F(CalendarTest, GridMarksHolidaysSundaysAndToday) {

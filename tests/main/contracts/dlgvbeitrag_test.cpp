@@ -354,9 +354,10 @@ TEST_F(PremiumDialog, TheNetTypedOverWithTheKeyboardReplacesTheShownNet) {
             }
         }
 
-        // The minus key does not make the premium negative; it says so.
+        // The minus key does not make the premium negative; it says so, naming the field.
         fwtest::key(w, Qt::Key_Home);
-        modal.expectBox(gui::BoxAnswer::Ok, "keine negativen Beträge");
+        modal.expectBox(gui::BoxAnswer::Ok,
+                        "Im Feld „Nettozahlbeitrag“ sind keine negativen Beträge möglich.");
         fwtest::type(w, "-");
         EXPECT_EQ(net.text(), "232,00");
         // A digit more than the field holds is refused with a message, and the figure typed

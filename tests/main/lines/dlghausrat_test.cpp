@@ -277,8 +277,9 @@ TEST_F(HouseholdPage, ConvertsItsFourAmounts) {
         page(*dialog).PSHSPEICHERN();
         amount(*dialog, "SLESB").VALUE(1);  // not saved
         dialog->general()->PSHDEM2EUR();
-        EXPECT_EQ(amount(*dialog, "SLEHVERSSUMME").text(), "51129");
-        EXPECT_EQ(amount(*dialog, "SLEUVERZICHTD").text(), "25564");
+        // Amounts of whole euros show thousands points as every amount does.
+        EXPECT_EQ(amount(*dialog, "SLEHVERSSUMME").text(), "51.129");
+        EXPECT_EQ(amount(*dialog, "SLEUVERZICHTD").text(), "25.564");
         EXPECT_EQ(amount(*dialog, "SLESB").text(), "153,39");
         EXPECT_EQ(amount(*dialog, "SLEFAHRWERT").text(), "204,52");
         EXPECT_EQ(amount(*dialog, "SLEWERTSACHEN").text(), "20") << "a share is no amount";
@@ -306,7 +307,7 @@ TEST_F(HouseholdPage, ViewingKeepsValuesTheControlsCannotShow) {
     t.close();
     {
         auto dialog = open(plain_);
-        EXPECT_EQ(amount(*dialog, "SLEUVERZICHTD").text(), "25564");
+        EXPECT_EQ(amount(*dialog, "SLEUVERZICHTD").text(), "25.564");
         EXPECT_EQ(page(*dialog).control("CMBBEDINGUNG")->text(), "VHB 66");
         close(*dialog);
     }

@@ -321,7 +321,8 @@ TEST_F(SettingsWindow, ValuesPageReadsAndStoresItsNumbersInTheirDisplayForm) {
     window.reset();
     open();  // read back to the same values
     EXPECT_EQ(field("TABWERTE", "SLEFAKTOR").text(), "1,50");
-    EXPECT_EQ(field("TABWERTE", "SLEHAFTUNG").text(), "1000000");
+    // An amount of whole euros, with thousands points as every amount.
+    EXPECT_EQ(field("TABWERTE", "SLEHAFTUNG").text(), "1.000.000");
 }
 
 TEST_F(SettingsWindow, LetterheadPageEditsTheFirmRecordOfTheAddressFolder) {

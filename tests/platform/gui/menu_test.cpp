@@ -4,6 +4,7 @@
 #include "platform/gui/datawindow.h"
 #include "platform/gui/dialogwindow.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/modalscript.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/singlelineedit.h"
 #include "platform/gui/statusbar.h"
@@ -394,6 +395,50 @@ TEST(Menu, AMenuReplacedByItsOwnItemsCommandOutlivesTheEventThatChoseIt) {
         EXPECT_EQ(oldPopup, nullptr) << "the old menu's pop-ups go once the event is done";
         EXPECT_EQ(oldBar, nullptr);
     }
+}
+
+// A grey item the program greyed for a reason tells it where the clerk clicks it: the pop-up
+// closes and a box says why, and the command does not run; enabled again, the item runs and the
+// reason is gone; an item greyed for no reason stays silent.
+TEST(Menu, AClickOnAnItemGreyedForAReasonTellsTheReason) {
+    LoggingOffShell shell;
+    shell.logIn();
+    shell.show();
+    QApplication::processEvents();
+    gui::Menu& menu = *shell.menu();
+    QMenu* popup = menu.popupMenus().front();
+    const auto clickTheItem = [popup] {
+        popup->popup(QPoint(20, 20));
+        QApplication::processEvents();
+        QTest::mouseClick(popup, Qt::LeftButton, {},
+                          popup->actionGeometry(popup->actions().front()).center());
+        QApplication::processEvents();
+    };
+
+    menu.disableItem(2, "Sie sind als Vermittler angemeldet.");
+    EXPECT_EQ(menu.greyedWhy(2), "Sie sind als Vermittler angemeldet.");
+    {
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Sie sind als Vermittler angemeldet.");
+        clickTheItem();
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(shell.loggedOff, 0);
+
+    menu.enableItem(2);
+    menu.disableItem(2);
+    {
+        gui::test::ModalScript script;
+        clickTheItem();
+        EXPECT_TRUE(script.shown().empty());
+        popup->hide();
+    }
+    menu.disableItem(2, "Grund");
+    menu.enableItem(2);
+    EXPECT_EQ(menu.greyedWhy(2), "");
+    clickTheItem();
+    EXPECT_EQ(shell.loggedOff, 1);
 }
 
 // A pop-up of a menu stays open on its own; a choice made in it after its menu or its window
