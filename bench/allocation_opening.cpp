@@ -1,18 +1,22 @@
 // allocation_opening FOLDER [CONTRACTS [ROUNDS]]: the opening of the allocation window in the
-// commission program, started on an office of CONTRACTS contracts (20,000 when not given), all
-// of them the voucher insurer's but every 13th, which has none, one line "step milliseconds" per
-// step:
-//   build             the office in FOLDER by the shared test data builders (not a figure of the
-//                     window); left out when FOLDER holds an office already, which is then used
-//                     as it is
-//   allocation_open   "Zuordnen" in the voucher list on the voucher, until the program's events
-//                     ran dry: the window made, its candidates and lines read, both grids shown;
-//                     the median of ROUNDS rounds (5 when not given), each in a program started
-//                     afresh and logged in as a bookkeeper's is
-// Target: under 150 ms.
+// commission program, started on two offices of CONTRACTS contracts each (20,000 when not given),
+// one line "step milliseconds" per step:
+//   build                         both offices in FOLDER by the shared test data builders (not a
+//                                 figure of the window); left out when FOLDER holds them already,
+//                                 which are then used as they are
+//   allocation_open               "Zuordnen" in the voucher list on a voucher of one of the
+//                                 eleven insurers the contracts go round, as the builder makes the
+//                                 office, until the program's events ran dry: the window made, its
+//                                 candidates and lines read, both grids shown
+//   allocation_open_one_insurer   the same where every contract with an insurer is the voucher
+//                                 insurer's (all but every 13th): the most candidates an office
+//                                 of that size can offer
+// Each the median of ROUNDS rounds (5 when not given), each in a program started afresh and
+// logged in as a bookkeeper's is. Target: under 150 ms.
 //
-// `allocation_opening FOLDER --measure` is one round; under callgrind, collect only
-// openAllocation (--collect-atstart=no --toggle-collect='*openAllocation*').
+// `allocation_opening FOLDER --measure OFFICE` ("eleven", "one") is one measurement; under
+// callgrind, collect only openAllocation (--collect-atstart=no
+// --toggle-collect='*openAllocation*').
 
 #include <QApplication>
 
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "apps/dornet/programservices.h"
 #include "bench/allocationoffice.h"
@@ -49,7 +54,21 @@ constexpr const char* kPassword = "Bench-1";
     bench::runDry();
 }
 
-int measure(const std::string& folder) {
+// The offices: the builder's, and the one where the voucher's insurer has every contract.
+struct Office {
+    const char* name;
+    int insurerNames;
+    const char* step;
+};
+constexpr Office kOffices[] = {{"eleven", 11, "allocation_open"},
+                               {"one", 1, "allocation_open_one_insurer"}};
+
+int measure(const std::string& offices, const std::string& name) {
+    const Office* office = nullptr;
+    for (const Office& o : kOffices)
+        if (name == o.name) office = &o;
+    if (office == nullptr) return 2;
+    const std::string folder = offices + office->name + "/";
     fwc::__START();
     prov::registerProgramServices();
     // The administrator logs in; any other box or dialog is a fault of the benchmark.
@@ -77,7 +96,7 @@ int measure(const std::string& folder) {
 
     const auto start = bench::Clock::now();
     openAllocation(*allocate);
-    bench::line("allocation_open", bench::since(start));
+    bench::line(office->step, bench::since(start));
     const bool opened = main.FINDCHILDCLASS("DTAPROVGESELLZUORDNEN") != nullptr;
     program.shutDown();
     return opened ? 0 : 1;
@@ -85,9 +104,9 @@ int measure(const std::string& folder) {
 
 // The office as a bookkeeper's installation has it: the main program beside the commission
 // program, the first start behind it, the administrator's password set.
-void build(const std::string& folder, int contracts) {
+void build(const std::string& folder, int contracts, int insurerNames) {
     const std::string data = bench::buildAllocationOffice(
-        folder, {.contracts = contracts, .customers = 2000, .insurerNames = 1});
+        folder, {.contracts = contracts, .customers = 2000, .insurerNames = insurerNames});
     std::ofstream(folder + "Brimsel.Exe") << "";
     {
         dbf::DbServer first;
@@ -110,15 +129,21 @@ void build(const std::string& folder, int contracts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> offices;
+    for (const Office& office : kOffices) offices.emplace_back(office.name);
     return bench::openingMain(
         argc, argv,
         {.usage = "allocation_opening FOLDER [CONTRACTS [ROUNDS]]",
          .size = 20000,
-         .built = "Vertrag.dbf",
+         .built = "one/Vertrag.dbf",
          .build =
              [](const std::string& folder, int contracts, const std::string&) {
-                 build(folder, contracts);
+                 for (const Office& office : kOffices) {
+                     std::filesystem::create_directories(folder + office.name);
+                     build(folder + office.name + "/", contracts, office.insurerNames);
+                 }
                  return true;
              },
-         .measure = measure});
+         .measure = measure,
+         .offices = offices});
 }

@@ -55,7 +55,7 @@ struct Program {
     bench::runDry();
 }
 
-int measure(const std::string& folder) {
+int measure(const std::string& folder, const std::string&) {
     shell::registerEveryClass();
     Program program(folder);
     if (!program.app.startUp()) return 1;

@@ -65,15 +65,19 @@ inline std::vector<std::pair<std::string, double>> oneRound(const std::vector<st
     return steps;
 }
 
-// Runs `rounds` rounds of the program with the arguments (args[0] is its name as started) and
-// prints each step's median; false when a round failed.
-inline bool medianOfRounds(const std::vector<std::string>& args, int rounds) {
+// Runs `rounds` rounds, each starting the program once with each list of arguments (args[0] is
+// its name as started), and prints each step's median; false when a round failed.
+inline bool medianOfRounds(const std::vector<std::vector<std::string>>& programs, int rounds) {
     std::vector<std::pair<std::string, std::vector<double>>> figures;
     for (int round = 1; round <= rounds; ++round) {
-        const auto steps = oneRound(args);
-        if (steps.empty()) {
-            std::fprintf(stderr, "round %d failed\n", round);
-            return false;
+        std::vector<std::pair<std::string, double>> steps;
+        for (const std::vector<std::string>& args : programs) {
+            const auto started = oneRound(args);
+            if (started.empty()) {
+                std::fprintf(stderr, "round %d failed\n", round);
+                return false;
+            }
+            steps.insert(steps.end(), started.begin(), started.end());
         }
         for (const auto& [step, ms] : steps) {
             std::fprintf(stderr, "round %d: %s %.2f\n", round, step.c_str(), ms);
@@ -102,20 +106,23 @@ inline void runDry() {
 struct OpeningBench {
     const char* usage;  // "allocation_opening FOLDER [CONTRACTS [ROUNDS]]"
     int size;           // the office's size when none is given
-    const char* built;  // the file an office built in FOLDER holds
-    // Builds the office of that size in the folder; argv0 starts the benchmark again.
+    const char* built;  // the file that FOLDER holds once the offices are built
+    // Builds the offices of that size in the folder; argv0 starts the benchmark again.
     std::function<bool(const std::string& folder, int size, const std::string& argv0)> build;
-    // One round in a program of its own: prints its lines, 0 when it measured.
-    std::function<int(const std::string& folder)> measure;
+    // One measurement in a program of its own, on the office of that name: prints its lines, 0
+    // when it measured.
+    std::function<int(const std::string& folder, const std::string& office)> measure;
+    // The offices each round measures, one program for each.
+    std::vector<std::string> offices = {""};
     // Other modes of the benchmark started again (FOLDER MODE), by name.
     std::vector<std::pair<std::string, std::function<int(const std::string& folder)>>> modes;
 };
 
-// main() of such a benchmark: FOLDER [SIZE [ROUNDS]] builds the office in FOLDER unless it holds
-// one, then measures ROUNDS rounds (5 when not given), each in a program started as the launcher
-// starts it, with its heap in huge pages where the system offers them on request; FOLDER
-// --measure is one round, FOLDER MODE one of the other modes. Offscreen unless another platform
-// is asked for (a display check).
+// main() of such a benchmark: FOLDER [SIZE [ROUNDS]] builds the offices in FOLDER unless it holds
+// them, then measures ROUNDS rounds (5 when not given), each starting one program for each
+// office as the launcher starts it, with its heap in huge pages where the system offers them on
+// request; FOLDER --measure OFFICE is one measurement, FOLDER MODE one of the other modes.
+// Offscreen unless another platform is asked for (a display check).
 inline int openingMain(int argc, char** argv, const OpeningBench& bench) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 2) {
@@ -128,7 +135,7 @@ inline int openingMain(int argc, char** argv, const OpeningBench& bench) {
     // A round: the program as the launcher started it, which puts the heap request back first.
     if (mode == "--measure") os::forgetHugeHeapRequest();
     QApplication app(argc, argv);
-    if (mode == "--measure") return bench.measure(folder);
+    if (mode == "--measure") return bench.measure(folder, argc > 3 ? argv[3] : "");
     for (const auto& [name, run] : bench.modes)
         if (mode == name) return run(folder);
     const int size = argc > 2 ? std::atoi(argv[2]) : bench.size;
@@ -140,7 +147,10 @@ inline int openingMain(int argc, char** argv, const OpeningBench& bench) {
         line("build", since(start));
     }
     os::requestHugeHeapForNextProgram();
-    return medianOfRounds({argv[0], folder, "--measure"}, rounds) ? 0 : 1;
+    std::vector<std::vector<std::string>> programs;
+    for (const std::string& office : bench.offices)
+        programs.push_back({argv[0], folder, "--measure", office});
+    return medianOfRounds(programs, rounds) ? 0 : 1;
 }
 
 }  // namespace bench
