@@ -57,7 +57,7 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-if [ ! -x "$old" ]; then
+if [ ! -x "$old" ] || [ ! -d "$old.lib" ]; then
   scratch="$(mktemp -d "${TMPDIR:-/tmp}/bench_beside.XXXXXX")"
   echo "building $name against $commit ..." >&2
   git -C "$top" worktree add --detach "$scratch/src" "$hash" >/dev/null 2>&1
@@ -75,8 +75,10 @@ if [ ! -x "$old" ]; then
   fi
   cmake -S "$src" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$scratch/build" -j "${TARVIK_JOBS:-2}" --target "$name" >/dev/null
-  mkdir -p "$cache"
+  mkdir -p "$cache" "$old.lib"
   cp "$scratch/build/bench/$name" "$old"
+  # The program's own shared libraries (those of support/) go with it: the scratch build goes.
+  find "$scratch/build/lib" -maxdepth 1 -name '*.so' -exec cp {} "$old.lib/" \; 2>/dev/null || true
   git -C "$top" worktree remove --force "$scratch/src" >/dev/null 2>&1 || true
   rm -rf "$scratch"
   scratch=""
@@ -85,7 +87,7 @@ fi
 out="$(mktemp -d "${TMPDIR:-/tmp}/bench_beside.out.XXXXXX")"
 for i in $(seq 1 "$rounds"); do
   "$now" "$@" >"$out/now.$i"
-  "$old" "$@" >"$out/old.$i"
+  LD_LIBRARY_PATH="$old.lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$old" "$@" >"$out/old.$i"
 done
 
 median() {  # the median of one step's figures of one build over the turns
@@ -94,7 +96,7 @@ median() {  # the median of one step's figures of one build over the turns
 }
 short="${commit:0:10}"
 echo "$name $*, $rounds turns (medians, ms): now = this build, $short = ${commit}'s build"
-printf "%-24s %10s %10s %8s\n" step now "$short" "now/old"
+printf "%-30s %10s %10s %8s\n" step now "$short" "now/old"
 slower=0
 for step in $(cat "$out"/now.* "$out"/old.* | awk '!seen[$1]++ { print $1 }'); do
   a="$(median now "$step")"
@@ -107,6 +109,6 @@ for step in $(cat "$out"/now.* "$out"/old.* | awk '!seen[$1]++ { print $1 }'); d
     slower=1
   fi
   awk -v s="$step" -v a="$a" -v b="$b" -v m="$mark" \
-    'BEGIN { printf "%-24s %10.1f %10.1f %8.2f%s\n", s, a, b, (b > 0 ? a / b : 0), m }'
+    'BEGIN { printf "%-30s %10.1f %10.1f %8.2f%s\n", s, a, b, (b > 0 ? a / b : 0), m }'
 done
 exit "$slower"
