@@ -49,7 +49,7 @@ inline std::string buildAllocationOffice(const std::string& folder,
     spec.dependents = false;
     spec.insurerNames = office.insurerNames;
     testdata::buildContractData(folder, spec);
-    const std::string data = testdata::buildCommissionData(folder);
+    std::string data = testdata::buildCommissionData(folder);
     prov::setProgramFolder(folder);
     ADDGLOBAL("USERNAME", rt::Value("BENCH"));
     for (const char* broker : {"V100", "V101", "V102"})

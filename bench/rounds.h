@@ -28,6 +28,11 @@ namespace bench {
 // Starts the benchmark again with the arguments (args[0] its name as started) and waits for it;
 // what it printed goes into output. Whether it ended with exit code 0.
 inline bool startAgain(const std::vector<std::string>& args, std::string& output) {
+    // Everything the child needs is made before the fork: it only execs.
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) return false;
     std::fflush(stdout);
@@ -37,9 +42,6 @@ inline bool startAgain(const std::vector<std::string>& args, std::string& output
         ::close(out[0]);
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
         ::execv("/proc/self/exe", argv.data());
         std::_Exit(127);
     }
@@ -79,12 +81,12 @@ inline bool medianOfRounds(const std::vector<std::vector<std::string>>& programs
             }
             steps.insert(steps.end(), started.begin(), started.end());
         }
-        for (const auto& [step, ms] : steps) {
-            std::fprintf(stderr, "round %d: %s %.2f\n", round, step.c_str(), ms);
+        for (const auto& step : steps) {
+            std::fprintf(stderr, "round %d: %s %.2f\n", round, step.first.c_str(), step.second);
             auto at = std::find_if(figures.begin(), figures.end(),
-                                   [&](const auto& entry) { return entry.first == step; });
-            if (at == figures.end()) at = figures.insert(figures.end(), {step, {}});
-            at->second.push_back(ms);
+                                   [&](const auto& entry) { return entry.first == step.first; });
+            if (at == figures.end()) at = figures.insert(figures.end(), {step.first, {}});
+            at->second.push_back(step.second);
         }
     }
     for (auto& [step, values] : figures) {
