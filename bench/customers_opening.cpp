@@ -10,7 +10,7 @@
 //                    reading under the gates of the office's groups of tables as it does
 // Target: under 150 ms.
 //
-// `customers_open FOLDER --measure` is one round; under callgrind, collect only
+// `customers_opening FOLDER --measure` is one round; under callgrind, collect only
 // openCustomers (--collect-atstart=no --toggle-collect='*openCustomers*').
 
 #include <QApplication>
