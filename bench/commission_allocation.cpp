@@ -25,67 +25,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/allocationoffice.h"
 #include "bench/benchline.h"
 #include "commission/allocation/allocation.h"
 #include "commission/masterdata/mastertables.h"
 #include "commission/shell/shellvariables.h"
-#include "commission/shell/tablesscrambler.h"
 #include "framework/globalstore.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/hugeheap.h"
-#include "platform/runtime/strings.h"
 #include "tests/support/commissiondata.h"
 #include "tests/support/contractdata.h"
-#include "tests/support/customerdata.h"
 
 namespace {
-
-void appendRow(const std::string& path, const std::vector<std::string>& indexes,
-               const std::vector<std::pair<std::string, rt::Value>>& fields) {
-    dbf::DbServer table;
-    if (!table.open(path, false)) std::exit(2);
-    for (const std::string& index : indexes) table.setIndex(index);
-    table.append();
-    for (const auto& [name, value] : fields) table.fieldPut(name, value);
-    table.commit();
-    table.close();
-}
-
-// The program folder: n contracts, the commission tables, agreements for three brokers, a
-// scheme row per line of the insurer and one voucher of that insurer.
-void buildTables(const std::string& folder, long n, const std::string& insurer) {
-    testdata::buildCustomerData(folder, {.customers = 2000});
-    testdata::ContractDataSpec spec;
-    spec.contracts = int(n);
-    spec.customers = 2000;
-    spec.dependents = false;
-    testdata::buildContractData(folder, spec);
-    const std::string data = testdata::buildCommissionData(folder);
-    prov::setProgramFolder(folder);
-    ADDGLOBAL("USERNAME", rt::Value("BENCH"));
-    for (const char* broker : {"V100", "V101", "V102"})
-        appendRow(data + "ProvSV.dbf", {data + "ProvSV_1.ntx"},
-                  {{"Vermittler", rt::Value(std::string(broker))},
-                   {"Provision", rt::Value(true)},
-                   {"Schema", rt::Value(std::string("Schema 2"))}});
-    for (const std::string& line : testdata::contractLines())
-        appendRow(data + "TabSchem.dbf",
-                  {data + "TabSch1.ntx", data + "TabSch2.ntx", data + "TabSch3.ntx"},
-                  {{"Gesell", rt::Value(insurer)},
-                   {"Verssparte", rt::Value(line)},
-                   {"AGProvP", rt::Value(2.5)},
-                   {"VProvP2", rt::Value(1.25)},
-                   {"Schluessel", rt::Value(rt::upper(insurer) + rt::upper(line))}});
-    dbf::DbServer vouchers;
-    vouchers.open(data + "ProvGB.dbf", true);
-    for (int i = 1; i <= 6; ++i) vouchers.setIndex(data + "ProvGB_" + std::to_string(i) + ".NTX");
-    vouchers.append();
-    vouchers.fieldPut("BelegID", rt::Value(1));
-    prov::scrambledFieldPut(vouchers, "Gesell", insurer);
-    vouchers.fieldPut("ProvSumme", rt::Value(0.0));
-    vouchers.commit();
-    vouchers.close();
-}
 
 // The steps after the build, in a process of its own started as the launcher starts the program.
 int measure(const std::string& folder) {
@@ -161,7 +112,7 @@ int main(int argc, char** argv) {
     folder += "/";
 
     auto start = bench::Clock::now();
-    buildTables(folder, n, testdata::contractInsurers().front());
+    bench::buildAllocationOffice(folder, {.contracts = int(n)});
     bench::line("build_tables", bench::since(start));
 
     // The allocation runs in a process of its own, started as the commission program's launcher

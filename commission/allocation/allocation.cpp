@@ -69,8 +69,25 @@ std::string trimmedText(const rt::Value& value) {
     return value.isString() ? rt::alltrim(value.asString()) : std::string();
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& text) {
+bool contains(const std::vector<std::string>& list, std::string_view text) {
     return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// A field's text without leading and trailing blanks, as trimmedText of its value gives it,
+// without making the value: the stored bytes where they are plain ASCII, which every code page
+// reads alike, else the text the field decodes to. The view points into scratch.
+std::string_view trimmedField(dbf::DbServer& table, int pos, std::string& scratch,
+                              rt::Value& decoded) {
+    scratch.clear();
+    table.fieldAppendRaw(pos, scratch);
+    if (!rt::isAscii(scratch)) {
+        table.fieldGetInto(pos, decoded);
+        scratch = decoded.isString() ? decoded.asString() : std::string();
+    }
+    std::string_view text(scratch);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
 }
 
 // The contract's place in Vertrag.ntx (Adressnr+Nname+Verssparte+Gesell, equal keys by record)
@@ -393,12 +410,16 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
     std::uint32_t position = 0;
     // The row being filled; a contract the filters refuse leaves it to the next one.
     std::vector<rt::Value> row;
+    // The texts the filters look at, read from the record's bytes (trimmedField).
+    std::string insurerText, brokerText, stateText;
+    rt::Value decoded;
     for (const std::uint32_t recno : records) {
         if (progress) progress(++position, total);
         if (!contracts.goTo(recno) || contracts.eof() || contracts.deleted()) continue;
-        // Each field is read once, into the row: first those the filters look at, the rest only
-        // for a candidate. A candidate's every value is set: the row may be one of the previous
-        // load's.
+        // Each field is read once, into the row, only for a candidate: the filters look at the
+        // texts without making values of them, as most contracts a voucher's insurer has are no
+        // candidates once a filter of states is set. A candidate's every value is set: the row
+        // may be one of the previous load's.
         if (row.empty()) row = stock.take();
         const auto read = [&](int c) -> const rt::Value& {
             contracts.fieldGetInto(contractPos[c - 1], row[c - 1]);
@@ -414,14 +435,24 @@ bool ALLOCATION::VERTRAEGEAUFNEHMEN(const std::string& programFolder, const std:
             continue;
         }
         // The index may be older than the record: its insurer decides.
-        const std::string insurer = trimmedText(read(kGesell));
-        if (!contains(walked, insurer)) continue;
-        const std::string broker = rt::upper(trimmedText(read(kVermittler)));
-        if (!contains(brokers_, broker)) continue;
-        read(kVertrag);
-        if (!states_.empty() && !contains(states_, trimmedText(row[kVertrag - 1]))) continue;
+        const std::string_view insurerSeen =
+            trimmedField(contracts, contractPos[kGesell - 1], insurerText, decoded);
+        if (!contains(walked, insurerSeen)) continue;
+        // Upper case of a-z only, as rt::upper gives it, the same on the bytes and on the text.
+        std::string_view brokerSeen =
+            trimmedField(contracts, contractPos[kVermittler - 1], brokerText, decoded);
+        std::string brokerUpper(brokerSeen);
+        for (char& c : brokerUpper)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (!contains(brokers_, brokerUpper)) continue;
+        if (!states_.empty() &&
+            !contains(states_,
+                      trimmedField(contracts, contractPos[kVertrag - 1], stateText, decoded)))
+            continue;
+        const std::string insurer(insurerSeen);
+        const std::string& broker = brokerUpper;
         for (int c = kFirstCopied; c <= kLastCopied; ++c)
-            if (c != kGesell && c != kVermittler && c != kVertrag && c != kV_Nr) read(c);
+            if (c != kV_Nr) read(c);
         auto brokerScheme = schemeOfBroker.find(broker);
         if (brokerScheme == schemeOfBroker.end())
             brokerScheme =

@@ -360,10 +360,11 @@ bool DTAPROVGESELLZUORDNEN::readRows() {
                                                         "Provisionszuordnung wird aufbereitet...");
                 progress->show();
             }
-            // The bar moves in hundredths, so that a large table is not slowed by repaints.
-            const int percent = total > 0 ? int(std::uint64_t(position) * 100 / total) : 100;
-            if (percent != shown) {
-                shown = percent;
+            // The bar moves in tenths: each move paints the bar at once, which costs as much
+            // as reading a few hundred contracts.
+            const int step = total > 0 ? int(std::uint64_t(position) * 10 / total) : 10;
+            if (step != shown) {
+                shown = step;
                 progress->UPDATEBAR(int(position), {});
             }
         });
@@ -373,41 +374,49 @@ bool DTAPROVGESELLZUORDNEN::readRows() {
 
 void DTAPROVGESELLZUORDNEN::buildGrid(grid::Browser& browser, grid::ArrayServer& rows, bool upper) {
     browser.SuspendNotification();
-    browser.Grid(1);
-    browser.EnableCaptionClick(true);
-    browser.ViewLogicAs(1284);
-    browser.Editable(true);
-    browser.Use(&rows, std::vector<std::string>{});
-    for (const GridColumn& spec : kColumns) {
-        auto column = std::make_unique<grid::Column>(spec.field);
-        if (spec.footer) {
-            column->FooterVisible(true);
-            column->FooterView({footerTextColour(), footerBackColour(), spec.footerAlign});
+    {
+        // The columns and settings are laid out once, with the last of them.
+        const grid::LayoutBatch together(browser);
+        browser.Grid(1);
+        browser.EnableCaptionClick(true);
+        browser.ViewLogicAs(1284);
+        browser.Editable(true);
+        browser.Use(&rows, std::vector<std::string>{});
+        for (const GridColumn& spec : kColumns) {
+            auto column = std::make_unique<grid::Column>(spec.field);
+            if (spec.footer) {
+                column->FooterVisible(true);
+                column->FooterView({footerTextColour(), footerBackColour(), spec.footerAlign});
+            }
+            const bool editable =
+                upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
+            openGridColumn(browser, std::move(column),
+                           {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
+                           spec.captionAlign);
         }
-        const bool editable = upper ? spec.editable : std::string_view(spec.field) == "ZuOrdErl";
-        openGridColumn(browser, std::move(column),
-                       {spec.field, spec.caption, spec.width, spec.cellAlign, editable},
-                       spec.captionAlign);
+        // A rate beside a typed amount it does not give back on the base is shown marked.
+        setRateDisplay(browser, "AGProvP", "AGProvW");
+        setRateDisplay(browser, "VProvP", "VProvW");
+        browser.CaptionHeight(upper ? 35 : 0);
+        browser.Freeze(2);
+        browser.CurrentMode(49);
+        browser.RowHeight(20);
+        browser.FooterHeight(20);
+        // The rows as the window opens them, by the contracts' beginning; the other grid's rows
+        // are sorted when that grid is built.
+        rows.CreateOrder("Server:Beginn");
+        rows.goTop();
+        const std::optional<gui::Color> even =
+            upper ? fw::gridBrush()
+                  : std::optional<gui::Color>(
+                        shell::colorOf(GETGLOBAL("COLORBGKONTRASTLINE"), {248, 184, 128}));
+        // Each load brings new tables: the condition is made for whatever table the grid shows,
+        // and the one of the previous load goes, which named a table that is gone now.
+        browser.ColorCondition().Clear();
+        browser.ColorCondition().Add(
+            grid::ColorCondition("Server:OrderKeyNo%2==0", std::nullopt, even));
+        browser.Recalculate();
     }
-    // A rate beside a typed amount it does not give back on the base is shown marked.
-    setRateDisplay(browser, "AGProvP", "AGProvW");
-    setRateDisplay(browser, "VProvP", "VProvW");
-    browser.CaptionHeight(upper ? 35 : 0);
-    browser.Freeze(2);
-    browser.CurrentMode(49);
-    browser.RowHeight(20);
-    browser.FooterHeight(20);
-    SORTIERUNG("Server:Beginn");
-    const std::optional<gui::Color> even =
-        upper ? fw::gridBrush()
-              : std::optional<gui::Color>(
-                    shell::colorOf(GETGLOBAL("COLORBGKONTRASTLINE"), {248, 184, 128}));
-    // Each load brings new tables: the condition is made for whatever table the grid shows, and
-    // the one of the previous load goes, which named a table that is gone now.
-    browser.ColorCondition().Clear();
-    browser.ColorCondition().Add(
-        grid::ColorCondition("Server:OrderKeyNo%2==0", std::nullopt, even));
-    browser.Recalculate();
     if (!upper) hideCaptionRow(browser);
     browser.GoTop();
     browser.ResetNotification();

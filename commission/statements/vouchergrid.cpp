@@ -146,34 +146,38 @@ void buildVoucherGrid(grid::Browser& browser, dbf::DbServer& vouchers,
                       std::span<const VoucherColumn> columns, const VoucherTotals& totals,
                       const VoucherNames& names) {
     browser.SuspendNotification();
-    browser.Use(&vouchers, std::vector<std::string>{});
-    browser.Grid(1);
-    browser.ViewLogicAs(1284);
-    browser.Editable(false);
-    for (const VoucherColumn& spec : columns) {
-        std::unique_ptr<grid::Column> column = makeColumn(vouchers, spec);
-        column->WidestValue(widestShown(vouchers, spec, names));
-        if (spec.footer != VoucherColumn::Footer::None) {
-            column->FooterVisible(true);
-            column->Footer(spec.footer == VoucherColumn::Footer::Count
-                               ? countText(totals.count)
-                               : footerSum(sumOf(totals, spec.field)));
-            column->FooterView({footerTextColour(), footerBackColour(),
-                                spec.footer == VoucherColumn::Footer::Count
-                                    ? grid::ColumnAlignment::Center
-                                    : grid::ColumnAlignment::Right});
+    {
+        // The columns and settings are laid out once, with the last of them.
+        const grid::LayoutBatch together(browser);
+        browser.Use(&vouchers, std::vector<std::string>{});
+        browser.Grid(1);
+        browser.ViewLogicAs(1284);
+        browser.Editable(false);
+        for (const VoucherColumn& spec : columns) {
+            std::unique_ptr<grid::Column> column = makeColumn(vouchers, spec);
+            column->WidestValue(widestShown(vouchers, spec, names));
+            if (spec.footer != VoucherColumn::Footer::None) {
+                column->FooterVisible(true);
+                column->Footer(spec.footer == VoucherColumn::Footer::Count
+                                   ? countText(totals.count)
+                                   : footerSum(sumOf(totals, spec.field)));
+                column->FooterView({footerTextColour(), footerBackColour(),
+                                    spec.footer == VoucherColumn::Footer::Count
+                                        ? grid::ColumnAlignment::Center
+                                        : grid::ColumnAlignment::Right});
+            }
+            openGridColumn(
+                browser, std::move(column),
+                {spec.field, spec.caption, spec.width, grid::ColumnAlignment(spec.cellAlign)},
+                grid::ColumnAlignment(spec.captionAlign));
         }
-        openGridColumn(
-            browser, std::move(column),
-            {spec.field, spec.caption, spec.width, grid::ColumnAlignment(spec.cellAlign)},
-            grid::ColumnAlignment(spec.captionAlign));
+        browser.CaptionHeight(35);
+        browser.RowHeight(20);
+        browser.FooterHeight(20);
+        browser.Freeze(3);
+        browser.CurrentMode(49);
+        browser.ColorCondition().Clear();
     }
-    browser.CaptionHeight(35);
-    browser.RowHeight(20);
-    browser.FooterHeight(20);
-    browser.Freeze(3);
-    browser.CurrentMode(49);
-    browser.ColorCondition().Clear();
     finishGrid(browser, &vouchers);
 }
 

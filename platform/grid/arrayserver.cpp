@@ -8,6 +8,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/tabletext.h"
 #include "platform/grid/rowexpr.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/expr.h"
 #include "platform/runtime/strings.h"
@@ -390,11 +391,24 @@ void ArrayServer::sortOrder(Order& order) {
     }
     order.rows.resize(n);
     std::iota(order.rows.begin(), order.rows.end(), 1u);
-    // Stable: equal keys keep their row order, in both directions.
-    std::stable_sort(order.rows.begin(), order.rows.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int c = compareKeys(keys[a - 1], keys[b - 1]);
-        return order.descending ? c > 0 : c < 0;
-    });
+    // Stable: equal keys keep their row order, in both directions. Keys that are all dates (a
+    // column of dates, the order the grids open with) compare as dates, without asking each
+    // value for its type at every comparison.
+    if (n > 0 &&
+        std::all_of(keys.begin(), keys.end(), [](const rt::Value& key) { return key.isDate(); })) {
+        std::vector<rt::Date> days(n);
+        for (std::uint32_t r = 0; r < n; ++r) days[r] = keys[r].asDate();
+        std::stable_sort(
+            order.rows.begin(), order.rows.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return order.descending ? days[b - 1] < days[a - 1] : days[a - 1] < days[b - 1];
+            });
+    } else {
+        std::stable_sort(order.rows.begin(), order.rows.end(),
+                         [&](std::uint32_t a, std::uint32_t b) {
+                             const int c = compareKeys(keys[a - 1], keys[b - 1]);
+                             return order.descending ? c > 0 : c < 0;
+                         });
+    }
     order.position.assign(n, 0);
     for (std::uint32_t i = 0; i < n; ++i) order.position[order.rows[i] - 1] = i;
     order.stale = false;

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/dbf/dbserver.h"
 #include "platform/grid/arrayserver.h"
@@ -237,6 +238,21 @@ void Browser::columnChanged(Column& column, bool layout) {
     impl_->model->dropCache();
     const int n = ColumnCount();
     if (n > 0) Q_EMIT impl_->model->headerDataChanged(Qt::Horizontal, 0, n - 1);
+}
+
+LayoutBatch::LayoutBatch(Browser& browser) : browser_(browser) {
+    ++browser_.impl_->layoutBatches;
+}
+
+LayoutBatch::~LayoutBatch() {
+    Browser::Impl& impl = *browser_.impl_;
+    if (--impl.layoutBatches > 0) return;
+    const bool columns = std::exchange(impl.columnsPending, false);
+    const bool layout = std::exchange(impl.layoutPending, false);
+    if (columns)
+        impl.columnsChanged();
+    else if (layout)
+        impl.applyLayout();
 }
 
 // --- settings ------------------------------------------------------------------------------------

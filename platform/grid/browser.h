@@ -231,9 +231,28 @@ protected:
 
 private:
     friend class Column;
+    friend class LayoutBatch;
     struct Impl;
     void columnChanged(Column& column, bool layout);
     std::unique_ptr<Impl> impl_;
+};
+
+// The columns opened or closed on the grid, and the settings that lay it out (its lines, row,
+// caption and footer heights, frozen columns, editing, caption clicks, Recalculate), while a
+// batch lives take effect together when the last batch ends, as the last of them would have
+// alone: a grid set up with many columns and settings resets its header and measures its
+// captions once, not once for every column and setting before it. Meant for a grid set up with
+// its notifications suspended (SuspendNotification), whose view then keeps the layout it had
+// until the last batch ends.
+class LayoutBatch {
+public:
+    explicit LayoutBatch(Browser& browser);
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+private:
+    Browser& browser_;
 };
 
 // The program's name of the class.

@@ -267,6 +267,10 @@ bool Browser::Impl::closeColumn(Column* column) {
 }
 
 void Browser::Impl::columnsChanged() {
+    if (layoutBatches > 0) {
+        columnsPending = true;
+        return;
+    }
     model->resetColumns();
     applyLayout();
     selectServerRow();
@@ -298,9 +302,23 @@ int Browser::Impl::derivedWidth(const Column& column) const {
     if (!view) return data;
     // Capitals are wider than the average character, so a count of characters is not enough
     // for a caption ("ADRESSNR"); a long caption is held to the widest derived width.
-    const int title = gui::captionWidth(*view->horizontalHeader(), captionText(column),
-                                        view->horizontalHeader()->font());
+    const int title = captionWidth(column);
     return std::max(data, std::min(title, kMaxDerivedChars * charWidth + kCellPadding));
+}
+
+int Browser::Impl::captionWidth(const Column& column) const {
+    const QString text = captionText(column);
+    if (!view || text.isEmpty()) return 0;
+    const QHeaderView& header = *view->horizontalHeader();
+    const QString font = header.font().key();
+    if (font != captionFont) {
+        captionTextWidths.clear();
+        captionFont = font;
+    }
+    auto known = captionTextWidths.find(text);
+    if (known == captionTextWidths.end())
+        known = captionTextWidths.insert(text, gui::captionTextWidth(text, header.font()));
+    return known.value() + gui::captionRoom(header);
 }
 
 QString Browser::Impl::widestValue(const Column& column) const {
@@ -319,7 +337,7 @@ int Browser::Impl::shownWidth(const Column& column) const {
     // The width the program asked for, but never less than the caption and the widest value
     // need: the program's widths count characters or pixels of another system's font.
     const QHeaderView& header = *view->horizontalHeader();
-    int title = gui::captionWidth(header, captionText(column), header.font());
+    int title = captionWidth(column);
     // A grid sorted by a click on a caption shows the sort mark beside it.
     if (captionClick && !header.isSortIndicatorShown() && title > 0) {
         const QStyle* style = header.style();
@@ -331,6 +349,10 @@ int Browser::Impl::shownWidth(const Column& column) const {
 
 void Browser::Impl::applyLayout() {
     if (!view) return;
+    if (layoutBatches > 0) {
+        layoutPending = true;
+        return;
+    }
     for (std::size_t c = 0; c < open.size(); ++c) {
         Column& col = *open[c];
         if (col.width_ <= 0) col.width_ = derivedWidth(col);

@@ -15,6 +15,7 @@
 // Rebuilding while Qt is in the middle of the user's selection change would pull the model
 // from under it; such rebuilds are scheduled for the next turn of the event loop instead.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -54,6 +55,10 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     QString widestValue(const Column& column) const;
     // The width the view gives the column.
     int shownWidth(const Column& column) const;
+    // What the column's caption needs in the header (gui::captionWidth); the width of each
+    // caption's text is measured once in the header's font and kept, as every setting of the
+    // grid lays its columns out again.
+    int captionWidth(const Column& column) const;
     void applyLayout();
 
     // --- rows ----------------------------------------------------------------------------------
@@ -139,7 +144,13 @@ struct Browser::Impl final : dbf::DbClient, detail::ModelCore, detail::ViewEvent
     int viewLogicAs = 0;
     bool captionClick = false;
 
+    mutable QString captionFont;  // the key of the font captionTextWidths were measured in
+    mutable QHash<QString, int> captionTextWidths;
     int suspended = 0;
+    // Open LayoutBatch objects, and what was asked of the layout under them.
+    int layoutBatches = 0;
+    bool columnsPending = false;
+    bool layoutPending = false;
     bool pending = false;
     std::uint64_t syncedSerial = 0;
     std::string syncedShape;

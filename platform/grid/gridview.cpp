@@ -140,7 +140,8 @@ void GridView::setFrozenColumns(int count) {
 }
 
 void GridView::setRowHeight(int pixels) {
-    if (pixels <= 0) return;
+    if (pixels <= 0 || pixels == rowHeight_) return;
+    rowHeight_ = pixels;
     verticalHeader()->setDefaultSectionSize(pixels);
     if (frozenView_) frozenView_->verticalHeader()->setDefaultSectionSize(pixels);
 }
@@ -193,7 +194,10 @@ void GridView::layoutFrozen() {
         frozenView_->setColumnHidden(c, c >= n);
         if (c < n) frozenView_->setColumnWidth(c, columnWidth(c));
     }
-    frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // Set only when it differs: setting it resizes every row of the view.
+    if (const int rowHeight = verticalHeader()->defaultSectionSize();
+        frozenView_->verticalHeader()->defaultSectionSize() != rowHeight)
+        frozenView_->verticalHeader()->setDefaultSectionSize(rowHeight);
     frozenView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     const int left = (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
     frozenView_->setGeometry(left, frameWidth(), frozenWidth(),

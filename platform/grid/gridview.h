@@ -104,6 +104,9 @@ private:
     QPointer<FooterBar> footerBar_;
     FooterProvider footer_;
     int footerHeight_ = 0;
+    // The row height last set (0: none yet): setting it again resizes every row of both views,
+    // which on a grid of thousands of rows costs a pass over all of them.
+    int rowHeight_ = 0;
     bool placingFooter_ = false;
     std::optional<BarsFor> pinnedFor_;
     int frozen_ = 0;

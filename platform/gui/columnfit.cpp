@@ -24,12 +24,20 @@ constexpr int kColumnfitShortText = 8;
 
 int captionWidth(const QHeaderView& header, const QString& caption, const QFont& font) {
     if (caption.isEmpty()) return 0;
+    return captionTextWidth(caption, font) + captionRoom(header);
+}
+
+int captionTextWidth(const QString& caption, const QFont& font) {
+    return QFontMetrics(font).size(0, caption).width();
+}
+
+int captionRoom(const QHeaderView& header) {
     const QStyle* style = header.style();
     const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    int width = QFontMetrics(font).size(0, caption).width() + 2 * margin;
+    int room = 2 * margin;
     if (header.isSortIndicatorShown())
-        width += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) + margin;
-    return width;
+        room += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) + margin;
+    return room;
 }
 
 rt::Value widestValue(char type, int length, int decimals) {

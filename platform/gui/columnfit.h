@@ -25,6 +25,10 @@ constexpr int kWidestValueRole = 0x0100 + 40;  // Qt::UserRole + 40
 // Pixels the caption needs in the header (several lines: the widest), sort mark included when
 // the header shows one.
 int captionWidth(const QHeaderView& header, const QString& caption, const QFont& font);
+// The two parts of it for a caption that is not empty: the widest line of its text in the font,
+// which a caller showing the same caption again may keep, and what the header adds to that.
+int captionTextWidth(const QString& caption, const QFont& font);
+int captionRoom(const QHeaderView& header);
 
 // The widest value a column of that field type shows: for a number the field's whole places
 // (up to millions: a column as wide as an amount of the field's full width would push the

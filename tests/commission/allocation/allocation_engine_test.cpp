@@ -223,6 +223,27 @@ TEST_F(AllocationEngine,
     EXPECT_EQ(numbers(*load("Beta", 100).OSRVOFFEN()), (std::vector<int>{1, 3, 5}));
 }
 
+// The filters compare the texts trimmed and the broker in upper case, whatever the letters: plain
+// ASCII, read from the stored bytes, and umlauts, which the code page turns into other bytes.
+TEST_F(AllocationEngine, CandidatesAreFoundByTheirTrimmedTextsWithUmlautsAndBlanksAlike) {
+    agreement("V100", true, "");
+    agreement("MÜ200", true, "");
+    link("Über-Rhein", "Alpha");
+    contracts({{.vnr = 1, .insurer = "Über-Rhein"},
+               {.vnr = 2, .insurer = "Über-Rhein", .broker = " v100"},
+               {.vnr = 3, .insurer = "Über-Rhein", .broker = "mÜ200"},
+               {.vnr = 4, .insurer = "Über-Rhein", .broker = "MÜ20"},
+               {.vnr = 5, .insurer = "über-Rhein"},
+               {.vnr = 6, .insurer = "Alpha", .broker = "V100", .state = " Storno"},
+               {.vnr = 7, .insurer = "Alpha", .state = "Antrag"},
+               {.vnr = 8, .insurer = "Ueber-Rhein"}});
+    EXPECT_EQ(numbers(*load("Über-Rhein", 100, 7, {"Eigen", "Storno"}).OSRVOFFEN()),
+              (std::vector<int>{1, 2, 3, 6}));
+    lines_.close();
+    EXPECT_EQ(numbers(*load("Über-Rhein", 100, 7, {}).OSRVOFFEN()),
+              (std::vector<int>{1, 2, 3, 6, 7}));
+}
+
 TEST_F(AllocationEngine, TheStateFilterNarrowsTheCandidatesButEveryLineOfTheVoucherIsShown) {
     agreement("V100", true, "");
     agreement("V300", false, "");

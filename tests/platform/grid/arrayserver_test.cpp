@@ -190,6 +190,8 @@ TEST_F(ArrayServerTest, OrdersSortByTheirKeyAndReportWhatTheyAre) {
         {"Server:NName", false, {"000002", "000004", "000003", "000005", "000001"}},
         {"Server:NName", true, {"000001", "000005", "000003", "000002", "000004"}},
         {"Beitrag", false, {"000005", "000002", "000004", "000001", "000003"}},
+        {"Server:GebDat", false, {"000005", "000003", "000001", "000002", "000004"}},
+        {"Server:GebDat", true, {"000004", "000002", "000001", "000003", "000005"}},
         {"substr(dtos(Server:GebDat),-4)",
          false,
          {"000005", "000003", "000001", "000004", "000002"}},
@@ -215,7 +217,22 @@ TEST_F(ArrayServerTest, OrdersSortByTheirKeyAndReportWhatTheyAre) {
     server.clearOrder();
     EXPECT_EQ(server.OrderInfo(44).asNumber(), 0);
     EXPECT_EQ(walk(server, "AdressNr").front(), "000001");
-    EXPECT_EQ(server.orderCount(), 4);
+    EXPECT_EQ(server.orderCount(), 6);
+}
+
+// Dates sort as dates: the empty date first, rows of one date in their order in both
+// directions.
+TEST_F(ArrayServerTest, DatesSortWithTheEmptyDateFirstAndEqualDatesInRowOrder) {
+    server.goTo(2);
+    ASSERT_TRUE(server.fieldPut("GebDat", rt::Value(rt::Date::fromYmd(1990, 7, 21))));
+    server.goTo(3);
+    ASSERT_TRUE(server.fieldPut("GebDat", rt::Value(rt::Date())));
+    ASSERT_TRUE(server.CreateOrder("Server:GebDat"));
+    EXPECT_EQ(walk(server, "AdressNr"),
+              (Strings{"000003", "000005", "000001", "000002", "000004"}));
+    ASSERT_TRUE(server.CreateOrder("Server:GebDat", {}, {}, true));
+    EXPECT_EQ(walk(server, "AdressNr"),
+              (Strings{"000002", "000004", "000001", "000005", "000003"}));
 }
 
 TEST_F(ArrayServerTest, ACaptionClickSortsAndTheNextOneTurnsTheDirection) {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,116 @@ TEST_P(GridLayoutTest, SettlesWhenRowsComeAndGoAtTheFittingSize) {
     ASSERT_TRUE(testsupport::eventsRunDry());
     expectSettledBars(*view, c.footer, "one fewer");
     EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+}
+
+// What a grid's view shows of its columns: their widths in the grid and in its frozen part, and
+// the row, caption and footer heights.
+std::string shownColumns(const grid::Browser& browser) {
+    const auto& v = static_cast<const grid::detail::GridView&>(*browser.view());
+    const int columns = v.horizontalHeader()->count();
+    std::string shown = std::to_string(columns) + " columns:";
+    for (int c = 0; c < columns; ++c) shown += " " + std::to_string(v.columnWidth(c));
+    const auto frozen = v.findChildren<QTableView*>();
+    if (!frozen.empty()) {
+        shown += " | frozen " + std::to_string(frozen.front()->isVisible()) + ":";
+        for (int c = 0; c < v.frozenColumns() && c < columns; ++c)
+            shown += " " + std::to_string(frozen.front()->columnWidth(c));
+        shown += " " + std::to_string(frozen.front()->width());
+    }
+    return shown + " | row " + std::to_string(v.verticalHeader()->defaultSectionSize()) +
+           " caption " + std::to_string(v.horizontalHeader()->height()) + " footer " +
+           std::to_string(v.footerHeight());
+}
+
+// The same with the scroll bars and the row made current.
+std::string shownLayout(const grid::Browser& browser) {
+    const auto& v = static_cast<const grid::detail::GridView&>(*browser.view());
+    return shownColumns(browser) + " | bars " + std::to_string(v.verticalScrollBar()->isVisible()) +
+           std::to_string(v.horizontalScrollBar()->isVisible()) + " current " +
+           std::to_string(v.currentIndex().row());
+}
+
+// A grid set up in a layout batch ends as the same grid set up one column and one setting at a
+// time, and shows nothing of the batch's steps before the last batch ends. Both are set up as
+// the windows set up theirs, with the grid's notifications suspended.
+TEST(GridLayoutBatch, LaysOutOnceAsTheStepsWouldOneAtATime) {
+    gridtest::Settings settings;
+    gridtest::OwnerWindow owner;
+    std::vector<std::vector<rt::Value>> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({rt::Value("Vertrag " + std::to_string(i)), rt::Value(double(i)),
+                        rt::Value(double(i) * 2), rt::Value(i % 2 == 0)});
+    const std::vector<grid::ArrayField> fields = {{"VERSNR", 'C', 15, 0},
+                                                  {"BEITRAG", 'N', 9, 2},
+                                                  {"PROVISION", 'N', 12, 2},
+                                                  {"ERLEDIGT", 'L', 1, 0}};
+    grid::ArrayServer oneByOne(fields, rows);
+    grid::ArrayServer batched(fields, rows);
+    const auto setUp = [&fields](grid::Browser& browser, grid::ArrayServer& server,
+                                 const std::function<void()>& afterColumns) {
+        browser.SuspendNotification();
+        browser.Grid(1);
+        browser.EnableCaptionClick(true);
+        browser.Use(&server, std::vector<std::string>{});
+        const char* captions[] = {"Vertrags-\r\nnummer:", "Netto\r\nBeitrag:", "PROVISIONSBETRAG",
+                                  "Zuordnung\r\nerledigt:"};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            grid::Column* column =
+                browser.AddColumn(std::make_unique<grid::Column>(fields[i].name));
+            column->Caption(captions[i]);
+            column->Width(i == 0 ? 40 : 60);
+            column->FooterVisible(i == 2);
+            browser.OpenColumn(column);
+        }
+        afterColumns();
+        browser.CaptionHeight(35);
+        browser.Freeze(2);
+        browser.RowHeight(20);
+        browser.FooterHeight(20);
+        server.CreateOrder("Server:Beitrag", {}, {}, true);
+        server.goTop();
+        browser.Recalculate();
+        browser.GoTop();
+    };
+    auto& plain = static_cast<grid::Browser&>(
+        owner.addControl(std::make_unique<grid::Browser>(owner, 100, "BBEINZELN")));
+    auto& together = static_cast<grid::Browser&>(
+        owner.addControl(std::make_unique<grid::Browser>(owner, 101, "BBGEMEINSAM")));
+    owner.setSize({1000, 800});
+    owner.show();
+    plain.view()->setGeometry(0, 0, 300, 400);
+    together.view()->setGeometry(400, 0, 300, 400);
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    const std::string before = shownColumns(together);
+
+    setUp(plain, oneByOne, [] {});
+    {
+        const grid::LayoutBatch outer(together);
+        {
+            const grid::LayoutBatch inner(together);
+            setUp(together, batched,
+                  [&] { EXPECT_EQ(shownColumns(together), before) << "within the batches"; });
+        }
+        EXPECT_EQ(shownColumns(together), before) << "the outer batch still open";
+        EXPECT_EQ(together.ColumnCount(), 4) << "the columns are the grid's at once";
+    }
+    for (grid::Browser* browser : {&plain, &together}) {
+        browser->ResetNotification();
+        browser->Refresh();
+    }
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    EXPECT_NE(shownColumns(plain), before);
+    EXPECT_EQ(shownLayout(together), shownLayout(plain));
+
+    // A column closed in a batch goes with the batch's end too.
+    {
+        const grid::LayoutBatch batch(together);
+        together.CloseColumn(together.GetOpenColumn(4));
+        EXPECT_EQ(shownLayout(together), shownLayout(plain));
+    }
+    plain.CloseColumn(plain.GetOpenColumn(4));
+    ASSERT_TRUE(testsupport::eventsRunDry());
+    EXPECT_EQ(shownLayout(together), shownLayout(plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, GridLayoutTest,
