@@ -395,7 +395,8 @@ std::string changeGateBusyText(const ChangeGroup& group) {
     const int seconds = (std::max(0, dbSettings().changeGateWaitMilliseconds) + 999) / 1000;
     return "An einem anderen Arbeitsplatz werden gerade " + gateSubject(group.anchor, group.words) +
            " gespeichert, länger als gewöhnlich (hier wurde bis zu " + std::to_string(seconds) +
-           " Sekunden gewartet). Bitte versuchen Sie es in einem Augenblick noch einmal. Dauert "
+           (seconds == 1 ? " Sekunde" : " Sekunden") +
+           " gewartet). Bitte versuchen Sie es in einem Augenblick noch einmal. Dauert "
            "es weiter an, hängt die Speicherung dort oder wartet auf eine Antwort: bitte "
            "beantworten Sie an den anderen Arbeitsplätzen offene Hinweise oder beenden Sie ein "
            "Programm, das nicht mehr reagiert.";

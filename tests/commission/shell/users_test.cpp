@@ -708,7 +708,8 @@ TEST_F(Users, ANewUserRefusedByAnotherWorkstationKeepsTheDialogAndStoresNothingO
          "Die Tabelle ProvUser.dbf kann zurzeit nicht geschrieben werden", "PSHOK"},
         {"rights table", Held::RightsTable,
          "Die Tabelle ProvRech.dbf kann zurzeit nicht geschrieben werden", "PSHOK"},
-        {"a save of the users", Held::Gate, "An einem anderen Arbeitsplatz wird gerade", "PSHOK"},
+        {"a save of the users", Held::Gate, "An einem anderen Arbeitsplatz werden gerade Anwender",
+         "PSHOK"},
         {"rights table, then cancelled", Held::RightsTable,
          "Die Tabelle ProvRech.dbf kann zurzeit nicht geschrieben werden", "PSHABBRECHEN"},
     };
