@@ -10,6 +10,9 @@
 // live program holds (a colleague's reorganisation going on) is left alone. Nothing else is
 // looked at: no backup copy is read, no record is put back or taken away.
 
+#include <string>
+#include <vector>
+
 #include "framework/officefolders.h"
 
 namespace dbf {
@@ -23,5 +26,10 @@ namespace fw {
 // without a window; a table that cannot be mended now is mended by its next open for writing.
 // fs: nullptr takes the table engine's file system. Throws nothing.
 void settlePendingReplacements(const OfficeFolders& office, dbf::FileSystem* fs = nullptr);
+
+// The tables of the folder that have a change marker (<table>.dbj), as the folder spells them; a
+// work table's own marker is left out (it goes with its table's work files). Throws IoError when
+// the folder cannot be read.
+std::vector<std::string> tablesWithMarkers(dbf::FileSystem& fs, const std::string& folderPath);
 
 }  // namespace fw

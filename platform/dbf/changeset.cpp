@@ -436,6 +436,35 @@ bool detail::changeLeft(const ChangeGroup& group, FileSystem& fs, std::uint64_t 
     return left;
 }
 
+bool settleChangeMarks(const std::vector<ChangeGroup>& groups, const std::string& tablePath,
+                       FileSystem* fsIn) {
+    FileSystem& fs = fileSystemOr(fsIn);
+    try {
+        const std::string table = fs.resolve(tablePath);
+        std::unique_ptr<ChangeJournal> marker = ChangeJournal::open(fs, table, false);
+        if (!marker) return true;
+        for (const ChangeJournal::DeadChange& dead : marker->deadChanges()) {
+            bool known = false;
+            bool left = false;
+            for (const ChangeGroup& group : groups) {
+                if (!group.holds(table)) continue;
+                known = true;
+                std::string why;
+                left = left || detail::changeLeft(group, fs, dead.number, why);
+            }
+            if (known && !left) marker->releaseDeadChange(dead);
+        }
+        if (!marker->allClean()) return false;
+        const std::string path = marker->path();
+        marker.reset();
+        fs.remove(path);
+        return true;
+    } catch (const IoError&) {
+        // Open elsewhere, or not to be read now: its last server or the next start removes it.
+        return false;
+    }
+}
+
 ChangeSet::ChangeSet(ChangeGroup group, FileSystem* fs) : fs_(fs), group_(std::move(group)) {}
 
 ChangeSet::~ChangeSet() {

@@ -217,6 +217,15 @@ bool releaseReadGatesHeldFor(std::chrono::milliseconds longest);
 bool settleChange(const ChangeGroup& group, FileSystem* fs = nullptr,
                   std::string* reason = nullptr);
 
+// After the groups' journals were settled: the slots of the table's change marker that changes of
+// writers who died left (a change marks a slot in each table it writes, changejournal.h) are
+// marked clean where nothing of their change is left (taken back or committed, the journal gone),
+// and the marker goes when no slot is left dirty or in a change and nobody has it open, as the
+// last server to close the table removes it. A slot of a change still left, or of a change of no
+// group given, stays. True when the table has no marker afterwards. Throws nothing.
+bool settleChangeMarks(const std::vector<ChangeGroup>& groups, const std::string& tablePath,
+                       FileSystem* fs = nullptr);
+
 // The path of the group's undo journal (it need not exist).
 std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group);
 
