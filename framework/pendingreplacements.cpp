@@ -11,6 +11,7 @@
 
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/quieterrors.h"
+#include "framework/tableinuse.h"
 #include "platform/dbf/changejournal.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -68,6 +69,8 @@ void settlePendingReplacements(const OfficeFolders& office, dbf::FileSystem* fsI
     const QuietErrors quiet;
     // Records a table hides beyond its count are told when a window opens it, not here.
     const HiddenRecordsNoticeSilenced silenced;
+    // The mark of a reorganisation that was killed goes with what its builders left.
+    schema::removeMarksOfEndedRuns(fs, folders);
     for (const std::string& folder : folders) {
         try {
             for (const std::string& table : tablesWithMarkers(fs, folder)) {

@@ -8,7 +8,8 @@
 // between its renames left beside the new table follows it, the indexes the slot names are
 // rebuilt over the table in place, and the work files go (the new table's with them). A slot a
 // live program holds (a colleague's reorganisation going on) is left alone. Nothing else is
-// looked at: no backup copy is read, no record is put back or taken away.
+// looked at: no backup copy is read, no record is put back or taken away. The mark a killed
+// reorganisation left on the folders goes too (tableinuse.h).
 
 #include <string>
 #include <vector>
