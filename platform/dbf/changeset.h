@@ -59,6 +59,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -110,7 +111,11 @@ public:
 
     bool active() const { return active_; }
     const ChangeGroup& group() const { return group_; }
+    // Why the change could not begin, take a table, reach its commit point or be taken back, in
+    // German words for the clerk.
     const std::string& reason() const { return reason_; }
+    // Whether that was a full disk: the journal could not be written for want of room.
+    bool diskFull() const { return diskFull_; }
     // The German words for a gate another change kept (Busy).
     std::string busyText() const;
 
@@ -139,6 +144,8 @@ private:
     // slots stay marked for whoever comes next, as a dead writer's would (the journal stays).
     void releaseHolds(bool leaveMarks);
     void finish(std::uint8_t state);
+    // The journal could not be written: reason() and diskFull() say why.
+    void failed(const std::exception& e);
 
     FileSystem* fs_;
     ChangeGroup group_;
@@ -151,6 +158,7 @@ private:
     std::unordered_set<std::uint64_t> noted_;  // (table << 32 | record) already in the journal
     bool active_ = false;
     std::string reason_;
+    bool diskFull_ = false;
 };
 
 // Takes the gate of a group shared for as long as it lives, for a reader that needs the group's
