@@ -56,22 +56,10 @@ public:
         if (path_.empty()) return false;  // the mail-template folder is not in use
         // A colleague whose window cannot open the table while it is held learns why.
         const ReorganisationMark mark(fs_, path_);
-        // The first failure with a cause of its own is kept for the run's last words; the
-        // handler hears every failure as before.
-        std::string cause;
-        const rt::ErrorHandler previous =
-            rt::setErrorHandler([&cause, &previous](rt::ErrorObject& e) {
-                if (cause.empty() && e.osCode != 0) cause = rt::dosErrString(e.osCode);
-                return previous ? previous(e) : rt::ErrorAnswer::abort();
-            });
-        struct Restore {
-            const rt::ErrorHandler& handler;
-            ~Restore() { rt::setErrorHandler(handler); }
-        } restore{previous};
         // The clerk kept the records the file hides beyond its count: nothing that rewrites,
         // appends or marks records runs, whatever the mode.
         const bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);
-        if (!ok && ctx_.notBuilt) ctx_.notBuilt(path_, inUse_, inUse_ ? std::string() : cause);
+        if (!ok && ctx_.notBuilt) ctx_.notBuilt(path_, inUse_);
         return ok;
     }
 

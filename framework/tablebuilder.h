@@ -43,12 +43,13 @@
 // the records its header counts, while it is held, in every mode and build mode: no copy, no
 // rebuild, no PACK, no seed or fixed record, no step of the builder.
 //
-// Every failure goes to the program-wide error handler (from the table engine or from the
-// builder); a step that then fails stops the builder, and BuildContext::notBuilt hears of the
-// table. A table held elsewhere is reported with GENCODE 37 (exclusive use needed) and OSCODE 32,
-// naming the table in German; Retry tries again. The hold is the guard: nobody writes the table
-// between the builder's first read and its last rename, so no save of a colleague is lost; a
-// colleague's open in that time waits or is refused in German.
+// Every failure goes to the error handler installed (from the table engine or from the builder):
+// both programs' reorganisations collect them there and name them once at their end
+// (fw::CollectedErrors); a step that then fails stops the builder, and BuildContext::notBuilt
+// hears of the table. A table held elsewhere is reported with GENCODE 37 (exclusive use needed)
+// and OSCODE 32, naming the table in German; Retry tries again. The hold is the guard: nobody
+// writes the table between the builder's first read and its last rename, so no save of a colleague
+// is lost; a colleague's open in that time waits or is refused in German.
 
 #include <functional>
 #include <string>
