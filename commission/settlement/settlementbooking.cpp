@@ -72,8 +72,12 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
     // changes wait for each other, and a killed writer's change that the gate's taking takes
     // back finds no record locked here.
     dbf::ChangeSet change(group);
-    if (change.begin() != dbf::ChangeBegin::Ready) {
-        result.outcome = BookingResult::Outcome::Locked;
+    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
+        // Only a gate kept elsewhere is another user's doing; a journal that cannot be written
+        // is a failed write.
+        result.outcome = begun == dbf::ChangeBegin::Busy ? BookingResult::Outcome::Locked
+                                                         : BookingResult::Outcome::WriteFailed;
+        result.diskFull = change.diskFull();
         return result;
     }
     BookingLocks locks(settlements, lines, agreements);
@@ -193,6 +197,7 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
     }
     if (!agreements.commit() || !change.commit()) {
         result.closedLines = 0;
+        result.diskFull = change.diskFull();
         return result;
     }
     result.record = settlementRow;

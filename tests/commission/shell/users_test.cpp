@@ -38,6 +38,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
 #include "tests/support/press.h"
 #include "tests/support/screenshot.h"
@@ -554,6 +555,33 @@ TEST_F(Users, AKilledDeletionIsAfterTheNextStartWholeOrNotAtAll) {
     EXPECT_EQ(killedsave::problems(rounds), "");
     EXPECT_EQ(rounds.after, "1 | ");
     EXPECT_GT(rounds.killed, 3);
+}
+
+// On a full disk (tests/support/fulldisk.h) a user's deletion says so and what to do, never
+// "Schreibfehler" nor to try again at once; the user stays with all its rights.
+TEST_F(Users, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheUser) {
+    prov::ISTADMINISTRATOR = true;
+    const auto maier = addUser({"47214", "Maier", ""});
+    for (const char* area : {"STAMMKONTO", "STAMMGESELL"}) addRights("47214", area, {});
+    const auto state = [&] {
+        std::string owners;
+        for (const std::string& owner : rightsOwners()) owners += owner + " ";
+        return std::to_string(liveRows(users())) + " | " + owners;
+    };
+    confirmDeletes(1);
+    using fulldisk::Point;
+    fulldisk::runRows({{"a user's deletion",
+                        {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
+                        [] {},
+                        state,
+                        [&] {
+                            prov::DTASTAMMANWENDER window(nullptr, data());
+                            window.users()->goTo(maier);
+                            gui::test::ModalScript script;
+                            script.expectBox(BoxAnswer::Ok, "wurde nicht gelöscht");
+                            window.PSHANWENDERLOESCHEN();
+                            return script.shown().empty() ? std::string() : script.shown()[0].text;
+                        }}});
 }
 
 TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {

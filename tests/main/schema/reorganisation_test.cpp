@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fulldisk.h"
 #include "buildtest_support.h"
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
@@ -357,6 +358,30 @@ TEST_F(Reorganisation, ARunOnAFullDiskNamesTheFullDiskAtTheEnd) {
     }
     EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
     EXPECT_EQ(buildtest::bytesOf(contracts), bytes);
+}
+
+// The same through the table of every save and run on a full disk (tests/support/fulldisk.h):
+// the run's first table write fails for a full disk.
+TEST_F(Reorganisation, OnAFullDiskAtItsFirstTableWriteTheRunSaysToMakeRoom) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    const auto state = [&] {
+        return std::to_string(buildtest::physicalCount(programFile("Vertrag.dbf"))) + " " +
+               std::to_string(buildtest::physicalCount(
+                   ctx().pathIn(schema::Folder::AddressData, "Adressen.dbf")));
+    };
+    fulldisk::Row full{"the main program's reorganisation",
+                       {fulldisk::Point::FirstTableWrite},
+                       [] {},
+                       state,
+                       [&] {
+                           DATEIEN later(&main_, ctx());
+                           later.ANLEGEN(&main_, 0, "Voll");
+                           EXPECT_EQ(later.outcome(), DATEIEN::Outcome::Incomplete);
+                           return later.notBuiltNotice();
+                       }};
+    full.writesJournal = false;
+    fulldisk::runRows({full});
 }
 
 TEST_F(Reorganisation, ProgressShowsEveryStepCaptionInOrder) {
