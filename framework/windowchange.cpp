@@ -12,7 +12,9 @@ std::string changeRefusal(const dbf::ChangeSet& change) {
     const std::string busy = change.busyText();
     if (change.reason().empty() || change.reason() == busy) return busy;
     std::string words = "Die Speicherung konnte nicht beginnen: " + change.reason() + ".";
-    if (change.diskFull()) words += "\r\n" + diskFullText();
+    // The reason names the full disk already: what to do follows.
+    if (change.diskFull())
+        words += "\r\n" + std::string(kMakeRoomWords) + " und versuchen Sie es noch einmal.";
     return words;
 }
 

@@ -254,7 +254,10 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     contracts.resetNotification();
     contracts.setOrder(1);
     outcome.lockedRows = locked;
-    if (!outcome.deleted) return outcome;
+    if (!outcome.deleted) {
+        if (change.diskFull() || fullDisk.diskFull()) outcome.refusal = fw::diskFullText();
+        return outcome;
+    }
 
     auto deleteAll = [&](dbf::DbServer& table) {
         for (std::uint32_t recno : rowsOfContract(table, contractNumber, addressNumber)) {

@@ -484,6 +484,7 @@ FileSystem& ChangeSet::fs() const {
 }
 
 void ChangeSet::failed(const std::exception& e) {
+    journalFailed_ = true;
     diskFull_ = diskFull_ || detail::diskFull(e);
     reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
               " ließ sich nicht schreiben (" + detail::causeWords(e) + ")";
@@ -493,6 +494,7 @@ ChangeBegin ChangeSet::begin() {
     if (active_) return ChangeBegin::Ready;
     reason_.clear();
     diskFull_ = false;
+    journalFailed_ = false;
     if (changeRunningHere(group_)) {
         reason_ = "eine andere Speicherung in die Tabellen zu " +
                   inQuotes(nameOfPath(group_.anchor)) + " läuft in diesem Programm noch";

@@ -116,6 +116,9 @@ public:
     const std::string& reason() const { return reason_; }
     // Whether that was a full disk: the journal could not be written for want of room.
     bool diskFull() const { return diskFull_; }
+    // Whether the journal could not be written (reason() says why): a table the change could
+    // not take is not written either (the server's write fails).
+    bool journalFailed() const { return journalFailed_; }
     // The German words for a gate another change kept (Busy).
     std::string busyText() const;
 
@@ -159,6 +162,7 @@ private:
     bool active_ = false;
     std::string reason_;
     bool diskFull_ = false;
+    bool journalFailed_ = false;
 };
 
 // Takes the gate of a group shared for as long as it lives, for a reader that needs the group's

@@ -55,6 +55,8 @@ private:
         switch (state_->point) {
             case Point::Journal:
                 return isJournal(path());
+            case Point::JournalEntry:
+                return isJournal(path()) && offset >= dbf::layout::kUndoHeadSize;
             case Point::CommitMark:
                 return isJournal(path()) && offset == dbf::layout::kUndoOffState && n == 1 &&
                        *static_cast<const std::uint8_t*>(data) == dbf::layout::kUndoCommitted;
@@ -76,6 +78,8 @@ std::string nameOf(Point point) {
     switch (point) {
         case Point::Journal:
             return "journal";
+        case Point::JournalEntry:
+            return "journal's entries";
         case Point::FirstTableWrite:
             return "first table write";
         case Point::CommitMark:

@@ -5,6 +5,8 @@
 //
 //   Journal          the change's undo journal (<anchor>.dbu) cannot be written: the change
 //                    cannot begin
+//   JournalEntry     the journal was made, but cannot take an entry (a table of the change, a
+//                    record's old bytes): a write cannot be noted before it is made
 //   FirstTableWrite  the first write into a table's files (table, memo file, index, or their
 //                    work files) fails, after the journal was made where there is one
 //   CommitMark       every table was written, but the journal's committed mark cannot be
@@ -28,8 +30,11 @@
 
 namespace fulldisk {
 
-enum class Point { Journal, FirstTableWrite, CommitMark };
+enum class Point { Journal, JournalEntry, FirstTableWrite, CommitMark };
 std::string nameOf(Point point);
+// Every point, for a save of several tables.
+inline const std::vector<Point> kEveryPoint = {Point::Journal, Point::JournalEntry,
+                                               Point::FirstTableWrite, Point::CommitMark};
 
 // The table engine's files with a full disk at one point (see above).
 class FullDiskAt final : public dbftest::ForwardingFileSystem {
@@ -55,8 +60,8 @@ private:
 
 struct Row {
     std::string name;
-    // The points the row meets: a save of several tables all three, a run (no journal) only
-    // FirstTableWrite.
+    // The points the row meets: a save of several tables every one (kEveryPoint), a run (no
+    // journal) only FirstTableWrite.
     std::vector<Point> points;
     // Puts the office as it is before the save (called before each point).
     std::function<void()> prepare;

@@ -833,9 +833,7 @@ TEST_F(AllocationSave, OnAFullDiskAtEachPointTheSaveNamesTheFullDisk) {
     const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
     using fulldisk::Point;
     fulldisk::runRows(
-        {{"the allocation",
-          {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
-          [] {},
+        {{"the allocation", fulldisk::kEveryPoint, [] {},
           [&] {
               return std::to_string(linesOf(7).size()) + " " +
                      std::to_string(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber());

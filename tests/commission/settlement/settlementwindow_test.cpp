@@ -348,10 +348,7 @@ TEST_F(SettlementWindow, OnAFullDiskTheBookingNamesTheFullDiskAndBooksNothing) {
                std::to_string(field("TabProZ.dbf", 2, "AbrechID").asNumber());
     };
     using fulldisk::Point;
-    fulldisk::runRows({{"the settlement booking",
-                        {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
-                        [] {},
-                        state,
+    fulldisk::runRows({{"the settlement booking", fulldisk::kEveryPoint, [] {}, state,
                         [&] {
                             Window w(nullptr, data(), folder());
                             select(w, 1);  // V100

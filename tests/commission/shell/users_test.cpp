@@ -570,10 +570,7 @@ TEST_F(Users, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheUser) {
     };
     confirmDeletes(1);
     using fulldisk::Point;
-    fulldisk::runRows({{"a user's deletion",
-                        {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
-                        [] {},
-                        state,
+    fulldisk::runRows({{"a user's deletion", fulldisk::kEveryPoint, [] {}, state,
                         [&] {
                             prov::DTASTAMMANWENDER window(nullptr, data());
                             window.users()->goTo(maier);

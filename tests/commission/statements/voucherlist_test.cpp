@@ -421,9 +421,7 @@ TEST_F(VoucherList, WhileAnotherWorkstationSavesAVoucherIsNotDeleted) {
 TEST_F(VoucherList, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheVoucher) {
     fw::registerDialog("DLGLOESCHEN", [](gui::Window*, const fw::Arguments&) { return 1; });
     using fulldisk::Point;
-    fulldisk::runRows({{"a voucher's deletion",
-                        {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
-                        [] {},
+    fulldisk::runRows({{"a voucher's deletion", fulldisk::kEveryPoint, [] {},
                         [&] { return std::to_string(voucherRows()); },
                         [&] {
                             prov::DTAPROVGESELLPA window(nullptr, data());

@@ -196,11 +196,7 @@ TEST_F(ResubmissionPage, OnAFullDiskATickNamesTheFullDiskAndChangesNothing) {
         close();
     };
     using fulldisk::Point;
-    fulldisk::runRows({{"a resubmission ticked done",
-                        {Point::Journal, Point::FirstTableWrite, Point::CommitMark},
-                        shown,
-                        state,
-                        [&] {
+    fulldisk::runRows({{"a resubmission ticked done", fulldisk::kEveryPoint, shown, state, [&] {
                             TABWV& p = page();
                             p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
                             select(p, 1);

@@ -1281,7 +1281,7 @@ TEST_F(ContractDialogTest, OnAFullDiskEverySaveOfAContractNamesTheFullDisk) {
         return text;
     };
     using fulldisk::Point;
-    const std::vector<Point> all = {Point::Journal, Point::FirstTableWrite, Point::CommitMark};
+    const std::vector<Point>& all = fulldisk::kEveryPoint;
     fulldisk::runRows({
         {"a new contract", all, [] {}, state,
          [&] {

@@ -58,7 +58,7 @@ TEST(FullDisk, TheCustomerSavesNameTheFullDiskAndLeaveTheTables) {
         open(addresses, links);
         return joined(column(addresses, "ADRESSNR")) + "| " + joined(column(links, "ADRESSNR1"));
     };
-    const std::vector<Point> all = {Point::Journal, Point::FirstTableWrite, Point::CommitMark};
+    const std::vector<Point>& all = fulldisk::kEveryPoint;
     fulldisk::runRows({
         {"a customer's deletion", all, [] {}, state,
          [&] {
