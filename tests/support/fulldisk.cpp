@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "platform/dbf/dbf_layout.h"
@@ -16,6 +17,22 @@
 namespace fulldisk {
 
 namespace {
+
+// The files in the folder and below it, by their paths below it; left out: the change markers
+// (*.dbj), which the servers a fixture keeps open hold, and a register's counter (*.num), which
+// a save raises whether or not its row stays (a number is never given twice).
+std::string listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && extension != ".dbj" && extension != ".num")
+            names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names) text += name + " ";
+    return text;
+}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -111,12 +128,18 @@ std::string wordsProblem(const std::string& words) {
     return problem;
 }
 
+std::vector<Row> inFolder(const std::string& folder, std::vector<Row> rows) {
+    for (Row& row : rows) row.folder = folder;
+    return rows;
+}
+
 void runRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         for (const Point point : row.points) {
             SCOPED_TRACE(row.name + ", full at the " + nameOf(point));
             row.prepare();
             const std::string before = row.state();
+            const std::string files = row.folder.empty() ? std::string() : listing(row.folder);
             // What reaches the program's error handler: a full disk must never.
             std::vector<rt::ErrorObject> heard;
             const rt::ErrorHandler previous = rt::setErrorHandler([&](rt::ErrorObject& e) {
@@ -140,6 +163,9 @@ void runRows(const std::vector<Row>& rows) {
             for (const rt::ErrorObject& e : heard)
                 EXPECT_NE(e.osCode, rt::kOsDiskFull) << "the error box heard: " << e.description;
             EXPECT_EQ(row.state(), before);
+            if (!row.folder.empty()) {
+                EXPECT_EQ(listing(row.folder), files);
+            }
         }
     }
 }

@@ -12,7 +12,8 @@
 //   CommitMark       every table was written, but the journal's committed mark cannot be
 //
 // The table engine's file system fails there with ENOSPC (the rest goes to the real files).
-// Whatever the point, a row must leave its tables as they were, must have told the clerk that the
+// Whatever the point, a row must leave its tables as they were (and its office folder with no file
+// more or less), must have told the clerk that the
 // disk is full ("Datenträger voll" / "Der Datenträger ist voll") and to make room ("Bitte schaffen
 // Sie Platz auf dem Datenträger"), and must never have said it in other words: another user or
 // workstation at work, a retry at once, closing windows, or the engine's English. Nothing of it
@@ -72,10 +73,15 @@ struct Row {
     std::function<std::string()> save;
     // Whether the row writes a change's journal before its tables (FullDiskAt's afterJournal).
     bool writesJournal = true;
+    // The office's folder: the files in it and below it must be the same after the save (no
+    // journal, work file or copy of it left); empty: not looked at.
+    std::string folder;
 };
 
 // Each row at each of its points, as described above.
 void runRows(const std::vector<Row>& rows);
+// The rows with the office's folder given (Row::folder).
+std::vector<Row> inFolder(const std::string& folder, std::vector<Row> rows);
 
 // "" when the words tell a full disk as a full disk with what to do, else what is wrong with
 // them.

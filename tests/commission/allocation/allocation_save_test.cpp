@@ -832,19 +832,20 @@ TEST_F(AllocationSave, OnAFullDiskAtEachPointTheSaveNamesTheFullDisk) {
     contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
     const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
     using fulldisk::Point;
-    fulldisk::runRows(
-        {{"the allocation", fulldisk::kEveryPoint, [] {},
-          [&] {
-              return std::to_string(linesOf(7).size()) + " " +
-                     std::to_string(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber());
-          },
-          [&] {
-              prov::ALLOCATION& a = load(7, 1000);
-              tick(*a.OSRVOFFEN(), 1, true);
-              tick(*a.OSRVOFFEN(), 2, true);
-              EXPECT_EQ(saveAllocation(0), prov::SaveOutcome::NotWritten);
-              return a.changeRefusal();
-          }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        program(), {{"the allocation", fulldisk::kEveryPoint, [] {},
+                     [&] {
+                         return std::to_string(linesOf(7).size()) + " " +
+                                std::to_string(
+                                    field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber());
+                     },
+                     [&] {
+                         prov::ALLOCATION& a = load(7, 1000);
+                         tick(*a.OSRVOFFEN(), 1, true);
+                         tick(*a.OSRVOFFEN(), 2, true);
+                         EXPECT_EQ(saveAllocation(0), prov::SaveOutcome::NotWritten);
+                         return a.changeRefusal();
+                     }}}));
 }
 
 // A save of more lines than one stretch while another workstation (another process) appends

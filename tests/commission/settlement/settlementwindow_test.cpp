@@ -348,15 +348,16 @@ TEST_F(SettlementWindow, OnAFullDiskTheBookingNamesTheFullDiskAndBooksNothing) {
                std::to_string(field("TabProZ.dbf", 2, "AbrechID").asNumber());
     };
     using fulldisk::Point;
-    fulldisk::runRows({{"the settlement booking", fulldisk::kEveryPoint, [] {}, state,
-                        [&] {
-                            Window w(nullptr, data(), folder());
-                            select(w, 1);  // V100
-                            gui::test::ModalScript script;
-                            script.expectBox(BoxAnswer::Ok);
-                            w.control<gui::PushButton>("PSHBUCHEN")->click();
-                            return script.shown().empty() ? std::string() : script.shown()[0].text;
-                        }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        folder(), {{"the settlement booking", fulldisk::kEveryPoint, [] {}, state,
+                    [&] {
+                        Window w(nullptr, data(), folder());
+                        select(w, 1);  // V100
+                        gui::test::ModalScript script;
+                        script.expectBox(BoxAnswer::Ok);
+                        w.control<gui::PushButton>("PSHBUCHEN")->click();
+                        return script.shown().empty() ? std::string() : script.shown()[0].text;
+                    }}}));
 }
 
 TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlementsLines) {

@@ -570,15 +570,17 @@ TEST_F(Users, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheUser) {
     };
     confirmDeletes(1);
     using fulldisk::Point;
-    fulldisk::runRows({{"a user's deletion", fulldisk::kEveryPoint, [] {}, state,
-                        [&] {
-                            prov::DTASTAMMANWENDER window(nullptr, data());
-                            window.users()->goTo(maier);
-                            gui::test::ModalScript script;
-                            script.expectBox(BoxAnswer::Ok, "wurde nicht gelöscht");
-                            window.PSHANWENDERLOESCHEN();
-                            return script.shown().empty() ? std::string() : script.shown()[0].text;
-                        }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        std::filesystem::path(users()).parent_path().parent_path().string(),
+        {{"a user's deletion", fulldisk::kEveryPoint, [] {}, state,
+          [&] {
+              prov::DTASTAMMANWENDER window(nullptr, data());
+              window.users()->goTo(maier);
+              gui::test::ModalScript script;
+              script.expectBox(BoxAnswer::Ok, "wurde nicht gelöscht");
+              window.PSHANWENDERLOESCHEN();
+              return script.shown().empty() ? std::string() : script.shown()[0].text;
+          }}}));
 }
 
 TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {

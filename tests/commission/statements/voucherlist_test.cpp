@@ -421,16 +421,17 @@ TEST_F(VoucherList, WhileAnotherWorkstationSavesAVoucherIsNotDeleted) {
 TEST_F(VoucherList, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheVoucher) {
     fw::registerDialog("DLGLOESCHEN", [](gui::Window*, const fw::Arguments&) { return 1; });
     using fulldisk::Point;
-    fulldisk::runRows({{"a voucher's deletion", fulldisk::kEveryPoint, [] {},
-                        [&] { return std::to_string(voucherRows()); },
-                        [&] {
-                            prov::DTAPROVGESELLPA window(nullptr, data());
-                            datedFrom1980To2029(window);
-                            gui::test::ModalScript script;
-                            script.expectBox(BoxAnswer::Ok, "nicht gelöscht");
-                            window.PSHLOESCHEN();
-                            return script.shown().empty() ? std::string() : script.shown()[0].text;
-                        }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        data(), {{"a voucher's deletion", fulldisk::kEveryPoint, [] {},
+                  [&] { return std::to_string(voucherRows()); },
+                  [&] {
+                      prov::DTAPROVGESELLPA window(nullptr, data());
+                      datedFrom1980To2029(window);
+                      gui::test::ModalScript script;
+                      script.expectBox(BoxAnswer::Ok, "nicht gelöscht");
+                      window.PSHLOESCHEN();
+                      return script.shown().empty() ? std::string() : script.shown()[0].text;
+                  }}}));
 }
 
 TEST_F(VoucherList, AVoucherWithLinesIsNotDeletedAndDeletingNeverPacks) {

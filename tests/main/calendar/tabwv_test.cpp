@@ -196,16 +196,17 @@ TEST_F(ResubmissionPage, OnAFullDiskATickNamesTheFullDiskAndChangesNothing) {
         close();
     };
     using fulldisk::Point;
-    fulldisk::runRows({{"a resubmission ticked done", fulldisk::kEveryPoint, shown, state, [&] {
-                            TABWV& p = page();
-                            p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
-                            select(p, 1);
-                            gui::test::ModalScript script;
-                            script.expectBox(gui::BoxAnswer::Ok);
-                            tick(p);
-                            close();
-                            return script.shown().empty() ? std::string() : script.shown()[0].text;
-                        }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        folder_, {{"a resubmission ticked done", fulldisk::kEveryPoint, shown, state, [&] {
+                       TABWV& p = page();
+                       p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+                       select(p, 1);
+                       gui::test::ModalScript script;
+                       script.expectBox(gui::BoxAnswer::Ok);
+                       tick(p);
+                       close();
+                       return script.shown().empty() ? std::string() : script.shown()[0].text;
+                   }}}));
 }
 
 TEST_F(ResubmissionPage, BrokerDateAndReasonFollowTheWholeBrokerNumber) {

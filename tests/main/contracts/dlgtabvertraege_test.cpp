@@ -1282,33 +1282,35 @@ TEST_F(ContractDialogTest, OnAFullDiskEverySaveOfAContractNamesTheFullDisk) {
     };
     using fulldisk::Point;
     const std::vector<Point>& all = fulldisk::kEveryPoint;
-    fulldisk::runRows({
-        {"a new contract", all, [] {}, state,
-         [&] {
-             gui::test::ModalScript script;
-             script.expectBox(gui::BoxAnswer::Ok);
-             auto dialog = openNew();
-             EXPECT_EQ(dialog->general()->contractNumber(), 0);
-             return boxes(script);
-         }},
-        {"a copy", all, [&] { position(3); }, state,
-         [&] {
-             const contracts::CopyOutcome outcome = contracts::copyContract(
-                 table_, folder_, 3, contracts::CopyKind::CoverOrder, rt::makeDate(2026, 3, 17));
-             EXPECT_FALSE(outcome.copied());
-             return outcome.refusal;
-         }},
-        {"a deletion", all, [] {}, state,
-         [&] {
-             dbf::DbServer claims;
-             EXPECT_TRUE(claims.open(folder_ + "Schaden.dbf"));
-             EXPECT_TRUE(claims.setIndex(folder_ + "Schaden.ntx"));
-             const contracts::DeleteOutcome outcome =
-                 contracts::deleteContract(table_, claims, folder_, contract(3).adressnr, 3);
-             EXPECT_FALSE(outcome.deleted);
-             return outcome.refusal;
-         }},
-    });
+    fulldisk::runRows(fulldisk::inFolder(
+        folder_, {
+                     {"a new contract", all, [] {}, state,
+                      [&] {
+                          gui::test::ModalScript script;
+                          script.expectBox(gui::BoxAnswer::Ok);
+                          auto dialog = openNew();
+                          EXPECT_EQ(dialog->general()->contractNumber(), 0);
+                          return boxes(script);
+                      }},
+                     {"a copy", all, [&] { position(3); }, state,
+                      [&] {
+                          const contracts::CopyOutcome outcome = contracts::copyContract(
+                              table_, folder_, 3, contracts::CopyKind::CoverOrder,
+                              rt::makeDate(2026, 3, 17));
+                          EXPECT_FALSE(outcome.copied());
+                          return outcome.refusal;
+                      }},
+                     {"a deletion", all, [] {}, state,
+                      [&] {
+                          dbf::DbServer claims;
+                          EXPECT_TRUE(claims.open(folder_ + "Schaden.dbf"));
+                          EXPECT_TRUE(claims.setIndex(folder_ + "Schaden.ntx"));
+                          const contracts::DeleteOutcome outcome = contracts::deleteContract(
+                              table_, claims, folder_, contract(3).adressnr, 3);
+                          EXPECT_FALSE(outcome.deleted);
+                          return outcome.refusal;
+                      }},
+                 }));
 }
 
 }  // namespace

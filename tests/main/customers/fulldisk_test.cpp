@@ -59,39 +59,41 @@ TEST(FullDisk, TheCustomerSavesNameTheFullDiskAndLeaveTheTables) {
         return joined(column(addresses, "ADRESSNR")) + "| " + joined(column(links, "ADRESSNR1"));
     };
     const std::vector<Point>& all = fulldisk::kEveryPoint;
-    fulldisk::runRows({
-        {"a customer's deletion", all, [] {}, state,
-         [&] {
-             dbf::DbServer addresses, links;
-             open(addresses, links);
-             EXPECT_TRUE(addresses.seek(rt::Value("200002")));
-             gui::ScriptedModalDriver driver(
-                 [](const std::string& what) { ADD_FAILURE() << what; });
-             driver.expectBox(gui::BoxAnswer::Yes, "löschen ?").expectBox(gui::BoxAnswer::Ok);
-             EXPECT_EQ(customers::DATENSATZLOESCHEN(nullptr, driver, addresses, links,
-                                                    tables.folders(), false),
-                       customers::DeleteOutcome::Failed);
-             return boxTexts(driver);
-         }},
-        {"a link made", all, [] {}, state,
-         [&] {
-             dbf::DbServer addresses, links;
-             open(addresses, links);
-             std::string failure;
-             EXPECT_EQ(
-                 customers::makeLink(links, {"200001", "Muster"}, {"200003", "Adam"}, &failure),
-                 customers::LinkResult::Failed);
-             return failure;
-         }},
-        {"a link deleted", all, [] {}, state,
-         [&] {
-             dbf::DbServer addresses, links;
-             open(addresses, links);
-             std::string failure;
-             EXPECT_EQ(customers::deleteLink(links, "200002", "200003", &failure), 0);
-             return failure;
-         }},
-    });
+    fulldisk::runRows(fulldisk::inFolder(
+        tables.program(""),
+        {
+            {"a customer's deletion", all, [] {}, state,
+             [&] {
+                 dbf::DbServer addresses, links;
+                 open(addresses, links);
+                 EXPECT_TRUE(addresses.seek(rt::Value("200002")));
+                 gui::ScriptedModalDriver driver(
+                     [](const std::string& what) { ADD_FAILURE() << what; });
+                 driver.expectBox(gui::BoxAnswer::Yes, "löschen ?").expectBox(gui::BoxAnswer::Ok);
+                 EXPECT_EQ(customers::DATENSATZLOESCHEN(nullptr, driver, addresses, links,
+                                                        tables.folders(), false),
+                           customers::DeleteOutcome::Failed);
+                 return boxTexts(driver);
+             }},
+            {"a link made", all, [] {}, state,
+             [&] {
+                 dbf::DbServer addresses, links;
+                 open(addresses, links);
+                 std::string failure;
+                 EXPECT_EQ(
+                     customers::makeLink(links, {"200001", "Muster"}, {"200003", "Adam"}, &failure),
+                     customers::LinkResult::Failed);
+                 return failure;
+             }},
+            {"a link deleted", all, [] {}, state,
+             [&] {
+                 dbf::DbServer addresses, links;
+                 open(addresses, links);
+                 std::string failure;
+                 EXPECT_EQ(customers::deleteLink(links, "200002", "200003", &failure), 0);
+                 return failure;
+             }},
+        }));
 }
 
 }  // namespace

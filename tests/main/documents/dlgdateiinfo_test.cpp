@@ -289,19 +289,19 @@ TEST_F(DateiInfoTest, OnAFullDiskFilingNamesTheFullDiskAndFilesNothing) {
                std::to_string(resubmissions.countVisible());
     };
     using fulldisk::Point;
-    fulldisk::runRows(
-        {{"a document filed with its resubmission", fulldisk::kEveryPoint, [] {}, state,
-          [&] {
-              auto dialog = open(texts() + "Kunden/Mahnung.rtf");
-              dialog->control<gui::CheckBox>("CHKWVJA")->click();
-              dialog->control("SLEWVDATUM")->setText("01.04.2026");
-              dialog->control("SLEWVGRUND")->setText("Antwort abwarten");
-              gui::test::ModalScript script;
-              script.expectBox(gui::BoxAnswer::Ok, "nicht abgelegt");
-              dialog->control<gui::PushButton>("PSHOK")->click();
-              EXPECT_FALSE(dialog->isEnded());
-              return script.shown().empty() ? std::string() : script.shown()[0].text;
-          }}});
+    fulldisk::runRows(fulldisk::inFolder(
+        file(""), {{"a document filed with its resubmission", fulldisk::kEveryPoint, [] {}, state,
+                    [&] {
+                        auto dialog = open(texts() + "Kunden/Mahnung.rtf");
+                        dialog->control<gui::CheckBox>("CHKWVJA")->click();
+                        dialog->control("SLEWVDATUM")->setText("01.04.2026");
+                        dialog->control("SLEWVGRUND")->setText("Antwort abwarten");
+                        gui::test::ModalScript script;
+                        script.expectBox(gui::BoxAnswer::Ok, "nicht abgelegt");
+                        dialog->control<gui::PushButton>("PSHOK")->click();
+                        EXPECT_FALSE(dialog->isEnded());
+                        return script.shown().empty() ? std::string() : script.shown()[0].text;
+                    }}}));
 }
 
 TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {
