@@ -9,7 +9,7 @@
 namespace fw {
 
 std::string changeRefusal(const dbf::ChangeSet& change) {
-    const std::string busy = change.busyText();
+    std::string busy = change.busyText();
     if (change.reason().empty() || change.reason() == busy) return busy;
     std::string words = "Die Speicherung konnte nicht beginnen: " + change.reason() + ".";
     // The reason names the full disk already: what to do follows.

@@ -288,7 +288,7 @@ TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRe
     struct flock held {};
     held.l_type = F_WRLCK;
     held.l_whence = SEEK_SET;
-    held.l_start = static_cast<off_t>(1'000'000'000 + voucherRec_);
+    held.l_start = static_cast<off_t>(1'000'000'000) + static_cast<off_t>(voucherRec_);
     held.l_len = 1;
     ASSERT_EQ(::fcntl(colleague, F_OFD_SETLK, &held), 0);
     closeTables();
