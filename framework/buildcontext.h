@@ -37,13 +37,11 @@ struct BuildContext {
     // (hiddenrecordsoffer.h). Their builder only builds their index files again: no copy, no
     // rebuild, no pack, no record appended, written or marked.
     std::vector<std::string> recordsKept;
-    // Told of each table a builder left as it was (its file as tablePath gives it), whether
-    // that was because another window, workstation or program held it at its turn, and the
-    // operating system's words for the first failure that names a cause ("Datenträger voll"),
-    // "" when none did. Empty: nobody listens (every failure went to the error handler all the
-    // same).
-    std::function<void(const std::string& tableFile, bool inUse, const std::string& cause)>
-        notBuilt;
+    // Told of each table a builder left as it was (its file as tablePath gives it), and whether
+    // that was because another window, workstation or program held it at its turn. Empty:
+    // nobody listens (every failure went to the error handler installed all the same, which
+    // names the cause).
+    std::function<void(const std::string& tableFile, bool inUse)> notBuilt;
 
     // The folder that holds tables of that kind; empty for the mail-template folder while it is
     // not in use.

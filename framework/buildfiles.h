@@ -1,8 +1,10 @@
 #pragma once
 // File steps of the builders: exists, copy and delete through the table engine's file system,
 // so that a file that another window or program holds open is refused as a sharing violation
-// and tests can fail the n-th write. Every failure goes to the program-wide error handler with
-// a description that names the file; Retry repeats the step, Default lets it fail.
+// and tests can fail the n-th write. Every failure goes to the error handler installed (a
+// reorganisation's collection of its failures, fw::CollectedErrors) with an OSCODE that says
+// why and a description for the log that names the file; Retry repeats the step, Default lets
+// it fail.
 
 #include <functional>
 #include <string>

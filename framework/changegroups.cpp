@@ -2,11 +2,16 @@
 // each start.
 #include "framework/changegroups.h"
 
+#include <algorithm>
+
 #include "framework/commissiontables.h"
 #include "framework/maintables.h"
+#include "framework/pendingreplacements.h"
 #include "framework/quieterrors.h"
 #include "framework/tablewords.h"
 #include "platform/dbf/changeset.h"
+#include "platform/dbf/dbsettings.h"
+#include "platform/dbf/fileio.h"
 #include "platform/folder/diskpath.h"
 
 namespace fw {
@@ -110,7 +115,27 @@ void settlePendingChanges(const OfficeFolders& office, dbf::FileSystem* fs) {
     const QuietErrors quiet;
     // A group left unsettled is settled by the next one who takes its gate or opens one of
     // its tables for writing.
-    for (const dbf::ChangeGroup& group : officeChangeGroups(office)) dbf::settleChange(group, fs);
+    const std::vector<dbf::ChangeGroup> groups = officeChangeGroups(office);
+    for (const dbf::ChangeGroup& group : groups) dbf::settleChange(group, fs);
+    // What the changes taken back or committed marked in their tables' change markers goes with
+    // them: a marker whose every slot is clean and that nobody has open is removed.
+    dbf::FileSystem& files = fs != nullptr ? *fs
+                             : dbf::dbSettings().fileSystem != nullptr
+                                 ? *dbf::dbSettings().fileSystem
+                                 : dbf::realFileSystem();
+    std::vector<std::string> folders;
+    for (const dbf::ChangeGroup& group : groups)
+        for (const std::string& folder : group.folders())
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+    for (const std::string& folder : folders) {
+        try {
+            for (const std::string& table : tablesWithMarkers(files, folder))
+                dbf::settleChangeMarks(groups, table, &files);
+        } catch (const dbf::IoError&) {
+            // A folder that cannot be read: its markers wait for the tables' next servers.
+        }
+    }
 }
 
 }  // namespace fw

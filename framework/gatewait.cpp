@@ -74,6 +74,19 @@ void stopReadingUnderGates() {
     dbf::dbSettings().readsUnderGates = false;
 }
 
+ReadsOutsideGates::ReadsOutsideGates() : wereUnderGates_(dbf::dbSettings().readsUnderGates) {
+    if (!wereUnderGates_) return;
+    // Nothing the batch refused so far belongs to the run.
+    endReadBatch();
+    dbf::dbSettings().readsUnderGates = false;
+}
+
+ReadsOutsideGates::~ReadsOutsideGates() {
+    if (!wereUnderGates_) return;
+    dbf::endReadBatch();
+    dbf::dbSettings().readsUnderGates = true;
+}
+
 void endReadBatch() {
     const std::string words = dbf::endReadBatch();
     if (words.empty()) return;

@@ -46,4 +46,21 @@ void endReadBatch();
 // The words of that notice, for the gate's own words.
 std::string readRefusedText(const std::string& gateWords);
 
+// While it lives, reads take no gate: for a reorganisation, which holds each table it works on
+// for itself alone and keeps every other workstation's window and save of this program out of the
+// office for its whole run (tableinuse.h), so that no change of another workstation can be half
+// done in what it reads; a read under a gate would meet the run's own hold on the group's anchor
+// table and refuse the rest of the run's reads. The batch going on ends before; the reads go back
+// under the gates when it ends, if they were.
+class ReadsOutsideGates {
+public:
+    ReadsOutsideGates();
+    ~ReadsOutsideGates();
+    ReadsOutsideGates(const ReadsOutsideGates&) = delete;
+    ReadsOutsideGates& operator=(const ReadsOutsideGates&) = delete;
+
+private:
+    bool wereUnderGates_ = false;
+};
+
 }  // namespace fw

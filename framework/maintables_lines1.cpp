@@ -85,9 +85,8 @@ std::vector<TableDecl> lineTablesI() {
             {
                 {"VGlas.ntx", "V_Nr"},
             },
-        .specialStep = "de-duplication of the backup copy by V_Nr before the append (first record "
-                       "of each V_Nr in the temporary index VNrG.ntx survives); VNrG.ntx is "
-                       "deleted at the end in both modes",
+        .specialStep = "one record per V_Nr in full mode: of the records taken over, the first "
+                       "of each V_Nr in record order",
     });
 
     // The panes of a glass contract.
@@ -215,9 +214,8 @@ std::vector<TableDecl> lineTablesI() {
                 {"VKFZ.ntx", "Adressnr+Nname"},
                 {"VKFZ2.ntx", "V_NR"},
             },
-        .specialStep = "de-duplication of the backup copy by V_Nr before the append (first record "
-                       "of each V_Nr in the temporary index VNrKfz.ntx survives); VNrKfz.ntx is "
-                       "deleted right after, in full mode when the copy existed",
+        .specialStep = "one record per V_Nr in full mode: of the records taken over, the first "
+                       "of each V_Nr in record order",
     });
 
     // Special accessories of a motor contract.

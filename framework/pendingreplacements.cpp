@@ -11,6 +11,7 @@
 
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/quieterrors.h"
+#include "framework/tableinuse.h"
 #include "platform/dbf/changejournal.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -22,24 +23,6 @@
 namespace fw {
 
 namespace {
-
-// The tables of the folder that have a change marker, in the folder's own spelling. A marker's
-// stem with a dot is a work table's own marker ("Adressen.dbf.0.dbj"), which goes with the work
-// files of its table's slot.
-std::vector<std::string> tablesWithMarkers(dbf::FileSystem& fs, const std::string& folderPath) {
-    std::vector<std::string> tables;
-    const std::optional<os::Folder> folder = os::Folder::open(folderPath);
-    if (!folder) return tables;
-    for (const std::string& marker : folder->list()) {
-        if (marker.empty() || marker.front() == '.' || !os::matchesMask(marker, "*.dbj")) continue;
-        const std::optional<struct stat> entry = folder->entry(marker);
-        if (!entry || !S_ISREG(entry->st_mode)) continue;
-        const std::string stem = marker.substr(0, marker.size() - 4);
-        if (stem.find('.') != std::string::npos) continue;
-        tables.push_back(fs.resolve(folder->pathOf(stem + ".dbf")));
-    }
-    return tables;
-}
 
 bool hasOrphans(dbf::FileSystem& fs, const std::string& table) {
     const std::unique_ptr<dbf::ChangeJournal> journal =
@@ -60,6 +43,21 @@ void settleTable(dbf::FileSystem& fs, const std::string& table) {
 
 }  // namespace
 
+std::vector<std::string> tablesWithMarkers(dbf::FileSystem& fs, const std::string& folderPath) {
+    std::vector<std::string> tables;
+    const std::optional<os::Folder> folder = os::Folder::open(folderPath);
+    if (!folder) return tables;
+    for (const std::string& marker : folder->list()) {
+        if (marker.empty() || marker.front() == '.' || !os::matchesMask(marker, "*.dbj")) continue;
+        const std::optional<struct stat> entry = folder->entry(marker);
+        if (!entry || !S_ISREG(entry->st_mode)) continue;
+        const std::string stem = marker.substr(0, marker.size() - 4);
+        if (stem.find('.') != std::string::npos) continue;
+        tables.push_back(fs.resolve(folder->pathOf(stem + ".dbf")));
+    }
+    return tables;
+}
+
 void settlePendingReplacements(const OfficeFolders& office, dbf::FileSystem* fsIn) {
     dbf::FileSystem& fs = fsIn != nullptr                           ? *fsIn
                           : dbf::dbSettings().fileSystem != nullptr ? *dbf::dbSettings().fileSystem
@@ -71,6 +69,8 @@ void settlePendingReplacements(const OfficeFolders& office, dbf::FileSystem* fsI
     const QuietErrors quiet;
     // Records a table hides beyond its count are told when a window opens it, not here.
     const HiddenRecordsNoticeSilenced silenced;
+    // The mark of a reorganisation that was killed goes with what its builders left.
+    schema::removeMarksOfEndedRuns(fs, folders);
     for (const std::string& folder : folders) {
         try {
             for (const std::string& table : tablesWithMarkers(fs, folder)) {

@@ -56,25 +56,10 @@ public:
         if (path_.empty()) return false;  // the mail-template folder is not in use
         // A colleague whose window cannot open the table while it is held learns why.
         const ReorganisationMark mark(fs_, path_);
-        // The first failure with a cause of its own is kept for the run's last words; the
-        // handler hears every failure as before.
-        std::string cause;
-        const rt::ErrorHandler previous =
-            rt::setErrorHandler([&cause, &previous](rt::ErrorObject& e) {
-                if (cause.empty() && e.osCode != 0) cause = rt::dosErrString(e.osCode);
-                return previous ? previous(e) : rt::ErrorAnswer::abort();
-            });
-        struct Restore {
-            const rt::ErrorHandler& handler;
-            ~Restore() { rt::setErrorHandler(handler); }
-        } restore{previous};
         // The clerk kept the records the file hides beyond its count: nothing that rewrites,
         // appends or marks records runs, whatever the mode.
-        bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);
-        if (!ok && ctx_.notBuilt) ctx_.notBuilt(path_, inUse_, inUse_ ? std::string() : cause);
-        for (std::string_view name : steps_.scratchFiles) {
-            ok = detail::deleteIfExists(fs_, ctx_.pathIn(table_.folder, name)) && ok;
-        }
+        const bool ok = ctx_.keepsRecordsOf(path_) && tableThere() ? indexesOnly() : build(mode);
+        if (!ok && ctx_.notBuilt) ctx_.notBuilt(path_, inUse_);
         return ok;
     }
 
@@ -165,8 +150,8 @@ private:
     // Full mode of a table rebuilt with copy. The table is held from before anything reads it
     // until its new files are in place; the new table is written under a work name and put in
     // place whole (replace), so the table is the old one until the new one is complete. The
-    // backup copy is taken through the hold where it stays (copies kept) or where a step works
-    // on it (the de-duplication); otherwise the records come from the held table itself.
+    // backup copy is taken through the hold where it stays (copies kept); otherwise the records
+    // come from the held table itself.
     bool rebuild() {
         const bool hadTable = tableThere();
         const std::string copy = table_.backupName.empty()
@@ -175,7 +160,7 @@ private:
         const bool copyThere = !copy.empty() && detail::fileExists(fs_, copy);
         // Nothing to lose and nothing to take over: the table is made in place.
         if (!hadTable && !copyThere) return createMissing();
-        const bool copyWanted = !copy.empty() && (table_.copiesKept || steps_.prepareCopy);
+        const bool copyWanted = !copy.empty() && table_.copiesKept;
         // A copy an earlier run left that this rebuild does not make again goes once the new
         // table is in place; its records are never taken into the table.
         const bool staleCopy = hadTable && copyThere && !copyWanted;
@@ -185,13 +170,10 @@ private:
         working();
         // Without the table, the copy holds its records.
         const bool fromCopy = hadTable ? copyWanted : copyThere;
-        if (fromCopy && steps_.prepareCopy && !steps_.prepareCopy(ctx_, copy)) return false;
         const Source source = fromCopy ? Source::Copy : hadTable ? Source::Table : Source::None;
-        // A copy made for this rebuild alone goes before the new table takes its place: the
-        // table still holds every record then. One that held the only records goes after.
-        const bool dropCopy = fromCopy && !table_.copiesKept;
-        if (!replace(source, keeper, copy, /*full=*/true, dropCopy && hadTable)) return false;
-        if ((dropCopy && !hadTable) || staleCopy) return deleteCopy(copy);
+        if (!replace(source, keeper, copy, /*full=*/true)) return false;
+        // A copy that held the only records goes once the new table holds them.
+        if ((fromCopy && !table_.copiesKept) || staleCopy) return deleteCopy(copy);
         return true;
     }
 
@@ -204,10 +186,8 @@ private:
     // only; a full build creates the declared structure and adds the seed and fixed records, an
     // index build keeps the table's structure. keeper holds the table when it is there (open
     // exclusively since before anything read it) and keeps it through the renames, which close
-    // it: no other window, workstation or program can write the table in between. dropCopy: the
-    // copy goes just before the new table takes its place.
-    bool replace(Source source, dbf::DbServer& keeper, const std::string& copy, bool full,
-                 bool dropCopy = false) {
+    // it: no other window, workstation or program can write the table in between.
+    bool replace(Source source, dbf::DbServer& keeper, const std::string& copy, bool full) {
         std::vector<std::string> indexPaths;
         for (const IndexDecl& index : table_.indexes)
             indexPaths.push_back(ctx_.pathIn(table_.folder, index.fileName));
@@ -227,8 +207,8 @@ private:
             // writes and index builds on the way need no sync of their own.
             fresh.beginBulk();
             bool ok = true;
-            if (source == Source::Table) ok = takeOver(fresh, keeper, path_);
-            if (source == Source::Copy) ok = takeOver(fresh, copy);
+            if (source == Source::Table) ok = takeOver(fresh, keeper, path_, full);
+            if (source == Source::Copy) ok = takeOver(fresh, copy, full);
             working();
             if (ok && full) ok = addSeedAndFixedRecords(fresh);
             if (ok && steps_.beforeIndexes) steps_.beforeIndexes(fresh);
@@ -238,7 +218,6 @@ private:
             if (!fresh.close() || !ok) return false;
         }
         syncWorkFiles(replacement);
-        if (dropCopy && !deleteCopy(copy)) return false;
         return putInPlace(replacement);
     }
 
@@ -363,20 +342,26 @@ private:
         return ok;
     }
 
-    bool takeOver(dbf::DbServer& server, const std::string& copy) {
+    bool takeOver(dbf::DbServer& server, const std::string& copy, bool full) {
         dbf::DbServer source(&fs_);
         if (!source.open(copy, true, true)) return false;
-        const bool ok = takeOver(server, source, copy);
+        const bool ok = takeOver(server, source, copy, full);
         source.close();
         return ok;
     }
 
-    // Appends the source's records not marked as deleted and checks that every one of them
-    // arrived, and arrived without an error of the table layer on the way. A source that did not
-    // arrive whole is reported; the table is then left as it was.
-    bool takeOver(dbf::DbServer& server, dbf::DbServer& source, const std::string& sourcePath) {
+    // Appends the source's records not marked as deleted (in full mode those the table's step
+    // takes only) and checks that every one of them arrived, and arrived without an error of the
+    // table layer on the way. A source that did not arrive whole is reported; the table is then
+    // left as it was.
+    bool takeOver(dbf::DbServer& server, dbf::DbServer& source, const std::string& sourcePath,
+                  bool full) {
         // Records marked as deleted never come along, whatever the program-wide setting.
-        source.setFilter([](dbf::DbServer& s) { return !s.deleted(); });
+        std::function<bool(dbf::DbServer&)> only =
+            full && steps_.takeOnly ? steps_.takeOnly() : nullptr;
+        source.setFilter([only = std::move(only)](dbf::DbServer& s) {
+            return !s.deleted() && (!only || only(s));
+        });
         const std::uint32_t expected = source.countVisible();
         const std::uint32_t before = server.lastRec();
         detail::ErrorWatch watch;

@@ -1,7 +1,7 @@
 #pragma once
 // The one mechanism behind every table builder: it carries out the build protocol for a table
 // declaration in the table's build mode, and the builders add their table's special steps
-// (de-duplication of the backup copy, the purge of old records) through BuildSteps.
+// (one record per contract number, the purge of old records) through BuildSteps.
 //
 // Full rebuild of a table rebuilt with copy (or on every run), in this order:
 //
@@ -10,32 +10,32 @@
 //      files are in place; one that someone else has open is waited for a moment, then
 //      reported and left as it was
 //   2. held table ──copy──▶ backup copy (table file, and the memo file when there is one), read
-//      through the hold, only where the copy stays (copies kept) or a step works on it (the
-//      de-duplication); a copy that fails stops the builder before anything else is touched
-//   3. [prepare copy]: the table's step on the copy (the de-duplication)
-//   4. a work table (dbf::TableReplacement's work name) created empty in the declared structure;
+//      through the hold, only where the copy stays (copies kept); a copy that fails stops the
+//      builder before anything else is touched
+//   3. a work table (dbf::TableReplacement's work name) created empty in the declared structure;
 //      the visible records of the copy (or, without one, of the held table itself) appended by
-//      field name, then counted: all arrived, no error on the way, or the builder stops
-//   5. seed record when the work table is empty, missing fixed records, [before indexes], the
+//      field name, those the table's step takes only (one record per contract number), then
+//      counted: all arrived, no error on the way, or the builder stops
+//   4. seed record when the work table is empty, missing fixed records, [before indexes], the
 //      indexes in declaration order at their work names, [after indexes: the purge]
-//   6. a copy made for this rebuild alone is deleted (the table still holds every record)
-//   7. the work table, its memo file and its indexes are renamed over the held files under the
+//   5. the work table, its memo file and its indexes are renamed over the held files under the
 //      table's change marker, one rename right after the other, and only then is the table let
 //      go; a copy an earlier run left (while the table was missing, or one this rebuild does not
 //      make again) is deleted unless copies are kept. A copy's records never go into the table
 //      while the table is there.
 //
 // A process killed at any moment leaves the old table with its memo file and indexes, or the
-// whole new one with its own; never a short table. The work files that a killed build leaves go
-// at the table's next open for writing (each program's start opens every table a killed
-// replacement left so, settle.h). A step that fails before step 7 leaves the table as it was.
+// whole new one with its own; never a short table. Every file a build writes besides the kept
+// copy is a work file of the replacement's slot in the table's change marker, which the table's
+// next open for writing (and each program's start, pendingreplacements.h) removes when a killed
+// build left it. A step that fails before step 5 leaves the table as it was.
 //
 // Index mode holds the table the same way and builds its indexes in declaration order, each
 // replacing its file whole; a table packed in both modes is instead written afresh in its own
 // structure without the records marked as deleted, with its indexes, and put in place as in
-// steps 4 to 7, so that a kill never leaves indexes of the unpacked table over the packed one. A
+// steps 3 to 5, so that a kill never leaves indexes of the unpacked table over the packed one. A
 // table without index and without PACK is left alone. A table whose file is missing is built in
-// index mode as in full mode (steps 2 to 7, with the records of a backup copy when there is one),
+// index mode as in full mode (steps 2 to 5, with the records of a backup copy when there is one),
 // so that no run, index or full, ends with a table of the program missing.
 //
 // A table whose records the run keeps (BuildContext::recordsKept: the clerk declined to take in
@@ -43,12 +43,13 @@
 // the records its header counts, while it is held, in every mode and build mode: no copy, no
 // rebuild, no PACK, no seed or fixed record, no step of the builder.
 //
-// Every failure goes to the program-wide error handler (from the table engine or from the
-// builder); a step that then fails stops the builder, and BuildContext::notBuilt hears of the
-// table. A table held elsewhere is reported with GENCODE 37 (exclusive use needed) and OSCODE 32,
-// naming the table in German; Retry tries again. The hold is the guard: nobody writes the table
-// between the builder's first read and its last rename, so no save of a colleague is lost; a
-// colleague's open in that time waits or is refused in German.
+// Every failure goes to the error handler installed (from the table engine or from the builder):
+// both programs' reorganisations collect them there and name them once at their end
+// (fw::CollectedErrors); a step that then fails stops the builder, and BuildContext::notBuilt
+// hears of the table. A table held elsewhere is reported with GENCODE 37 (exclusive use needed)
+// and OSCODE 32, naming the table in German; Retry tries again. The hold is the guard: nobody
+// writes the table between the builder's first read and its last rename, so no save of a colleague
+// is lost; a colleague's open in that time waits or is refused in German.
 
 #include <functional>
 #include <string>
@@ -71,10 +72,10 @@ bool isFullMode(std::string_view mode);
 
 // What a builder adds to the protocol for its table.
 struct BuildSteps {
-    // Full mode, when a backup copy is there: runs on the closed copy before its records are
-    // appended (a table with this step always gets its copy). False stops the builder before the
-    // append; the copy stays.
-    std::function<bool(const BuildContext& ctx, const std::string& copyPath)> prepareCopy;
+    // Full mode: which of the source's visible records the rebuilt table takes over, as a test
+    // made fresh for each build (it may remember what it saw; the records come in record order,
+    // and a record may be asked about more than once). Empty: every visible record.
+    std::function<std::function<bool(dbf::DbServer& source)>()> takeOnly;
     // On the open table positioned on the seed record right after it was appended: the values
     // a declaration cannot hold as text (today's date of a creation stamp).
     std::function<void(dbf::DbServer& table)> afterSeed;
@@ -84,8 +85,6 @@ struct BuildSteps {
     // Both modes, on the open table (a rebuilt one under its work name, before it takes the
     // table's place) after its indexes were created (the last index controls).
     std::function<void(dbf::DbServer& table)> afterIndexes;
-    // Files of the table's folder deleted at the end of every call when they exist.
-    std::vector<std::string_view> scratchFiles;
 };
 
 // Builds one table by the protocol of its build mode. The mode text is ignored by the build

@@ -141,6 +141,24 @@ ReorganisationMark::~ReorganisationMark() {
     }
 }
 
+void removeMarksOfEndedRuns(dbf::FileSystem& fs, const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        const std::string path = os::joinPath(folder, kMarkName);
+        try {
+            if (!fs.exists(path)) continue;
+            {
+                const std::unique_ptr<dbf::File> file = fs.open(path, dbf::OpenMode::ReadWrite);
+                if (file->size() != 0 || !file->tryLock(0, 1, /*exclusive=*/true)) continue;
+                file->unlock(0, 1);
+            }
+            // Refused while a run has just opened it: that run's mark stays.
+            fs.remove(path);
+        } catch (const dbf::IoError&) {
+            // Left as it is: an unlocked mark says nothing.
+        }
+    }
+}
+
 std::string reorganisationRefusal(const std::string& tablePath) {
     return markHeld(engineFiles(), folderOf(tablePath)) ? tableReorganisedText(tablePath)
                                                         : std::string();

@@ -60,6 +60,12 @@ private:
     std::function<std::string(const std::string&)> previousRefusal_;
 };
 
+// What a run that ended without letting go of its mark (killed, a power cut) left: the mark's file
+// in each of the folders, where nobody holds its lock and it is the empty file a mark makes, is
+// removed; one a run holds, or one that is no mark's, stays. A start does this before it opens a
+// table. Throws nothing.
+void removeMarksOfEndedRuns(dbf::FileSystem& fs, const std::vector<std::string>& folders);
+
 // The table engine's refusal while another program's reorganisation holds the table's folder
 // (dbf::DbSettings::openRefusal): tableReorganisedText for a table of a marked folder, else "".
 // Each program installs it at its start for its whole run.

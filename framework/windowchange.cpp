@@ -3,20 +3,31 @@
 
 #include <utility>
 
+#include "framework/collectederrors.h"
 #include "platform/gui/modaldriver.h"
 
 namespace fw {
 
 std::string changeRefusal(const dbf::ChangeSet& change) {
-    const std::string busy = change.busyText();
+    std::string busy = change.busyText();
     if (change.reason().empty() || change.reason() == busy) return busy;
-    return "Die Speicherung konnte nicht beginnen: " + change.reason() + ".";
+    std::string words = "Die Speicherung konnte nicht beginnen: " + change.reason() + ".";
+    // The reason names the full disk already: what to do follows.
+    if (change.diskFull())
+        words += "\r\n" + std::string(kMakeRoomWords) + " und versuchen Sie es noch einmal.";
+    return words;
 }
 
 WindowChange::WindowChange(gui::Window* window, dbf::ChangeGroup group, std::string notSaved)
     : window_(window), notSaved_(std::move(notSaved)), change_(std::move(group)) {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
-        diskFull_ = diskFull_ || e.osCode == rt::kOsDiskFull;
+        // A full disk is the save's to tell, once, with what to do: the write fails at once
+        // instead of being offered again in the program's error box, and the commit takes the
+        // whole save back. A save that joined another leaves it to that one.
+        if (!joined_ && e.canDefault && isDiskFull(e)) {
+            diskFull_ = true;
+            return rt::ErrorAnswer::byDefault();
+        }
         return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
     });
     for (const dbf::ChangeSet* running : dbf::ChangeSet::runningHere()) {
@@ -35,9 +46,10 @@ bool WindowChange::commit(bool written) {
     if (!change_.active()) return false;
     // A write that failed for a full disk on the way leaves the save short: none of it stays.
     if (written && !diskFull_ && change_.commit()) return true;
+    diskFull_ = diskFull_ || change_.diskFull();
     change_.takeBack();
     gui::infoBox(window_, "Hinweis",
-                 notSaved_ + (diskFull_ ? "\r\n" + std::string(kDiskFullWords) : std::string()) +
+                 notSaved_ + (diskFull_ ? "\r\n" + diskFullText() : std::string()) +
                      "\r\nWas schon geschrieben war, wurde zurückgenommen.");
     return false;
 }

@@ -13,8 +13,10 @@
 // A save made while another save of the program over the same group runs (a page's part of its
 // dialog's save) joins that one: ready() at once, its commit() leaves the commit point to the
 // outer save. A change given up (destroyed without commit) takes back what it wrote, quietly. The
-// table layer's errors meanwhile go to the handler as always; the words of a failed save name a
-// full disk as such (diskFullWords).
+// table layer's errors meanwhile go to the handler as always, but a write that fails for a full
+// disk: that one fails at once, and the save is taken back whole and told once with the words
+// for a full disk (fw::diskFullText, collectederrors.h), as is a journal that could not be written
+// for one.
 
 #include <string>
 
@@ -57,11 +59,8 @@ private:
     bool diskFull_ = false;
 };
 
-// "Der Datenträger ist voll: …" for a save that failed for a full disk.
-inline constexpr const char* kDiskFullWords =
-    "Der Datenträger ist voll; bitte schaffen Sie Platz und versuchen Sie es noch einmal.";
-
-// The words for a change that could not begin: the gate kept by another workstation, or why not.
+// The words for a change that could not begin: the gate kept by another workstation, or why not
+// (a full disk with what to do about it).
 std::string changeRefusal(const dbf::ChangeSet& change);
 
 }  // namespace fw

@@ -74,28 +74,26 @@ std::int64_t wholeNumber(const rt::Value& value) {
     return std::llround(value.asNumber());
 }
 
-constexpr const char* kDiskFull =
-    "Der Datenträger ist voll: die Zuordnung konnte nicht geschrieben werden, und alles, was sie "
-    "schon geschrieben hatte, wurde zurückgenommen. Bitte schaffen Sie Platz auf dem "
-    "Datenträger.";
+// The words for a save that found the disk full: nothing of it stays, and what to do.
+std::string diskFullWords() {
+    return "Der Datenträger ist voll: die Zuordnung konnte nicht geschrieben werden, und alles, "
+           "was sie schon geschrieben hatte, wurde zurückgenommen. " +
+           std::string(fw::kMakeRoomWords) + ".";
+}
 
 // Why a write of the save failed other than for another user's hold, in German ("Datenträger
 // voll" …); "" when every failure was a hold.
 std::string writeFailure(const CollectedTableErrors& errors) {
     for (const rt::ErrorObject& e : errors.errors()) {
-        if (e.osCode == rt::kOsSharingViolation || e.osCode == rt::kOsLockViolation ||
-            e.genCode == rt::kGenLock || e.genCode == rt::kGenShared ||
-            e.genCode == rt::kGenAppendLock)
-            continue;
-        if (e.osCode != 0) return rt::dosErrString(e.osCode);
-        return e.description.empty() ? rt::errString(e.genCode) : e.description;
+        if (fw::isHeldElsewhere(e)) continue;
+        if (std::string cause = fw::causeOf(e); !cause.empty()) return cause;
     }
     return {};
 }
 
 // The words for a save taken back because a write failed.
-std::string notWrittenWords(const CollectedTableErrors& errors) {
-    if (errors.diskFull()) return kDiskFull;
+std::string notWrittenWords(const CollectedTableErrors& errors, const dbf::ChangeSet& change) {
+    if (errors.diskFull() || change.diskFull()) return diskFullWords();
     const std::string why = writeFailure(errors);
     return "Die Zuordnung konnte nicht geschrieben werden" + (why.empty() ? "" : " (" + why + ")") +
            "; alles, was sie schon geschrieben hatte, wurde zurückgenommen.";
@@ -108,7 +106,7 @@ constexpr const char* kChangeNotBegun =
 // Why the change could not begin or take a table: a full disk that keeps its journal from being
 // written is named as such.
 std::string notBegunWords(const dbf::ChangeSet& change) {
-    return change.reason().find("Datenträger") != std::string::npos ? kDiskFull : kChangeNotBegun;
+    return change.diskFull() ? diskFullWords() : kChangeNotBegun;
 }
 
 bool isBooked(dbf::DbServer& lines) {
@@ -489,7 +487,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         knownLines_ = readVoucherLines(lines, belegId_);
         notWritten_.clear();
         linesNotSaved_ = 0;
-        changeRefusal_ = notWrittenWords(errors);
+        changeRefusal_ = notWrittenWords(errors, change);
         return SaveOutcome::NotWritten;
     }
     // What the voucher's lines now hold, written or not, is what the next save starts from and
@@ -507,7 +505,7 @@ SaveOutcome ALLOCATION::ZUORDNUNGSPEICHERN(const std::string& programFolder,
         knownLines_ = readVoucherLines(lines, belegId_);
         notWritten_.clear();
         linesNotSaved_ = 0;
-        changeRefusal_ = notWrittenWords(errors);
+        changeRefusal_ = notWrittenWords(errors, change);
         return SaveOutcome::NotWritten;
     }
     return SaveOutcome::Saved;

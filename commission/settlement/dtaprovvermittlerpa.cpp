@@ -772,15 +772,14 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
     BookingResult result;
     // A write that fails is kept and named below, not shown while the gate is held.
     std::string cause;
+    bool diskFull = false;
     {
         const gui::ScopedWaitCursor wait;
         const CollectedTableErrors errors;
         result = bookSettlement(fw::commissionChanges(programFolder_, dataFolder_), *settlements_,
                                 *lines_, *agreements_, *openLines_, *openSettlements_);
-        for (const rt::ErrorObject& e : errors.errors()) {
-            if (!cause.empty()) break;
-            cause = e.osCode != 0 ? rt::dosErrString(e.osCode) : e.description;
-        }
+        diskFull = result.diskFull || errors.diskFull();
+        cause = diskFull ? rt::dosErrString(rt::kOsDiskFull) : errors.cause();
     }
     // The booked view's filter goes back on the table.
     if (!filteredBroker_.empty()) {
@@ -820,8 +819,8 @@ void DTAPROVVERMITTLERPA::PSHBUCHEN() {
                          "Die Provisionsabrechnung für Vermittler " + broker +
                              " konnte nicht gespeichert werden" +
                              (cause.empty() ? std::string() : " (" + cause + ")") +
-                             "\r\nund wurde nicht gebucht; nichts davon wurde gespeichert. " +
-                             "Bitte versuchen Sie es erneut.");
+                             "\r\nund wurde nicht gebucht; nichts davon wurde gespeichert.\r\n" +
+                             (diskFull ? fw::diskFullText() : "Bitte versuchen Sie es erneut."));
             break;
     }
 }

@@ -72,8 +72,12 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
     // changes wait for each other, and a killed writer's change that the gate's taking takes
     // back finds no record locked here.
     dbf::ChangeSet change(group);
-    if (change.begin() != dbf::ChangeBegin::Ready) {
-        result.outcome = BookingResult::Outcome::Locked;
+    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
+        // Only a gate kept elsewhere is another user's doing; a journal that cannot be written
+        // is a failed write.
+        result.outcome = begun == dbf::ChangeBegin::Busy ? BookingResult::Outcome::Locked
+                                                         : BookingResult::Outcome::WriteFailed;
+        result.diskFull = change.diskFull();
         return result;
     }
     BookingLocks locks(settlements, lines, agreements);
@@ -82,8 +86,13 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
         result.outcome = BookingResult::Outcome::Locked;
         return result;
     }
+    // A write that fails from here on names a journal that found the disk full.
+    const auto notWritten = [&] {
+        result.diskFull = change.diskFull();
+        return result;
+    };
     for (dbf::DbServer* table : {&settlements, &lines, &agreements}) {
-        if (!change.enrol(*table)) return result;
+        if (!change.enrol(*table)) return notWritten();
     }
 
     // The computation is a snapshot taken when the window opened: a line that another
@@ -151,7 +160,7 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
 
     // From here on a failure takes back everything the booking wrote (the change's destructor).
     settlements.goBottom();
-    if (!settlements.append()) return result;
+    if (!settlements.append()) return notWritten();
     const std::uint32_t settlementRow = settlements.recNo();
     settlements.fieldPut("AbrechID", rt::Value(result.id));
     settlements.fieldPut("AbrNummer", rt::Value(result.number));
@@ -167,7 +176,7 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
         settlements.fieldPut("StornoKto", rt::Value(balance));
     ANWENDERINFO(settlements, "NEU");
     // No settlement row without its content: the blank row goes again with the rest.
-    if (!settlements.commit()) return result;
+    if (!settlements.commit()) return notWritten();
 
     // One run of writes, made durable once at its end.
     lines.beginBulk();
@@ -184,7 +193,7 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
     openLines.goTop();
     if (!lines.endBulk()) {
         result.closedLines = 0;
-        return result;
+        return notWritten();
     }
 
     if (agreementRow != 0) {
@@ -193,7 +202,7 @@ BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settl
     }
     if (!agreements.commit() || !change.commit()) {
         result.closedLines = 0;
-        return result;
+        return notWritten();
     }
     result.record = settlementRow;
     result.reserve = reserve;

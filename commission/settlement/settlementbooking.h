@@ -37,9 +37,14 @@ namespace prov {
 std::string settlementKey(const std::string& broker, int number);
 
 struct BookingResult {
-    // Stale: a line of the broker was settled elsewhere since the computation; nothing written.
+    // Locked: another workstation held the tables or a lock for the whole wait; Stale: a line
+    // of the broker was settled elsewhere since the computation; WriteFailed: a table or the
+    // change's journal could not be written. Nothing written in any of them.
     enum class Outcome { Booked, Locked, Stale, WriteFailed };
     Outcome outcome = Outcome::WriteFailed;
+    // WriteFailed: the change's journal could not be written for want of room (a table write
+    // that failed for a full disk is the caller's collected error).
+    bool diskFull = false;
     int id = 0;                // AbrechID
     int number = 0;            // AbrNummer
     std::uint32_t record = 0;  // the new row of TabProA.dbf
@@ -53,7 +58,8 @@ struct BookingResult {
 // twice, also not after settlement rows were removed. The settlement table's filter is taken off
 // for the count and left off; its order is 3 afterwards. The user name of the audit stamps comes
 // from the value store (USERNAME). group: the commission tables' group of the office; a change of
-// another workstation that keeps its gate longer than the wait makes the booking Locked.
+// another workstation that keeps its gate longer than the wait makes the booking Locked, a
+// journal that cannot be written WriteFailed.
 BookingResult bookSettlement(const dbf::ChangeGroup& group, dbf::DbServer& settlements,
                              dbf::DbServer& lines, dbf::DbServer& agreements,
                              grid::ArrayServer& openLines, grid::ArrayServer& openSettlements);

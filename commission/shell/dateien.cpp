@@ -54,14 +54,12 @@ struct EndsProgress {
     ~EndsProgress() { dialog.ENDDIALOG(); }
 };
 
-// Why the work failed, in German: held elsewhere, else the first error that names a cause.
-std::string reasonOf(const CollectedTableErrors& errors) {
-    if (errors.heldElsewhere()) return std::string(schema::kTableInUseWords);
-    for (const rt::ErrorObject& e : errors.errors()) {
-        const std::string cause =
-            e.osCode != 0 ? rt::dosErrString(e.osCode) : rt::errString(e.genCode);
-        if (!cause.empty()) return "konnte nicht neu aufgebaut werden (" + cause + ")";
-    }
+// Why the work failed, in German: held elsewhere, else the cause the errors name (a full disk
+// before any other).
+std::string reasonOf(const fw::CollectedErrors& errors) {
+    if (errors.heldElsewhere() && !errors.diskFull()) return std::string(schema::kTableInUseWords);
+    if (const std::string cause = errors.cause(); !cause.empty())
+        return "konnte nicht neu aufgebaut werden (" + cause + ")";
     return "konnte nicht neu aufgebaut werden";
 }
 
@@ -115,16 +113,20 @@ bool removeRedundantCopy(const std::string& dataFolder, const schema::TableDecl&
 }  // namespace
 
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           const TableCreator& creator, std::string_view mode) {
+                                           const TableCreator& creator, std::string_view mode,
+                                           bool* diskFull) {
     // The creator's builder holds the table from its first read to its last rename; a table
     // someone else holds at its turn is reported by it and left as it was.
     const schema::TableDecl* decl = findCommissionTable(table);
     const bool copyBefore = decl != nullptr && !decl->backupName.empty() &&
                             commissionTableExists(dataFolder, decl->backupName);
-    const CollectedTableErrors errors;
+    // A failed file step is named once in the run's words, never in the program's error box,
+    // which stays for faults of the program itself.
+    const fw::CollectedErrors errors(fw::CollectedErrors::Keep::FileFailures);
     // A write that failed on the way (answered "default") fails the table too.
     if (creator(dataFolder, mode) && !errors.any()) return std::nullopt;
     std::string reason = reasonOf(errors);
+    if (diskFull != nullptr) *diskFull = errors.diskFull();
     // A copy left by an earlier run is the next creation's business; one made now goes when
     // the table is whole.
     if (decl != nullptr && !decl->backupName.empty() && !copyBefore &&
@@ -173,6 +175,16 @@ schema::BuildContext runContext(const std::string& dataFolder, std::vector<std::
 constexpr const char* kCloseAndStartAgain =
     "Bitte schließen Sie alle Fenster des Programms, beenden Sie es an den anderen "
     "Arbeitsplätzen und starten Sie die Reorganisation erneut.";
+
+// What to do after a run that left tables as they were: make room on a full disk, close the
+// windows that held tables, or simply start it again.
+std::string whatToDo(bool diskFull, bool inUse) {
+    std::string words;
+    if (diskFull)
+        words = std::string(fw::kMakeRoomWords) + " und starten Sie die Reorganisation erneut.";
+    if (inUse) words += (words.empty() ? "" : " ") + std::string(kCloseAndStartAgain);
+    return words.empty() ? "Bitte starten Sie die Reorganisation erneut." : words;
+}
 
 // Every commission table, those the run does not rebuild too: the reorganisation is where the
 // records any of them hides are taken in.
@@ -243,6 +255,8 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     progress.show();
     const EndsProgress ends{progress};
     std::string lines;
+    bool diskFull = false;
+    bool inUse = false;
     for (int step = 1; step <= kSteps; ++step) {
         const RunStep& row = kRun[step - 1];
         const schema::TableDecl& decl = commissionTable(row.table);
@@ -252,9 +266,12 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
                 return schema::buildTable(keeping, decl, how);
             };
         }
-        if (const auto reason = reorganiseTable(dataFolder_, row.table, creator, mode)) {
+        bool full = false;
+        if (const auto reason = reorganiseTable(dataFolder_, row.table, creator, mode, &full)) {
             failed_.emplace_back(row.table);
             lines += "\r\n" + std::string(row.table) + ": " + *reason;
+            diskFull = diskFull || full;
+            inUse = inUse || *reason == schema::kTableInUseWords;
         }
         progress.UPDATE(step, "");
     }
@@ -272,7 +289,7 @@ DATEIEN& DATEIEN::ANLEGEN(gui::Window* owner, bool, std::string_view mode) {
     } else {
         progress.ENDDIALOG();
         report_ = "Die Reorganisation konnte diese Tabellen nicht bearbeiten:\r\n" + lines +
-                  "\r\n\r\nIhre Daten sind erhalten. " + kCloseAndStartAgain;
+                  "\r\n\r\nIhre Daten sind erhalten. " + whatToDo(diskFull, inUse);
         if (!keptNotice.empty()) report_ += "\r\n\r\n" + keptNotice;
         gui::warningBox(owner, "Reorganisation", report_);
     }

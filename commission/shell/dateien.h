@@ -31,9 +31,10 @@
 // that no work file stays behind. Killed at any moment, the run leaves each table old or
 // rebuilt, with indexes that fit it, and the next start settles what the kill left in its change
 // marker (framework/pendingreplacements.h). The run goes on with the next table and at its end
-// names every table that failed, with the reason, in one German message to the owner. The
-// errors of the table layer are collected for that message while the run works, not shown one
-// by one. ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the
+// names every table that failed, with the reason, in one German message to the owner, with what
+// to do (make room on a full disk, close the windows that held a table). The failures of file
+// steps of the table layer are collected for that message while the run works, not shown one by
+// one. ProvKto.dbf, TabVF.dbf, TempGB.dbf, SysModul.dbf and TabAGPro.DBF are not part of the
 // run.
 
 #include <functional>
@@ -83,11 +84,13 @@ private:
 // One table of the run: the creator run with the mode. Nothing when it was done; otherwise why
 // not, in German ("wird gerade von einem anderen Fenster oder Arbeitsplatz benutzt" when someone
 // else held it at its turn), with the backup copy named when one had to stay because the table
-// could not be put back. Errors of the table layer are answered "default" and collected
-// meanwhile.
+// could not be put back. Failures of file steps of the table layer are answered "default" and
+// collected meanwhile (their cause named from their codes, a full disk before any other, and
+// *diskFull, when given, set for one); any other error goes to the program's handler.
 using TableCreator = std::function<bool(const std::string& dataFolder, std::string_view mode)>;
 std::optional<std::string> reorganiseTable(const std::string& dataFolder, std::string_view table,
-                                           const TableCreator& creator, std::string_view mode);
+                                           const TableCreator& creator, std::string_view mode,
+                                           bool* diskFull = nullptr);
 
 // The trimmed names of the users whose Angemeldet flag is set, in the order of ProvUs_1.ntx
 // (user number); empty when ProvUser.dbf is missing.

@@ -199,24 +199,36 @@ void DTASTAMMANWENDER::PSHANWENDERLOESCHEN() {
     const std::optional<int> answer = fw::runDialog("DLGLOESCHEN", this, {rt::Value(description)});
     if (answer == 1) {
         std::string failure;
+        std::string then = "Bitte versuchen Sie es gleich noch einmal.";
         {
             // The rights and the row go as one change of the commission tables: a kill leaves
             // the user whole or gone.
             const CollectedTableErrors errors;
             dbf::ChangeSet change(fw::userChanges(os::parentFolder(users_->path())));
-            if (change.begin() != dbf::ChangeBegin::Ready)
+            if (change.begin() != dbf::ChangeBegin::Ready) {
+                // The refusal says what to do about a full disk itself.
                 failure = fw::changeRefusal(change);
-            else if (!removeRightsOf(*rights_, userNr))
+                if (change.diskFull()) then.clear();
+            } else if (!removeRightsOf(*rights_, userNr) || errors.any()) {
+                // A write that failed on the way fails the deletion, even where a later one
+                // made up for it: nothing of it stays.
                 failure = usersWriteFailure(errors, "ProvRech.dbf");
-            else if (!removeUserRow(*users_, record) || !change.commit())
-                failure = usersWriteFailure(errors, "ProvUser.dbf");
+            } else if (!removeUserRow(*users_, record) || errors.any() || !change.commit()) {
+                failure = usersWriteFailure(errors, "ProvUser.dbf", change.diskFull());
+            }
+            if (!failure.empty()) {
+                rights_->discardChanges();
+                users_->discardChanges();
+            }
+            if (!failure.empty() && !then.empty())
+                then = usersTryAgain(errors, change.diskFull(), then);
         }
         users_->skip(0);
         REFRESHBROWSER();
         if (!failure.empty())
             gui::infoBox(this, "Hinweis",
                          "Der Anwender " + userNr + " wurde nicht gelöscht:\r\n" + failure +
-                             "\r\nBitte versuchen Sie es gleich noch einmal.");
+                             (then.empty() ? std::string() : "\r\n" + then));
     }
     users_->unlock(record);
 }

@@ -182,24 +182,27 @@ bool removeUserRow(dbf::DbServer& users, std::uint32_t record) {
 
 std::string usersHeldElsewhere(std::string_view table) {
     return "Die Tabelle " + std::string(table) +
-           " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz\r\n"
+           " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz
+"
            "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
 }
 
-std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table) {
+std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table,
+                              bool journalFull) {
     const std::string name(table);
+    if (journalFull || errors.diskFull())
+        return "Die Tabelle " + name + " konnte nicht geschrieben werden (" +
+               rt::dosErrString(rt::kOsDiskFull) + ").";
     if (errors.heldElsewhere()) return usersHeldElsewhere(table);
-    for (const rt::ErrorObject& e : errors.errors()) {
-        const std::string cause = rt::errString(e.genCode);
-        if (!cause.empty()) {
-            std::string text = "Die Tabelle " + name;
-            text += " konnte nicht geschrieben werden (";
-            text += cause;
-            text += ").";
-            return text;
-        }
-    }
+    if (const std::string cause = errors.cause(); !cause.empty())
+        return "Die Tabelle " + name + " konnte nicht geschrieben werden (" + cause + ").";
     return "Die Tabelle " + name + " konnte nicht geschrieben werden.";
+}
+
+std::string usersTryAgain(const CollectedTableErrors& errors, bool journalFull,
+                          std::string_view again) {
+    if (journalFull || errors.diskFull()) return fw::diskFullText();
+    return std::string(again);
 }
 
 }  // namespace prov

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "commission/shell/tableerrors.h"
+
 namespace dbf {
 class DbServer;
 }
 
 namespace prov {
-
-class CollectedTableErrors;
 
 // A user's data as the dialog shows and edits it; texts in plain form.
 struct ANWENDERDATEN {
@@ -83,7 +83,13 @@ bool removeUserRow(dbf::DbServer& users, std::uint32_t record);
 
 // The sentence for a table that another program or workstation holds, whole or the row.
 std::string usersHeldElsewhere(std::string_view table);
-// The sentence for a write of `table` that failed, from the errors collected meanwhile.
-std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table);
+// The sentence for a write of `table` that failed, from the errors collected meanwhile; a full
+// disk (journalFull: the change's journal could not be written for want of room) is named as
+// such, never as another user's doing.
+std::string usersWriteFailure(const CollectedTableErrors& errors, std::string_view table,
+                              bool journalFull = false);
+// What the clerk is to do after such a failure: make room on a full disk, else `again`.
+std::string usersTryAgain(const CollectedTableErrors& errors, bool journalFull,
+                          std::string_view again);
 
 }  // namespace prov

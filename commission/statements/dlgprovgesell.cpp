@@ -273,7 +273,7 @@ void DLGPROVGESELL::BELEGSPEICHERN() {
             mode_ == Mode::NEU ? saveNewVoucher(*vouchers_, entry) : saveVoucher(*vouchers_, entry);
     } catch (const rt::AbortError& abort) {
         const rt::ErrorObject& e = abort.error();
-        ended = e.description.empty() ? rt::errString(e.genCode) : e.description;
+        ended = fw::causeOf(e);
     }
     if (mode_ == Mode::NEU)
         newId_ = result.id;

@@ -301,6 +301,8 @@ void DTAPROVGESELLPA::PSHLOESCHEN() {
 // give it lines between the look at its lines and its deletion, and a kill leaves it there or
 // gone.
 void DTAPROVGESELLPA::deleteVoucher(std::uint32_t record, std::uint32_t id) {
+    // A write that fails for a full disk fails at once and is told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::commissionChanges(programFolder(), dataFolder_));
     if (change.begin() != dbf::ChangeBegin::Ready || !change.enrol(*vouchers_)) {
         gui::infoBox(this, "Hinweis",
@@ -318,12 +320,15 @@ void DTAPROVGESELLPA::deleteVoucher(std::uint32_t record, std::uint32_t id) {
     // Deleted rows are hidden everywhere; the table is packed by the reorganisation only,
     // never here, where other stations hold its record numbers.
     vouchers_->goTo(record);
-    if (!(vouchers_->deleteRecord() && vouchers_->commit() && change.commit())) {
+    if (!(vouchers_->deleteRecord() && vouchers_->commit() && !fullDisk.diskFull() &&
+          change.commit())) {
         vouchers_->discardChanges();
+        change.takeBack();
         gui::infoBox(this, "Hinweis",
                      "Der Provisionsbeleg " + std::to_string(id) +
                          " konnte nicht gelöscht werden:\r\ndie Tabelle ProvGB.dbf ließ "
-                         "sich nicht schreiben.");
+                         "sich nicht schreiben." +
+                         fw::fullDiskWords(change, fullDisk));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "commission/shell/tablescreators.h"
 #include "commission/shell/shellvariables.h"
 #include "commission/shell/tablesscrambler.h"
+#include "framework/collectederrors.h"
 #include "commission/shell/voucherallocation.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/tabletext.h"
@@ -224,8 +225,8 @@ class WriteFailureNote {
 public:
     WriteFailureNote() {
         previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
-            noted_ = e.description.empty() ? rt::errString(e.genCode) : e.description;
-            if (e.osCode != 0) noted_ += " (" + rt::dosErrString(e.osCode) + ")";
+            // In the clerk's words, never the engine's own description.
+            noted_ = fw::causeOf(e);
             return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
         });
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/changegroups.h"
+#include "framework/collectederrors.h"
 #include "framework/windowchange.h"
 #include "main/schema/tabledecl.h"
 #include "platform/dbf/changeset.h"
@@ -56,6 +57,12 @@ int vnrOrder(dbf::DbServer& t) {
         if (key.isString() && rt::upper(rt::alltrim(key.asString())) == "V_NR") return i;
     }
     return 0;
+}
+
+// The words of a copy taken back because it could not be written whole.
+std::string notCopied(const dbf::ChangeSet& change, const fw::CollectedErrors& fullDisk) {
+    return "Der Vertrag wurde nicht kopiert; nichts davon wurde gespeichert." +
+           fw::fullDiskWords(change, fullDisk);
 }
 
 }  // namespace
@@ -137,7 +144,9 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     const std::string addressNumber = contracts.fieldGet("ADRESSNR").asString();
 
     // The number drawn from the counter belongs to the change: a kill before the copy is
-    // whole leaves the counter as it was.
+    // whole leaves the counter as it was. A write that fails for a full disk fails at once, and
+    // the whole copy is taken back and told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::contractChanges(programFolder));
     if (change.begin() != dbf::ChangeBegin::Ready) {
         outcome.refusal = fw::changeRefusal(change);
@@ -145,7 +154,12 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     }
     change.enrol(contracts);
     outcome.number = takeContractNumber(programFolder);
-    if (!outcome.number.taken()) return outcome;
+    if (!outcome.number.taken()) {
+        if (fullDisk.diskFull())
+            outcome.refusal =
+                contractNumberMessage(outcome.number) + fw::fullDiskWords(change, fullDisk);
+        return outcome;
+    }
     const int newNumber = outcome.number.number;
 
     for (const DependentTable& d : dependentTables()) {
@@ -172,7 +186,10 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     }
 
     const std::uint32_t marked = contracts.recNo();
-    if (!appendRow(contracts, contract)) return outcome;
+    if (!appendRow(contracts, contract)) {
+        outcome.refusal = notCopied(change, fullDisk);
+        return outcome;
+    }
     contracts.fieldPut("V_NR", newNumber);
     contracts.fieldPut("ANGELEGT", today);
     contracts.fieldPut("GEAENDERT", today);
@@ -194,7 +211,10 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
         }
         contracts.goTo(copy);
     }
-    change.commit();
+    if (fullDisk.diskFull() || !change.commit()) {
+        change.takeBack();
+        outcome.refusal = notCopied(change, fullDisk);
+    }
     return outcome;
 }
 
@@ -217,9 +237,10 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     }
     if (target == 0) return outcome;
     outcome.found = true;
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::contractChanges(programFolder));
     if (change.begin() != dbf::ChangeBegin::Ready) {
-        outcome.refusal = change.busyText();
+        outcome.refusal = fw::changeRefusal(change);
         return outcome;
     }
     change.enrol(contracts);
@@ -233,7 +254,10 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     contracts.resetNotification();
     contracts.setOrder(1);
     outcome.lockedRows = locked;
-    if (!outcome.deleted) return outcome;
+    if (!outcome.deleted) {
+        if (change.diskFull() || fullDisk.diskFull()) outcome.refusal = fw::diskFullText();
+        return outcome;
+    }
 
     auto deleteAll = [&](dbf::DbServer& table) {
         for (std::uint32_t recno : rowsOfContract(table, contractNumber, addressNumber)) {
@@ -248,7 +272,16 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
 
     outcome.dependentRows += deleteDependentRows(programFolder, contractNumber, addressNumber,
                                                  false, outcome.lockedRows, &change);
-    change.commit();
+    // A deletion that could not be written whole is taken back whole, and never told as done.
+    if (fullDisk.diskFull() || !change.commit()) {
+        change.takeBack();
+        outcome.deleted = false;
+        outcome.dependentRows = 0;
+        outcome.refusal = change.diskFull() || fullDisk.diskFull()
+                              ? fw::diskFullText()
+                              : "Die Löschung ließ sich nicht vollständig schreiben; nichts "
+                                "davon ist gespeichert.";
+    }
     return outcome;
 }
 

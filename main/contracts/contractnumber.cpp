@@ -50,6 +50,7 @@ ContractNumber takeContractNumber(const std::string& programFolder) {
     const int next = static_cast<int>(last) + 1;
     if (!counter.fieldPut(pos, next) || !counter.commit()) {
         counter.unlock();
+        result.status = ContractNumber::Status::NotWritten;
         return result;
     }
     counter.unlock();
@@ -68,6 +69,9 @@ std::string contractNumberMessage(const ContractNumber& result) {
         case ContractNumber::Status::Exhausted:
             return "Es kann keine weitere Vertragsnummer vergeben werden:\n"
                    "die höchste Vertragsnummer 999999 ist bereits vergeben.";
+        case ContractNumber::Status::NotWritten:
+            return "Die Vertragsnummer kann nicht vergeben werden:\n"
+                   "die Datei 'SteuerB.dbf' ließ sich nicht schreiben.";
         case ContractNumber::Status::NoCounter:
             break;
     }

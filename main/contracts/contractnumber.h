@@ -10,10 +10,11 @@ namespace contracts {
 
 struct ContractNumber {
     enum class Status {
-        Taken,      // number holds the new contract number
-        Busy,       // another workstation held the counter row for the whole wait
-        Exhausted,  // the next number would not fit the field (six digits)
-        NoCounter,  // SteuerB.dbf is missing, unreadable or has no row
+        Taken,       // number holds the new contract number
+        Busy,        // another workstation held the counter row for the whole wait
+        Exhausted,   // the next number would not fit the field (six digits)
+        NoCounter,   // SteuerB.dbf is missing, unreadable or has no row
+        NotWritten,  // the counter row could not be written (a full disk, say): nothing taken
     };
     Status status = Status::NoCounter;
     int number = 0;

@@ -2,6 +2,7 @@
 #include "main/contracts/dlgvertraege1.h"
 
 #include "framework/changegroups.h"
+#include "framework/collectederrors.h"
 #include "framework/notestamp.h"
 #include "framework/slenumeric.h"
 #include "framework/windowchange.h"
@@ -303,6 +304,8 @@ void DLGVERTRAEGE1::putOwnerFields() {
 // change, the row written once and whole: a kill leaves the counter as it was and no row, or both,
 // and a refused number leaves no blank row behind.
 bool DLGVERTRAEGE1::appendNumberedContract() {
+    // A write that fails for a full disk fails at once and is told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::contractChanges(dialog_.folders().program));
     if (change.begin() != dbf::ChangeBegin::Ready) {
         gui::infoBox(this, "QUENDOR",
@@ -312,7 +315,8 @@ bool DLGVERTRAEGE1::appendNumberedContract() {
     change.enrol(*contracts_);
     const ContractNumber drawn = takeContractNumber(dialog_.folders().program);
     if (!drawn.taken()) {
-        gui::infoBox(this, "QUENDOR", contractNumberMessage(drawn));
+        gui::infoBox(this, "QUENDOR",
+                     contractNumberMessage(drawn) + fw::fullDiskWords(change, fullDisk));
         return false;
     }
     bool written =
@@ -326,7 +330,8 @@ bool DLGVERTRAEGE1::appendNumberedContract() {
         change.takeBack();
         gui::infoBox(this, "QUENDOR",
                      "Der Vertrag konnte nicht angelegt werden: die Datei Vertrag.dbf ließ sich "
-                     "nicht schreiben.");
+                     "nicht schreiben." +
+                         fw::fullDiskWords(change, fullDisk));
         return false;
     }
     contractNumber_ = drawn.number;

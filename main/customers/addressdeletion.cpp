@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/changegroups.h"
+#include "framework/collectederrors.h"
 #include "framework/windowchange.h"
 #include "main/customers/addresslinks.h"
 #include "main/customers/pagerules.h"
@@ -123,7 +124,9 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
     const gui::ScopedWaitCursor wait;
     // The customer and every row that hangs on its number go as one change: a kill in between
     // leaves all of them or none, and under the gate no contract of the customer is saved
-    // between the look above and the deletion.
+    // between the look above and the deletion. A write that fails for a full disk fails at once
+    // and is told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::contractChanges(folders.programFolder()));
     if (change.begin() != dbf::ChangeBegin::Ready) {
         box(driver, owner, gui::BoxKind::Information, "Löschen",
@@ -137,10 +140,15 @@ DeleteOutcome DATENSATZLOESCHEN(gui::Window* owner, gui::ModalDriver& driver,
     }
     const bool deleted = (!real || deleteCurrent(*real)) && deleteCurrent(addresses);
     if (deleted && (!selection || real)) deleteDependents(folders, links, number);
-    if (!deleted || !change.commit()) {
+    if (!deleted || fullDisk.diskFull() || !change.commit()) {
+        // A deletion mark a failed write left in a server's buffer would go to the table with the
+        // server's next move or close, after the change was taken back: it is dropped.
+        addresses.discardChanges();
+        if (real) real->discardChanges();
         change.takeBack();
         box(driver, owner, gui::BoxKind::Information, "Löschen",
-            "Der Kunde konnte nicht gelöscht werden; nichts wurde gelöscht.");
+            "Der Kunde konnte nicht gelöscht werden; nichts wurde gelöscht." +
+                fw::fullDiskWords(change, fullDisk));
         return DeleteOutcome::Failed;
     }
 

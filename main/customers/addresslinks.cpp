@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "framework/changegroups.h"
+#include "framework/collectederrors.h"
+#include "framework/windowchange.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
@@ -95,26 +97,42 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
     return rows;
 }
 
-LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered) {
+LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered,
+                    std::string* failure) {
     if (number(current.number) == number(remembered.number)) return LinkResult::SameAddress;
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(linkChanges(links));
-    if (change.begin() != dbf::ChangeBegin::Ready) return LinkResult::Busy;
+    if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
+        if (begun == dbf::ChangeBegin::Busy) return LinkResult::Busy;
+        if (failure != nullptr) *failure = fw::changeRefusal(change);
+        return LinkResult::Failed;
+    }
     if (!linkRows(links, current.number, remembered.number).empty()) return LinkResult::Exists;
     const bool ok = appendRow(links, current, remembered) &&
-                    appendRow(links, remembered, current) && change.commit();
-    if (!ok) change.takeBack();
-    return ok ? LinkResult::Made : LinkResult::Failed;
+                    appendRow(links, remembered, current) && !fullDisk.diskFull() &&
+                    change.commit();
+    if (ok) return LinkResult::Made;
+    change.takeBack();
+    if (failure != nullptr && (change.diskFull() || fullDisk.diskFull()))
+        *failure = fw::diskFullText();
+    return LinkResult::Failed;
 }
 
-int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b) {
+int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std::string* failure) {
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(linkChanges(links));
-    if (change.begin() != dbf::ChangeBegin::Ready) return 0;
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        if (failure != nullptr) *failure = fw::changeRefusal(change);
+        return 0;
+    }
     std::vector<std::uint32_t> rows = linkRows(links, a, b);
     const std::vector<std::uint32_t> back = linkRows(links, b, a);
     rows.insert(rows.end(), back.begin(), back.end());
     const int deleted = deleteRows(links, rows);
-    if (deleted == int(rows.size()) && change.commit()) return deleted;
+    if (deleted == int(rows.size()) && !fullDisk.diskFull() && change.commit()) return deleted;
     change.takeBack();
+    if (failure != nullptr && (change.diskFull() || fullDisk.diskFull()))
+        *failure = fw::diskFullText();
     links.goTop();
     return 0;
 }

@@ -43,14 +43,18 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
                                     std::string_view to);
 
 // Busy: another workstation's save kept the office's tables for the whole wait, nothing written.
+// Failed: nothing written either; failure (when given) holds why in the clerk's words where the
+// change could not begin or a write failed for a full disk (else the table layer told it).
 enum class LinkResult { Made, SameAddress, Exists, Failed, Busy };
 // Writes the two rows of a link between the current address and the remembered one, unless
 // they are the same address or a row from current to remembered exists already. The two rows
 // are one change of the office's tables (framework/changegroups.h): both or neither.
-LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered);
+LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered,
+                    std::string* failure = nullptr);
 // Deletes every row between the two addresses, in both directions, as one change; returns how
-// many (0 when nothing could be deleted).
-int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b);
+// many (0 when nothing could be deleted, failure then saying why as for makeLink).
+int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b,
+               std::string* failure = nullptr);
 // Deletes every row in which the address takes part, on either side; returns how many.
 int deleteLinksOf(dbf::DbServer& links, std::string_view number);
 

@@ -181,7 +181,8 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
     }
     LinkMemory* m = memory();
     const LinkParty remembered = partyOf(m != nullptr ? m->CVERKNUEPFUNG() : std::string());
-    switch (makeLink(links_, partyOf(current_), remembered)) {
+    std::string failure;
+    switch (makeLink(links_, partyOf(current_), remembered, &failure)) {
         case LinkResult::SameAddress:
             info(
                 "Die Verknüpfung ist auf sich selbst bezogen - wählen Sie zuerst eine 2. "
@@ -191,7 +192,12 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
             info("Diese Verknüpfung besteht bereits!");
             return;
         case LinkResult::Failed:
-            // The table layer has reported why; the user may try again.
+            // Else the table layer has reported why; the user may try again.
+            if (!failure.empty())
+                info(
+                    "Die Verknüpfung wurde nicht hergestellt; nichts davon wurde "
+                    "gespeichert.\r\n" +
+                    failure);
             LISTBOXREFRESH();
             return;
         case LinkResult::Busy:
@@ -214,7 +220,11 @@ void DLGVERKNUEPFUNG::PSHLOESCHEN() {
         info("Bitte zuerst eine bestehende Verknüpfung auswählen!");
         return;
     }
-    deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number);
+    std::string failure;
+    if (deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number,
+                   &failure) == 0 &&
+        !failure.empty())
+        info("Die Verknüpfung wurde nicht gelöscht.\r\n" + failure);
     LISTBOXREFRESH();
 }
 

@@ -4,6 +4,7 @@
 #include "main/documents/register.h"
 #include "main/documents/valuelists.h"
 #include "framework/changegroups.h"
+#include "framework/collectederrors.h"
 #include "framework/confirmedplaces.h"
 #include "framework/windowchange.h"
 #include "main/shell/globalstore.h"
@@ -508,7 +509,8 @@ std::optional<std::string> DLGDATEIINFO::storedPath() {
     return stored;
 }
 
-void DLGDATEIINFO::numberRefused(NumberingFailure why, const char* what, const char* file) {
+void DLGDATEIINFO::numberRefused(NumberingFailure why, const char* what, const char* file,
+                                 const std::string& fullDisk) {
     if (why == NumberingFailure::LockHeld) {
         gui::infoBox(this, "Dateiablage",
                      std::string("Das ") + what +
@@ -516,14 +518,14 @@ void DLGDATEIINFO::numberRefused(NumberingFailure why, const char* what, const c
                          "es gleich noch einmal.");
         return;
     }
-    notFiled(file);
+    notFiled(file, fullDisk);
 }
 
-void DLGDATEIINFO::notFiled(const char* file) {
+void DLGDATEIINFO::notFiled(const char* file, const std::string& fullDisk) {
     gui::infoBox(this, "Dateiablage",
                  std::string("In die Datei ") + file +
-                     " konnte nicht geschrieben werden; das Dokument wurde nicht "
-                     "abgelegt.\r\nBitte versuchen Sie es noch einmal.");
+                     " konnte nicht geschrieben werden; das Dokument wurde nicht abgelegt." +
+                     (fullDisk.empty() ? "\r\nBitte versuchen Sie es noch einmal." : fullDisk));
 }
 
 bool DLGDATEIINFO::fileTemplate() {
@@ -536,6 +538,8 @@ bool DLGDATEIINFO::fileTemplate() {
     if (!gui::acceptTiedTexts(*this, templates)) return false;
     // The type is the first letter of the kind chosen: "K", "G", "B", or none.
     const std::string kind = rt::trim(boxText("CMBVORLAGETYP"));
+    // A write that fails for a full disk fails at once and is told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     NumberingFailure why = NumberingFailure::LockHeld;
     const std::optional<std::uint32_t> number = appendNumbered(
         templates, "VORNR", kTemplateNumberOrder,
@@ -548,7 +552,7 @@ bool DLGDATEIINFO::fileTemplate() {
         },
         kNumberWait, why);
     if (!number) {
-        numberRefused(why, "Vorlagenregister", "TextVor.dbf");
+        numberRefused(why, "Vorlagenregister", "TextVor.dbf", fw::fullDiskWords(fullDisk));
         return false;
     }
     keepPlaceConfirmed(folders_, path_);
@@ -601,7 +605,9 @@ bool DLGDATEIINFO::fileDocument() {
         if (!gui::acceptTiedTexts(*this, resubmissions)) return false;
     }
     // The register row and its resubmission are one change: a kill between them leaves
-    // neither, and a resubmission that cannot be written takes the row back with it.
+    // neither, and a resubmission that cannot be written takes the row back with it. A write
+    // that fails for a full disk fails at once and is told with what to do.
+    const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::documentChanges(folders_.programFolder()));
     if (resubmit && change.begin() != dbf::ChangeBegin::Ready) {
         gui::infoBox(this, "Dateiablage",
@@ -633,7 +639,7 @@ bool DLGDATEIINFO::fileDocument() {
         },
         kNumberWait, why);
     if (!number) {
-        numberRefused(why, "Dokumentregister", "DokVW.dbf");
+        numberRefused(why, "Dokumentregister", "DokVW.dbf", fw::fullDiskWords(change, fullDisk));
         return false;
     }
     if (resubmit) {
@@ -650,7 +656,7 @@ bool DLGDATEIINFO::fileDocument() {
         if (!written) resubmissions.discardChanges();
         if (!written || !change.commit()) {
             change.takeBack();
-            notFiled(written ? "DokVW.dbf" : "Datwv.dbf");
+            notFiled(written ? "DokVW.dbf" : "Datwv.dbf", fw::fullDiskWords(change, fullDisk));
             return false;
         }
     }

@@ -80,9 +80,11 @@ private:
     // number the box's text begins with.
     std::vector<gui::KeyedEntry> customerEntries() const;
     // Tells why the register gave no number.
-    void numberRefused(NumberingFailure why, const char* what, const char* file);
+    void numberRefused(NumberingFailure why, const char* what, const char* file,
+                       const std::string& fullDisk);
     // Tells that a row could not be written and the document is not filed.
-    void notFiled(const char* file);
+    // fullDisk: what to say of a full disk (fw::fullDiskWords), "" when the disk was not full.
+    void notFiled(const char* file, const std::string& fullDisk);
 
     fw::TableFolders folders_;
     std::vector<gui::KeyedEntry> insurers_;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/collectederrors.h"
 #include "framework/dlgprogress.h"
+#include "framework/gatewait.h"
 #include "framework/progressevents.h"
 #include "framework/hiddenrecordsnotice.h"
 #include "framework/setasidenotice.h"
@@ -26,6 +28,9 @@ constexpr std::string_view kProgressCaption = "Dateien Anlegen/Reorganisieren...
 
 // What the run's end says of a table a builder gave up for another reason than a hold.
 constexpr std::string_view kNotRebuiltWords = "konnte nicht neu aufgebaut werden";
+// What it says of the customer table when a transfer from the contracts did not go through.
+constexpr std::string_view kNotTransferredWords =
+    "Die Kennzeichen der Kunden aus den Verträgen wurden nicht vollständig übertragen";
 
 // How long a builder may keep the message loop waiting before the dialog gets a turn: short
 // enough that the dialog repaints and takes a click without a felt delay.
@@ -65,6 +70,12 @@ DATEIEN::~DATEIEN() {
 void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     keptNotice_.clear();
     notBuilt_.clear();
+    // A failed file step of the run is told once, in its last words: none reaches the program's
+    // error box, which stays for faults of the program itself.
+    const fw::CollectedErrors quiet(fw::CollectedErrors::Keep::FileFailures);
+    // The run holds each table for itself and keeps the office from the other workstations: its
+    // reads need no gate, and one would meet the run's own hold on a group's anchor table.
+    const fw::ReadsOutsideGates outsideGates;
     // Records a table's header does not count are told in the question below and at the end,
     // not at each open of the guard and the run.
     const fw::HiddenRecordsNoticeSilenced silenced;
@@ -96,17 +107,9 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     // Records a table's header does not count are offered to be taken in before the run builds
     // the table and its indexes; the records of a table that keeps them stay as they are.
     ctx_.recordsKept = offerToTakeInHiddenRecords(ctx_, owner, tables).kept;
-    // Each table a builder leaves as it was is noted for the run's last words.
-    ctx_.notBuilt = [this](const std::string& table, bool inUse, const std::string& cause) {
-        const auto known = std::find_if(notBuilt_.begin(), notBuilt_.end(),
-                                        [&](const NotBuilt& t) { return t.table == table; });
-        if (known == notBuilt_.end()) {
-            notBuilt_.push_back({table, inUse, cause});
-        } else {
-            known->inUse = known->inUse || inUse;
-            if (known->cause.empty()) known->cause = cause;
-        }
-    };
+    // Each table a builder leaves as it was is noted for the run's last words, with the cause
+    // its row's failures name (runRow).
+    ctx_.notBuilt = [this](const std::string& table, bool inUse) { note(table, inUse, false); };
     const auto forget = [this] {
         ctx_.recordsKept.clear();
         ctx_.notBuilt = nullptr;
@@ -123,18 +126,45 @@ void DATEIEN::ANLEGEN(gui::Window* owner, int, std::string_view mode) {
     if (outcome_ == Outcome::Completed && !notBuilt_.empty()) outcome_ = Outcome::Incomplete;
 }
 
+DATEIEN::NotBuilt& DATEIEN::note(const std::string& table, bool inUse, bool transferred) {
+    const auto known = std::find_if(notBuilt_.begin(), notBuilt_.end(), [&](const NotBuilt& t) {
+        return t.table == table && t.transferred == transferred;
+    });
+    if (known != notBuilt_.end()) {
+        known->inUse = known->inUse || inUse;
+        return *known;
+    }
+    notBuilt_.push_back({.table = table, .inUse = inUse, .transferred = transferred});
+    return notBuilt_.back();
+}
+
 std::string DATEIEN::notBuiltNotice() const {
     if (notBuilt_.empty()) return {};
-    std::string text =
-        "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden "
-        "nicht neu aufgebaut und sind unverändert geblieben:";
+    std::string text;
+    bool anyInUse = false;
+    bool anyDiskFull = false;
     for (const NotBuilt& t : notBuilt_) {
+        anyInUse = anyInUse || t.inUse;
+        anyDiskFull = anyDiskFull || t.diskFull;
+        if (t.transferred) continue;
+        if (text.empty())
+            text =
+                "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden "
+                "nicht neu aufgebaut und sind unverändert geblieben:";
         text += "\r\n„" + os::fileName(os::nativePath(t.table)) + "“ " +
                 (t.inUse ? std::string(kTableInUseWords) : std::string(kNotRebuiltWords)) +
                 (t.inUse || t.cause.empty() ? std::string() : " (" + t.cause + ")");
     }
-    bool anyInUse = false;
-    for (const NotBuilt& t : notBuilt_) anyInUse = anyInUse || t.inUse;
+    for (const NotBuilt& t : notBuilt_) {
+        if (!t.transferred) continue;
+        text += (text.empty() ? "Die Reorganisation ist bis zum Ende gelaufen. "
+                              : std::string("\r\n\r\n")) +
+                std::string(kNotTransferredWords) +
+                (t.cause.empty() ? std::string() : " (" + t.cause + ")") + ".";
+    }
+    if (anyDiskFull)
+        text += "\r\n\r\n" + std::string(fw::kMakeRoomWords) +
+                " und starten Sie die Reorganisation erneut.";
     if (anyInUse) {
         text +=
             "\r\n\r\nBitte schließen Sie die Tabellen an den anderen Arbeitsplätzen und in "
@@ -147,6 +177,20 @@ void DATEIEN::_PROGRESSENDE() {
     if (!progress_) return;
     progress_->ENDDIALOG();
     progress_.reset();
+}
+
+void DATEIEN::runRow(const ReorgStep& row, std::string_view mode) {
+    const fw::CollectedErrors failures(fw::CollectedErrors::Keep::FileFailures);
+    runReorgStep(ctx_, row, mode);
+    if (!failures.any()) return;
+    // Every table of the row is named with the cause of its failures, also where a failure came
+    // after its builder was done with it, or in a transfer.
+    const bool transfer = isTransfer(row);
+    for (const std::string& table : tablesOfStep(ctx_, row)) {
+        NotBuilt& entry = note(table, !transfer && failures.heldElsewhere(), transfer);
+        entry.diskFull = entry.diskFull || failures.diskFull();
+        if (entry.cause.empty() && !entry.inUse) entry.cause = failures.cause();
+    }
 }
 
 void DATEIEN::run(gui::Window* owner, std::string_view mode) {
@@ -165,7 +209,7 @@ void DATEIEN::run(gui::Window* owner, std::string_view mode) {
                     progress_->UPDATE(row.step, row.caption);
                     if (observer_) observer_(row, *progress_);
                 }
-                runReorgStep(ctx_, row, mode);
+                runRow(row, mode);
             }
             if (row.cancelPointAfter && progress_->CANCEL()) {
                 _PROGRESSENDE();

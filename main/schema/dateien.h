@@ -23,18 +23,21 @@
 //
 // The guard's look before the run only spares the clerk a half run: what keeps every other
 // window, workstation and program from writing a table while it is rebuilt is the builder's hold
-// on it (framework/tablebuilder.h), table by table. A table someone holds at its turn is named
-// in German through the error handler (Retry tries again), left as it was, and named again in
-// the run's last words (notBuiltNotice), as is every table a builder gave up.
+// on it (framework/tablebuilder.h), table by table. A table someone holds at its turn is left as
+// it was and named in the run's last words (notBuiltNotice), as is every table a builder gave up,
+// with its cause. Every failure of a file step of the run is collected there (the run's
+// fw::CollectedErrors) and told once, in German, at the end: none reaches the program's error
+// box, which stays for faults of the program itself, and no error log is written for it. The
+// run reads outside the gates of the tables' groups (fw::ReadsOutsideGates).
 //
 // A cancelled run leaves the tables before the cancel point in their new state and the others
 // untouched; the next run starts at step 1 again. A run ended by force (killed, a power cut)
 // leaves each table whole, old or rebuilt, with indexes that fit it: every builder writes its
 // table under a work name and puts it in place whole, and the next start settles what the kill
-// left in the table's change marker (framework/pendingreplacements.h). An error inside a builder
-// goes to the program's error handler; the builder then stops and the run goes on with the next
-// row. An abort from the handler unwinds through ANLEGEN, which ends its progress dialog on the
-// way.
+// left in the table's change marker (framework/pendingreplacements.h). A failed file step inside
+// a builder stops the builder, and the run goes on with the next row, as the commission
+// program's run goes on with its next table. Any other error goes to the program's error
+// handler; an abort from it unwinds through ANLEGEN, which ends its progress dialog on the way.
 //
 // The caller (the main window) makes one DATEIEN per run and drops it after ANLEGEN returns. A
 // restore does not run it: it builds the indexes of the tables it put back itself
@@ -83,7 +86,10 @@ public:
     enum class Outcome { NotRun, Refused, Cancelled, Completed, Incomplete };
     Outcome outcome() const { return outcome_; }
     // After a run: the German words naming each table a builder left as it was, and why (held
-    // elsewhere, or given up); empty when there is none. The caller tells them as the run's end.
+    // elsewhere, or given up, with the cause its failures name: "Datenträger voll" …), a
+    // transfer into the customers that did not go through, and what to do (make room on a full
+    // disk, close the tables held elsewhere); empty when there is none. The caller tells them as
+    // the run's end.
     std::string notBuiltNotice() const;
     // After a run (completed or cancelled): the German words that it left the records of the
     // tables whose hidden records the clerk did not take in as they are, naming them; empty when
@@ -96,18 +102,24 @@ public:
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
 private:
+    struct NotBuilt {
+        std::string table;
+        bool inUse = false;
+        bool diskFull = false;
+        // A transfer of the contracts' states into this customer table did not go through.
+        bool transferred = false;
+        std::string cause;  // the clerk's words for why it failed, "" when none is known
+    };
     void run(gui::Window* owner, std::string_view mode);
+    // One row, its failures of file steps collected and named in the run's last words.
+    void runRow(const ReorgStep& row, std::string_view mode);
+    NotBuilt& note(const std::string& table, bool inUse, bool transferred);
 
     BuildContext ctx_;
     std::unique_ptr<fw::DLGPROGRESS> progress_;
     StepObserver observer_;
     Outcome outcome_ = Outcome::NotRun;
     std::string keptNotice_;
-    struct NotBuilt {
-        std::string table;
-        bool inUse = false;
-        std::string cause;  // the operating system's words for why it failed, "" when none
-    };
     std::vector<NotBuilt> notBuilt_;
 };
 

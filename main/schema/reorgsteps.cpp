@@ -111,15 +111,30 @@ bool gateOpen(const ReorgStep& row, const RunGates& gates) {
     return true;
 }
 
+std::vector<std::string> tablesOfStep(const BuildContext& ctx, const ReorgStep& row) {
+    std::vector<std::string> files;
+    if (isTransfer(row)) {
+        files.push_back(ctx.pathIn(Folder::AddressData, "Adressen.dbf"));
+        return files;
+    }
+    for (const TableDecl& table : allTables()) {
+        if (table.builder != row.builder) continue;
+        const std::string path = ctx.tablePath(table);
+        if (!path.empty()) files.push_back(path);
+    }
+    return files;
+}
+
+bool isTransfer(const ReorgStep& row) {
+    return row.builder == "ADRESSENREPLACE" || row.builder == "ADRESSENREPLACE2";
+}
+
 std::vector<std::string> tablesOfRun(const BuildContext& ctx, const RunGates& gates) {
     std::vector<std::string> files;
     for (const ReorgStep& row : kSteps) {
-        if (!gateOpen(row, gates)) continue;
-        for (const TableDecl& table : allTables()) {
-            if (table.builder != row.builder) continue;
-            const std::string path = ctx.tablePath(table);
-            if (!path.empty()) files.push_back(path);
-        }
+        if (!gateOpen(row, gates) || isTransfer(row)) continue;
+        const std::vector<std::string> own = tablesOfStep(ctx, row);
+        files.insert(files.end(), own.begin(), own.end());
     }
     return files;
 }

@@ -53,6 +53,10 @@ bool gateOpen(const ReorgStep& row, const RunGates& gates);
 // do not exist yet included). The two transfers between addresses and contracts build no table
 // of their own.
 std::vector<std::string> tablesOfRun(const BuildContext& ctx, const RunGates& gates);
+// The table files one row builds; for a transfer, the customer table it writes.
+std::vector<std::string> tablesOfStep(const BuildContext& ctx, const ReorgStep& row);
+// Whether the row is one of the two transfers of the contracts' states into the customers.
+bool isTransfer(const ReorgStep& row);
 
 // Runs the row's builder (or special step) with the mode, which a builder that takes none
 // ignores. The gate is not looked at here. False when the row names nothing the program has.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "framework/collectederrors.h"
 #include "main/shell/errorruntime.h"
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
@@ -75,9 +76,10 @@ std::string folderCheckText(const FolderCheck& check, const std::string& folder)
         case FolderCheck::DiskFull:
             text = "Auf dem Datenträger des Programmordners ist kein Platz mehr frei:\r\n" + shown +
                    "\r\n\r\nTarvik kann dort weder seine Tabellen noch seine Einstellungen "
-                   "speichern.\r\n\r\nBitte schaffen Sie Platz auf dem Datenträger, zum Beispiel "
-                   "indem Sie nicht mehr benötigte Dateien löschen, und starten Sie Tarvik dann "
-                   "erneut.";
+                   "speichern.\r\n\r\n" +
+                   std::string(fw::kMakeRoomWords) +
+                   ", zum Beispiel indem Sie nicht mehr benötigte Dateien löschen, und starten "
+                   "Sie Tarvik dann erneut.";
             break;
         case FolderCheck::ReadOnly:
             text = "Tarvik kann im Programmordner nicht schreiben:\r\n" + shown +

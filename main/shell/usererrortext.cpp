@@ -1,6 +1,7 @@
 // German texts for the user about file errors: the file, the failed step, the reason, the remedy.
 #include "main/shell/usererrortext.h"
 
+#include "framework/collectederrors.h"
 #include "framework/tableinuse.h"
 #include "main/shell/errorruntime.h"
 #include "platform/dbf/hiddenrecords.h"
@@ -49,7 +50,7 @@ std::string remedyForOsCode(int osCode) {
             return "Bitte prüfen Sie die Schreibrechte im Ordner der Datei.";
         case rt::kOsDiskFull:
         case kOsHandleDiskFull:
-            return "Bitte schaffen Sie Platz auf dem Datenträger.";
+            return std::string(fw::kMakeRoomWords) + ".";
         case rt::kOsFileNotFound:
         case rt::kOsPathNotFound:
             return "Bitte prüfen Sie, ob die Datei vorhanden ist.";

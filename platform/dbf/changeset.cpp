@@ -132,13 +132,13 @@ std::string inQuotes(const std::string& name) {
 }
 
 // While it lives, the table layer's errors of a taking back are answered without a window: one
-// that may be passed over is (the operation fails), any other ends the taking back. The last
-// description is kept for the reason.
+// that may be passed over is (the operation fails), any other ends the taking back. The cause of
+// the last one is kept for the reason, in the clerk's words.
 class QuietTakeBack {
 public:
     QuietTakeBack()
         : previous_(rt::setErrorHandler([this](rt::ErrorObject& e) {
-              last_ = e.description.empty() ? e.operation : e.description;
+              last_ = detail::causeWords(e);
               return e.canDefault ? rt::ErrorAnswer::byDefault() : rt::ErrorAnswer::abort();
           })) {}
     ~QuietTakeBack() { rt::setErrorHandler(std::move(previous_)); }
@@ -171,11 +171,6 @@ std::unique_ptr<File> openGate(FileSystem& fs, const ChangeGroup& group, bool ex
     });
     if (!file) file = fs.open(anchor, mode);
     return file;
-}
-
-// Whether the file layer's error says the disk is full (no space, a quota, the size limit).
-bool diskFull(const IoError& e) {
-    return e.osCode() == ENOSPC || e.osCode() == EFBIG || e.osCode() == EDQUOT;
 }
 
 // Takes the gate's byte, waiting up to `wait` while another holds it; dbSettings().gateWaiting
@@ -302,7 +297,7 @@ bool takeBackEntries(FileSystem& fs, const ChangeGroup& group, detail::UndoJourn
         reason = quiet.last();
         return false;
     } catch (const IoError& e) {
-        reason = e.what();
+        reason = detail::causeWords(e);
         return false;
     }
     return all;
@@ -433,12 +428,41 @@ bool detail::changeLeft(const ChangeGroup& group, FileSystem& fs, std::uint64_t 
         // Under the gate no change of the group runs: one who took it back meanwhile is done.
         left = holdsIt() && !settleUnderGate(fs, group, why);
     } catch (const IoError& e) {
-        why = e.what();
+        why = detail::causeWords(e);
     } catch (const rt::AbortError& e) {
-        why = e.error().description;
+        why = detail::causeWords(e);
     }
     releaseGate(gate);
     return left;
+}
+
+bool settleChangeMarks(const std::vector<ChangeGroup>& groups, const std::string& tablePath,
+                       FileSystem* fsIn) {
+    FileSystem& fs = fileSystemOr(fsIn);
+    try {
+        const std::string table = fs.resolve(tablePath);
+        std::unique_ptr<ChangeJournal> marker = ChangeJournal::open(fs, table, false);
+        if (!marker) return true;
+        for (const ChangeJournal::DeadChange& dead : marker->deadChanges()) {
+            bool known = false;
+            bool left = false;
+            for (const ChangeGroup& group : groups) {
+                if (!group.holds(table)) continue;
+                known = true;
+                std::string why;
+                left = left || detail::changeLeft(group, fs, dead.number, why);
+            }
+            if (known && !left) marker->releaseDeadChange(dead);
+        }
+        if (!marker->allClean()) return false;
+        const std::string path = marker->path();
+        marker.reset();
+        fs.remove(path);
+        return true;
+    } catch (const IoError&) {
+        // Open elsewhere, or not to be read now: its last server or the next start removes it.
+        return false;
+    }
 }
 
 ChangeSet::ChangeSet(ChangeGroup group, FileSystem* fs) : fs_(fs), group_(std::move(group)) {}
@@ -464,9 +488,18 @@ FileSystem& ChangeSet::fs() const {
     return fileSystemOr(fs_);
 }
 
+void ChangeSet::failed(const std::exception& e) {
+    journalFailed_ = true;
+    diskFull_ = diskFull_ || detail::diskFull(e);
+    reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
+              " ließ sich nicht schreiben (" + detail::causeWords(e) + ")";
+}
+
 ChangeBegin ChangeSet::begin() {
     if (active_) return ChangeBegin::Ready;
     reason_.clear();
+    diskFull_ = false;
+    journalFailed_ = false;
     if (changeRunningHere(group_)) {
         reason_ = "eine andere Speicherung in die Tabellen zu " +
                   inQuotes(nameOfPath(group_.anchor)) + " läuft in diesem Programm noch";
@@ -495,8 +528,7 @@ ChangeBegin ChangeSet::begin() {
         releaseGate(gate_);
         // In the clerk's words: the gate's file or the journal could not be written, a full
         // disk named as such.
-        reason_ = "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
-                  " ließ sich nicht schreiben" + (diskFull(e) ? ": der Datenträger ist voll" : "");
+        failed(e);
         return ChangeBegin::Failed;
     }
     tables_.clear();
@@ -512,17 +544,19 @@ int ChangeSet::tableNumber(const std::string& tablePath, const std::vector<std::
         if (tables_[n] == tablePath) return static_cast<int>(n);
     const int folder = folderNumber(group_, tablePath);
     if (folder < 0) {
-        reason_ = tablePath + ": no table of the change's folders";
+        reason_ = "die Tabelle " + inQuotes(nameOfPath(tablePath)) +
+                  " liegt in keinem Ordner der Speicherung";
         return -1;
     }
     if (tables_.size() >= L::kUndoMaxTables) {
-        reason_ = tablePath + ": too many tables in one change";
+        reason_ = "die Speicherung schreibt mehr Tabellen, als eine Rücknahmeliste fasst";
         return -1;
     }
     const GroupTable* declared =
         group_.tables.empty() ? nullptr : group_.declared(folder, nameOfPath(tablePath));
     if (!group_.tables.empty() && declared == nullptr) {
-        reason_ = tablePath + ": no table the group declares";
+        reason_ = "die Tabelle " + inQuotes(nameOfPath(tablePath)) +
+                  " gehört nicht zu den Tabellen der Speicherung";
         return -1;
     }
     // The indexes the taking back keeps up to date: those the program declares for the table.
@@ -550,12 +584,14 @@ detail::TableHold& ChangeSet::holdOf(int number, const std::string& tablePath) {
 
 bool ChangeSet::enrol(DbServer& server) {
     if (!active_ || !server.used() || !server.isShared() || server.isReadOnly()) {
-        reason_ = server.path() + ": not a table open shared for writing in a running change";
+        reason_ = "die Tabelle " + inQuotes(nameOfPath(server.path())) +
+                  " ist nicht zum gemeinsamen Schreiben geöffnet";
         return false;
     }
     if (server.changeSet_ == this) return true;
     if (server.changeSet_ != nullptr) {
-        reason_ = server.path() + ": the server belongs to another change";
+        reason_ = "die Tabelle " + inQuotes(nameOfPath(server.path())) +
+                  " gehört schon zu einer anderen Speicherung";
         return false;
     }
     // The indexes of the table's own folder that the server keeps up to date, by their names.
@@ -572,9 +608,7 @@ bool ChangeSet::enrol(DbServer& server) {
         if (number >= 0) hold = &holdOf(number, server.path());
     } catch (const IoError& e) {
         // The journal could not take the table's entry: a full disk is named as such.
-        reason_ = diskFull(e) ? "die Datei " + inQuotes(nameOfPath(undoJournalPath(fs(), group_))) +
-                                    " ließ sich nicht schreiben: der Datenträger ist voll"
-                              : std::string(e.what());
+        failed(e);
         return false;
     }
     if (number < 0) return false;
@@ -705,7 +739,7 @@ bool ChangeSet::commit() {
     bool written = true;
     for (DbServer* server : servers_) written = server->commit() && written;
     if (!written) {
-        reason_ = "a table of the change could not be written";
+        reason_ = "eine Tabelle der Speicherung ließ sich nicht schreiben";
         takeBack();
         return false;
     }
@@ -715,7 +749,7 @@ bool ChangeSet::commit() {
         journal_->setState(L::kUndoCommitted);
         if (dbSettings().durable) journal_->sync();
     } catch (const IoError& e) {
-        reason_ = e.what();
+        failed(e);
         takeBack();
         return false;
     }
@@ -741,7 +775,7 @@ bool ChangeSet::takeBack() {
             if (dbSettings().durable) journal_->sync();
         }
     } catch (const IoError& e) {
-        reason_ = e.what();
+        failed(e);
         done = false;
     }
     finish(done ? L::kUndoTakenBack : 0);
@@ -796,7 +830,7 @@ ChangeGateRead::ChangeGateRead(const ChangeGroup& group, FileSystem* fsIn) {
     } catch (const IoError& e) {
         gate_.reset();
         text_ = std::string("Die Tabellen zu ") + inQuotes(nameOfPath(group.anchor)) +
-                " lassen sich nicht lesen: " + e.what();
+                " lassen sich nicht lesen (" + detail::causeWords(e) + ")";
         return;
     }
     releaseGate(gate_);
@@ -832,10 +866,10 @@ bool settleChange(const ChangeGroup& group, FileSystem* fsIn, std::string* reaso
         }
         settled = settleUnderGate(fs, group, reason);
     } catch (const IoError& e) {
-        reason = e.what();
+        reason = detail::causeWords(e);
         settled = false;
     } catch (const rt::AbortError& e) {
-        reason = e.error().description;
+        reason = detail::causeWords(e);
         settled = false;
     }
     releaseGate(gate);

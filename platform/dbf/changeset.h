@@ -59,6 +59,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -110,7 +111,14 @@ public:
 
     bool active() const { return active_; }
     const ChangeGroup& group() const { return group_; }
+    // Why the change could not begin, take a table, reach its commit point or be taken back, in
+    // German words for the clerk.
     const std::string& reason() const { return reason_; }
+    // Whether that was a full disk: the journal could not be written for want of room.
+    bool diskFull() const { return diskFull_; }
+    // Whether the journal could not be written (reason() says why): a table the change could
+    // not take is not written either (the server's write fails).
+    bool journalFailed() const { return journalFailed_; }
     // The German words for a gate another change kept (Busy).
     std::string busyText() const;
 
@@ -139,6 +147,8 @@ private:
     // slots stay marked for whoever comes next, as a dead writer's would (the journal stays).
     void releaseHolds(bool leaveMarks);
     void finish(std::uint8_t state);
+    // The journal could not be written: reason() and diskFull() say why.
+    void failed(const std::exception& e);
 
     FileSystem* fs_;
     ChangeGroup group_;
@@ -151,6 +161,8 @@ private:
     std::unordered_set<std::uint64_t> noted_;  // (table << 32 | record) already in the journal
     bool active_ = false;
     std::string reason_;
+    bool diskFull_ = false;
+    bool journalFailed_ = false;
 };
 
 // Takes the gate of a group shared for as long as it lives, for a reader that needs the group's
@@ -216,6 +228,15 @@ bool releaseReadGatesHeldFor(std::chrono::milliseconds longest);
 // held elsewhere), reason (when given) says why. Throws nothing.
 bool settleChange(const ChangeGroup& group, FileSystem* fs = nullptr,
                   std::string* reason = nullptr);
+
+// After the groups' journals were settled: the slots of the table's change marker that changes of
+// writers who died left (a change marks a slot in each table it writes, changejournal.h) are
+// marked clean where nothing of their change is left (taken back or committed, the journal gone),
+// and the marker goes when no slot is left dirty or in a change and nobody has it open, as the
+// last server to close the table removes it. A slot of a change still left, or of a change of no
+// group given, stays. True when the table has no marker afterwards. Throws nothing.
+bool settleChangeMarks(const std::vector<ChangeGroup>& groups, const std::string& tablePath,
+                       FileSystem* fs = nullptr);
 
 // The path of the group's undo journal (it need not exist).
 std::string undoJournalPath(FileSystem& fs, const ChangeGroup& group);

@@ -4,6 +4,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/fileio.h"
 #include "platform/dbf/formaterror.h"
+#include "platform/dbf/hiddenrecords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,6 +72,27 @@ int osCodeOf(int err) {
         if (known.err == err) return known.osCode;
     }
     return rt::kOsSystemError + err;
+}
+
+std::string causeWords(const rt::ErrorObject& e) {
+    if (isClerkNotice(e)) return e.description;
+    if (e.osCode != 0) return rt::dosErrString(e.osCode);
+    return rt::errString(e.genCode);
+}
+
+std::string causeWords(const std::exception& failure) {
+    const auto* io = dynamic_cast<const IoError*>(&failure);
+    if (io != nullptr) return rt::dosErrString(osCodeOf(io->osCode()));
+    if (const auto* abort = dynamic_cast<const rt::AbortError*>(&failure))
+        return causeWords(abort->error());
+    return rt::errString(rt::kGenWrite);
+}
+
+bool diskFull(const std::exception& failure) {
+    const auto* io = dynamic_cast<const IoError*>(&failure);
+    if (io != nullptr) return osCodeOf(io->osCode()) == rt::kOsDiskFull;
+    const auto* abort = dynamic_cast<const rt::AbortError*>(&failure);
+    return abort != nullptr && abort->error().osCode == rt::kOsDiskFull;
 }
 
 rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,

@@ -21,6 +21,16 @@ namespace dbf::detail {
 // it would take the words of another code (EIO is 5, the code of "Zugriff verweigert").
 int osCodeOf(int err);
 
+// The words for the person at the screen of why a table operation failed: a notice the engine
+// words for the clerk itself (hiddenrecords.h) as it stands, else the system's words for its
+// OSCODE ("Datenträger voll", "Zugriff verweigert"), else those of its GENCODE
+// ("Schreibfehler"); never the description, which is for the error log.
+std::string causeWords(const rt::ErrorObject& e);
+// The same for a failure of the file layer: the system's words for its errno.
+std::string causeWords(const std::exception& failure);
+// Whether the file layer's failure says the disk is full (no space, a quota, the size limit).
+bool diskFull(const std::exception& failure);
+
 // An error object of the table engine with the fields every such object carries.
 rt::ErrorObject tableError(int genCode, const std::string& operation, const std::string& fileName,
                            const std::string& description, int osCode = 0, bool canRetry = false,

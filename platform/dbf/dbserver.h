@@ -541,8 +541,9 @@ private:
     bool settleDeadChanges(std::string& why);
     // Raises the lock error of a dead writer's change left unfinished; true for Retry.
     bool refuseOverDeadChange(const char* operation, const std::string& why, int& tries);
-    // A write or append on a table of a change this program runs joins it (changeset.h).
-    void joinRunningChange();
+    // A write or append on a table of a change this program runs joins it (changeset.h); false
+    // (raised to the handler) when the change's journal could not take the table.
+    bool joinRunningChange();
     // The words of dbSettings().openRefusal for the table, "" when it may be opened.
     static std::string refusalOf(const std::string& tablePath);
     // Raises the refusal as the clerk's notice and keeps its words (refusal()); false.

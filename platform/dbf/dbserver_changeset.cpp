@@ -128,11 +128,22 @@ bool DbServer::refuseOverDeadChange(const char* operation, const std::string& wh
     return retry;
 }
 
-void DbServer::joinRunningChange() {
-    if (changeSet_ != nullptr || !settleChanges_ || !used() || !isShared() || isReadOnly()) return;
+bool DbServer::joinRunningChange() {
+    if (changeSet_ != nullptr || !settleChanges_ || !used() || !isShared() || isReadOnly())
+        return true;
     for (ChangeSet* change : ChangeSet::runningHere()) {
-        if (change->active() && change->group().holds(path()) && change->enrol(*this)) return;
+        if (!change->active() || !change->group().holds(path())) continue;
+        if (change->enrol(*this)) return true;
+        // The change's journal could not take the table (a full disk): a write outside the
+        // change could not be taken back with it, so it is not made.
+        if (change->journalFailed()) {
+            rt::ErrorObject e = detail::tableError(rt::kGenWrite, "write", path(), change->reason(),
+                                                   change->diskFull() ? rt::kOsDiskFull : 0);
+            detail::raiseTableError(e);
+            return false;
+        }
     }
+    return true;
 }
 
 bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,

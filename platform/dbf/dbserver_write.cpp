@@ -282,7 +282,10 @@ bool DbServer::writeChange() {
     }
     // A change over several tables keeps what the record was before it first wrote it, and
     // what it writes, in its journal before the table is touched.
-    joinRunningChange();
+    if (!joinRunningChange()) {
+        endChange(true);
+        return false;
+    }
     if (changeSet_ != nullptr && !detail::guarded(rt::kGenWrite, "write", path(), [&] {
             changeSet_->noteWrite(*this, recno_, original_.data(), record, buffer_.size());
         })) {
@@ -412,8 +415,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     freshAppend_ = 0;
-    if (!settleBeforeChange("append")) return false;
-    joinRunningChange();
+    if (!settleBeforeChange("append") || !joinRunningChange()) return false;
     if (!beginChange({}, true)) return false;
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();

@@ -107,7 +107,19 @@ std::unique_ptr<UndoJournal> UndoJournal::create(FileSystem& fs, const std::stri
     std::memcpy(head, L::kUndoMagic, sizeof L::kUndoMagic);
     head[L::kUndoOffState] = L::kUndoRunning;
     putU64(head + L::kUndoOffChange, change);
-    journal->file_->writeAt(0, head, sizeof head);
+    try {
+        journal->file_->writeAt(0, head, sizeof head);
+    } catch (const IoError&) {
+        // A journal made just now that cannot take its head (a full disk) is nobody's: it goes
+        // again, so that a save that could not begin leaves nothing in the folder.
+        journal.reset();
+        try {
+            fs.remove(path);
+        } catch (const IoError&) {
+            // Whoever takes the gate next finds a journal without a head and removes it.
+        }
+        throw;
+    }
     return journal;
 }
 

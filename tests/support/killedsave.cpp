@@ -112,6 +112,18 @@ std::vector<int> oneOfEachKind(const std::string& writes) {
     return chosen;
 }
 
+// The change markers (*.dbj) and undo journals (*.dbu) of the office after a start: a change
+// taken back or committed leaves neither, nor does a table nobody has open.
+std::string markersLeft(const fsys::path& root) {
+    std::string names;
+    for (const auto& entry : fsys::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".dbj" && extension != ".dbu") continue;
+        names += (names.empty() ? "" : " ") + fsys::relative(entry.path(), root).string();
+    }
+    return names;
+}
+
 }  // namespace
 
 Rounds killAtEachKindOfWrite(const std::string& programFolder,
@@ -127,6 +139,8 @@ Rounds killAtEachKindOfWrite(const std::string& programFolder,
     const int whole = saveAndDie(files, save, 0, &writes);
     fw::settlePendingReplacements(office);
     fw::settlePendingChanges(office);
+    if (const std::string left = markersLeft(programFolder); !left.empty())
+        rounds.mixed.push_back("the whole save left " + left);
     rounds.after = state();
     rounds.completed = whole == 0;
     if (whole != 0) {
@@ -142,6 +156,9 @@ Rounds killAtEachKindOfWrite(const std::string& programFolder,
         // The next start.
         fw::settlePendingReplacements(office);
         fw::settlePendingChanges(office);
+        if (const std::string left = markersLeft(programFolder); !left.empty())
+            rounds.mixed.push_back("killed before write " + std::to_string(n) +
+                                   ", the start left " + left);
         const std::string now = state();
         if (exit == 9) {
             ++rounds.killed;

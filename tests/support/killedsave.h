@@ -5,7 +5,8 @@
 // move from one file to the next, each repeated write of a file), each round from the office as
 // it was before, and after each round the next start's settling (the table replacements and the
 // changes a killed program left). The tables, read by the test, must then be as before the save
-// or as the whole save left them, never a mix.
+// or as the whole save left them, never a mix, and the start must leave no change marker or undo
+// journal of the save behind.
 
 #include <functional>
 #include <string>
@@ -18,7 +19,8 @@ struct Rounds {
     bool completed = false;  // the whole round ran the save to its end (and it said it saved)
     std::string before;      // the state before the save
     std::string after;       // the state the whole save left
-    // One line for each killed round whose state is neither: "killed before write n: <state>".
+    // One line for each killed round whose state is neither: "killed before write n: <state>",
+    // and for each round after whose start a change marker or journal was left.
     std::vector<std::string> mixed;
 };
 

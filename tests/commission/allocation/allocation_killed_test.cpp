@@ -86,6 +86,14 @@ private:
     std::map<fsys::path, std::string> files_;
 };
 
+// The change markers (*.dbj) in a folder, joined by blanks.
+std::string markers(const fsys::path& folder) {
+    std::string names;
+    for (const auto& entry : fsys::directory_iterator(folder))
+        if (entry.path().extension() == ".dbj") names += entry.path().filename().string() + " ";
+    return names;
+}
+
 class AllocationKilled : public LoadedAllocationTest {
 protected:
     // Contracts 1 to 3 of 10 % (nets 100, 200, 50); contracts 2 and 3 allocated by a save before.
@@ -238,6 +246,9 @@ TEST_F(AllocationKilled, AtEachWriteTheNextStartLeavesTheVoucherItsLinesAndTheSe
         expectVoucherLinesAndSettlementAgree(now);
         EXPECT_EQ(indexProblems(), "");
         EXPECT_FALSE(fsys::exists(this->data() + "ProvGB.dbu"));
+        // Nor does the start leave a change marker of the dead save in a table nobody has open.
+        closeTables();
+        EXPECT_EQ(markers(this->program()) + markers(this->data()), "");
     }
     os::listenToSetAside(nullptr);
     EXPECT_EQ(setAside, std::vector<std::string>{});
@@ -277,7 +288,7 @@ TEST_F(AllocationKilled, AKilledSaveWhoseRecordAnotherWorkstationHoldsIsToldByRe
     struct flock held {};
     held.l_type = F_WRLCK;
     held.l_whence = SEEK_SET;
-    held.l_start = static_cast<off_t>(1'000'000'000 + voucherRec_);
+    held.l_start = static_cast<off_t>(1'000'000'000) + static_cast<off_t>(voucherRec_);
     held.l_len = 1;
     ASSERT_EQ(::fcntl(colleague, F_OFD_SETLK, &held), 0);
     closeTables();

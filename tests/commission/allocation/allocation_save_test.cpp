@@ -25,6 +25,7 @@
 #include "platform/runtime/number.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fulldisk.h"
 
 namespace {
 
@@ -821,6 +822,30 @@ TEST_F(AllocationSave, OnAFullDiskASaveStoresAllOrNothingAndSaysTheDiskIsFull) {
     EXPECT_GT(full, 1) << "the disk filled at more than one point of the save";
     EXPECT_EQ(linesOf(7).size(), 2u);
     EXPECT_DOUBLE_EQ(field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber(), 30.0);
+}
+
+// The same through the table of every save and run on a full disk (tests/support/fulldisk.h):
+// at the journal, the first table write and the commit mark.
+TEST_F(AllocationSave, OnAFullDiskAtEachPointTheSaveNamesTheFullDisk) {
+    agreement("V100", true, "");
+    schemeRow("Alpha", "Hausrat", "", 10, {});
+    contracts({{.vnr = 1, .netto = 100}, {.vnr = 2, .netto = 200}});
+    const std::uint32_t voucherRec = voucher(7, "Alpha", 1000, 0);
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        program(), {{"the allocation", fulldisk::kEveryPoint, [] {},
+                     [&] {
+                         return std::to_string(linesOf(7).size()) + " " +
+                                std::to_string(
+                                    field(data() + "ProvGB.dbf", voucherRec, "ZuOrdW").asNumber());
+                     },
+                     [&] {
+                         prov::ALLOCATION& a = load(7, 1000);
+                         tick(*a.OSRVOFFEN(), 1, true);
+                         tick(*a.OSRVOFFEN(), 2, true);
+                         EXPECT_EQ(saveAllocation(0), prov::SaveOutcome::NotWritten);
+                         return a.changeRefusal();
+                     }}}));
 }
 
 // A save of more lines than one stretch while another workstation (another process) appends

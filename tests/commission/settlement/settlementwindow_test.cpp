@@ -36,6 +36,7 @@
 #include "settlementfixture.h"
 #include "tests/platform/report/reporttest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/gateheld.h"
 #include "tests/support/placement.h"
 #include "platform/runtime/error.h"
@@ -335,6 +336,28 @@ TEST_F(SettlementWindow, BookingNeedsItsRightThenBooksOnceAndTellsTheNumber) {
     w.PSHBUCHEN();  // not again
     EXPECT_EQ(visibleRows("TabProA.dbf"), 1);
     EXPECT_DOUBLE_EQ(field("ProvSV.dbf", 2, "StornoKto").asNumber(), 500);
+}
+
+// On a full disk (tests/support/fulldisk.h) the booking says so and what to do, never that
+// another user holds the data: nothing of it is booked.
+TEST_F(SettlementWindow, OnAFullDiskTheBookingNamesTheFullDiskAndBooksNothing) {
+    twoBrokers();
+    const auto state = [&] {
+        return std::to_string(visibleRows("TabProA.dbf")) + " " +
+               std::to_string(field("ProvSV.dbf", 2, "StornoKto").asNumber()) + " " +
+               std::to_string(field("TabProZ.dbf", 2, "AbrechID").asNumber());
+    };
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        folder(), {{"the settlement booking", fulldisk::kEveryPoint, [] {}, state,
+                    [&] {
+                        Window w(nullptr, data(), folder());
+                        select(w, 1);  // V100
+                        gui::test::ModalScript script;
+                        script.expectBox(BoxAnswer::Ok);
+                        w.control<gui::PushButton>("PSHBUCHEN")->click();
+                        return script.shown().empty() ? std::string() : script.shown()[0].text;
+                    }}}));
 }
 
 TEST_F(SettlementWindow, TheBookedViewFiltersByBrokerNewestFirstAndShowsASettlementsLines) {

@@ -37,6 +37,7 @@
 #include "platform/runtime/strings.h"
 #include "tables_support.h"
 #include "tests/support/commissiondata.h"
+#include "tests/support/fulldisk.h"
 
 namespace {
 
@@ -300,6 +301,32 @@ TEST_F(Reorganisation, AFailedRebuildLeavesTheTableWholeAndNoCopy) {
     }
     EXPECT_TRUE(completed);
     EXPECT_GT(failures, 3);
+}
+
+// On a full disk (tests/support/fulldisk.h) the run names the tables it left with the full
+// disk and says to make room, not to close windows elsewhere; the tables keep their records.
+TEST_F(Reorganisation, OnAFullDiskTheRunSaysToMakeRoom) {
+    testdata::buildCommissionData(dir.program());
+    appendRow(dir.file("ProvGB.dbf"), {{"BelegID", "1"}, {"ProvBetrag", "100"}});
+    login("Administrator");
+    const auto state = [&] {
+        std::string counts;
+        for (const char* table : kRunTables)
+            counts += std::to_string(readRows(dir.file(table)).size()) + " ";
+        return counts;
+    };
+    fulldisk::Row run{"the commission program's reorganisation",
+                      {fulldisk::Point::FirstTableWrite},
+                      [] {},
+                      state,
+                      [&] {
+                          gui::test::ModalScript script;
+                          script.expectBox(gui::BoxAnswer::Ok, "Reorganisation");
+                          prov::DATEIEN(nullptr, dir.data()).ANLEGEN(nullptr, false, "Voll");
+                          return script.shown().empty() ? std::string() : script.shown()[0].text;
+                      }};
+    run.writesJournal = false;
+    fulldisk::runRows({run});
 }
 
 // A table whose file holds records beyond its header's count refuses new rows, and the

@@ -42,6 +42,7 @@
 #include "tests/support/childprocesses.h"
 #include "tests/support/formcheck.h"
 #include "tests/support/gateheld.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
 #include "tests/support/press.h"
 #include "tests/support/screenshot.h"
@@ -656,6 +657,32 @@ TEST_F(Users, TwoWorkstationsMakingUsersAtOnceGiveEachANumberOfItsOwn) {
     EXPECT_FALSE(rightOf(huber, 5, "FR"));
     EXPECT_TRUE(rightOf(maier, 5, "FR"));
     EXPECT_FALSE(rightOf(maier, 0, "FR"));
+}
+
+// On a full disk (tests/support/fulldisk.h) a user's deletion says so and what to do, never
+// "Schreibfehler" nor to try again at once; the user stays with all its rights.
+TEST_F(Users, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheUser) {
+    prov::ISTADMINISTRATOR = true;
+    const auto maier = addUser({"47214", "Maier", ""});
+    for (const char* area : {"STAMMKONTO", "STAMMGESELL"}) addRights("47214", area, {});
+    const auto state = [&] {
+        std::string owners;
+        for (const std::string& owner : rightsOwners()) owners += owner + " ";
+        return std::to_string(liveRows(users())) + " | " + owners;
+    };
+    confirmDeletes(1);
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        std::filesystem::path(users()).parent_path().parent_path().string(),
+        {{"a user's deletion", fulldisk::kEveryPoint, [] {}, state,
+          [&] {
+              prov::DTASTAMMANWENDER window(nullptr, data());
+              window.users()->goTo(maier);
+              gui::test::ModalScript script;
+              script.expectBox(BoxAnswer::Ok, "wurde nicht gelöscht");
+              window.PSHANWENDERLOESCHEN();
+              return script.shown().empty() ? std::string() : script.shown()[0].text;
+          }}}));
 }
 
 TEST_F(Users, MissingRightsAndLockedRowsAreRefused) {

@@ -33,6 +33,7 @@
 #include "platform/os/files.h"
 #include "statementstest.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/gateheld.h"
 #include "tests/support/screenshot.h"
 
@@ -413,6 +414,24 @@ TEST_F(VoucherList, WhileAnotherWorkstationSavesAVoucherIsNotDeleted) {
     }
     dbf::dbSettings() = saved;
     EXPECT_EQ(voucherRows(), 7u);
+}
+
+// On a full disk (tests/support/fulldisk.h) a voucher's deletion says so and what to do; the
+// voucher stays.
+TEST_F(VoucherList, OnAFullDiskADeletionNamesTheFullDiskAndKeepsTheVoucher) {
+    fw::registerDialog("DLGLOESCHEN", [](gui::Window*, const fw::Arguments&) { return 1; });
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        data(), {{"a voucher's deletion", fulldisk::kEveryPoint, [] {},
+                  [&] { return std::to_string(voucherRows()); },
+                  [&] {
+                      prov::DTAPROVGESELLPA window(nullptr, data());
+                      datedFrom1980To2029(window);
+                      gui::test::ModalScript script;
+                      script.expectBox(BoxAnswer::Ok, "nicht gelöscht");
+                      window.PSHLOESCHEN();
+                      return script.shown().empty() ? std::string() : script.shown()[0].text;
+                  }}}));
 }
 
 TEST_F(VoucherList, AVoucherWithLinesIsNotDeletedAndDeletingNeverPacks) {

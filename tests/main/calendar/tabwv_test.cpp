@@ -23,6 +23,7 @@
 #include "platform/gui/singlelineedit.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/calendar/calendartest.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
 
 namespace {
@@ -174,6 +175,38 @@ TEST_F(ResubmissionPage, AKilledTickIsAfterTheNextStartWholeOrNotAtAll) {
         state);
     EXPECT_EQ(killedsave::problems(rounds), "");
     EXPECT_EQ(rounds.after, "X|10.05.2026");
+}
+
+// On a full disk (tests/support/fulldisk.h) a tick of a window's save of several tables
+// (fw::WindowChange) is told as a full disk with what to do, and the entry and the customer's
+// date stay as they were.
+TEST_F(ResubmissionPage, OnAFullDiskATickNamesTheFullDiskAndChangesNothing) {
+    const std::string customer = "K 200001 Hans Muster";
+    testdata::addResubmission(folder_, {date(2026, 5, 3), customer, "eins"});
+    testdata::addResubmission(folder_, {date(2026, 5, 10), customer, "zwei"});
+    const auto state = [&] {
+        return testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "eins", "ERLEDIGT") + "|" +
+               customerField("200001", "WV");
+    };
+    // The page shows the entry once, as before the save: the customer's date follows it.
+    const auto shown = [&] {
+        TABWV& p = page();
+        p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+        select(p, 1);
+        close();
+    };
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        folder_, {{"a resubmission ticked done", fulldisk::kEveryPoint, shown, state, [&] {
+                       TABWV& p = page();
+                       p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+                       select(p, 1);
+                       gui::test::ModalScript script;
+                       script.expectBox(gui::BoxAnswer::Ok);
+                       tick(p);
+                       close();
+                       return script.shown().empty() ? std::string() : script.shown()[0].text;
+                   }}}));
 }
 
 TEST_F(ResubmissionPage, BrokerDateAndReasonFollowTheWholeBrokerNumber) {

@@ -36,6 +36,7 @@
 #include "tests/support/contractdialogdata.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/formcheck.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
@@ -174,6 +175,11 @@ protected:
         int n = 0;
         for (t.goTop(); !t.eof(); t.skip(1)) n += t.fieldGet("V_NR").asNumber() == number;
         return n;
+    }
+    int visibleRows(const char* file) {
+        dbf::DbServer t;
+        if (!t.open(folder_ + file)) return -1;
+        return static_cast<int>(t.countVisible());
     }
     static DLGVERTRAEGE1& page(DLGTABVERTRAEGE& dialog) { return *dialog.general(); }
     static void close(DLGTABVERTRAEGE& dialog) {
@@ -1311,6 +1317,56 @@ TEST_F(ContractDialogTest, AnEndBeforeTheBeginningIsQuestionedBeforeItIsStored) 
     dialog->show();
     EXPECT_EQ(stored(3, "ENDE").asDate(), rt::makeDate(2025, 6, 30));
     EXPECT_EQ(stored(3, "VORLDECKB").asDate(), rt::makeDate(2025, 4, 30));
+}
+
+// On a full disk no save of a contract is told as anything else (tests/support/fulldisk.h): a new
+// contract's number and row, a copy, a deletion. Each says the disk is full and to make room, and
+// the contracts, the counter and the claims stay as they were.
+TEST_F(ContractDialogTest, OnAFullDiskEverySaveOfAContractNamesTheFullDisk) {
+    const auto state = [&] {
+        dbf::DbServer counter;
+        EXPECT_TRUE(counter.open(folder_ + "SteuerB.dbf"));
+        return std::to_string(counter.fieldGet("V_NR").asNumber()) + " contracts " +
+               std::to_string(rowsWith("Vertrag.dbf", 3)) + "/" +
+               std::to_string(visibleRows("Vertrag.dbf")) + " claims " +
+               std::to_string(visibleRows("Schaden.dbf"));
+    };
+    const auto boxes = [](const gui::ScriptedModalDriver& driver) {
+        std::string text;
+        for (const gui::ShownModal& box : driver.shown()) text += box.text + "\n";
+        return text;
+    };
+    using fulldisk::Point;
+    const std::vector<Point>& all = fulldisk::kEveryPoint;
+    fulldisk::runRows(fulldisk::inFolder(
+        folder_, {
+                     {"a new contract", all, [] {}, state,
+                      [&] {
+                          gui::test::ModalScript script;
+                          script.expectBox(gui::BoxAnswer::Ok);
+                          auto dialog = openNew();
+                          EXPECT_EQ(dialog->general()->contractNumber(), 0);
+                          return boxes(script);
+                      }},
+                     {"a copy", all, [&] { position(3); }, state,
+                      [&] {
+                          const contracts::CopyOutcome outcome = contracts::copyContract(
+                              table_, folder_, 3, contracts::CopyKind::CoverOrder,
+                              rt::makeDate(2026, 3, 17));
+                          EXPECT_FALSE(outcome.copied());
+                          return outcome.refusal;
+                      }},
+                     {"a deletion", all, [] {}, state,
+                      [&] {
+                          dbf::DbServer claims;
+                          EXPECT_TRUE(claims.open(folder_ + "Schaden.dbf"));
+                          EXPECT_TRUE(claims.setIndex(folder_ + "Schaden.ntx"));
+                          const contracts::DeleteOutcome outcome = contracts::deleteContract(
+                              table_, claims, folder_, contract(3).adressnr, 3);
+                          EXPECT_FALSE(outcome.deleted);
+                          return outcome.refusal;
+                      }},
+                 }));
 }
 
 }  // namespace

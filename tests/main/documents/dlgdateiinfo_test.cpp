@@ -22,6 +22,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/main/documents/doctest.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/typing.h"
 
 namespace {
@@ -274,6 +275,33 @@ TEST_F(DateiInfoTest, AFailedWriteIsToldAndNothingHalfIsFiled) {
     }
     // The last writes are the register row's values and the resubmission: refused, not filed.
     EXPECT_GT(refused, 2);
+}
+
+// On a full disk (tests/support/fulldisk.h) a document filed with its resubmission is told as a
+// full disk with what to do, not as a write to try again; neither register holds it.
+TEST_F(DateiInfoTest, OnAFullDiskFilingNamesTheFullDiskAndFilesNothing) {
+    GETSETGLOBAL("DOKAUFRUF", rt::Value(""));
+    const auto state = [&] {
+        dbf::DbServer documents, resubmissions;
+        EXPECT_TRUE(documents.open(file("DokVW.dbf")));
+        EXPECT_TRUE(resubmissions.open(file("Datwv.dbf")));
+        return std::to_string(documents.countVisible()) + " " +
+               std::to_string(resubmissions.countVisible());
+    };
+    using fulldisk::Point;
+    fulldisk::runRows(fulldisk::inFolder(
+        file(""), {{"a document filed with its resubmission", fulldisk::kEveryPoint, [] {}, state,
+                    [&] {
+                        auto dialog = open(texts() + "Kunden/Mahnung.rtf");
+                        dialog->control<gui::CheckBox>("CHKWVJA")->click();
+                        dialog->control("SLEWVDATUM")->setText("01.04.2026");
+                        dialog->control("SLEWVGRUND")->setText("Antwort abwarten");
+                        gui::test::ModalScript script;
+                        script.expectBox(gui::BoxAnswer::Ok, "nicht abgelegt");
+                        dialog->control<gui::PushButton>("PSHOK")->click();
+                        EXPECT_FALSE(dialog->isEnded());
+                        return script.shown().empty() ? std::string() : script.shown()[0].text;
+                    }}}));
 }
 
 TEST_F(DateiInfoTest, TemplateBoxFilesATemplateOnly) {

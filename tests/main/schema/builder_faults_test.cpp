@@ -55,8 +55,8 @@ struct FaultFixture : ::testing::Test {
     }
 };
 
-// The copy fails (made where it stays, and where the de-duplication works on it): the builder
-// stops before the table is written anew and says which file.
+// The copy that stays fails: the builder stops before the table is written anew and says which
+// file.
 TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
     struct Case {
         const char* builder;
@@ -64,9 +64,8 @@ TEST_F(FaultFixture, FailedBackupCopyStopsTheBuilderAndLeavesTheTable) {
         const char* marker;
         int failingWrite;  // 1: the table file's copy; 2: the memo file's copy
     };
-    for (const Case& c :
-         {Case{"VGLASDBF", "VGlas.dbf", "Form", 1}, Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 1},
-          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 2}}) {
+    for (const Case& c : {Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 1},
+                          Case{"ADRESSENDBF", "Adressen.dbf", "Nname", 2}}) {
         SCOPED_TRACE(std::string(c.builder) + " write " + std::to_string(c.failingWrite));
         buildtest::Scratch folder;
         const TableDecl& t = schema::declaredTable(c.table);
@@ -167,8 +166,8 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
          {Case{"VERTRAGDBF", "Vertrag.dbf", "VersNr"},
           Case{"RISIKO2DBF", "Risiko2.dbf", "Risikobez"}, Case{"VGLASDBF", "VGlas.dbf", "Form"}}) {
         const TableDecl& t = schema::declaredTable(c.table);
-        // Only the de-duplicated table makes a copy to fail.
-        const bool copies = c.table == std::string("VGlas.dbf");
+        // None of them keeps a copy: the de-duplicated table chooses its records as it takes
+        // them over.
         bool sawCopyFailure = false, failedBefore = false, completed = false;
         for (int n = 1; n < 400 && !completed; ++n) {
             SCOPED_TRACE(std::string(c.builder) + " failing write " + std::to_string(n));
@@ -207,7 +206,7 @@ TEST_F(FaultFixture, NoFailingWriteLosesARecord) {
             }
         }
         EXPECT_TRUE(completed) << c.builder;
-        EXPECT_EQ(sawCopyFailure, copies) << c.builder;
+        EXPECT_FALSE(sawCopyFailure) << c.builder;
         EXPECT_TRUE(failedBefore) << c.builder;
     }
 }

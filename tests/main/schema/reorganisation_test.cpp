@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/filesizelimit.h"
+#include "tests/support/fulldisk.h"
 #include "buildtest_support.h"
 #include "framework/dlgprogress.h"
 #include "main/schema/builders.h"
@@ -293,8 +294,9 @@ TEST_F(Reorganisation, ARefusedRunShowsTheWarningAndTouchesNoTable) {
 }
 
 // The look before the run found every table free; a colleague opens the contracts only while
-// the run is at the customers. The run goes on, names the table in German through the handler
-// and in its last words instead of calling itself done, and leaves it as it was, byte for byte.
+// the run is at the customers. The run goes on, names the table in German in its last words
+// instead of calling itself done (the program's error box hears nothing of it), and leaves it as
+// it was, byte for byte.
 TEST_F(Reorganisation, ATableOpenedElsewhereAtItsTurnIsNamedAtTheEndAndLeftAsItWas) {
     run("Voll");
     ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
@@ -320,19 +322,15 @@ TEST_F(Reorganisation, ATableOpenedElsewhereAtItsTurnIsNamedAtTheEndAndLeftAsItW
     }
     colleague.close();
     EXPECT_EQ(buildtest::bytesOf(contracts), bytes);
-    ASSERT_EQ(handler_.seen.size(), 1u) << handler_.descriptions();
-    EXPECT_EQ(handler_.seen[0].genCode, rt::kGenShared);
-    EXPECT_EQ(handler_.seen[0].osCode, rt::kOsSharingViolation);
-    EXPECT_EQ(handler_.seen[0].description,
-              "Die Tabelle „Vertrag.dbf“ wird gerade von einem anderen Fenster oder Arbeitsplatz "
-              "benutzt. Sie wurde so gelassen, wie sie war.");
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
     // The next run, with the table free again, is done.
     run("Voll");
     EXPECT_EQ(outcome_, DATEIEN::Outcome::Completed);
 }
 
 // A run on a disk that fills names the full disk for each table it left as it was, not a table
-// in use nor a failure without a cause; the tables it could not rebuild stay as they were.
+// in use nor a failure without a cause, once at its end and never in the program's error box, and
+// says to make room; the tables it could not rebuild stay as they were.
 TEST_F(Reorganisation, ARunOnAFullDiskNamesTheFullDiskAtTheEnd) {
     run("Voll");
     ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
@@ -352,8 +350,38 @@ TEST_F(Reorganisation, ARunOnAFullDiskNamesTheFullDiskAtTheEnd) {
                   std::string::npos)
             << notice;
         EXPECT_EQ(notice.find("benutzt"), std::string::npos) << notice;
+        EXPECT_EQ(notice.find("schließen"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Bitte schaffen Sie Platz auf dem Datenträger und starten Sie die "
+                              "Reorganisation erneut."),
+                  std::string::npos)
+            << notice;
     }
+    EXPECT_TRUE(handler_.seen.empty()) << handler_.descriptions();
     EXPECT_EQ(buildtest::bytesOf(contracts), bytes);
+}
+
+// The same through the table of every save and run on a full disk (tests/support/fulldisk.h):
+// the run's first table write fails for a full disk.
+TEST_F(Reorganisation, OnAFullDiskAtItsFirstTableWriteTheRunSaysToMakeRoom) {
+    run("Voll");
+    ASSERT_EQ(outcome_, DATEIEN::Outcome::Completed);
+    const auto state = [&] {
+        return std::to_string(buildtest::physicalCount(programFile("Vertrag.dbf"))) + " " +
+               std::to_string(buildtest::physicalCount(
+                   ctx().pathIn(schema::Folder::AddressData, "Adressen.dbf")));
+    };
+    fulldisk::Row full{"the main program's reorganisation",
+                       {fulldisk::Point::FirstTableWrite},
+                       [] {},
+                       state,
+                       [&] {
+                           DATEIEN later(&main_, ctx());
+                           later.ANLEGEN(&main_, 0, "Voll");
+                           EXPECT_EQ(later.outcome(), DATEIEN::Outcome::Incomplete);
+                           return later.notBuiltNotice();
+                       }};
+    full.writesJournal = false;
+    fulldisk::runRows({full});
 }
 
 TEST_F(Reorganisation, ProgressShowsEveryStepCaptionInOrder) {

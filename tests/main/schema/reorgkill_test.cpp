@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buildtest_support.h"
+#include "framework/changegroups.h"
 #include "framework/dlgprogress.h"
 #include "framework/officefolders.h"
 #include "framework/pendingreplacements.h"
@@ -20,6 +21,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
+#include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/reorgkill.h"
@@ -150,6 +152,55 @@ TEST_F(ReorganisationKilled, AtAnyStepOfTheCustomerTableEveryTableStaysWholeAndT
     EXPECT_EQ(reorgkill::countProblems(before, last), "");
     EXPECT_EQ(indexProblems(tables_), "");
     EXPECT_EQ(reorgkill::leftovers(folder_.path()), "");
+}
+
+// Killed at every step of the motor table's rebuild, which keeps one record per contract number:
+// after the next start the folder holds the files it held before the run, nothing of the run's
+// beside them (no work copy, no temporary index), and the table is the one before the run or the
+// rebuilt one, with indexes that fit it.
+TEST_F(ReorganisationKilled, AtAnyStepOfTheMotorTableTheNextStartLeavesNoFileOfTheRun) {
+    testdata::buildCustomerData(folder_.string(), {.customers = 40});
+    testdata::buildContractData(folder_.string(), {.contracts = 60, .customers = 40});
+    run(false);
+    // A contract stored twice, as older versions of the contract dialog could.
+    {
+        dbf::DbServer motor;
+        ASSERT_TRUE(motor.open(file("VKFZ.dbf"), /*shared=*/false));
+        ASSERT_GT(motor.lastRec(), 0u);
+        motor.goTo(1);
+        const rt::Value number = motor.fieldGet("V_Nr");
+        ASSERT_TRUE(motor.append());
+        ASSERT_TRUE(motor.fieldPut("V_Nr", number));
+        ASSERT_TRUE(motor.close());
+    }
+    const Count before = reorgkill::countTable(file("VKFZ.dbf"));
+    const Count rebuilt{before.visible - 1, before.visible - 1};
+    const std::string files = buildtest::listing(folder_.string());
+    const reorgkill::SavedFolder saved(folder_.path());
+    const std::vector<std::string> motorFiles = {"vkfz.", "vkfz1", "vkfz2", "vnrkfz"};
+    const reorgkill::Ended whole =
+        reorgkill::reorganiseAndDie("main", ctx_.programFolder, "Voll", 0, motorFiles);
+    ASSERT_EQ(whole.exit, 0);
+    ASSERT_GT(whole.steps, 2);
+    EXPECT_EQ(reorgkill::countTable(file("VKFZ.dbf")), rebuilt);
+    const fw::OfficeFolders office = fw::officeFolders(folder_.string());
+    const std::vector<const schema::TableDecl*> motorTable = {&schema::declaredTable("VKFZ.dbf")};
+    for (int step = 1; step <= whole.steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of " +
+                     std::to_string(whole.steps));
+        saved.putBack();
+        ASSERT_EQ(
+            reorgkill::reorganiseAndDie("main", ctx_.programFolder, "Voll", step, motorFiles).exit,
+            9);
+        // The next start, before anything opens a table.
+        fw::settlePendingReplacements(office, &unsynced_);
+        fw::settlePendingChanges(office, &unsynced_);
+        EXPECT_EQ(buildtest::listing(folder_.string()), files);
+        const Count killed = reorgkill::countTable(file("VKFZ.dbf"));
+        EXPECT_TRUE(killed == before || killed == rebuilt)
+            << killed.visible << " of " << killed.physical;
+        EXPECT_EQ(indexProblems(motorTable), "");
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(SpecialSteps, GlassAndMotorKeepTheFirstRecordOfEachContract) {
         const char* builder;
         const char* table;
         const char* marker;
-        const char* scratchIndex;
+        const char* formerScratchIndex;  // the temporary index a work copy was sorted by
     };
     for (const Case& c : {Case{"VGLASDBF", "VGlas.dbf", "Form", "VNrG.ntx"},
                           Case{"VKFZDBF", "VKFZ.dbf", "VersNr", "VNrKfz.ntx"}}) {
@@ -54,18 +54,17 @@ TEST_F(SpecialSteps, GlassAndMotorKeepTheFirstRecordOfEachContract) {
             {{{"V_Nr", "7"}, {c.marker, "C"}}},  {{{"V_Nr", "0"}, {c.marker, "Z2"}}},
         };
         const std::string indexFile =
-            scratch.context().pathIn(schema::Folder::Program, c.scratchIndex);
+            scratch.context().pathIn(schema::Folder::Program, c.formerScratchIndex);
 
         write(c.table, rows);
-        buildtest::writeBytes(indexFile, "left over");
         schema::runBuilder(scratch.context(), c.builder, "Index");
         EXPECT_EQ(buildtest::column(file(c.table), c.marker),
                   (Strings{"A", "B", "N", "D2", "Z1", "C", "Z2"}));
-        EXPECT_FALSE(buildtest::fileThere(indexFile));
 
         schema::runBuilder(scratch.context(), c.builder, "Voll");
         EXPECT_EQ(buildtest::column(file(c.table), c.marker), (Strings{"A", "N", "D2", "Z1"}));
         EXPECT_EQ(buildtest::physicalCount(file(c.table)), 4u);
+        // The records are chosen as they are taken over: no work copy, no temporary index.
         EXPECT_FALSE(buildtest::fileThere(indexFile));
         EXPECT_FALSE(buildtest::fileThere(scratch.fileBeside(
             schema::declaredTable(c.table), schema::declaredTable(c.table).backupName)));
