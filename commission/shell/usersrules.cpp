@@ -182,8 +182,7 @@ bool removeUserRow(dbf::DbServer& users, std::uint32_t record) {
 
 std::string usersHeldElsewhere(std::string_view table) {
     return "Die Tabelle " + std::string(table) +
-           " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz
-"
+           " kann zurzeit nicht geschrieben werden, da sie oder der Datensatz\r\n"
            "von einem anderen Programm oder Arbeitsplatz benutzt wird.";
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/collectederrors.h"
 #include "framework/dlgprogress.h"
@@ -28,6 +29,10 @@ constexpr std::string_view kProgressCaption = "Dateien Anlegen/Reorganisieren...
 
 // What the run's end says of a table a builder gave up for another reason than a hold.
 constexpr std::string_view kNotRebuiltWords = "konnte nicht neu aufgebaut werden";
+// The same for several tables named together, and for several that others hold.
+constexpr std::string_view kNotRebuiltManyWords = "konnten nicht neu aufgebaut werden";
+constexpr std::string_view kTablesInUseWords =
+    "werden gerade von einem anderen Fenster oder Arbeitsplatz benutzt";
 // What it says of the customer table when a transfer from the contracts did not go through.
 constexpr std::string_view kNotTransferredWords =
     "Die Kennzeichen der Kunden aus den Verträgen wurden nicht vollständig übertragen";
@@ -140,20 +145,43 @@ DATEIEN::NotBuilt& DATEIEN::note(const std::string& table, bool inUse, bool tran
 
 std::string DATEIEN::notBuiltNotice() const {
     if (notBuilt_.empty()) return {};
-    std::string text;
+    // Tables left for the same cause are named together, so that a run whose every table failed
+    // alike (a full disk) is told in a few lines and its box fits on the screen.
+    struct Alike {
+        bool inUse;
+        std::string cause;
+        std::vector<std::string> names;
+    };
+    std::vector<Alike> groups;
     bool anyInUse = false;
     bool anyDiskFull = false;
     for (const NotBuilt& t : notBuilt_) {
         anyInUse = anyInUse || t.inUse;
         anyDiskFull = anyDiskFull || t.diskFull;
         if (t.transferred) continue;
-        if (text.empty())
-            text =
-                "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden "
-                "nicht neu aufgebaut und sind unverändert geblieben:";
-        text += "\r\n„" + os::fileName(os::nativePath(t.table)) + "“ " +
-                (t.inUse ? std::string(kTableInUseWords) : std::string(kNotRebuiltWords)) +
-                (t.inUse || t.cause.empty() ? std::string() : " (" + t.cause + ")");
+        const std::string cause = t.inUse ? std::string() : t.cause;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const Alike& g) {
+            return g.inUse == t.inUse && g.cause == cause;
+        });
+        if (group == groups.end()) group = groups.insert(groups.end(), {t.inUse, cause, {}});
+        group->names.push_back("„" + os::fileName(os::nativePath(t.table)) + "“");
+    }
+    std::string text;
+    if (!groups.empty())
+        text =
+            "Die Reorganisation ist bis zum Ende gelaufen, doch diese Tabellen wurden "
+            "nicht neu aufgebaut und sind unverändert geblieben:";
+    for (const Alike& g : groups) {
+        const bool one = g.names.size() == 1;
+        text += "\r\n" + g.names.front();
+        for (std::size_t i = 1; i < g.names.size(); ++i)
+            text += (i + 1 == g.names.size() ? " und " : ", ") + g.names[i];
+        text += " ";
+        if (g.inUse)
+            text += one ? std::string(kTableInUseWords) : std::string(kTablesInUseWords);
+        else
+            text += one ? std::string(kNotRebuiltWords) : std::string(kNotRebuiltManyWords);
+        if (!g.cause.empty()) text += " (" + g.cause + ")";
     }
     for (const NotBuilt& t : notBuilt_) {
         if (!t.transferred) continue;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "framework/collectederrors.h"
 #include "framework/windowchange.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -98,7 +99,7 @@ TEST(WindowChange, ASaveWhoseSecondTableFindsTheDiskFullStoresNothingAndSaysWhy)
         EXPECT_FALSE(saveWithFullDisk(office, checkLine));
         EXPECT_EQ(office.state(), before) << "a part of the save stayed";
         ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_NE(script.shown()[0].text.find(fw::kDiskFullWords), std::string::npos)
+        EXPECT_NE(script.shown()[0].text.find(fw::kMakeRoomWords), std::string::npos)
             << script.shown()[0].text;
         EXPECT_NE(script.shown()[0].text.find("zurückgenommen"), std::string::npos);
     }

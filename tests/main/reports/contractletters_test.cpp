@@ -36,8 +36,7 @@ protected:
                 break;
             }
         ASSERT_FALSE(contract_.insurer.empty());
-        open(customer_, "Adressen.dbf", {"Adressnr.ntx"});
-        ASSERT_TRUE(customer_.seek(rt::Value(contract_.adressnr)));
+        openLetterTables();
         put(customer_, {{"ANREDE", "Herr"},
                         {"TITEL", ""},
                         {"VNAME", "Hans"},
@@ -48,10 +47,6 @@ protected:
                         {"ORT", "München"},
                         {"TELEFONA", "089 12345"},
                         {"FAX", "089 12346"}});
-        open(contracts_table_, "Vertrag.dbf");
-        for (; !contracts_table_.eof(); contracts_table_.skip())
-            if (contracts_table_.fieldGet("V_NR").asNumber() == contract_.number) break;
-        ASSERT_FALSE(contracts_table_.eof());
         put(contracts_table_, {{"ENDE", rt::makeDate(2026, 12, 31)},
                                {"BEGINN", rt::makeDate(2026, 4, 1)},
                                {"RISIKOBEZ", "Einfamilienhaus"},
@@ -79,6 +74,16 @@ protected:
                {{"GESELL", contract_.insurer},
                 {"SPARTE", "Invest"},
                 {"HVFIRMA1", contract_.insurer + " Invest AG"}});
+    }
+
+    // The letter's customer and contract, each server on the test contract's record.
+    void openLetterTables() {
+        open(customer_, "Adressen.dbf", {"Adressnr.ntx"});
+        ASSERT_TRUE(customer_.seek(rt::Value(contract_.adressnr)));
+        open(contracts_table_, "Vertrag.dbf");
+        for (; !contracts_table_.eof(); contracts_table_.skip())
+            if (contracts_table_.fieldGet("V_NR").asNumber() == contract_.number) break;
+        ASSERT_FALSE(contracts_table_.eof());
     }
 
     static std::string insurerCategoryOf(const std::string& line) {
@@ -228,9 +233,14 @@ TEST_F(ContractLetters, AKilledCancellationsEntryIsAfterTheNextStartWholeOrNotAt
     const auto state = [&] {
         return std::to_string(registerRows().size()) + " " + (kuendschr() ? "T" : "F");
     };
+    // The tables are opened by each save's own process, so that the next start finds the tables
+    // nobody has open and removes the change markers of a save taken back.
+    customer_.close();
+    contracts_table_.close();
     const killedsave::Rounds rounds = killedsave::killAtEachKindOfWrite(
         folder_, {"dokvw.dbf", "vertrag.dbf", "vertrag.dbu"},
         [&] {
+            openLetterTables();
             RPTKUEND letter(customer_, contracts_table_, true, true, true);
             record(letter, RPTKUEND::frame(), OutputKind::Print);
             return kuendschr();

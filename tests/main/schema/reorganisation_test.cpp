@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -346,9 +347,17 @@ TEST_F(Reorganisation, ARunOnAFullDiskNamesTheFullDiskAtTheEnd) {
         full.reset();
         EXPECT_NE(later.outcome(), DATEIEN::Outcome::Completed);
         const std::string notice = later.notBuiltNotice();
-        EXPECT_NE(notice.find("„Vertrag.dbf“ konnte nicht neu aufgebaut werden (Datenträger voll)"),
-                  std::string::npos)
+        // Every table left for the full disk is named in one sentence, so that the box of a run
+        // on a full disk fits on the screen however many tables it left.
+        const std::size_t line = notice.find("\r\n„");
+        ASSERT_NE(line, std::string::npos) << notice;
+        const std::size_t end = notice.find("\r\n", line + 2);
+        const std::string named = notice.substr(line + 2, end - line - 2);
+        EXPECT_NE(named.find("„Vertrag.dbf“"), std::string::npos) << notice;
+        EXPECT_GT(std::count(named.begin(), named.end(), ','), 10) << notice;
+        EXPECT_TRUE(named.ends_with("konnten nicht neu aufgebaut werden (Datenträger voll)"))
             << notice;
+        EXPECT_LT(std::count(notice.begin(), notice.end(), '\n'), 6) << notice;
         EXPECT_EQ(notice.find("benutzt"), std::string::npos) << notice;
         EXPECT_EQ(notice.find("schließen"), std::string::npos) << notice;
         EXPECT_NE(notice.find("Bitte schaffen Sie Platz auf dem Datenträger und starten Sie die "
