@@ -755,11 +755,11 @@ void DLGVERTRAEGE1::switchCurrency(bool toEuro) {
         // The row says which currency the contract's amounts are in: a contract in the target
         // currency already keeps its own and its line pages' amounts.
         const bool converted = convertContractRow(*contracts_, target);
-        const bool written = contracts_->commit();
+        contracts_->commit();
         control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
         showCurrency(toEuro);
         dialog_.switchCurrency(toEuro, converted);
-        if (!change.commit(written)) {
+        if (!change.commit()) {
             PSHEINLESEN();
             return;
         }
