@@ -172,29 +172,35 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     }
 
     const std::uint32_t marked = contracts.recNo();
-    if (!appendRow(contracts, contract)) return outcome;
-    contracts.fieldPut("V_NR", newNumber);
-    contracts.fieldPut("ANGELEGT", today);
-    contracts.fieldPut("GEAENDERT", today);
-    if (kind == CopyKind::CoverOrder) {
-        contracts.fieldPut("VERTRAG", "Deckungsauftrag");
-        contracts.fieldPut("VERSNR", "Deckungsauftrag");
-    }
-    contracts.commit();
-    contracts.unlock();
-    if (kind == CopyKind::OldContract) {
-        // "künftig 'Altvertrag'": the marked contract becomes the old one; the new contract
-        // carries on in the state the marked one had.
-        const std::uint32_t copy = contracts.recNo();
-        if (contracts.goTo(marked)) {
-            contracts.fieldPut("VERTRAG", "Altvertrag");
-            contracts.fieldPut("GEAENDERT", today);
-            contracts.commit();
-            contracts.unlock();
+    if (appendRow(contracts, contract)) {
+        contracts.fieldPut("V_NR", newNumber);
+        contracts.fieldPut("ANGELEGT", today);
+        contracts.fieldPut("GEAENDERT", today);
+        if (kind == CopyKind::CoverOrder) {
+            contracts.fieldPut("VERTRAG", "Deckungsauftrag");
+            contracts.fieldPut("VERSNR", "Deckungsauftrag");
         }
-        contracts.goTo(copy);
+        contracts.commit();
+        contracts.unlock();
+        if (kind == CopyKind::OldContract) {
+            // "künftig 'Altvertrag'": the marked contract becomes the old one; the new contract
+            // carries on in the state the marked one had.
+            const std::uint32_t copy = contracts.recNo();
+            if (contracts.goTo(marked)) {
+                contracts.fieldPut("VERTRAG", "Altvertrag");
+                contracts.fieldPut("GEAENDERT", today);
+                contracts.commit();
+                contracts.unlock();
+            }
+            contracts.goTo(copy);
+        }
+        if (change.commit()) return outcome;
     }
-    change.commit();
+    // A row that could not be written leaves no copy at all, the number drawn with it.
+    change.takeBack();
+    outcome.dependentRows = 0;
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht kopiert.", change);
+    contracts.goTo(marked);
     return outcome;
 }
 
@@ -219,7 +225,7 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     outcome.found = true;
     dbf::ChangeSet change(fw::contractChanges(programFolder));
     if (change.begin() != dbf::ChangeBegin::Ready) {
-        outcome.refusal = change.busyText();
+        outcome.refusal = fw::changeRefusal(change) + "\r\nDer Vertrag wurde nicht gelöscht.";
         return outcome;
     }
     change.enrol(contracts);
@@ -248,7 +254,12 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
 
     outcome.dependentRows += deleteDependentRows(programFolder, contractNumber, addressNumber,
                                                  false, outcome.lockedRows, &change);
-    change.commit();
+    if (change.commit()) return outcome;
+    change.takeBack();
+    outcome.deleted = false;
+    outcome.dependentRows = 0;
+    outcome.lockedRows = 0;
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht gelöscht.", change);
     return outcome;
 }
 

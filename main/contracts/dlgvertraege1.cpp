@@ -325,8 +325,7 @@ bool DLGVERTRAEGE1::appendNumberedContract() {
         contracts_->discardChanges();
         change.takeBack();
         gui::infoBox(this, "QUENDOR",
-                     "Der Vertrag konnte nicht angelegt werden: die Datei Vertrag.dbf ließ sich "
-                     "nicht schreiben.");
+                     fw::changeGivenUpWords("Der Vertrag wurde nicht angelegt.", change));
         return false;
     }
     contractNumber_ = drawn.number;

@@ -887,7 +887,7 @@ void TABVERTRAEGE::PSHLOESCHEN() {
     if (!outcome.found) {
         gui::infoBox(this, "QUENDOR", "Fehler!  Vertrag nicht gefunden!");
     } else if (!outcome.refusal.empty()) {
-        gui::infoBox(this, "QUENDOR", outcome.refusal + "\r\nDer Vertrag wurde nicht gelöscht.");
+        gui::infoBox(this, "QUENDOR", outcome.refusal);
     } else if (outcome.lockedRows > 0) {
         gui::infoBox(this, "QUENDOR",
                      outcome.deleted
