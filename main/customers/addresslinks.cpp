@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/changegroups.h"
+#include "framework/windowchange.h"
 #include "platform/dbf/changeset.h"
 #include "platform/dbf/dbserver.h"
 #include "platform/os/paths.h"
@@ -95,20 +96,28 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
     return rows;
 }
 
-LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered) {
+LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered,
+                    std::string* givenUp) {
     if (number(current.number) == number(remembered.number)) return LinkResult::SameAddress;
     dbf::ChangeSet change(linkChanges(links));
     if (change.begin() != dbf::ChangeBegin::Ready) return LinkResult::Busy;
     if (!linkRows(links, current.number, remembered.number).empty()) return LinkResult::Exists;
     const bool ok = appendRow(links, current, remembered) &&
                     appendRow(links, remembered, current) && change.commit();
-    if (!ok) change.takeBack();
-    return ok ? LinkResult::Made : LinkResult::Failed;
+    if (ok) return LinkResult::Made;
+    change.takeBack();
+    if (givenUp != nullptr)
+        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht hergestellt.", change);
+    return LinkResult::Failed;
 }
 
-int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b) {
+int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std::string* givenUp) {
     dbf::ChangeSet change(linkChanges(links));
-    if (change.begin() != dbf::ChangeBegin::Ready) return 0;
+    if (change.begin() != dbf::ChangeBegin::Ready) {
+        if (givenUp != nullptr)
+            *givenUp = fw::changeRefusal(change) + "\r\nDie Verknüpfung wurde nicht gelöscht.";
+        return 0;
+    }
     std::vector<std::uint32_t> rows = linkRows(links, a, b);
     const std::vector<std::uint32_t> back = linkRows(links, b, a);
     rows.insert(rows.end(), back.begin(), back.end());
@@ -116,6 +125,8 @@ int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b) {
     if (deleted == int(rows.size()) && change.commit()) return deleted;
     change.takeBack();
     links.goTop();
+    if (givenUp != nullptr)
+        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht gelöscht.", change);
     return 0;
 }
 

@@ -181,7 +181,8 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
     }
     LinkMemory* m = memory();
     const LinkParty remembered = partyOf(m != nullptr ? m->CVERKNUEPFUNG() : std::string());
-    switch (makeLink(links_, partyOf(current_), remembered)) {
+    std::string givenUp;
+    switch (makeLink(links_, partyOf(current_), remembered, &givenUp)) {
         case LinkResult::SameAddress:
             info(
                 "Die Verknüpfung ist auf sich selbst bezogen - wählen Sie zuerst eine 2. "
@@ -191,8 +192,9 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
             info("Diese Verknüpfung besteht bereits!");
             return;
         case LinkResult::Failed:
-            // The table layer has reported why; the user may try again.
+            // The user may try again.
             LISTBOXREFRESH();
+            info(givenUp);
             return;
         case LinkResult::Busy:
             info(
@@ -214,8 +216,10 @@ void DLGVERKNUEPFUNG::PSHLOESCHEN() {
         info("Bitte zuerst eine bestehende Verknüpfung auswählen!");
         return;
     }
-    deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number);
+    std::string givenUp;
+    deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number, &givenUp);
     LISTBOXREFRESH();
+    if (!givenUp.empty()) info(givenUp);
 }
 
 void DLGVERKNUEPFUNG::PSHVERWERFEN1() {
