@@ -8,7 +8,7 @@
 namespace fw {
 
 std::string changeRefusal(const dbf::ChangeSet& change) {
-    const std::string busy = change.busyText();
+    std::string busy = change.busyText();
     if (change.reason().empty() || change.reason() == busy) return busy;
     return "Die Speicherung konnte nicht beginnen: " + change.reason() + ".";
 }

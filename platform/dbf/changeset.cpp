@@ -734,8 +734,10 @@ bool ChangeSet::commit() {
         journal_->setState(L::kUndoCommitted);
         if (dbSettings().durable) journal_->sync();
     } catch (const IoError& e) {
-        reason_ = e.what();
+        // The taking back says only what failed of its own: the commit point's failure stays.
+        const std::string why = e.what();
         takeBack();
+        reason_ = why + (reason_.empty() ? std::string() : " " + reason_);
         return false;
     }
     releaseServers(/*dropBuffers=*/false);

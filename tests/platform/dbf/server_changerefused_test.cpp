@@ -15,6 +15,7 @@
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
 #include "tests/support/childprocesses.h"
+#include "tests/support/failingcommit.h"
 #include "tests/support/recordheld.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,33 @@ TEST(ChangeRefused, AChangeWithARefusedWriteTakesEverythingBackAndSaysWhich) {
             }
         }
     }
+}
+
+// A change whose commit point fails (the journal's mark refused as on a full disk) after every
+// table was written is taken back, and still says why it did not commit.
+TEST(ChangeRefused, ACommitPointThatFailsIsTakenBackAndNamed) {
+    const servertest::Settings settings;
+    const servertest::Handler handler;
+    ChangeOffice office;
+    const std::vector<Snapshot> before = office.state();
+    testsupport::FailingCommitPoint failing;
+    dbf::dbSettings().fileSystem = &failing;
+    {
+        dbf::ChangeSet change(office.group);
+        ASSERT_EQ(change.begin(), dbf::ChangeBegin::Ready);
+        dbf::DbServer vouchers;
+        ASSERT_TRUE(vouchers.open(office.vouchers, true));
+        vouchers.goTo(1);
+        vouchers.fieldPut("SUMME", rt::Value(99.0));
+        ASSERT_TRUE(vouchers.commit());
+        EXPECT_FALSE(change.commit());
+        EXPECT_FALSE(change.refused());
+        EXPECT_NE(change.reason().find("disk full"), std::string::npos) << change.reason();
+    }
+    dbf::dbSettings().fileSystem = nullptr;
+    EXPECT_EQ(failing.refused, 1);
+    EXPECT_EQ(office.state(), before);
+    EXPECT_FALSE(office.journalThere());
 }
 
 // A deletion mark through a server open read-only on one of the change's tables is refused as a
