@@ -18,6 +18,14 @@ std::string changeRefusal(const dbf::ChangeSet& change) {
     return words;
 }
 
+std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet& change,
+                               bool diskFull) {
+    const std::string& refusal = change.refusal();
+    return notSaved + (refusal.empty() ? std::string() : "\r\n" + refusal) +
+           (diskFull ? "\r\n" + diskFullText() : std::string()) +
+           "\r\nWas schon geschrieben war, wurde zurückgenommen.";
+}
+
 WindowChange::WindowChange(gui::Window* window, dbf::ChangeGroup group, std::string notSaved)
     : window_(window), notSaved_(std::move(notSaved)), change_(std::move(group)) {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {
@@ -31,9 +39,9 @@ WindowChange::WindowChange(gui::Window* window, dbf::ChangeGroup group, std::str
         return previous_ ? previous_(e) : rt::ErrorAnswer::abort();
     });
     for (const dbf::ChangeSet* running : dbf::ChangeSet::runningHere()) {
-        if (running->group().anchor == change_.group().anchor) joined_ = true;
+        if (running->group().anchor == change_.group().anchor) joined_ = running;
     }
-    if (joined_ || change_.begin() == dbf::ChangeBegin::Ready) return;
+    if (joined_ != nullptr || change_.begin() == dbf::ChangeBegin::Ready) return;
     gui::infoBox(window_, "Hinweis", changeRefusal(change_) + "\r\n" + notSaved_);
 }
 
@@ -42,15 +50,13 @@ WindowChange::~WindowChange() {
 }
 
 bool WindowChange::commit(bool written) {
-    if (joined_) return written;
+    if (joined_ != nullptr) return written && !joined_->refused();
     if (!change_.active()) return false;
     // A write that failed for a full disk on the way leaves the save short: none of it stays.
     if (written && !diskFull_ && change_.commit()) return true;
     diskFull_ = diskFull_ || change_.diskFull();
     change_.takeBack();
-    gui::infoBox(window_, "Hinweis",
-                 notSaved_ + (diskFull_ ? "\r\n" + diskFullText() : std::string()) +
-                     "\r\nWas schon geschrieben war, wurde zurückgenommen.");
+    gui::infoBox(window_, "Hinweis", changeGivenUpWords(notSaved_, change_, diskFull_));
     return false;
 }
 

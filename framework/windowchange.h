@@ -39,11 +39,13 @@ public:
     WindowChange& operator=(const WindowChange&) = delete;
 
     // The change began (the gate is held), or the save joined one that runs.
-    bool ready() const { return joined_ || change_.active(); }
-    // The commit point; false (the clerk told, everything taken back) when a table of the change
-    // could not be written, or a write of the save failed for a full disk on the way. written:
-    // false when the save found one of its own writes refused before (the change is then taken
-    // back and told the same way).
+    bool ready() const { return joined_ != nullptr || change_.active(); }
+    // The commit point; false (the clerk told, everything taken back) when a write of the save
+    // was refused on the way (the change knows it, whether or not the save looked: the words say
+    // which record of which table, and name a full disk), or a table of the change could not be
+    // written. written: false when the save is short for a reason of its own (the change is then
+    // taken back and told the same way). A save that joined another answers whether its part is
+    // whole so far; the outer save commits or takes back the whole.
     bool commit(bool written = true);
     dbf::ChangeSet& change() { return change_; }
 
@@ -55,12 +57,18 @@ private:
     std::string notSaved_;
     dbf::ChangeSet change_;
     rt::ErrorHandler previous_;
-    bool joined_ = false;
+    const dbf::ChangeSet* joined_ = nullptr;  // the save of the program this one joined
     bool diskFull_ = false;
 };
 
 // The words for a change that could not begin: the gate kept by another workstation, or why not
 // (a full disk with what to do about it).
 std::string changeRefusal(const dbf::ChangeSet& change);
+
+// The words for a save of several tables that was given up, everything it wrote taken back: what
+// was not saved (notSaved), the write that was refused, a full disk, and that nothing stayed. The
+// one text of every such save, made through a WindowChange or not.
+std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet& change,
+                               bool diskFull = false);
 
 }  // namespace fw

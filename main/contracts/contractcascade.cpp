@@ -59,12 +59,6 @@ int vnrOrder(dbf::DbServer& t) {
     return 0;
 }
 
-// The words of a copy taken back because it could not be written whole.
-std::string notCopied(const dbf::ChangeSet& change, const fw::CollectedErrors& fullDisk) {
-    return "Der Vertrag wurde nicht kopiert; nichts davon wurde gespeichert." +
-           fw::fullDiskWords(change, fullDisk);
-}
-
 }  // namespace
 
 const std::vector<DependentTable>& dependentTables() {
@@ -186,35 +180,37 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     }
 
     const std::uint32_t marked = contracts.recNo();
-    if (!appendRow(contracts, contract)) {
-        outcome.refusal = notCopied(change, fullDisk);
-        return outcome;
-    }
-    contracts.fieldPut("V_NR", newNumber);
-    contracts.fieldPut("ANGELEGT", today);
-    contracts.fieldPut("GEAENDERT", today);
-    if (kind == CopyKind::CoverOrder) {
-        contracts.fieldPut("VERTRAG", "Deckungsauftrag");
-        contracts.fieldPut("VERSNR", "Deckungsauftrag");
-    }
-    contracts.commit();
-    contracts.unlock();
-    if (kind == CopyKind::OldContract) {
-        // "künftig 'Altvertrag'": the marked contract becomes the old one; the new contract
-        // carries on in the state the marked one had.
-        const std::uint32_t copy = contracts.recNo();
-        if (contracts.goTo(marked)) {
-            contracts.fieldPut("VERTRAG", "Altvertrag");
-            contracts.fieldPut("GEAENDERT", today);
-            contracts.commit();
-            contracts.unlock();
+    if (appendRow(contracts, contract)) {
+        contracts.fieldPut("V_NR", newNumber);
+        contracts.fieldPut("ANGELEGT", today);
+        contracts.fieldPut("GEAENDERT", today);
+        if (kind == CopyKind::CoverOrder) {
+            contracts.fieldPut("VERTRAG", "Deckungsauftrag");
+            contracts.fieldPut("VERSNR", "Deckungsauftrag");
         }
-        contracts.goTo(copy);
+        contracts.commit();
+        contracts.unlock();
+        if (kind == CopyKind::OldContract) {
+            // "künftig 'Altvertrag'": the marked contract becomes the old one; the new contract
+            // carries on in the state the marked one had.
+            const std::uint32_t copy = contracts.recNo();
+            if (contracts.goTo(marked)) {
+                contracts.fieldPut("VERTRAG", "Altvertrag");
+                contracts.fieldPut("GEAENDERT", today);
+                contracts.commit();
+                contracts.unlock();
+            }
+            contracts.goTo(copy);
+        }
+        if (!fullDisk.diskFull() && change.commit()) return outcome;
     }
-    if (fullDisk.diskFull() || !change.commit()) {
-        change.takeBack();
-        outcome.refusal = notCopied(change, fullDisk);
-    }
+    // A row that could not be written, or a write that failed for a full disk on the way, leaves
+    // no copy at all, the number drawn with it.
+    change.takeBack();
+    outcome.dependentRows = 0;
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht kopiert.", change,
+                                             change.diskFull() || fullDisk.diskFull());
+    contracts.goTo(marked);
     return outcome;
 }
 
@@ -240,7 +236,7 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(fw::contractChanges(programFolder));
     if (change.begin() != dbf::ChangeBegin::Ready) {
-        outcome.refusal = fw::changeRefusal(change);
+        outcome.refusal = fw::changeRefusal(change) + "\r\nDer Vertrag wurde nicht gelöscht.";
         return outcome;
     }
     change.enrol(contracts);
@@ -273,15 +269,13 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     outcome.dependentRows += deleteDependentRows(programFolder, contractNumber, addressNumber,
                                                  false, outcome.lockedRows, &change);
     // A deletion that could not be written whole is taken back whole, and never told as done.
-    if (fullDisk.diskFull() || !change.commit()) {
-        change.takeBack();
-        outcome.deleted = false;
-        outcome.dependentRows = 0;
-        outcome.refusal = change.diskFull() || fullDisk.diskFull()
-                              ? fw::diskFullText()
-                              : "Die Löschung ließ sich nicht vollständig schreiben; nichts "
-                                "davon ist gespeichert.";
-    }
+    if (!fullDisk.diskFull() && change.commit()) return outcome;
+    change.takeBack();
+    outcome.deleted = false;
+    outcome.dependentRows = 0;
+    outcome.lockedRows = 0;
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht gelöscht.", change,
+                                             change.diskFull() || fullDisk.diskFull());
     return outcome;
 }
 

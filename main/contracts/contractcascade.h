@@ -56,8 +56,8 @@ struct CopyOutcome {
     ContractNumber number;  // the new number, or why none was taken
     bool found = false;     // the server stood on the contract to copy
     int dependentRows = 0;  // detail and dependent rows copied
-    // Another workstation's save kept the contract tables for the whole wait: nothing was copied
-    // (refusal says so in German).
+    // Another workstation's save kept the contract tables for the whole wait, or a write of the
+    // copy was refused: nothing was copied (refusal says so in German).
     std::string refusal;
     bool copied() const { return found && number.taken() && refusal.empty(); }
 };
@@ -79,8 +79,9 @@ struct DeleteOutcome {
     bool deleted = false;   // and deleted
     int dependentRows = 0;  // rows deleted from the dependent tables
     int lockedRows = 0;     // rows left because another workstation held them
-    // Another workstation's save kept the contract tables for the whole wait: nothing was
-    // deleted (refusal says so in German).
+    // Another workstation's save kept the contract tables for the whole wait, or a write of the
+    // deletion was refused: nothing was deleted (refusal says so in German, the whole text for
+    // the clerk).
     std::string refusal;
 };
 

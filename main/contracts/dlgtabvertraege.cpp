@@ -359,8 +359,9 @@ bool DLGTABVERTRAEGE::saveAsOneChange() {
     for (dbf::DbServer* server : lineServers()) change.change().enrol(*server);
     if (isOwnerKind(ownerKind_, "ADRESS")) updateCustomer(&change.change());
     if (!discarded_) PSHOK2();
+    contracts_->commit();
     // Told when it fails: nothing of the save stayed.
-    change.commit(contracts_->commit());
+    change.commit();
     return true;
 }
 

@@ -324,14 +324,13 @@ bool DLGVERTRAEGE1::appendNumberedContract() {
         contracts_->fieldPut("WAEHRUNG",
                              rt::Value(rt::upper(WAEHRUNGSANZEIGE) == "EURO" ? "EUR" : "DEM"));
     if (written) putOwnerFields();
-    written = written && contracts_->commit() && change.commit();
+    written = written && contracts_->commit() && !fullDisk.diskFull() && change.commit();
     if (!written) {
         contracts_->discardChanges();
         change.takeBack();
         gui::infoBox(this, "QUENDOR",
-                     "Der Vertrag konnte nicht angelegt werden: die Datei Vertrag.dbf ließ sich "
-                     "nicht schreiben." +
-                         fw::fullDiskWords(change, fullDisk));
+                     fw::changeGivenUpWords("Der Vertrag wurde nicht angelegt.", change,
+                                            change.diskFull() || fullDisk.diskFull()));
         return false;
     }
     contractNumber_ = drawn.number;
@@ -770,11 +769,11 @@ void DLGVERTRAEGE1::switchCurrency(bool toEuro) {
         // The row says which currency the contract's amounts are in: a contract in the target
         // currency already keeps its own and its line pages' amounts.
         const bool converted = convertContractRow(*contracts_, target);
-        const bool written = contracts_->commit();
+        contracts_->commit();
         control<gui::CheckBox>("CHKEURO")->setChecked(toEuro);
         showCurrency(toEuro);
         dialog_.switchCurrency(toEuro, converted);
-        if (!change.commit(written)) {
+        if (!change.commit()) {
             PSHEINLESEN();
             return;
         }

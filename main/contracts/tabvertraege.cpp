@@ -820,18 +820,17 @@ void TABVERTRAEGE::openClaims(int shownClaim) {
         fw::WindowChange change(this, fw::contractChanges(folder_),
                                 "Die Schadenzahlen des Vertrags wurden nicht gespeichert.");
         if (change.ready()) {
-            bool written = true;
             if (claimCountsStored_) {
                 contracts_->fieldPut("SCHADEN", static_cast<double>(claimsOpen_));
                 contracts_->fieldPut("GESSCHADEN", static_cast<double>(claimsAll_));
-                written = contracts_->commit();
+                contracts_->commit();
             }
             if (!claims_->eof() &&
                 static_cast<int>(claims_->fieldGet("V_NR").asNumber()) == markedNumber_) {
                 claims_->fieldPut("VERTRAG", contracts_->fieldGet("VERTRAG"));
-                written = claims_->commit() && written;
+                claims_->commit();
             }
-            change.commit(written);
+            change.commit();
         }
     }
     REFRESH();
@@ -891,7 +890,7 @@ void TABVERTRAEGE::PSHLOESCHEN() {
     if (!outcome.found) {
         gui::infoBox(this, "QUENDOR", "Fehler!  Vertrag nicht gefunden!");
     } else if (!outcome.refusal.empty()) {
-        gui::infoBox(this, "QUENDOR", outcome.refusal + "\r\nDer Vertrag wurde nicht gelöscht.");
+        gui::infoBox(this, "QUENDOR", outcome.refusal);
     } else if (outcome.lockedRows > 0) {
         gui::infoBox(this, "QUENDOR",
                      outcome.deleted

@@ -98,13 +98,14 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
 }
 
 LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered,
-                    std::string* failure) {
+                    std::string* givenUp) {
     if (number(current.number) == number(remembered.number)) return LinkResult::SameAddress;
     const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(linkChanges(links));
     if (const dbf::ChangeBegin begun = change.begin(); begun != dbf::ChangeBegin::Ready) {
         if (begun == dbf::ChangeBegin::Busy) return LinkResult::Busy;
-        if (failure != nullptr) *failure = fw::changeRefusal(change);
+        if (givenUp != nullptr)
+            *givenUp = fw::changeRefusal(change) + "\r\nDie Verknüpfung wurde nicht hergestellt.";
         return LinkResult::Failed;
     }
     if (!linkRows(links, current.number, remembered.number).empty()) return LinkResult::Exists;
@@ -113,16 +114,18 @@ LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkPa
                     change.commit();
     if (ok) return LinkResult::Made;
     change.takeBack();
-    if (failure != nullptr && (change.diskFull() || fullDisk.diskFull()))
-        *failure = fw::diskFullText();
+    if (givenUp != nullptr)
+        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht hergestellt.", change,
+                                          change.diskFull() || fullDisk.diskFull());
     return LinkResult::Failed;
 }
 
-int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std::string* failure) {
+int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std::string* givenUp) {
     const fw::CollectedErrors fullDisk(fw::CollectedErrors::Keep::FullDisk);
     dbf::ChangeSet change(linkChanges(links));
     if (change.begin() != dbf::ChangeBegin::Ready) {
-        if (failure != nullptr) *failure = fw::changeRefusal(change);
+        if (givenUp != nullptr)
+            *givenUp = fw::changeRefusal(change) + "\r\nDie Verknüpfung wurde nicht gelöscht.";
         return 0;
     }
     std::vector<std::uint32_t> rows = linkRows(links, a, b);
@@ -131,9 +134,10 @@ int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std
     const int deleted = deleteRows(links, rows);
     if (deleted == int(rows.size()) && !fullDisk.diskFull() && change.commit()) return deleted;
     change.takeBack();
-    if (failure != nullptr && (change.diskFull() || fullDisk.diskFull()))
-        *failure = fw::diskFullText();
     links.goTop();
+    if (givenUp != nullptr)
+        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht gelöscht.", change,
+                                          change.diskFull() || fullDisk.diskFull());
     return 0;
 }
 

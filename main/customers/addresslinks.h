@@ -48,13 +48,14 @@ std::vector<std::uint32_t> linkRows(dbf::DbServer& links, std::string_view from,
 enum class LinkResult { Made, SameAddress, Exists, Failed, Busy };
 // Writes the two rows of a link between the current address and the remembered one, unless
 // they are the same address or a row from current to remembered exists already. The two rows
-// are one change of the office's tables (framework/changegroups.h): both or neither.
+// are one change of the office's tables (framework/changegroups.h): both or neither. Failed:
+// the change was given up, its words for the clerk in givenUp (when given).
 LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkParty& remembered,
-                    std::string* failure = nullptr);
+                    std::string* givenUp = nullptr);
 // Deletes every row between the two addresses, in both directions, as one change; returns how
-// many (0 when nothing could be deleted, failure then saying why as for makeLink).
+// many (0 when nothing could be deleted: the words for the clerk in givenUp, when given).
 int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b,
-               std::string* failure = nullptr);
+               std::string* givenUp = nullptr);
 // Deletes every row in which the address takes part, on either side; returns how many.
 int deleteLinksOf(dbf::DbServer& links, std::string_view number);
 

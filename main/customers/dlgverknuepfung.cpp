@@ -181,8 +181,8 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
     }
     LinkMemory* m = memory();
     const LinkParty remembered = partyOf(m != nullptr ? m->CVERKNUEPFUNG() : std::string());
-    std::string failure;
-    switch (makeLink(links_, partyOf(current_), remembered, &failure)) {
+    std::string givenUp;
+    switch (makeLink(links_, partyOf(current_), remembered, &givenUp)) {
         case LinkResult::SameAddress:
             info(
                 "Die Verknüpfung ist auf sich selbst bezogen - wählen Sie zuerst eine 2. "
@@ -192,13 +192,9 @@ void DLGVERKNUEPFUNG::PSHABSCHLUSS() {
             info("Diese Verknüpfung besteht bereits!");
             return;
         case LinkResult::Failed:
-            // Else the table layer has reported why; the user may try again.
-            if (!failure.empty())
-                info(
-                    "Die Verknüpfung wurde nicht hergestellt; nichts davon wurde "
-                    "gespeichert.\r\n" +
-                    failure);
+            // The user may try again.
             LISTBOXREFRESH();
+            info(givenUp);
             return;
         case LinkResult::Busy:
             info(
@@ -220,12 +216,10 @@ void DLGVERKNUEPFUNG::PSHLOESCHEN() {
         info("Bitte zuerst eine bestehende Verknüpfung auswählen!");
         return;
     }
-    std::string failure;
-    if (deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number,
-                   &failure) == 0 &&
-        !failure.empty())
-        info("Die Verknüpfung wurde nicht gelöscht.\r\n" + failure);
+    std::string givenUp;
+    deleteLink(links_, partyOf(current_).number, partyOf(list_->itemText(chosen)).number, &givenUp);
     LISTBOXREFRESH();
+    if (!givenUp.empty()) info(givenUp);
 }
 
 void DLGVERKNUEPFUNG::PSHVERWERFEN1() {

@@ -235,7 +235,8 @@ int DLGDOKLOESCHEN::removeWhere(const std::function<bool(dbf::DbServer&)>& take)
         else
             table.fieldPut(field, rt::Value(""));
     }
-    if (!change.commit(table.commit())) return 0;
+    table.commit();
+    if (!change.commit()) return 0;
     return static_cast<int>(rows.size());
 }
 

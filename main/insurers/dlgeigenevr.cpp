@@ -265,26 +265,25 @@ void DLGEIGENEVR::PSHLOESCHEN() {
     fw::WindowChange change(this, fw::contractChanges(PROGRAMMPFAD),
                             "Die eigene Gesellschaft wurde nicht gelöscht.");
     if (!change.ready()) return;
-    // Only a record still marked after its commit is deleted: a refused write drops the mark.
-    const auto deleted = [](dbf::DbServer& table) {
-        return table.deleteRecord() && table.commit() && table.deleted();
-    };
+    // A deletion mark the table refuses (a record held elsewhere) leaves the change short: it
+    // deletes neither.
     const std::uint32_t remembered = agencies_.recNo();
-    bool written = true;
     agencies_.suspendNotification();
     for (agencies_.goTop(); !agencies_.eof(); agencies_.skip(1)) {
         if (rt::upper(rt::trim(agencies_.fieldText("GESELL"))) == name &&
             rt::upper(rt::trim(agencies_.fieldText("SPARTE"))) == category) {
-            written = deleted(agencies_);
+            agencies_.deleteRecord();
+            agencies_.commit();
             break;
         }
     }
     if (remembered != 0) agencies_.goTo(remembered);
     if (agencies_.eof()) agencies_.goBottom();
     agencies_.resetNotification();
-    if (!change.commit(written && deleted(*own_))) {
+    own_->deleteRecord();
+    own_->commit();
+    if (!change.commit()) {
         // Taken back: the dialog shows the own insurer as it is stored again.
-        own_->goTo(own_->recNo());
         PSHEINLESEN();
         return;
     }

@@ -283,17 +283,17 @@ void TABGESELL1::DATENSATZLOESCHEN() {
     fw::WindowChange change(this, fw::contractChanges(PROGRAMMPFAD),
                             "Der Versicherer wurde nicht gelöscht.");
     if (!change.ready()) return;
-    // A client the mark is told of may write the record at once, and a refused write drops the
-    // mark: only a record still marked after its commit is deleted.
-    const auto deleted = [](dbf::DbServer& table) {
-        return table.deleteRecord() && table.commit() && table.deleted();
-    };
-    bool written = true;
+    // A deletion mark the table refuses (a record held elsewhere) leaves the change short: it
+    // deletes neither.
     dbf::DbServer* dba = agencies();
-    if (dba != nullptr && agencyMatches(*db, *dba)) written = deleted(*dba);
-    if (change.commit(written && deleted(*db))) return;
-    // Taken back: the page shows the insurer as it is stored again (and the agency record with
-    // it), so that a deletion tried again starts from there.
+    if (dba != nullptr && agencyMatches(*db, *dba)) {
+        dba->deleteRecord();
+        dba->commit();
+    }
+    db->deleteRecord();
+    db->commit();
+    if (change.commit()) return;
+    // Taken back: the page shows the insurer as it is stored again, the agency record with it.
     db->goTo(db->recNo());
 }
 

@@ -522,8 +522,8 @@ void TABPROTOKOLL::PSHARCHIVIEREN() {
         written = archiveProtocol(*oProto_, *oVertrag_, archive, number, aSelektion_,
                                   cArchivVermittNr_, today);
         address->fieldPut("PROTOZ", rt::Value(protocolMark(archive, number)));
-        const bool marked = address->commit();
-        if (!change.commit(marked)) return;
+        address->commit();
+        if (!change.commit()) return;
         archive.close();
     }
     if (written == 0) {

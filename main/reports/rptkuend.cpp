@@ -116,9 +116,10 @@ void RPTKUEND::buildRecord(RowFlow& flow) {
 
 bool RPTKUEND::markContract() {
     // The owner's list shows the flag at once: the row is written now, not at the owner's
-    // next move. A write a client of the server refused drops the flag from its buffer.
-    return contract_.fieldPut("KUENDSCHR", rt::Value(true)) && contract_.commit() &&
-           contract_.fieldGet("KUENDSCHR").asLogic();
+    // next move. A refused write leaves the letter's change short, which then keeps neither.
+    if (!contract_.fieldPut("KUENDSCHR", rt::Value(true))) return false;
+    contract_.commit();
+    return true;
 }
 
 }  // namespace reports

@@ -42,6 +42,10 @@ struct detail::ChangeAccess {
         return server.takeBackRecord(recno, before, written, held);
     }
     static Locks& locks(DbServer& server) { return server.dbf_->locks(); }
+    // The server's current record is read again when it is next looked at (the buffer goes).
+    static void readAgain(DbServer& server) {
+        if (server.used() && !server.eof_ && !server.loadPending_) server.deferLoad(server.recno_);
+    }
 };
 
 // What a change holds of one of its tables: its slot in the table's change marker, and the locks
@@ -534,6 +538,7 @@ ChangeBegin ChangeSet::begin() {
     tables_.clear();
     holds_.clear();
     noted_.clear();
+    refusal_.clear();
     active_ = true;
     runningHere().push_back(this);
     return ChangeBegin::Ready;
@@ -656,6 +661,23 @@ void ChangeSet::syncJournal() {
     if (journal_) journal_->sync();
 }
 
+void ChangeSet::noteRefusal(const DbServer& server, std::uint32_t recno, bool held) {
+    if (!active_ || !refusal_.empty()) return;
+    const std::string table = inQuotes(nameOfPath(server.path()));
+    if (recno == 0) {
+        refusal_ = held ? "Die Tabelle " + table +
+                              " wird gerade an einem anderen Arbeitsplatz oder von einem anderen "
+                              "Programm erweitert; der neue Satz ließ sich nicht anfügen."
+                        : "An die Tabelle " + table + " ließ sich kein Satz anfügen.";
+        return;
+    }
+    const std::string record = "Satz " + std::to_string(recno) + " der Tabelle " + table;
+    refusal_ = held ? record +
+                          " ist gerade gesperrt (an einem anderen Arbeitsplatz, von einem anderen "
+                          "Programm oder in einem anderen Fenster)."
+                    : record + " ließ sich nicht schreiben.";
+}
+
 void ChangeSet::forget(DbServer& server) {
     std::erase(servers_, &server);
     server.changeSet_ = nullptr;
@@ -736,11 +758,13 @@ void ChangeSet::finish(std::uint8_t state) {
 
 bool ChangeSet::commit() {
     if (!active_) return false;
-    bool written = true;
-    for (DbServer* server : servers_) written = server->commit() && written;
+    bool written = refusal_.empty();
+    // A change short of a refused write goes back whole; its servers' buffers go with it.
+    for (DbServer* server : servers_) written = written && server->commit();
     if (!written) {
-        reason_ = "eine Tabelle der Speicherung ließ sich nicht schreiben";
+        if (refusal_.empty()) refusal_ = "Eine Tabelle der Speicherung ließ sich nicht schreiben.";
         takeBack();
+        reason_ = refusal_ + (reason_.empty() ? std::string() : " " + reason_);
         return false;
     }
     try {
@@ -749,8 +773,12 @@ bool ChangeSet::commit() {
         journal_->setState(L::kUndoCommitted);
         if (dbSettings().durable) journal_->sync();
     } catch (const IoError& e) {
+        // The taking back says only what failed of its own: the commit point's failure stays,
+        // a full disk named as such.
         failed(e);
+        const std::string why = reason_;
         takeBack();
+        reason_ = why + (reason_.empty() ? std::string() : " " + reason_);
         return false;
     }
     releaseServers(/*dropBuffers=*/false);
@@ -760,6 +788,8 @@ bool ChangeSet::commit() {
 
 bool ChangeSet::takeBack() {
     if (!active_) return true;
+    reason_.clear();
+    const std::vector<DbServer*> servers = servers_;
     releaseServers(/*dropBuffers=*/true);
     bool done = false;
     try {
@@ -779,6 +809,8 @@ bool ChangeSet::takeBack() {
         done = false;
     }
     finish(done ? L::kUndoTakenBack : 0);
+    // What the servers held as read was the change's: each reads its record again as it stands.
+    for (DbServer* server : servers) detail::ChangeAccess::readAgain(*server);
     return done;
 }
 

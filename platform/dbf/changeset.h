@@ -22,6 +22,18 @@
 // 3. commit() writes and syncs every enrolled table, then marks the journal committed and syncs
 //    it (the commit point), gives the gate back and removes the journal.
 //
+// A change is whole or nothing for its caller too: a write, deletion mark, recall or append of
+// this program on one of its tables that was refused meanwhile (a record or the table held by
+// another workstation or program, a write or append that failed in the file) leaves the change
+// short, whether or not the caller looked at the result, and also when it happened in a move that
+// wrote the buffer. Such a change does not commit: commit() takes it back and answers false, and
+// refusal() says in German which record of which table was refused and why. A lock the caller asks
+// for itself (rlock, flock) is the caller's to answer: its refusal writes nothing and leaves the
+// change as it is.
+//
+// After a change is taken back, every server enrolled in it reads its record again as it stands
+// then, so that an edit tried again finds the record as stored and writes itself whole.
+//
 // A change holds what it writes: every record it writes or appends stays locked (the record lock
 // other xBase programs take too) from its first write to the change's commit or taking back,
 // whatever its server gives back meanwhile, and after the server closed (the change keeps the
@@ -102,8 +114,8 @@ public:
     // one of the group's folders, with the indexes it keeps up to date (those of the table's own
     // folder are kept up to date by the taking back too); false otherwise (reason()).
     bool enrol(DbServer& server);
-    // The commit point (see above). False when a table could not be written or synced: the change
-    // is then taken back.
+    // The commit point (see above). False when a write of the change was refused on the way, or a
+    // table could not be written or synced: the change is then taken back.
     bool commit();
     // Gives the change up now: every table as before it. False when something could not be taken
     // back (reason()); the journal then stays for the next one who takes the gate.
@@ -119,6 +131,10 @@ public:
     // Whether the journal could not be written (reason() says why): a table the change could
     // not take is not written either (the server's write fails).
     bool journalFailed() const { return journalFailed_; }
+    // Whether a write of the change was refused since it began (see above), and the German
+    // sentence that says which record of which table ("" when none was).
+    bool refused() const { return !refusal_.empty(); }
+    const std::string& refusal() const { return refusal_; }
     // The German words for a gate another change kept (Busy).
     std::string busyText() const;
 
@@ -135,6 +151,10 @@ private:
     void noteAppend(DbServer& server, std::uint32_t recno, const std::uint8_t* record,
                     std::size_t length);
     void syncJournal();
+    // A write, deletion mark, recall or append of the server was refused (recno 0: an append);
+    // held: because another workstation or program holds the record or the table. The first
+    // refusal is the one the change tells.
+    void noteRefusal(const DbServer& server, std::uint32_t recno, bool held);
     // The server closes: the records it holds for the change stay held, its table's file kept
     // open here until the change ends.
     void forget(DbServer& server);
@@ -163,6 +183,7 @@ private:
     std::string reason_;
     bool diskFull_ = false;
     bool journalFailed_ = false;
+    std::string refusal_;
 };
 
 // Takes the gate of a group shared for as long as it lives, for a reader that needs the group's

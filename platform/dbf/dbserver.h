@@ -544,6 +544,11 @@ private:
     // A write or append on a table of a change this program runs joins it (changeset.h); false
     // (raised to the handler) when the change's journal could not take the table.
     bool joinRunningChange();
+    // A write (recno), deletion mark or recall written with it, or an append (recno 0) of this
+    // server was refused (also one a server open read-only on a table of the change's folders
+    // refused): the change it belongs to, or would have joined, hears of it and does not commit
+    // (changeset.h). held: another workstation or program holds the record or the table.
+    void refusedInChange(std::uint32_t recno, bool held);
     // The words of dbSettings().openRefusal for the table, "" when it may be opened.
     static std::string refusalOf(const std::string& tablePath);
     // Raises the refusal as the clerk's notice and keeps its words (refusal()); false.

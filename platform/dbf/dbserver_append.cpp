@@ -31,7 +31,10 @@ bool DbServer::appendBuffer() {
     bool appended = true;
     if (memosPending_) {
         appended = beginChange({}, true) && writeMemos(written_);
-        if (!appended) endChange(true);
+        if (!appended) {
+            endChange(true);
+            refusedInChange(0, /*held=*/false);
+        }
     }
     appended = appended && appendRaw(true, written_.data());
     if (!appended) {

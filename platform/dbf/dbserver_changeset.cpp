@@ -146,6 +146,19 @@ bool DbServer::joinRunningChange() {
     return true;
 }
 
+void DbServer::refusedInChange(std::uint32_t recno, bool held) {
+    ChangeSet* change = changeSet_;
+    if (change == nullptr && settleChanges_ && used() && isShared()) {
+        for (ChangeSet* running : ChangeSet::runningHere()) {
+            if (running->active() && running->group().holds(path())) {
+                change = running;
+                break;
+            }
+        }
+    }
+    if (change != nullptr) change->noteRefusal(*this, recno, held);
+}
+
 bool DbServer::takeBackRecord(std::uint32_t recno, const std::vector<std::uint8_t>* before,
                               std::span<const std::uint64_t> written, bool* held) {
     if (!used()) return false;

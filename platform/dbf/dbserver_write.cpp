@@ -9,7 +9,9 @@
 //   1. Clean: buffer_ equals original_. Moves read the next record into both.
 //   2. Dirty: a put, a deletion mark or a recall changed the buffer. Nothing is written yet; a
 //      second server or program still sees the old record.
-//   3. Writing, when the server moves, on commit(), unlock(), append() and close():
+//   3. Writing, when the server moves, on commit(), unlock(), append() and close() (a buffer
+//      that equals the record as read holds nothing of this server's own: clean again at once,
+//      nothing written and no lock taken):
 //      a. Lock: a shared table needs the record's lock. When this server holds neither the
 //         record lock nor the file lock, it takes the record lock for the write and gives it
 //         back afterwards (auto lock). A lock held elsewhere goes to the handler (41, retry);
@@ -119,6 +121,7 @@ bool DbServer::requireWritable(const char* operation) {
     rt::ErrorObject e = detail::tableError(rt::kGenReadOnly, operation, path(),
                                            "the table is open read-only", rt::kOsAccessDenied);
     detail::raiseTableError(e);
+    refusedInChange(eof_ ? 0 : recno_, /*held=*/false);
     return false;
 }
 
@@ -231,8 +234,15 @@ bool DbServer::writeBuffer() {
         discardBuffer();
         return false;
     }
+    // A buffer that holds nothing of this server's own (a put of the value the field held) has
+    // nothing to write: it needs no lock, and a record another writer holds is no refusal.
+    if (!memosPending_ && std::memcmp(original_.data(), buffer_.data(), buffer_.size()) == 0) {
+        dirty_ = false;
+        return true;
+    }
     bool autoLocked = false;
     if (!lockForWrite(autoLocked)) {
+        refusedInChange(recno_, /*held=*/true);
         discardBuffer();
         return false;
     }
@@ -242,6 +252,7 @@ bool DbServer::writeBuffer() {
         if (!detail::guarded(rt::kGenRead, "write", path(),
                              [&] { dbf_->readRecord(recno_, original_.data()); })) {
             original_ = readBase_;
+            refusedInChange(recno_, /*held=*/false);
             discardBuffer();
             return false;
         }
@@ -257,6 +268,7 @@ bool DbServer::writeBuffer() {
     const bool written = beginChange() && writeChange();
     if (autoLocked) originalFresh_ = false;
     if (!written) {
+        refusedInChange(recno_, /*held=*/false);
         // A new record whose values could not be written is not left blank in the table.
         if (recno_ == freshAppend_) takeBackFreshAppend();
         return false;
@@ -415,8 +427,14 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
     std::vector<std::uint8_t> blank(filled != nullptr ? 0 : buffer_.size(), ' ');
     const std::uint8_t* record = filled != nullptr ? filled : blank.data();
     freshAppend_ = 0;
-    if (!settleBeforeChange("append") || !joinRunningChange()) return false;
-    if (!beginChange({}, true)) return false;
+    if (!settleBeforeChange("append")) {
+        refusedInChange(0, /*held=*/true);
+        return false;
+    }
+    if (!joinRunningChange() || !beginChange({}, true)) {
+        refusedInChange(0, /*held=*/false);
+        return false;
+    }
     std::uint32_t recno = 0;
     Locks& locks = dbf_->locks();
     const bool shared = isShared();
@@ -429,11 +447,13 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
                                                "the table is being extended by another user",
                                                [&] { return locks.lockAppend(); })) {
         endChange(true);
+        refusedInChange(0, /*held=*/true);
         return false;
     }
     AppendLockGuard appendLock(takeAppendLock ? &locks : nullptr);
     std::uint32_t lockedNew = 0;  // the record lock taken for the new record
     std::uint32_t hidden = 0;     // whole records beyond the count that the append refused
+    bool heldElsewhere = false;   // the new record's number locked, or taken, by another writer
     bool appended = detail::guarded(rt::kGenWrite, "append", path(), [&] {
         if (!shared) {
             try {
@@ -452,6 +472,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
         }
         if (!locks.holdsFile() && !locks.holdsRecord(next)) {
             if (!locks.lockRecord(next)) {
+                heldElsewhere = true;
                 throw IoError(EAGAIN, "append", path(),
                               "append " + path() + ": the new record is locked elsewhere");
             }
@@ -467,6 +488,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             return;
         }
         if (recno == 0) {
+            heldElsewhere = true;
             throw IoError(EAGAIN, "append", path(),
                           "append " + path() + ": the table is being extended elsewhere");
         }
@@ -480,6 +502,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
             detail::guarded(rt::kGenLock, "append", path(), [&] { locks.unlockRecord(lockedNew); });
         }
         endChange(true);
+        refusedInChange(0, heldElsewhere);
         return false;
     }
     std::string key;
@@ -497,6 +520,7 @@ bool DbServer::appendRaw(bool releaseLocks, const std::uint8_t* filled) {
         });
         if (!inserted) {
             endChange(takeBackAppend(i, record, recno));
+            refusedInChange(0, /*held=*/false);
             if (lockedNew != 0) {
                 detail::guarded(rt::kGenLock, "append", path(),
                                 [&] { locks.unlockRecord(lockedNew); });

@@ -1,10 +1,12 @@
 // A window's save of several tables as one change, as the clerk meets it: a save whose write of
 // the second table fails for a full disk stores nothing, also when the window looked only at its
-// last write, and says that the disk is full; a page's part of its dialog's save that found its
-// own write refused is no saved part, and the dialog's save then stores nothing either.
+// last write, and says that the disk is full; a page's part of its dialog's save that is short (it
+// says so, or its write was refused) is no saved part, and the dialog's save then stores nothing
+// either.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "framework/collectederrors.h"
@@ -15,6 +17,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -58,14 +62,6 @@ struct SaveOffice {
 // How far any file may grow in the test: the journal and the markers stay below it.
 constexpr rlim_t kRoom = 4096;
 
-// The errors of the table layer answered as a window's handler answers them when the clerk
-// takes the default: the operation fails.
-struct DefaultAnswers {
-    rt::ErrorHandler previous =
-        rt::setErrorHandler([](rt::ErrorObject&) { return rt::ErrorAnswer::byDefault(); });
-    ~DefaultAnswers() { rt::setErrorHandler(std::move(previous)); }
-};
-
 // The save: the voucher renamed, then a line appended, which the full disk refuses. The window
 // checks only what it looks at (the line's write or nothing).
 bool saveWithFullDisk(const SaveOffice& office, bool checkLine) {
@@ -88,7 +84,7 @@ bool saveWithFullDisk(const SaveOffice& office, bool checkLine) {
 TEST(WindowChange, ASaveWhoseSecondTableFindsTheDiskFullStoresNothingAndSaysWhy) {
     const dbf::DbSettings saved = dbf::dbSettings();
     dbf::dbSettings().durable = false;
-    const DefaultAnswers answers;
+    const testsupport::DefaultAnswers answers;
     for (const bool checkLine : {false, true}) {
         SCOPED_TRACE(checkLine ? "the window checks the line's write" : "it does not");
         SaveOffice office;
@@ -106,36 +102,62 @@ TEST(WindowChange, ASaveWhoseSecondTableFindsTheDiskFullStoresNothingAndSaysWhy)
     dbf::dbSettings() = saved;
 }
 
-// A page's part of its dialog's save joins the dialog's change; a part whose own write was refused
-// answers so, and the dialog, told, stores nothing of the whole.
+// A page's part of its dialog's save joins the dialog's change; a part that is short answers so,
+// and the dialog stores nothing of the whole and says why. Short: the page says so itself, or its
+// write was refused by another workstation holding the record (the page written by a move it does
+// not look at, the dialog not told by the page: the change knows).
 TEST(WindowChange, AJoinedPartWhoseWriteWasRefusedIsNoSavedPart) {
     const dbf::DbSettings saved = dbf::dbSettings();
     dbf::dbSettings().durable = false;
-    SaveOffice office;
-    const std::string before = office.state();
-    gui::test::ModalScript script;
-    script.expectBox(gui::BoxAnswer::Ok, "Der Vertrag wurde nicht gespeichert.");
-    {
-        fw::WindowChange dialog(nullptr, office.group, "Der Vertrag wurde nicht gespeichert.");
-        ASSERT_TRUE(dialog.ready());
-        dbf::DbServer vouchers;
-        ASSERT_TRUE(vouchers.open(office.vouchers, true));
-        vouchers.goTo(1);
-        vouchers.fieldPut("NAME", rt::Value("neu"));
-        ASSERT_TRUE(vouchers.commit());
-        bool pageSaved = false;
-        {
-            fw::WindowChange page(nullptr, office.group, "Die Seite wurde nicht gespeichert.");
-            EXPECT_TRUE(page.ready()) << "the page joins the dialog's save";
-            pageSaved = page.commit(/*written=*/false);
-            EXPECT_TRUE(page.commit(/*written=*/true)) << "a part without a refusal is saved";
+    dbf::dbSettings().lockWaitMilliseconds = 50;
+    const testsupport::DefaultAnswers answers;
+    for (const bool heldElsewhere : {false, true}) {
+        SCOPED_TRACE(heldElsewhere ? "the page's record held elsewhere" : "the page says so");
+        SaveOffice office;
+        const std::string before = office.state();
+        std::optional<testsupport::RecordHeldElsewhere> held;
+        if (heldElsewhere) {
+            held.emplace(office.lines, 1);
+            ASSERT_TRUE(held->held());
         }
-        EXPECT_FALSE(pageSaved) << "a refused part was reported as saved";
-        EXPECT_TRUE(script.shown().empty()) << "the page tells nothing of its own";
-        EXPECT_FALSE(dialog.commit(pageSaved));
+        gui::test::ModalScript script;
+        script.expectBox(gui::BoxAnswer::Ok, "Der Vertrag wurde nicht gespeichert.");
+        {
+            fw::WindowChange dialog(nullptr, office.group, "Der Vertrag wurde nicht gespeichert.");
+            ASSERT_TRUE(dialog.ready());
+            dbf::DbServer vouchers;
+            ASSERT_TRUE(vouchers.open(office.vouchers, true));
+            vouchers.goTo(1);
+            vouchers.fieldPut("NAME", rt::Value("neu"));
+            ASSERT_TRUE(vouchers.commit());
+            bool pageSaved = false;
+            {
+                fw::WindowChange page(nullptr, office.group, "Die Seite wurde nicht gespeichert.");
+                EXPECT_TRUE(page.ready()) << "the page joins the dialog's save";
+                if (heldElsewhere) {
+                    dbf::DbServer lines;
+                    ASSERT_TRUE(lines.open(office.lines, true));
+                    lines.goTo(1);
+                    lines.fieldPut("NAME", rt::Value("Zeile"));
+                    lines.goTo(2);
+                    pageSaved = page.commit();
+                } else {
+                    pageSaved = page.commit(/*written=*/false);
+                    EXPECT_TRUE(page.commit(/*written=*/true)) << "a part without a refusal";
+                }
+            }
+            EXPECT_FALSE(pageSaved) << "a refused part was reported as saved";
+            EXPECT_TRUE(script.shown().empty()) << "the page tells nothing of its own";
+            EXPECT_FALSE(dialog.commit(heldElsewhere || pageSaved));
+        }
+        EXPECT_EQ(office.state(), before);
+        EXPECT_EQ(script.pending(), 0u);
+        if (heldElsewhere && script.shown().size() == 1) {
+            EXPECT_NE(script.shown()[0].text.find("Satz 1 der Tabelle „Zeilen.dbf“"),
+                      std::string::npos)
+                << script.shown()[0].text;
+        }
     }
-    EXPECT_EQ(office.state(), before);
-    EXPECT_EQ(script.pending(), 0u);
     dbf::dbSettings() = saved;
 }
 

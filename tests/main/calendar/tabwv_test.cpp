@@ -25,6 +25,8 @@
 #include "tests/main/calendar/calendartest.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 
 namespace {
 
@@ -246,6 +248,66 @@ TEST_F(ResubmissionPage, InvalidDateIsIgnoredAndDoneClearsTheDocumentsDate) {
     EXPECT_EQ(testdata::fieldOf(folder_, "Datwv.dbf", "WV", "Angebot.rtf", "TAG"), "17.03.2026");
     tick(p);
     EXPECT_EQ(testdata::fieldOf(folder_, "DokVW.dbf", "DOKNR", "7", "WVDATUM"), "");
+}
+
+// Another workstation holds the document a resubmission names while the clerk ticks it done or
+// deletes it: the resubmission, its document and the customer's date stay as they were, and the
+// clerk is told that nothing was saved and which record was held. Once the other lets go, the
+// same steps tried again go through whole.
+TEST_F(ResubmissionPage, AStepWhoseDocumentIsHeldElsewhereSavesNothingAndSaysSo) {
+    const std::string customer = "K 200001 Hans Muster";
+    testdata::addDocument(folder_, 7, date(2026, 3, 17));
+    testdata::addResubmission(folder_, {date(2026, 3, 17), customer, "prüfen", false, "K", 7});
+    testdata::addResubmission(folder_, {date(2026, 5, 10), customer, "später"});
+    TABWV& p = page();
+    p.control<gui::RadioButton>("RDBWVALLEUNERLEDIGTE")->click();
+    select(p, 1);
+    const auto state = [&] {
+        return testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "prüfen", "ERLEDIGT") + "|" +
+               testdata::fieldOf(folder_, "Datwv.dbf", "WVGRUND", "prüfen", "TAG") + "|" +
+               testdata::fieldOf(folder_, "DokVW.dbf", "DOKNR", "7", "WVDATUM") + "|" +
+               customerField("200001", "WV");
+    };
+    const std::string before = state();
+    ASSERT_EQ(before, "|17.03.2026|17.03.2026|17.03.2026");
+    struct Step {
+        const char* what;
+        bool asked;         // the deletion asks first
+        const char* after;  // the state once the step went through
+    };
+    const Step steps[] = {
+        {"ticked done", false, "X|17.03.2026||10.05.2026"},
+        {"deleted", true, "|||10.05.2026"},
+    };
+    const auto take = [&](const Step& step) {
+        if (step.asked)
+            p.PSHLOESCHEN();
+        else
+            tick(p);
+    };
+    const testsupport::DefaultAnswers answers;
+    {
+        testsupport::RecordHeldElsewhere other(file("DokVW.dbf"), 1);
+        ASSERT_TRUE(other.held());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const std::string told = testsupport::refusedStepTold(
+                step.asked ? "löschen ?" : nullptr, "Die Wiedervorlage wurde nicht gespeichert.",
+                [&] { take(step); });
+            EXPECT_NE(told.find("Satz 1 der Tabelle „DokVW.dbf“"), std::string::npos) << told;
+            EXPECT_EQ(state(), before) << "a part of the step stayed";
+            select(p, 1);
+        }
+    }
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + ", tried again");
+        gui::test::ModalScript script;
+        if (step.asked) script.expectBox(gui::BoxAnswer::Yes, "löschen ?");
+        take(step);
+        EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(state(), step.after);
+        if (!step.asked) tick(p);  // undone, so that the deletion finds the entry open
+    }
 }
 
 TEST_F(ResubmissionPage, NewEntryAndDeleteWithoutSelection) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,12 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/runtime/strings.h"
 #include "tests/support/killedsave.h"
+#include "tests/support/failingcommit.h"
 #include "tests/support/killingfilesystem.h"
 #include "tests/support/contractdata.h"
 #include "tests/support/customerdata.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 #include "tests/support/scratchfolder.h"
 
 namespace {
@@ -210,6 +214,85 @@ TEST_F(CascadeTest, CopyRefusesAnotherRowThanTheMarkedContract) {
     EXPECT_FALSE(out.found);
     EXPECT_EQ(counter(), before) << "no number is used up";
     EXPECT_EQ(contracts.lastRec(), 300u);
+}
+
+// A copy or a deletion that cannot be stored whole: another workstation holds the marked
+// contract that a copy as the new contract makes the old one, or the change's commit point fails
+// as on a full disk after every row was written. Nothing of it stays (no row, no detail row, no
+// number used up, nothing deleted), the outcome says so in the clerk's words, and the server
+// stands on the marked contract again.
+TEST_F(CascadeTest, ACopyOrDeletionThatCannotBeStoredWholeLeavesEverythingAndSaysWhy) {
+    const testdata::Contract c =
+        first([](const auto& x) { return x.line.starts_with("Hausrat") && x.glass; });
+    const auto state = [&] {
+        std::string text =
+            std::to_string(counter()) + " | " + std::to_string(rowsWith("Vertrag.dbf", c.number));
+        for (const char* table : kEveryDependent)
+            text += " " + std::to_string(rowsWith(table, c.number));
+        for (const char* table : {"Vertrag.dbf", "VHausr.dbf", "VGlas.dbf", "VGlasP.dbf"})
+            text += " +" + std::to_string(rowsWith(table, counter() + 1));
+        return text;
+    };
+    enum class Step { CopyAsOld, CopyAsCoverOrder, Delete };
+    struct Case {
+        const char* what;
+        Step step;
+        bool heldElsewhere;  // else the commit point fails
+        const char* notStored;
+    };
+    const Case cases[] = {
+        {"copied as the new contract, the marked one held elsewhere", Step::CopyAsOld, true,
+         "Der Vertrag wurde nicht kopiert."},
+        {"copied as a cover order, the commit point failing", Step::CopyAsCoverOrder, false,
+         "Der Vertrag wurde nicht kopiert."},
+        {"deleted, the commit point failing", Step::Delete, false,
+         "Der Vertrag wurde nicht gelöscht."},
+    };
+    const std::string before = state();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        standOn(c.number);
+        const std::uint32_t marked = contracts.recNo();
+        std::unique_ptr<testsupport::RecordHeldElsewhere> other;
+        if (k.heldElsewhere) {
+            other =
+                std::make_unique<testsupport::RecordHeldElsewhere>(folder_ + "Vertrag.dbf", marked);
+            ASSERT_TRUE(other->held());
+        }
+        testsupport::FailingCommitPoint failing;
+        if (!k.heldElsewhere) dbf::dbSettings().fileSystem = &failing;
+        std::string refusal;
+        bool stored = false;
+        {
+            const testsupport::DefaultAnswers answers;
+            if (k.step == Step::Delete) {
+                const contracts::DeleteOutcome out = contracts::deleteContract(
+                    contracts, claims, folder_, rt::padR(c.adressnr, 6), c.number);
+                stored = out.deleted || out.dependentRows > 0;
+                refusal = out.refusal;
+            } else {
+                const contracts::CopyOutcome out = contracts::copyContract(
+                    contracts, folder_, c.number,
+                    k.step == Step::CopyAsOld ? contracts::CopyKind::OldContract
+                                              : contracts::CopyKind::CoverOrder,
+                    today_);
+                stored = out.copied() || out.dependentRows > 0;
+                refusal = out.refusal;
+            }
+        }
+        dbf::dbSettings().fileSystem = nullptr;
+        EXPECT_FALSE(stored) << "told as stored";
+        EXPECT_NE(refusal.find(k.notStored), std::string::npos) << refusal;
+        if (k.heldElsewhere) {
+            EXPECT_NE(refusal.find("Satz " + std::to_string(marked) + " der Tabelle „Vertrag.dbf“"),
+                      std::string::npos)
+                << refusal;
+        } else {
+            EXPECT_EQ(failing.refused, 1);
+        }
+        EXPECT_EQ(state(), before) << "a part of it stayed";
+        EXPECT_EQ(contracts.recNo(), marked) << "the server stands on the marked contract again";
+    }
 }
 
 TEST_F(CascadeTest, DeletionLeavesNoRowOfTheContractInAnyTable) {

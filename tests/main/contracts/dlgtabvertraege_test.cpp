@@ -38,6 +38,8 @@
 #include "tests/support/formcheck.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/caretclick.h"
@@ -1029,6 +1031,68 @@ TEST_F(ContractDialogTest, TheCurrencySwitchConvertsTheRowAndItsClaimsBothWays) 
     script.expectDialog("DLGTABVERTRAEGE", closeIt);
     dialog->show();
     EXPECT_EQ(rt::trim(stored(number, "WAEHRUNG").asString()), "DEM");
+}
+
+// Another workstation holds the contract's last claim while the clerk switches the contract to
+// euro: the contract row and every claim stay in DM, the page shows the contract in DM, and the
+// clerk is told which record was held. Once the other lets go, the same switch goes through whole.
+TEST_F(ContractDialogTest, ACurrencySwitchWithAClaimHeldElsewhereConvertsNothingAndSaysSo) {
+    const int number = firstOfLine(contract(14).line, 2);
+    prepare(number, {{"WAEHRUNG", rt::Value("DEM")},
+                     {"NETTO", rt::Value(100.0)},
+                     {"BEITRAG", rt::Value(195.58)}});
+    std::uint32_t lastClaim = 0;
+    {
+        dbf::DbServer claims;
+        ASSERT_TRUE(claims.open(folder_ + "Schaden.dbf"));
+        for (claims.goTop(); !claims.eof(); claims.skip(1)) {
+            if (claims.fieldGet("V_NR").asNumber() != number) continue;
+            claims.fieldPut("WAEHRUNG", rt::Value("DEM"));
+            claims.fieldPut("SCHADEN", rt::Value(100.0));
+            ASSERT_TRUE(claims.commit());
+            lastClaim = claims.recNo();
+        }
+    }
+    ASSERT_NE(lastClaim, 0u);
+    // The contract's currency and net premium, then each claim's currency and amount.
+    const auto state = [&] {
+        const auto amount = [](double value) { return rt::alltrim(rt::str(value, 10, 2)); };
+        std::string text = rt::trim(stored(number, "WAEHRUNG").asString()) + " " +
+                           amount(stored(number, "NETTO").asNumber());
+        dbf::DbServer claims;
+        if (!claims.open(folder_ + "Schaden.dbf", true, true)) return std::string("(unreadable)");
+        for (claims.goTop(); !claims.eof(); claims.skip(1))
+            if (claims.fieldGet("V_NR").asNumber() == number)
+                text += " | " + rt::trim(claims.fieldGet("WAEHRUNG").asString()) + " " +
+                        amount(claims.fieldGet("SCHADEN").asNumber());
+        return text;
+    };
+    const std::string before = state();
+    auto dialog = open(number);
+    DLGVERTRAEGE1& general = page(*dialog);
+    const testsupport::DefaultAnswers answers;
+    {
+        testsupport::RecordHeldElsewhere other(folder_ + "Schaden.dbf", lastClaim);
+        ASSERT_TRUE(other.held());
+        const std::string told = testsupport::refusedStepTold(
+            nullptr, "Die Währung des Vertrags wurde nicht umgestellt.",
+            [&] { general.control<gui::PushButton>("PSHDEM2EUR")->click(); });
+        EXPECT_NE(told.find("Satz " + std::to_string(lastClaim) + " der Tabelle „Schaden.dbf“"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(state(), before) << "a part of the switch stayed";
+        EXPECT_TRUE(dialog->caption().ends_with(" (in DM)"));
+        EXPECT_TRUE(general.control("PSHDEM2EUR")->isVisible());
+        EXPECT_EQ(general.control("SLEBEITRAG")->text(), "195,58");
+    }
+    general.control<gui::PushButton>("PSHDEM2EUR")->click();
+    EXPECT_EQ(rt::trim(stored(number, "WAEHRUNG").asString()), "EUR");
+    EXPECT_DOUBLE_EQ(stored(number, "NETTO").asNumber(), 51.13);
+    EXPECT_EQ(general.control("SLEBEITRAG")->text(), "100,00");
+    EXPECT_EQ(state().find("DEM"), std::string::npos) << state();
+    gui::test::ModalScript script;
+    script.expectDialog("DLGTABVERTRAEGE", closeIt);
+    dialog->show();
 }
 
 TEST_F(ContractDialogTest, TheEuroBoxAloneChangesOnlyTheCaptionAndTheStoredCurrency) {

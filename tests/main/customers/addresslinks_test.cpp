@@ -5,13 +5,19 @@
 
 #include "main/customers/addresslinks.h"
 
+#include <memory>
+
 #include "main/customers/dlgverknuepfung.h"
+#include "platform/dbf/dbsettings.h"
 #include "platform/gui/datawindow.h"
 #include "platform/gui/listbox.h"
 #include "platform/gui/modalscript.h"
 #include "platform/gui/pushbutton.h"
 #include "tests/main/customers/custtables.h"
+#include "tests/support/failingcommit.h"
 #include "tests/support/killedsave.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -235,6 +241,68 @@ TEST_F(LinkDialog, RefusalsKeepTheDialogOpenAndAdresse1Remembered) {
     customers::PSHVERKNUEPFUNG(page, links);
     EXPECT_EQ(page.remembered, "200001 Anna Adler");
     EXPECT_EQ(rowCount(), 0);
+}
+
+// A link that cannot be stored whole: its making fails at the change's commit point (as on a full
+// disk) after both rows were written, or another workstation holds the second row of a link the
+// clerk deletes. Neither row changes, the dialog stays open with the list as stored, and the
+// clerk is told that nothing was stored (and which record was held).
+TEST_F(LinkDialog, ALinkThatCannotBeStoredWholeChangesNothingAndSaysWhy) {
+    struct Case {
+        const char* what;
+        bool deletion;  // else the link is made, the commit point failing
+        const char* notStored;
+        int rows;  // the link's rows before and after
+    };
+    const Case cases[] = {
+        {"deleted, its second row held elsewhere", true, "Die Verknüpfung wurde nicht gelöscht.",
+         2},
+        {"made, the commit point failing", false, "Die Verknüpfung wurde nicht hergestellt.", 0},
+    };
+    const testsupport::DefaultAnswers answers;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<testsupport::RecordHeldElsewhere> other;
+        std::string held;
+        testsupport::FailingCommitPoint failing;
+        if (k.deletion) {
+            ASSERT_EQ(customers::makeLink(links, a, b), customers::LinkResult::Made);
+            links.unlock();  // the append's own lock, which a window gives back as it moves on
+            const std::uint32_t back = customers::linkRows(links, "200002", "200001").at(0);
+            other = std::make_unique<testsupport::RecordHeldElsewhere>(
+                tables.program("AdressV.dbf"), back);
+            ASSERT_TRUE(other->held());
+            held = "Satz " + std::to_string(back) + " der Tabelle „AdressV.dbf“";
+        } else {
+            page.remembered = "200002 Bernd Berger";
+            dbf::dbSettings().fileSystem = &failing;
+        }
+        gui::test::ModalScript script;
+        script.expectDialog("DLGVERKNUEPFUNG", [&](gui::DialogWindow& d) {
+            if (k.deletion) {
+                ASSERT_EQ(list(d).itemCount(), 1);
+                list(d).chooseItem(0);
+                press(d, "PSHLOESCHEN");
+            } else {
+                press(d, "PSHABSCHLUß");
+            }
+            EXPECT_FALSE(d.isEnded());
+            EXPECT_EQ(list(d).itemCount(), k.rows / 2);
+            press(d, "PSHVERWERFEN1");
+        });
+        script.expectBox(gui::BoxAnswer::Ok, k.notStored);
+        customers::PSHVERKNUEPFUNG(page, links);
+        dbf::dbSettings().fileSystem = nullptr;
+        EXPECT_EQ(script.pending(), 0u) << "the clerk was not told";
+        const std::string told = script.shown().empty() ? "" : script.shown().back().text;
+        EXPECT_NE(told.find(held), std::string::npos) << told;
+        EXPECT_EQ(rowCount(), k.rows);
+        if (k.deletion) {
+            // Once the other lets go, the same deletion goes through.
+            other->letGo();
+            EXPECT_EQ(customers::deleteLink(links, "200001", "200002"), 2);
+        }
+    }
 }
 
 TEST_F(LinkDialog, DeletingFromTheOtherSideAndFollowingALink) {

@@ -36,6 +36,8 @@
 #include "platform/runtime/strings.h"
 #include "platform/rtf/rtfreader.h"
 #include "tests/main/protocols/protocoltest.h"
+#include "tests/support/recordheld.h"
+#include "tests/support/refusedstep.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/typing.h"
 
@@ -301,6 +303,67 @@ TEST_F(ProtocolFaultTest, TheProtocolMarkFollowsTheNewestArchive) {
     EXPECT_TRUE(mark().isEmpty());
     script.expectBox(gui::BoxAnswer::Ok, "Klicken Sie zuerst ein Archiv an!");
     dialog.PSHLOESCHEN();
+    dialog.PSHOK();
+}
+
+// Another workstation holds the archive's row of the second contract while the clerk changes the
+// archive's return date or deletes it (the customer's row the clerk's own window holds): the
+// rows of the archive and the customer's mark stay as they were, and the clerk is told which
+// record was held. Once the other lets go, the same steps go through.
+TEST_F(ProtocolFaultTest, AnArchiveStepWithARowHeldElsewhereSavesNothingAndSaysSo) {
+    TABPROTOKOLL& page = openProtocolPage();
+    archiveRow(1, rt::makeDate(2003, 3, 10), rt::Date());
+    archiveRow(2, rt::makeDate(2003, 3, 10), rt::Date());
+    protocols::DLGARCHIVZEIGEN dialog(window_, firstNumber(), page.customer(), 0);
+    ASSERT_EQ(dialog.entries().size(), 1u);
+    dialog.control("SLEDATUMZ")->setText("12.03.2003");
+    dialog.DATUMREPLACE();
+    const auto state = [&] {
+        return std::to_string(customerRows("ProtoA.dbf")) + "|" +
+               protocolField("ProtoA.dbf", 1, "DATUMZ") + "|" +
+               protocolField("ProtoA.dbf", 2, "DATUMZ") + "|" + rt::dtoc(mark());
+    };
+    const std::string before = state();
+    ASSERT_EQ(before, "2|12.03.2003|12.03.2003|12.03.2003");
+    struct Step {
+        const char* what;
+        bool deletion;
+        const char* notSaved;
+        const char* after;  // the state once the step went through
+    };
+    const Step steps[] = {
+        {"the return date", false, "Das Rückgabedatum wurde nicht gespeichert.",
+         "2|15.03.2003|15.03.2003|15.03.2003"},
+        {"the deletion", true, "Das Archiv wurde nicht gelöscht.", "0|(none)|(none)|  .  .    "},
+    };
+    const auto take = [&](const Step& step) {
+        if (step.deletion) {
+            dialog.PSHLOESCHEN();
+        } else {
+            dialog.control("SLEDATUMZ")->setText("15.03.2003");
+            dialog.DATUMREPLACE();
+        }
+    };
+    const testsupport::DefaultAnswers answers;
+    {
+        testsupport::RecordHeldElsewhere other(file("ProtoA.dbf"), 2);
+        ASSERT_TRUE(other.held());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const std::string told = testsupport::refusedStepTold(
+                step.deletion ? "jetzt löschen?" : nullptr, step.notSaved, [&] { take(step); });
+            EXPECT_NE(told.find("Satz 2 der Tabelle „ProtoA.dbf“"), std::string::npos) << told;
+            EXPECT_EQ(state(), before) << "a part of the step stayed";
+        }
+    }
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + ", tried again");
+        gui::test::ModalScript script;
+        if (step.deletion) script.expectBox(gui::BoxAnswer::Yes, "jetzt löschen?");
+        take(step);
+        EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(state(), step.after);
+    }
     dialog.PSHOK();
 }
 

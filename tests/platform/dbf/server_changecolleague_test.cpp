@@ -144,6 +144,22 @@ struct Colleague {
     }
 };
 
+// The colleague's tries while the change runs alive in this process, made from a process of its
+// own: a server of this program that wrote on the group's tables then would belong to the change
+// itself. 0 when every try was refused.
+int triesWhileHeldElsewhere(const ChangeOffice& office) {
+    testsupport::PipedChild colleague([&](int, int) {
+        const servertest::Handler handler;
+        dbf::DbServer contracts;
+        if (!contracts.open(office.contracts, true) || !contracts.goTo(1)) return 1;
+        if (contracts.rlock()) return 2;
+        contracts.fieldPut("WERT", rt::Value(130.0));
+        if (contracts.commit()) return 3;
+        return contracts.flock() ? 4 : 0;
+    });
+    return colleague.finish();
+}
+
 // The colleague's write in the tables: its line, or the field of contract 1.
 std::string* colleaguesCell(std::vector<Snapshot>& tables, const Case& c) {
     if (c.road == Road::Append) return nullptr;
@@ -207,10 +223,11 @@ void runRound(const Case& c, int& half, int& lost) {
         ASSERT_EQ(writer.finish(), 9);
     } else {
         testsupport::FailingCommitPoint failing;
-        ASSERT_EQ(writeChange(
-                      office, c.twice, &failing, [&] { colleague.triesWhileHeld(); },
-                      /*die=*/false),
-                  0);
+        ASSERT_EQ(
+            writeChange(
+                office, c.twice, &failing, [&] { EXPECT_EQ(triesWhileHeldElsewhere(office), 0); },
+                /*die=*/false),
+            0);
         EXPECT_EQ(failing.refused, 1);
         EXPECT_FALSE(office.journalThere());
     }
