@@ -296,6 +296,8 @@ bool DbServer::writeChange() {
     // what it writes, in its journal before the table is touched.
     if (!joinRunningChange()) {
         endChange(true);
+        // Nor is it made later, when the server moves or closes outside the change.
+        discardBuffer();
         return false;
     }
     if (changeSet_ != nullptr && !detail::guarded(rt::kGenWrite, "write", path(), [&] {

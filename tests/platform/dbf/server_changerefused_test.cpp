@@ -199,7 +199,9 @@ TEST(ChangeRefused, ACommitPointThatFailsIsTakenBackAndNamed) {
         ASSERT_TRUE(vouchers.commit());
         EXPECT_FALSE(change.commit());
         EXPECT_FALSE(change.refused());
-        EXPECT_NE(change.reason().find("disk full"), std::string::npos) << change.reason();
+        // Named in the clerk's words, the full disk as such.
+        EXPECT_NE(change.reason().find("Datenträger voll"), std::string::npos) << change.reason();
+        EXPECT_TRUE(change.diskFull());
     }
     dbf::dbSettings().fileSystem = nullptr;
     EXPECT_EQ(failing.refused, 1);
