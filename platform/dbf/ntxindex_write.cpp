@@ -150,22 +150,24 @@ void NtxIndex::setBuiltHeader(std::uint32_t root, std::uint16_t counter) {
 // first; returns the root (the last page written) and raises `end` to the end of what it wrote.
 std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
                                   std::uint64_t base, std::uint64_t& end) {
-    // The level being written: positions in the batch, and the children around them (none for
-    // the leaves).
-    const std::uint32_t* level = order.data();
-    std::size_t count = order.size();
-    std::vector<std::uint32_t> levelStore;
+    // The level being written: the leaves take every entry of the order; a level above takes the
+    // entries between the pages below (their places in the order) and the children around them.
+    std::vector<std::uint32_t> level;
     std::vector<std::uint32_t> children;
+    std::size_t count = order.size();
     std::uint64_t next = base;
     const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+    const std::size_t itemSize = static_cast<std::size_t>(geometry_.itemSize());
+    // Every page starts as a formatted one: offsets naming the slots in order, all else zero.
+    unsigned char blank[kNtxPageSize];
+    NtxPage(blank, geometry_).format();
     // Pages go out in blocks of up to 256 KB; a build of several blocks has each written on a
     // thread while the next one is filled.
     constexpr std::size_t kImagePages = 256;
-    constexpr std::size_t kKeysAhead = 16;
     const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
     detail::BlockWriter out(*file_, imagePages * kNtxPageSize,
                             count / maxKeys >= kWriteOnAThreadFrom * kImagePages);
-    // One level at a time, leaves first; the keys between pages form the level above.
+    bool leaves = true;
     for (;;) {
         std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
         if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
@@ -179,20 +181,34 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::O
         std::size_t inImage = 0;
         const std::uint64_t levelStart = next;
         for (std::size_t p = 0; p < sizes.size(); ++p) {
-            const std::uint32_t* pos = level + from;
-            // The keys lie in the batch in record order, each far from the last one taken:
-            // each is asked for a few entries early so that the reads overlap.
-            fillPage(NtxPage(out.block() + inImage * kNtxPageSize, geometry_), sizes[p],
-                     children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
-                         if (from + j + kKeysAhead < count) {
-                             __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
-                         }
-                         return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
-                     });
+            const std::size_t n = sizes[p];
+            // Entry j in slot j and the last child in slot n, as bulk-built pages of other tools
+            // are laid out.
+            unsigned char* page = out.block() + inImage * kNtxPageSize;
+            std::memcpy(page, blank, kNtxPageSize);
+            detail::storeU16(page, static_cast<std::uint16_t>(n));
+            unsigned char* slot = page + geometry_.slotsBegin();
+            if (leaves) {
+                order.copyKeys(from, n, slot + 8, itemSize);
+                for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
+                    detail::storeU32(slot + 4, batch.recno(order.position(from + j)));
+                }
+            } else {
+                for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
+                    const std::uint32_t at = level[from + j];
+                    detail::storeU32(slot, children[from + j]);
+                    detail::storeU32(slot + 4, batch.recno(order.position(at)));
+                    order.copyKey(at, slot + 8);
+                }
+                detail::storeU32(slot, children[from + n]);
+            }
             ++inImage;
-            from += sizes[p];
+            from += n;
             upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
-            if (p + 1 < sizes.size()) upper.push_back(level[from++]);
+            if (p + 1 < sizes.size()) {
+                upper.push_back(leaves ? static_cast<std::uint32_t>(from) : level[from]);
+                ++from;
+            }
             if (inImage == imagePages || p + 1 == sizes.size()) {
                 out.write(next, inImage * kNtxPageSize);
                 next += inImage * kNtxPageSize;
@@ -200,10 +216,10 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::O
             }
         }
         if (sizes.size() == 1) break;
-        levelStore = std::move(upper);
-        level = levelStore.data();
-        count = levelStore.size();
+        level = std::move(upper);
+        count = level.size();
         children = std::move(upperChildren);
+        leaves = false;
     }
     out.finish();
     end = std::max(end, next);

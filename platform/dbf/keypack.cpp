@@ -1,0 +1,230 @@
+// Packing the differing bits of keys into words, and keys again from their words.
+#include "platform/dbf/keypack.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace dbf::detail {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Bits128;
+
+std::uint8_t lowBits(int n) {
+    return static_cast<std::uint8_t>((1u << n) - 1);
+}
+
+int widthOf(unsigned char differ) {
+    return std::bit_width(static_cast<unsigned>(differ));
+}
+
+// Bit instructions at full speed: every processor with them, except the older AMD ones, which
+// take many cycles for each.
+bool fastBitInstructions() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
+           !__builtin_cpu_is("amdfam17h");
+#else
+    return false;
+#endif
+}
+
+std::uint64_t loadBigEndian(const unsigned char* p, std::size_t length) {
+    unsigned char b[8] = {};
+    std::memcpy(b, p, length);
+    std::uint64_t v;
+    std::memcpy(&v, b, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+}
+
+void storeBigEndian(unsigned char* p, std::uint64_t v, std::size_t length) {
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, length);
+}
+
+}  // namespace
+
+KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, std::size_t keySize,
+                       Instructions instructions)
+    : keySize_(keySize) {
+    int at = 0;
+    for (std::size_t j = 0; j < keySize; ++j) {
+        const int width = widthOf(differ[j]);
+        if (width == 0) continue;
+        const auto byte = static_cast<std::uint32_t>(j);
+        if (at + width > 128) {
+            // What fits of this byte: its upper bits end the second word.
+            const int fits = 128 - at;
+            if (fits > 0) {
+                steps_.push_back(
+                    {byte, lowBits(width), 1, static_cast<std::uint8_t>(width - fits), 0});
+            }
+            at = 128;
+            complete_ = false;
+            restFrom_ = j;
+            break;
+        }
+        const int word = at / 64;
+        const int offset = at % 64;
+        if (offset + width <= 64) {
+            steps_.push_back({byte, lowBits(width), static_cast<std::uint8_t>(word), 0,
+                              static_cast<std::uint8_t>(64 - offset - width)});
+        } else {
+            // Across the end of the first word: the byte's upper bits end that word, its lower
+            // ones begin the next.
+            const int low = width - (64 - offset);
+            steps_.push_back({byte, lowBits(width), static_cast<std::uint8_t>(word),
+                              static_cast<std::uint8_t>(low), 0});
+            steps_.push_back({byte, lowBits(low), static_cast<std::uint8_t>(word + 1), 0,
+                              static_cast<std::uint8_t>(64 - low)});
+        }
+        at += width;
+    }
+    bits_ = at;
+    firstWordSteps_ = static_cast<std::size_t>(
+        std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.word == 0; }));
+    if (!complete_) return;
+    base_.assign(first, first + keySize);
+    for (std::size_t j = 0; j < keySize; ++j) {
+        base_[j] = static_cast<unsigned char>(base_[j] & ~lowBits(widthOf(differ[j])));
+    }
+    // Eight bytes at a time; the last piece ends with the key and leaves out what the one before
+    // it took.
+    for (std::size_t offset = 0; offset < keySize;) {
+        const std::size_t length = std::min<std::size_t>(8, keySize);
+        const std::size_t start = std::min(offset, keySize - length);
+        Chunk c{start, 0, loadBigEndian(base_.data() + start, length), 0};
+        for (std::size_t j = offset; j < start + length; ++j) {
+            const unsigned shift = static_cast<unsigned>(56 - 8 * (j - start));
+            c.mask |= std::uint64_t{lowBits(widthOf(differ[j]))} << shift;
+        }
+        c.count = std::popcount(c.mask);
+        chunks_.push_back(c);
+        offset = start + length;
+    }
+    bitInstructions_ = instructions == Instructions::Fastest && fastBitInstructions();
+}
+
+void KeyPacking::packPlain(const unsigned char* key, std::uint64_t* words) const {
+    // Each word in a register of its own: the steps of one word only shift and add bits.
+    const Step* s = steps_.data();
+    const Step* split = s + firstWordSteps_;
+    const Step* end = s + steps_.size();
+    std::uint64_t w0 = 0;
+    for (; s != split; ++s) {
+        w0 |= static_cast<std::uint64_t>((key[s->byte] & s->mask) >> s->right) << s->left;
+    }
+    std::uint64_t w1 = 0;
+    for (; s != end; ++s) {
+        w1 |= static_cast<std::uint64_t>((key[s->byte] & s->mask) >> s->right) << s->left;
+    }
+    words[0] = w0;
+    words[1] = w1;
+}
+
+void KeyPacking::unpackPlain(const std::uint64_t* words, unsigned char* key) const {
+    std::memcpy(key, base_.data(), keySize_);
+    for (const Step& s : steps_) {
+        const auto bits = static_cast<unsigned>((words[s.word] >> s.left) & (s.mask >> s.right));
+        key[s.byte] = static_cast<unsigned char>(key[s.byte] | (bits << s.right));
+    }
+}
+
+#if defined(__x86_64__)
+namespace {
+
+template <class Chunk>
+__attribute__((target("bmi2"))) Bits128 packWithBitInstructions(const Chunk* chunks, std::size_t n,
+                                                                const unsigned char* key,
+                                                                std::size_t keySize) {
+    const std::size_t length = std::min<std::size_t>(8, keySize);
+    Bits128 acc = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        if (chunks[c].count == 0) continue;
+        const std::uint64_t v =
+            _pext_u64(loadBigEndian(key + chunks[c].offset, length), chunks[c].mask);
+        acc = (acc << chunks[c].count) | v;
+    }
+    return acc;
+}
+
+template <class Chunk>
+__attribute__((target("bmi2"))) void unpackWithBitInstructions(const Chunk* chunks, std::size_t n,
+                                                               Bits128 acc, unsigned char* key,
+                                                               std::size_t keySize) {
+    const std::size_t length = std::min<std::size_t>(8, keySize);
+    // From the last piece back, so that a piece that overlaps the one before it is written over
+    // by that one.
+    for (std::size_t c = n; c-- > 0;) {
+        const int count = chunks[c].count;
+        const std::uint64_t v =
+            count == 64 ? static_cast<std::uint64_t>(acc)
+                        : static_cast<std::uint64_t>(acc) & ((std::uint64_t{1} << count) - 1);
+        acc >>= count;
+        storeBigEndian(key + chunks[c].offset, _pdep_u64(v, chunks[c].mask) | chunks[c].base,
+                       length);
+    }
+}
+
+}  // namespace
+#endif
+
+template <int W>
+void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+                      std::size_t to, PackedEntry<W>* entries) const {
+    for (std::size_t r = from; r < to; ++r) {
+        const std::uint32_t pos =
+            positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
+        const unsigned char* key = keys + std::size_t{pos} * keySize_;
+        std::uint64_t words[2];
+#if defined(__x86_64__)
+        if (bitInstructions_) {
+            const Bits128 acc =
+                packWithBitInstructions(chunks_.data(), chunks_.size(), key, keySize_)
+                << (64 * W - bits_);
+            if constexpr (W == 2) words[0] = static_cast<std::uint64_t>(acc >> 64);
+            words[W - 1] = static_cast<std::uint64_t>(acc);
+        } else {
+            packPlain(key, words);
+        }
+#else
+        packPlain(key, words);
+#endif
+        PackedEntry<W>& e = entries[r];
+        for (int i = 0; i < W; ++i) e.k[i] = words[i];
+        e.pos = pos;
+        e.rank = static_cast<std::uint32_t>(r);
+    }
+}
+
+template void KeyPacking::pack<1>(const unsigned char*, const std::uint32_t*, std::size_t,
+                                  std::size_t, PackedEntry<1>*) const;
+template void KeyPacking::pack<2>(const unsigned char*, const std::uint32_t*, std::size_t,
+                                  std::size_t, PackedEntry<2>*) const;
+
+void KeyPacking::unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
+                        unsigned char* out, std::size_t outStride) const {
+    const int w = words();
+    for (std::size_t i = 0; i < count; ++i, entries += entryStride, out += outStride) {
+        std::uint64_t words[2] = {0, 0};
+        std::memcpy(words, entries, sizeof(std::uint64_t) * static_cast<std::size_t>(w));
+#if defined(__x86_64__)
+        if (bitInstructions_) {
+            Bits128 acc = w == 2 ? (Bits128{words[0]} << 64 | words[1]) : Bits128{words[0]};
+            acc >>= 64 * w - bits_;
+            unpackWithBitInstructions(chunks_.data(), chunks_.size(), acc, out, keySize_);
+            continue;
+        }
+#endif
+        unpackPlain(words, out);
+    }
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,90 @@
+#pragma once
+// Packing the bits that tell the keys of a batch apart into one or two 64-bit words per key, and
+// making a key again from its words.
+//
+// Of a batch of keys most bits are the same in every key: the blanks after the names, the
+// letters that every first name field begins with, the upper three bits of a digit. For each
+// byte of the key only the bits from the highest one in which some key differs from the first
+// key down are taken (differ: collected per byte while the keys are added), byte after byte in
+// key order, from the top bit of the first word down; a comparison of two keys' words is then a
+// comparison of the keys. The names and numbers of a customer index fit in two words, a date or
+// an amount in one. Where more bits differ than two words hold, the words carry the first 128 and
+// the rest of the key is compared byte by byte (incomplete packing), and keys are not made again
+// from the words.
+//
+// The processor's bit instructions (pext/pdep) pack and unpack eight key bytes at a time where
+// they are fast; elsewhere a loop over the differing bytes gives the same words.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dbf::detail {
+
+// A key's words, its position in the batch and its place in the order of equal keys.
+template <int W>
+struct PackedEntry {
+    std::uint64_t k[W];
+    std::uint32_t pos;
+    std::uint32_t rank;
+};
+
+class KeyPacking {
+public:
+    enum class Instructions { Fastest, Plain };
+    // first: the batch's first key; differ: per key byte, the bits in which some key differs
+    // from it. Plain packs with the loop over the bytes even where bit instructions are fast.
+    KeyPacking(const unsigned char* first, const unsigned char* differ, std::size_t keySize,
+               Instructions instructions = Instructions::Fastest);
+
+    int bits() const { return bits_; }  // bits carried: at most 128
+    int words() const { return bits_ <= 64 ? 1 : 2; }
+    bool complete() const { return complete_; }
+    // Incomplete packing: the first byte whose bits are not all carried.
+    std::size_t restFrom() const { return restFrom_; }
+
+    // Packs the keys at positions[r] (r, where positions is null) of keys into entries[r],
+    // their pos and rank included, for r in [from, to).
+    template <int W>
+    void pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+              std::size_t to, PackedEntry<W>* entries) const;
+    // Makes the keys of count entries again (complete packing only): the key of the entry at
+    // entries + i * entryStride goes to out + i * outStride.
+    void unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
+                unsigned char* out, std::size_t outStride) const;
+
+private:
+    // Where the bits of one key byte go: ((byte & mask) >> right) << left, into word.
+    struct Step {
+        std::uint32_t byte;
+        std::uint8_t mask;
+        std::uint8_t word;
+        std::uint8_t right;
+        std::uint8_t left;
+    };
+    // Eight key bytes from offset, read as a big-endian number: the bits of mask are packed
+    // (mask's bits in the whole packing: count).
+    struct Chunk {
+        std::size_t offset;
+        std::uint64_t mask;
+        std::uint64_t base;  // the plan's base bytes there, big-endian, without the mask's bits
+        int count;
+    };
+
+    void packPlain(const unsigned char* key, std::uint64_t* words) const;
+    void unpackPlain(const std::uint64_t* words, unsigned char* key) const;
+    void planChunks();
+
+    std::size_t keySize_;
+    int bits_ = 0;
+    bool complete_ = true;
+    std::size_t restFrom_ = 0;
+    bool bitInstructions_ = false;
+    std::vector<Step> steps_;  // those of the first word before those of the second
+    std::size_t firstWordSteps_ = 0;
+    std::vector<Chunk> chunks_;
+    // The first key with the bits the words carry cleared, which a key is made again from.
+    std::vector<unsigned char> base_;
+};
+
+}  // namespace dbf::detail

@@ -1,0 +1,420 @@
+// Sorting the keys of a bulk build by the bits in which they differ.
+#include "platform/dbf/keysort.h"
+
+#include "platform/dbf/keypack.h"
+#include "platform/dbf/processors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace dbf::detail {
+
+namespace {
+
+template <int W>
+using Item = PackedEntry<W>;
+
+// Ranges shorter than this are sorted by comparison; of this length and longer by one radix
+// pass each over the next kNarrowDigit bits, from kWideFrom entries on over kWideDigit bits.
+constexpr std::size_t kRadixFrom = 192;
+constexpr std::size_t kInsertionUpTo = 16;
+constexpr std::size_t kWideFrom = std::size_t{1} << 16;
+constexpr int kNarrowDigit = 8;
+constexpr int kWideDigit = 11;
+constexpr std::size_t kMaxBuckets = std::size_t{1} << kWideDigit;
+// The most threads a sort runs on, its caller's included.
+constexpr unsigned kMostThreads = 4;
+
+template <int W>
+class RadixSort {
+public:
+    using Entry = Item<W>;
+
+    RadixSort(const KeySortInput& input, const KeyPacking& plan, Entry* items, Entry* scratch)
+        : in_(input), plan_(plan), items_(items), scratch_(scratch) {}
+
+    // Sorts all entries into items_, on up to `threads` threads.
+    void sortAll(std::size_t n, unsigned threads) {
+        Differ all{};
+        if (plan_.bits() > 0) {
+            for (int i = 0; i < W; ++i) all.w[i] = ~std::uint64_t{0};
+        }
+        if (threads <= 1) {
+            auto ws = std::make_unique<Workspace>();
+            sortRange(items_, n, all, *ws);
+            return;
+        }
+        // Ranges split on this thread until none holds more than a share of the entries that
+        // keeps every thread busy; then each thread takes the next range, the largest first.
+        std::vector<Child> ranges{{0, n, all, false}};
+        {
+            auto workspace = std::make_unique<Workspace>();
+            Workspace& ws = *workspace;
+            const std::size_t share = std::max<std::size_t>(kRadixFrom, n / (2 * threads));
+            for (;;) {
+                auto big = std::max_element(ranges.begin(), ranges.end(), byCount);
+                if (big->count <= share || !splittable(big->count, big->differ)) break;
+                const Child range = *big;
+                ranges.erase(big);
+                Entry* src = (range.inScratch ? scratch_ : items_) + range.from;
+                pass(src, range.count, range.differ, ws);
+                for (const Child& c : ws.children) {
+                    ranges.push_back({range.from + c.from, c.count, c.differ, !range.inScratch});
+                }
+                ws.children.clear();
+            }
+        }
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const Child& a, const Child& b) { return byCount(b, a); });
+        std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::atomic<bool> failed{false};
+        auto work = [&] {
+            try {
+                auto ws = std::make_unique<Workspace>();
+                for (std::size_t i = next++; i < ranges.size() && !failed; i = next++) {
+                    const Child& r = ranges[i];
+                    sortRange((r.inScratch ? scratch_ : items_) + r.from, r.count, r.differ, *ws);
+                }
+            } catch (...) {
+                if (!failed.exchange(true)) failure = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // fewer threads: the others take the ranges
+            }
+        }
+        work();
+        for (std::thread& h : helpers) h.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    bool less(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < W; ++i) {
+            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
+        }
+        if (!plan_.complete()) {
+            const int c = std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
+                                      in_.keySize - plan_.restFrom());
+            if (c != 0) return c < 0;
+        }
+        return a.rank < b.rank;
+    }
+
+    bool sameKey(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < W; ++i) {
+            if (a.k[i] != b.k[i]) return false;
+        }
+        return plan_.complete() ||
+               std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
+                           in_.keySize - plan_.restFrom()) == 0;
+    }
+
+private:
+    // The bits in which the entries of a range differ from its first one.
+    struct Differ {
+        std::uint64_t w[W];
+    };
+    struct Child {
+        std::size_t from;
+        std::size_t count;
+        Differ differ;
+        bool inScratch;  // sortAll's ranges: in which block the entries stand
+    };
+    struct Workspace {
+        std::size_t count[kMaxBuckets];
+        std::size_t next[kMaxBuckets];
+        Differ any[kMaxBuckets];
+        Differ all[kMaxBuckets];
+        std::vector<Child> children;
+        std::vector<Child> stack;
+    };
+
+    static bool byCount(const Child& a, const Child& b) { return a.count < b.count; }
+
+    const unsigned char* keyOf(const Entry& e) const {
+        return in_.keys + std::size_t{e.pos} * in_.keySize;
+    }
+
+    static bool none(const Differ& d) {
+        for (int i = 0; i < W; ++i) {
+            if (d.w[i] != 0) return false;
+        }
+        return true;
+    }
+
+    static int firstBit(const Differ& d) {
+        for (int i = 0; i < W; ++i) {
+            if (d.w[i] != 0) return 64 * i + std::countl_zero(d.w[i]);
+        }
+        return 64 * W;
+    }
+
+    static std::uint32_t digit(const Entry& e, int bit, int width) {
+        const int w = bit >> 6;
+        const int o = bit & 63;
+        std::uint64_t v = e.k[w] << o;
+        if constexpr (W == 2) {
+            if (w == 0 && o + width > 64) v |= e.k[1] >> (64 - o);
+        }
+        return static_cast<std::uint32_t>(v >> (64 - width));
+    }
+
+    bool splittable(std::size_t n, const Differ& d) const { return n >= kRadixFrom && !none(d); }
+
+    // Spreads the n entries at src into the other block by the next bits in which they differ
+    // (d: the bits they may differ in), keeping their order within each bucket, and lists the
+    // buckets in ws.children with the bits in which each one's entries differ.
+    void pass(Entry* src, std::size_t n, const Differ& d, Workspace& ws) const {
+        Entry* dst = other(src);
+        const int bit = firstBit(d);
+        const int width = std::min(n >= kWideFrom ? kWideDigit : kNarrowDigit, plan_.bits() - bit);
+        const std::size_t buckets = std::size_t{1} << width;
+        std::fill(ws.count, ws.count + buckets, std::size_t{0});
+        for (std::size_t i = 0; i < n; ++i) ++ws.count[digit(src[i], bit, width)];
+        std::size_t sum = 0;
+        for (std::size_t b = 0; b < buckets; ++b) {
+            ws.next[b] = sum;
+            sum += ws.count[b];
+            for (int w = 0; w < W; ++w) {
+                ws.any[b].w[w] = 0;
+                ws.all[b].w[w] = ~std::uint64_t{0};
+            }
+        }
+        // The bits in which a bucket's entries differ: those that some of them have and some not.
+        for (std::size_t i = 0; i < n; ++i) {
+            const Entry& e = src[i];
+            const std::uint32_t b = digit(e, bit, width);
+            dst[ws.next[b]++] = e;
+            for (int w = 0; w < W; ++w) {
+                ws.any[b].w[w] |= e.k[w];
+                ws.all[b].w[w] &= e.k[w];
+            }
+        }
+        for (std::size_t b = 0; b < buckets; ++b) {
+            if (ws.count[b] == 0) continue;
+            Differ differ{};
+            for (int w = 0; w < W; ++w) differ.w[w] = ws.any[b].w[w] ^ ws.all[b].w[w];
+            ws.children.push_back({ws.next[b] - ws.count[b], ws.count[b], differ, false});
+        }
+    }
+
+    // The block beside the one p points into, at the same place.
+    Entry* other(Entry* p) const {
+        const bool inScratch = p >= scratch_ && p < scratch_ + in_.count;
+        return inScratch ? items_ + (p - scratch_) : scratch_ + (p - items_);
+    }
+
+    // Sorts the n entries at src into their final place in items_ (d: the bits in which they
+    // may differ from the first of them).
+    void sortRange(Entry* src, std::size_t n, const Differ& d, Workspace& ws) {
+        const std::size_t base = ws.stack.size();
+        ws.stack.push_back({static_cast<std::size_t>(src - (isScratch(src) ? scratch_ : items_)), n,
+                            d, isScratch(src)});
+        while (ws.stack.size() > base) {
+            const Child r = ws.stack.back();
+            ws.stack.pop_back();
+            Entry* at = (r.inScratch ? scratch_ : items_) + r.from;
+            if (!splittable(r.count, r.differ)) {
+                finish(at, r.count, r.differ);
+                if (r.inScratch) std::memcpy(items_ + r.from, at, r.count * sizeof(Entry));
+                continue;
+            }
+            pass(at, r.count, r.differ, ws);
+            for (const Child& c : ws.children) {
+                ws.stack.push_back({r.from + c.from, c.count, c.differ, !r.inScratch});
+            }
+            ws.children.clear();
+        }
+    }
+
+    bool isScratch(const Entry* p) const { return p >= scratch_ && p < scratch_ + in_.count; }
+
+    // A range too short for a radix pass, or whose words are all the same.
+    void finish(Entry* at, std::size_t n, const Differ& d) const {
+        if (n < 2) return;
+        // Equal words: in order of rank already, unless the rest of the keys still differs.
+        if (none(d) && plan_.complete()) return;
+        auto lessThan = [this](const Entry& a, const Entry& b) { return less(a, b); };
+        if (n <= kInsertionUpTo) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const Entry e = at[i];
+                std::size_t j = i;
+                for (; j > 0 && lessThan(e, at[j - 1]); --j) at[j] = at[j - 1];
+                at[j] = e;
+            }
+            return;
+        }
+        std::sort(at, at + n, lessThan);
+    }
+
+    const KeySortInput& in_;
+    const KeyPacking& plan_;
+    Entry* items_;
+    Entry* scratch_;
+};
+
+template <int W>
+void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory,
+              std::size_t& kept) {
+    using Entry = Item<W>;
+    const std::size_t n = in.count;
+    const unsigned processors = n >= kThreadsFrom ? processorsForThisProgram() : 1;
+    // The pages of a large batch's blocks are filled in on threads of their own while the
+    // entries are packed (where a processor is spare).
+    using Fill = BigBuffer::Fill;
+    const Fill fill = n >= kThreadsFrom ? Fill::OnAThread : Fill::Now;
+    memory = BigBuffer(n * sizeof(Entry), fill);
+    BigBuffer scratchMemory(n * sizeof(Entry), fill);
+    auto* items = reinterpret_cast<Entry*>(memory.data());
+    auto* scratch = reinterpret_cast<Entry*>(scratchMemory.data());
+    RadixSort<W> sorter(in, plan, items, scratch);
+
+    // Equal keys in order of record number, then of position: the entries start in that order,
+    // and every move keeps it.
+    std::vector<std::uint32_t> byRecord;
+    if (in.recnos != nullptr) {
+        byRecord.resize(n);
+        for (std::size_t i = 0; i < n; ++i) byRecord[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(byRecord.begin(), byRecord.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return in.recnos[a] < in.recnos[b];
+        });
+    }
+    plan.pack(in.keys, byRecord.empty() ? nullptr : byRecord.data(), 0, n, items);
+    sorter.sortAll(n, std::min(processors, kMostThreads));
+    scratchMemory = BigBuffer();
+
+    // The entries given twice, and in a unique index the later records of a key, go; the others
+    // close up.
+    auto recnoOf = [&](std::uint32_t pos) {
+        return in.recnos != nullptr ? in.recnos[pos] : in.firstRecno + pos;
+    };
+    kept = 0;
+    std::uint32_t lastRecno = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t recno = recnoOf(items[i].pos);
+        if (kept > 0 && (in.unique || recno == lastRecno) &&
+            sorter.sameKey(items[kept - 1], items[i])) {
+            continue;
+        }
+        lastRecno = recno;
+        items[kept++] = items[i];
+    }
+}
+
+// Copies a key in pieces of 16 bytes, the last one ending with the key (bytes copied twice come
+// out the same), rather than with a library call for each key.
+void copyBytes(unsigned char* to, const unsigned char* from, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+// How many entries ahead a copy from the batch asks for its key.
+constexpr std::size_t kKeysAhead = 24;
+
+}  // namespace
+
+SortedKeys::SortedKeys() = default;
+SortedKeys::~SortedKeys() = default;
+SortedKeys::SortedKeys(SortedKeys&&) noexcept = default;
+SortedKeys& SortedKeys::operator=(SortedKeys&&) noexcept = default;
+
+SortedKeys sortKeys(const KeySortInput& input) {
+    SortedKeys sorted;
+    if (input.count == 0) return sorted;
+    auto plan = std::make_shared<const KeyPacking>(input.keys, input.differ, input.keySize,
+                                                   input.instructions);
+    if (plan->words() == 1) {
+        sortWith<1>(input, *plan, sorted.memory_, sorted.size_);
+        sorted.words_ = 1;
+        sorted.entrySize_ = sizeof(Item<1>);
+        sorted.positionAt_ = offsetof(Item<1>, pos);
+    } else {
+        sortWith<2>(input, *plan, sorted.memory_, sorted.size_);
+        sorted.words_ = 2;
+        sorted.entrySize_ = sizeof(Item<2>);
+        sorted.positionAt_ = offsetof(Item<2>, pos);
+    }
+    sorted.keys_ = input.keys;
+    sorted.keySize_ = input.keySize;
+    sorted.plan_ = std::move(plan);
+    return sorted;
+}
+
+void SortedKeys::copyKey(std::size_t i, unsigned char* out) const {
+    copyKeys(i, 1, out, keySize_);
+}
+
+void SortedKeys::copyKeys(std::size_t i, std::size_t count, unsigned char* out,
+                          std::size_t stride) const {
+    if (count == 0) return;
+    if (plan_->complete()) {
+        plan_->unpack(memory_.data() + i * entrySize_, entrySize_, count, out, stride);
+        return;
+    }
+    for (std::size_t j = 0; j < count; ++j, out += stride) {
+        // The keys lie in the batch in record order, each far from the last one taken: each is
+        // asked for some entries early so that the reads overlap.
+        if (i + j + kKeysAhead < size_) {
+            const unsigned char* ahead =
+                keys_ + std::size_t{position(i + j + kKeysAhead)} * keySize_;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + keySize_ - 1);
+        }
+        copyBytes(out, keys_ + std::size_t{position(i + j)} * keySize_, keySize_);
+    }
+}
+
+void foldDiffer(unsigned char* differ, const unsigned char* first, const unsigned char* keys,
+                std::size_t count, std::size_t keySize) {
+    if (count == 0) return;
+    // Eight bytes at a time, one word of the key through all keys, in a register; the last word
+    // ends with the key (bytes taken twice come out the same).
+    auto word = [&](std::size_t at) {
+        std::uint64_t f;
+        std::uint64_t acc = 0;
+        std::memcpy(&f, first + at, 8);
+        const unsigned char* key = keys + at;
+        for (std::size_t i = 0; i < count; ++i, key += keySize) {
+            std::uint64_t v;
+            std::memcpy(&v, key, 8);
+            acc |= v ^ f;
+        }
+        std::uint64_t d;
+        std::memcpy(&d, differ + at, 8);
+        d |= acc;
+        std::memcpy(differ + at, &d, 8);
+    };
+    if (keySize < 8) {
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = 0; j < keySize; ++j) differ[j] |= first[j] ^ keys[i * keySize + j];
+        }
+        return;
+    }
+    for (std::size_t at = 0; at + 8 <= keySize; at += 8) word(at);
+    if (keySize % 8 != 0) word(keySize - 8);
+}
+
+}  // namespace dbf::detail

@@ -1,0 +1,92 @@
+#pragma once
+// Sorting the fixed-size keys of an index's bulk build.
+//
+// Each key's differing bits are packed into one or two words beside its entry (keypack.h), so
+// that a comparison of the words is a comparison of the keys. The words are sorted by a radix
+// sort from the highest bit down that moves the entries between two blocks in long sequential
+// runs (never one entry at a time across the whole block), skips the bits that every entry of a
+// range shares, and sorts short ranges by comparison; nothing is allocated per key and the keys
+// themselves are read once, in batch order. Keys with more differing bits than two words hold
+// are sorted by their words first and, where those are equal, by the rest of their bytes.
+//
+// A large batch (kThreadsFrom entries and more) on a machine that gives this program more than
+// one processor has its ranges sorted on several threads once the first pass has split it: each
+// thread takes the next range, the largest first, and the ranges share nothing. On one
+// processor the same work runs on the caller's thread alone.
+
+#include "platform/dbf/bigbuffer.h"
+#include "platform/dbf/keypack.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace dbf::detail {
+
+struct KeySortInput {
+    const unsigned char* keys = nullptr;  // count keys of keySize bytes, one after another
+    std::size_t keySize = 0;
+    std::size_t count = 0;
+    // keySize bytes: for each byte of the key the bits in which some key differs from the first.
+    const unsigned char* differ = nullptr;
+    // The record number of each position, or nullptr when they run on by one from firstRecno.
+    const std::uint32_t* recnos = nullptr;
+    std::uint32_t firstRecno = 0;
+    // Only the lowest record of each key is kept.
+    bool unique = false;
+    // Plain: the keys packed without the processor's bit instructions even where they are fast
+    // (keypack.h), as on processors without them.
+    KeyPacking::Instructions instructions = KeyPacking::Instructions::Fastest;
+};
+
+// Batches of this many entries and more have their ranges sorted on several threads, where the
+// program may run on more than one processor.
+inline constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
+
+// The entries of a batch in index order: keys compared as unsigned bytes, equal keys by record
+// number, then by position; an entry given twice (same key and record) appears once, and with
+// unique only the lowest record of each key. Where the words of the entries carry every bit in
+// which the keys differ, a key is made again from its entry's words (no read of the batch, whose
+// keys lie in record order, each far from the last one taken); otherwise it is copied from the
+// batch, which must then outlive this.
+class SortedKeys {
+public:
+    SortedKeys();
+    ~SortedKeys();
+    SortedKeys(SortedKeys&&) noexcept;
+    SortedKeys& operator=(SortedKeys&&) noexcept;
+
+    std::size_t size() const { return size_; }
+    // The position in the batch of the i-th entry.
+    std::uint32_t position(std::size_t i) const {
+        std::uint32_t pos;
+        std::memcpy(&pos, memory_.data() + i * entrySize_ + positionAt_, sizeof pos);
+        return pos;
+    }
+    // The key of the i-th entry (keySize bytes) into out.
+    void copyKey(std::size_t i, unsigned char* out) const;
+    // The keys of count entries from the i-th on into out, out + stride, out + 2 * stride …
+    void copyKeys(std::size_t i, std::size_t count, unsigned char* out, std::size_t stride) const;
+
+private:
+    friend SortedKeys sortKeys(const KeySortInput& input);
+
+    BigBuffer memory_;
+    std::size_t size_ = 0;
+    std::size_t entrySize_ = 0;
+    std::size_t positionAt_ = 0;
+    int words_ = 0;
+    const unsigned char* keys_ = nullptr;
+    std::size_t keySize_ = 0;
+    std::shared_ptr<const KeyPacking> plan_;
+};
+
+SortedKeys sortKeys(const KeySortInput& input);
+
+// Takes count keys (one after another from keys) into the differ bytes of a batch whose first
+// key is `first`: each byte gains the bits in which a key differs from the first one.
+void foldDiffer(unsigned char* differ, const unsigned char* first, const unsigned char* keys,
+                std::size_t count, std::size_t keySize);
+
+}  // namespace dbf::detail
