@@ -482,9 +482,9 @@ private:
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
 
-    // dbserver_copy.cpp: one more record of a long operation; calls the working hook now and
-    // then.
-    void stillWorking();
+    // dbserver_copy.cpp: one more record (or run of records) of a long operation; calls the
+    // working hook now and then.
+    void stillWorking(std::uint32_t records = 1);
 
     // dbserver_journal.cpp: crash safety (FORMAT.md, "Crash safety")
     // appending: the change appends records.

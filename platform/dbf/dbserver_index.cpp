@@ -363,6 +363,10 @@ NtxKeyBatch DbServer::indexEntries(detail::ServerOrder& order) {
     return entriesOf(*dbf_, order.key, order.function ? &order : nullptr);
 }
 
+namespace {
+constexpr std::uint32_t kRunOfKeys = 64;
+}  // namespace
+
 NtxKeyBatch DbServer::entriesOf(DbfFile& table, const detail::KeyBuilder& keyBuilder,
                                 detail::ServerOrder* byFunction) {
     NtxKeyBatch entries(keyBuilder.size());
@@ -374,15 +378,20 @@ NtxKeyBatch DbServer::entriesOf(DbfFile& table, const detail::KeyBuilder& keyBui
     std::string key;
     for (std::uint32_t first = 1; first <= count; first += perChunk) {
         std::uint32_t n = table.readRecords(first, perChunk, chunk.data());
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint8_t* record = chunk.data() + std::size_t{i} * length;
-            if (byFunction != nullptr) {
-                orderKey(*byFunction, record, key);
+        if (byFunction != nullptr) {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                orderKey(*byFunction, chunk.data() + std::size_t{i} * length, key);
                 entries.add(key, first + i);
-            } else {
-                keyBuilder.build(record, entries.add(first + i), dbt_.get());
+                stillWorking();
             }
-            stillWorking();
+        } else {
+            // In runs of as many records as the working hook lets pass between two calls.
+            for (std::uint32_t i = 0; i < n; i += kRunOfKeys) {
+                const std::uint32_t run = std::min(kRunOfKeys, n - i);
+                keyBuilder.buildRun(chunk.data() + std::size_t{i} * length, run, length,
+                                    entries.addRun(first + i, run), dbt_.get());
+                stillWorking(run);
+            }
         }
         if (n == 0) break;
     }

@@ -279,29 +279,30 @@ void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
         return;
     }
     bool negative = text[i] == '-';
-    bool sound = true, nonZero = false;
     const int point = dec > 0 ? width - dec - 1 : -1;
-    for (int j = negative ? i + 1 : i; j < width; ++j) {
-        std::uint8_t c = text[j];
-        if (j == point) {
-            if (c != '.') sound = false;
-        } else if (c >= '0' && c <= '9') {
-            if (c != '0') nonZero = true;
-        } else {
-            sound = false;
-        }
+    const int digitsFrom = negative ? i + 1 : i;
+    // One pass without branches: any byte that is no digit (the point where it belongs aside)
+    // makes the text unsound; any digit above 0 makes the number other than zero.
+    unsigned bad = 0;
+    unsigned digits = 0;
+    for (int j = digitsFrom; j < width; ++j) {
+        const unsigned d = static_cast<unsigned>(text[j]) - '0';
+        const bool atPoint = j == point;
+        bad |= atPoint ? static_cast<unsigned>(text[j] ^ '.') : static_cast<unsigned>(d > 9);
+        digits |= atPoint ? 0u : d;
     }
-    if (negative && i + 1 >= (point >= 0 ? point : width)) sound = false;  // "-" or "-.50"
-    if (!sound) {
+    // "-" or "-.50"
+    if (negative && i + 1 >= (point >= 0 ? point : width)) bad = 1;
+    if (bad != 0) {
         std::string_view raw(reinterpret_cast<const char*>(text), static_cast<std::size_t>(width));
         copyKey(ntxNumericKey(rt::val(raw), size_, decimals_), out);
         return;
     }
-    if (!nonZero) negative = false;  // "-0.00" is written without sign
+    if (digits == 0) negative = false;  // "-0.00" is written without sign
+    // The blanks and the minus become noughts; a negative number's digits count down from 9.
     for (int j = 0; j < width; ++j) {
-        char c = static_cast<char>(text[j]);
-        if (c == ' ' || c == '-') c = '0';
-        if (negative && c >= '0' && c <= '9') c = static_cast<char>(92 - c);
+        char c = j < digitsFrom ? '0' : static_cast<char>(text[j]);
+        if (negative && j != point) c = static_cast<char>(92 - c);
         out[j] = c;
     }
 }
@@ -382,6 +383,30 @@ void KeyBuilder::build(const std::uint8_t* record, char* out, DbtFile* memo) con
             copyKey(key, out);
             return;
         }
+    }
+}
+
+void KeyBuilder::buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
+                          char* out, DbtFile* memo) const {
+    const auto size = static_cast<std::size_t>(size_);
+    if (mode_ != Mode::Parts) {
+        for (std::size_t i = 0; i < count; ++i)
+            build(records + i * recordLength, out + i * size, memo);
+        return;
+    }
+    // The parts' loop outside, each part's inside: one decision per part and run.
+    std::size_t at = 0;
+    for (const Part& p : parts_) {
+        const std::uint8_t* from = records + p.offset;
+        char* to = out + at;
+        for (std::size_t i = 0; i < count; ++i, from += recordLength, to += size) {
+            if (p.upper) {
+                upperAscii(from, to, p.length);
+            } else {
+                std::memcpy(to, from, p.length);
+            }
+        }
+        at += p.length;
     }
 }
 

@@ -49,6 +49,10 @@ public:
     void build(const std::uint8_t* record, std::string& out, DbtFile* memo) const;
     // The same into size() bytes at out, as a bulk build collects its keys.
     void build(const std::uint8_t* record, char* out, DbtFile* memo) const;
+    // The keys of count records (recordLength bytes each, one after another) into count keys of
+    // size() bytes one after another at out.
+    void buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
+                  char* out, DbtFile* memo) const;
 
     // For keys that a function computes instead of the text: the key's type and size, taken
     // from the function's values. build() must not be called then; keyOfResult() converts.
