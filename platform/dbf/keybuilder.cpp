@@ -313,7 +313,8 @@ namespace {
 // page 858 above 127) stays. Eight bytes at a time: a byte is a small letter when its low seven
 // bits lie in a..z and its high bit is clear; adding constants to the seven bits never carries
 // into the next byte.
-void upperAscii(const std::uint8_t* from, char* to, std::size_t length) {
+[[gnu::always_inline]] inline void upperAscii(const std::uint8_t* from, char* to,
+                                              std::size_t length) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     auto eight = [&](std::size_t at) {

@@ -35,20 +35,6 @@ bool fastBitInstructions() {
 #endif
 }
 
-std::uint64_t loadBigEndian(const unsigned char* p, std::size_t length) {
-    unsigned char b[8] = {};
-    std::memcpy(b, p, length);
-    std::uint64_t v;
-    std::memcpy(&v, b, 8);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    return v;
-}
-
-void storeBigEndian(unsigned char* p, std::uint64_t v, std::size_t length) {
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    std::memcpy(p, &v, length);
-}
-
 }  // namespace
 
 KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, std::size_t keySize,
@@ -95,21 +81,24 @@ KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, 
     for (std::size_t j = 0; j < keySize; ++j) {
         base_[j] = static_cast<unsigned char>(base_[j] & ~lowBits(widthOf(differ[j])));
     }
-    // Eight bytes at a time; the last piece ends with the key and leaves out what the one before
-    // it took.
+    // Bit instructions eight bytes at a time, for keys of eight bytes and more; the last piece
+    // ends with the key and leaves out what the one before it took.
+    bitInstructions_ =
+        instructions == Instructions::Fastest && keySize >= 8 && fastBitInstructions();
+    if (!bitInstructions_) return;
     for (std::size_t offset = 0; offset < keySize;) {
-        const std::size_t length = std::min<std::size_t>(8, keySize);
-        const std::size_t start = std::min(offset, keySize - length);
-        Chunk c{start, 0, loadBigEndian(base_.data() + start, length), 0};
-        for (std::size_t j = offset; j < start + length; ++j) {
+        const std::size_t start = std::min(offset, keySize - 8);
+        Chunk c{start, 0, 0, 0};
+        for (std::size_t j = start; j < start + 8; ++j) {
             const unsigned shift = static_cast<unsigned>(56 - 8 * (j - start));
-            c.mask |= std::uint64_t{lowBits(widthOf(differ[j]))} << shift;
+            c.base |= std::uint64_t{base_[j]} << shift;
+            if (j >= offset) c.mask |= std::uint64_t{lowBits(widthOf(differ[j]))} << shift;
         }
         c.count = std::popcount(c.mask);
         chunks_.push_back(c);
-        offset = start + length;
+        if (c.count > 0) packChunks_.push_back(c);
+        offset = start + 8;
     }
-    bitInstructions_ = instructions == Instructions::Fastest && fastBitInstructions();
 }
 
 void KeyPacking::packPlain(const unsigned char* key, std::uint64_t* words) const {
@@ -140,36 +129,55 @@ void KeyPacking::unpackPlain(const std::uint64_t* words, unsigned char* key) con
 #if defined(__x86_64__)
 namespace {
 
-template <class Chunk>
-__attribute__((target("bmi2"))) Bits128 packWithBitInstructions(const Chunk* chunks, std::size_t n,
-                                                                const unsigned char* key,
-                                                                std::size_t keySize) {
-    const std::size_t length = std::min<std::size_t>(8, keySize);
-    Bits128 acc = 0;
-    for (std::size_t c = 0; c < n; ++c) {
-        if (chunks[c].count == 0) continue;
-        const std::uint64_t v =
-            _pext_u64(loadBigEndian(key + chunks[c].offset, length), chunks[c].mask);
-        acc = (acc << chunks[c].count) | v;
-    }
-    return acc;
+std::uint64_t load8(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
 }
 
-template <class Chunk>
-__attribute__((target("bmi2"))) void unpackWithBitInstructions(const Chunk* chunks, std::size_t n,
-                                                               Bits128 acc, unsigned char* key,
-                                                               std::size_t keySize) {
-    const std::size_t length = std::min<std::size_t>(8, keySize);
-    // From the last piece back, so that a piece that overlaps the one before it is written over
-    // by that one.
-    for (std::size_t c = n; c-- > 0;) {
-        const int count = chunks[c].count;
-        const std::uint64_t v =
-            count == 64 ? static_cast<std::uint64_t>(acc)
-                        : static_cast<std::uint64_t>(acc) & ((std::uint64_t{1} << count) - 1);
-        acc >>= count;
-        storeBigEndian(key + chunks[c].offset, _pdep_u64(v, chunks[c].mask) | chunks[c].base,
-                       length);
+// The loops over the keys, each key eight bytes at a time.
+template <int W, class Chunk>
+__attribute__((target("bmi2"))) void packWithBitInstructions(
+    const Chunk* chunks, std::size_t chunkCount, int bits, const unsigned char* keys,
+    std::size_t keySize, const std::uint32_t* positions, std::size_t from, std::size_t to,
+    PackedEntry<W>* entries) {
+    for (std::size_t r = from; r < to; ++r) {
+        const std::uint32_t pos =
+            positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
+        const unsigned char* key = keys + std::size_t{pos} * keySize;
+        Bits128 acc = 0;
+        for (std::size_t c = 0; c < chunkCount; ++c) {
+            acc =
+                (acc << chunks[c].count) | _pext_u64(load8(key + chunks[c].offset), chunks[c].mask);
+        }
+        acc <<= 64 * W - bits;
+        PackedEntry<W>& e = entries[r];
+        if constexpr (W == 2) e.k[0] = static_cast<std::uint64_t>(acc >> 64);
+        e.k[W - 1] = static_cast<std::uint64_t>(acc);
+        e.pos = pos;
+        e.rank = static_cast<std::uint32_t>(r);
+    }
+}
+
+template <int W, class Chunk>
+__attribute__((target("bmi2"))) void unpackWithBitInstructions(
+    const Chunk* chunks, std::size_t chunkCount, int bits, const unsigned char* entries,
+    std::size_t entryStride, std::size_t count, unsigned char* out, std::size_t outStride) {
+    for (std::size_t i = 0; i < count; ++i, entries += entryStride, out += outStride) {
+        std::uint64_t k[W];
+        std::memcpy(k, entries, sizeof k);
+        Bits128 acc = k[0];
+        if constexpr (W == 2) acc = acc << 64 | k[1];
+        acc >>= 64 * W - bits;
+        // From the last piece back, so that a piece that overlaps the one before it is written
+        // over by that one.
+        for (std::size_t c = chunkCount; c-- > 0;) {
+            const Chunk& chunk = chunks[c];
+            const std::uint64_t v = _pdep_u64(static_cast<std::uint64_t>(acc), chunk.mask);
+            acc >>= chunk.count;
+            const std::uint64_t bytes = __builtin_bswap64(v | chunk.base);
+            std::memcpy(out + chunk.offset, &bytes, 8);
+        }
     }
 }
 
@@ -179,24 +187,18 @@ __attribute__((target("bmi2"))) void unpackWithBitInstructions(const Chunk* chun
 template <int W>
 void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
                       std::size_t to, PackedEntry<W>* entries) const {
+#if defined(__x86_64__)
+    if (bitInstructions_) {
+        packWithBitInstructions<W>(packChunks_.data(), packChunks_.size(), bits_, keys, keySize_,
+                                   positions, from, to, entries);
+        return;
+    }
+#endif
     for (std::size_t r = from; r < to; ++r) {
         const std::uint32_t pos =
             positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
-        const unsigned char* key = keys + std::size_t{pos} * keySize_;
         std::uint64_t words[2];
-#if defined(__x86_64__)
-        if (bitInstructions_) {
-            const Bits128 acc =
-                packWithBitInstructions(chunks_.data(), chunks_.size(), key, keySize_)
-                << (64 * W - bits_);
-            if constexpr (W == 2) words[0] = static_cast<std::uint64_t>(acc >> 64);
-            words[W - 1] = static_cast<std::uint64_t>(acc);
-        } else {
-            packPlain(key, words);
-        }
-#else
-        packPlain(key, words);
-#endif
+        packPlain(keys + std::size_t{pos} * keySize_, words);
         PackedEntry<W>& e = entries[r];
         for (int i = 0; i < W; ++i) e.k[i] = words[i];
         e.pos = pos;
@@ -211,18 +213,22 @@ template void KeyPacking::pack<2>(const unsigned char*, const std::uint32_t*, st
 
 void KeyPacking::unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
                         unsigned char* out, std::size_t outStride) const {
-    const int w = words();
+#if defined(__x86_64__)
+    if (bitInstructions_) {
+        if (words() == 1) {
+            unpackWithBitInstructions<1>(chunks_.data(), chunks_.size(), bits_, entries,
+                                         entryStride, count, out, outStride);
+        } else {
+            unpackWithBitInstructions<2>(chunks_.data(), chunks_.size(), bits_, entries,
+                                         entryStride, count, out, outStride);
+        }
+        return;
+    }
+#endif
     for (std::size_t i = 0; i < count; ++i, entries += entryStride, out += outStride) {
         std::uint64_t words[2] = {0, 0};
-        std::memcpy(words, entries, sizeof(std::uint64_t) * static_cast<std::size_t>(w));
-#if defined(__x86_64__)
-        if (bitInstructions_) {
-            Bits128 acc = w == 2 ? (Bits128{words[0]} << 64 | words[1]) : Bits128{words[0]};
-            acc >>= 64 * w - bits_;
-            unpackWithBitInstructions(chunks_.data(), chunks_.size(), acc, out, keySize_);
-            continue;
-        }
-#endif
+        std::memcpy(words, entries,
+                    sizeof(std::uint64_t) * static_cast<std::size_t>(this->words()));
         unpackPlain(words, out);
     }
 }

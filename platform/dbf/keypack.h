@@ -63,7 +63,7 @@ private:
         std::uint8_t left;
     };
     // Eight key bytes from offset, read as a big-endian number: the bits of mask are packed
-    // (mask's bits in the whole packing: count).
+    // (count of them).
     struct Chunk {
         std::size_t offset;
         std::uint64_t mask;
@@ -73,7 +73,6 @@ private:
 
     void packPlain(const unsigned char* key, std::uint64_t* words) const;
     void unpackPlain(const std::uint64_t* words, unsigned char* key) const;
-    void planChunks();
 
     std::size_t keySize_;
     int bits_ = 0;
@@ -82,7 +81,8 @@ private:
     bool bitInstructions_ = false;
     std::vector<Step> steps_;  // those of the first word before those of the second
     std::size_t firstWordSteps_ = 0;
-    std::vector<Chunk> chunks_;
+    std::vector<Chunk> chunks_;      // every piece of the key, for making keys again
+    std::vector<Chunk> packChunks_;  // those with bits to pack
     // The first key with the bits the words carry cleared, which a key is made again from.
     std::vector<unsigned char> base_;
 };
