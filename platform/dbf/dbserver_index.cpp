@@ -495,7 +495,8 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
         if (!firstTry) entries = indexEntries(*order);
         firstTry = false;
         {
-            auto index = NtxIndex::create(fs().open(temp, OpenMode::Create), info, entries);
+            auto index =
+                NtxIndex::create(fs().open(temp, OpenMode::Create), info, std::move(entries));
             if (durable) index->sync();
         }
         fs().rename(temp, real);

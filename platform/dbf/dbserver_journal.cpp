@@ -423,7 +423,8 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
         // Servers that have it open find the header changed and read the new tree once the
         // lock goes back, with the file's closing.
         if (unlock) unlock->handedOn();
-        auto index = NtxIndex::rebuildShared(std::move(file), info, entries, dbf_->durable());
+        auto index =
+            NtxIndex::rebuildShared(std::move(file), info, std::move(entries), dbf_->durable());
         if (dbf_->durable()) index->sync();
         rebuilt = true;
     });

@@ -130,7 +130,7 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
             temps.add(indexTemps.back());
             NtxKeyBatch entries = entriesOf(*fresh, o->key, o->function ? o.get() : nullptr);
             auto index = NtxIndex::create(fs().open(indexTemps.back(), OpenMode::Create),
-                                          o->index->info(), entries);
+                                          o->index->info(), std::move(entries));
             if (durable) index->sync();
         }
     }

@@ -267,21 +267,11 @@ private:
 };
 
 template <int W>
-void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory,
+void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory, BigBuffer& keys,
               std::size_t& kept) {
     using Entry = Item<W>;
     const std::size_t n = in.count;
     const unsigned processors = n >= kThreadsFrom ? processorsForThisProgram() : 1;
-    // The pages of a large batch's blocks are filled in on threads of their own while the
-    // entries are packed (where a processor is spare).
-    using Fill = BigBuffer::Fill;
-    const Fill fill = n >= kThreadsFrom ? Fill::OnAThread : Fill::Now;
-    memory = BigBuffer(n * sizeof(Entry), fill);
-    BigBuffer scratchMemory(n * sizeof(Entry), fill);
-    auto* items = reinterpret_cast<Entry*>(memory.data());
-    auto* scratch = reinterpret_cast<Entry*>(scratchMemory.data());
-    RadixSort<W> sorter(in, plan, items, scratch);
-
     // Equal keys in order of record number, then of position: the entries start in that order,
     // and every move keeps it.
     std::vector<std::uint32_t> byRecord;
@@ -292,7 +282,30 @@ void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory,
             return in.recnos[a] < in.recnos[b];
         });
     }
+    Entry* items = nullptr;
+    Entry* scratch = nullptr;
+    BigBuffer scratchMemory;
+    if (plan.complete() && byRecord.empty() && keys.size() >= 2 * n * sizeof(Entry)) {
+        // The keys are read in order and no more after packing: the entries take their block,
+        // each written behind the keys still to be read, and the second half of the entries'
+        // room is first written once all keys are packed.
+        memory = std::move(keys);
+        items = reinterpret_cast<Entry*>(memory.data());
+        scratch = items + n;
+    } else {
+        // The pages of a large batch's blocks are filled in on threads of their own while the
+        // entries are packed (where a processor is spare).
+        using Fill = BigBuffer::Fill;
+        const Fill fill = n >= kThreadsFrom ? Fill::OnAThread : Fill::Now;
+        memory = BigBuffer(n * sizeof(Entry), fill);
+        scratchMemory = BigBuffer(n * sizeof(Entry), fill);
+        items = reinterpret_cast<Entry*>(memory.data());
+        scratch = reinterpret_cast<Entry*>(scratchMemory.data());
+    }
+    RadixSort<W> sorter(in, plan, items, scratch);
     plan.pack(in.keys, byRecord.empty() ? nullptr : byRecord.data(), 0, n, items);
+    // Keys made again from the words are not read any more.
+    if (plan.complete()) keys = BigBuffer();
     sorter.sortAll(n, std::min(processors, kMostThreads));
     scratchMemory = BigBuffer();
 
@@ -341,24 +354,28 @@ SortedKeys::~SortedKeys() = default;
 SortedKeys::SortedKeys(SortedKeys&&) noexcept = default;
 SortedKeys& SortedKeys::operator=(SortedKeys&&) noexcept = default;
 
-SortedKeys sortKeys(const KeySortInput& input) {
+SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys, std::vector<std::uint32_t> recnos) {
     SortedKeys sorted;
+    sorted.keysHeld_ = std::move(keys);
+    sorted.recnosHeld_ = std::move(recnos);
+    sorted.keys_ = input.keys;
+    sorted.keySize_ = input.keySize;
+    sorted.recnos_ = input.recnos;
+    sorted.firstRecno_ = input.firstRecno;
     if (input.count == 0) return sorted;
     auto plan = std::make_shared<const KeyPacking>(input.keys, input.differ, input.keySize,
                                                    input.instructions);
     if (plan->words() == 1) {
-        sortWith<1>(input, *plan, sorted.memory_, sorted.size_);
+        sortWith<1>(input, *plan, sorted.memory_, sorted.keysHeld_, sorted.size_);
         sorted.words_ = 1;
         sorted.entrySize_ = sizeof(Item<1>);
         sorted.positionAt_ = offsetof(Item<1>, pos);
     } else {
-        sortWith<2>(input, *plan, sorted.memory_, sorted.size_);
+        sortWith<2>(input, *plan, sorted.memory_, sorted.keysHeld_, sorted.size_);
         sorted.words_ = 2;
         sorted.entrySize_ = sizeof(Item<2>);
         sorted.positionAt_ = offsetof(Item<2>, pos);
     }
-    sorted.keys_ = input.keys;
-    sorted.keySize_ = input.keySize;
     sorted.plan_ = std::move(plan);
     return sorted;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace dbf::detail {
 
@@ -64,15 +65,27 @@ public:
         std::memcpy(&pos, memory_.data() + i * entrySize_ + positionAt_, sizeof pos);
         return pos;
     }
+    // The record number of the i-th entry.
+    std::uint32_t recno(std::size_t i) const {
+        const std::uint32_t pos = position(i);
+        return recnos_ != nullptr ? recnos_[pos] : firstRecno_ + pos;
+    }
     // The key of the i-th entry (keySize bytes) into out.
     void copyKey(std::size_t i, unsigned char* out) const;
     // The keys of count entries from the i-th on into out, out + stride, out + 2 * stride …
     void copyKeys(std::size_t i, std::size_t count, unsigned char* out, std::size_t stride) const;
 
 private:
-    friend SortedKeys sortKeys(const KeySortInput& input);
+    friend SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys,
+                               std::vector<std::uint32_t> recnos);
 
     BigBuffer memory_;
+    // What a batch that was used up left: its keys (where they are still read) and record
+    // numbers.
+    BigBuffer keysHeld_;
+    std::vector<std::uint32_t> recnosHeld_;
+    const std::uint32_t* recnos_ = nullptr;
+    std::uint32_t firstRecno_ = 0;
     std::size_t size_ = 0;
     std::size_t entrySize_ = 0;
     std::size_t positionAt_ = 0;
@@ -82,7 +95,11 @@ private:
     std::shared_ptr<const KeyPacking> plan_;
 };
 
-SortedKeys sortKeys(const KeySortInput& input);
+// keys and recnos: the blocks input.keys and input.recnos point into, where the batch is used up
+// by the sort: the sorted keys keep them as far as they need them, and where every key is made
+// again from the words and keys are long enough, the entries are sorted in the keys' block.
+SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys = {},
+                    std::vector<std::uint32_t> recnos = {});
 
 // Takes count keys (one after another from keys) into the differ bytes of a batch whose first
 // key is `first`: each byte gains the bits in which a key differs from the first one.

@@ -73,23 +73,28 @@ void NtxIndex::rebuild(const std::vector<NtxEntry>& entries) {
     NtxKeyBatch batch(info_.keySize);
     batch.reserve(entries.size());
     for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
-    rebuild(batch);
+    rebuildTree(orderOf(std::move(batch)), false, false);
 }
 
 void NtxIndex::rebuild(const NtxKeyBatch& batch) {
-    rebuildTree(batch, false, false);
+    rebuildTree(orderOf(batch), false, false);
 }
 
-void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool syncBetween) {
-    if (batch.keySize() != info_.keySize) {
-        NtxKeyBatch fitted(info_.keySize);
-        fitted.reserve(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
-        rebuildTree(fitted, besideOldTree, syncBetween);
-        return;
-    }
+NtxKeyBatch::Order NtxIndex::orderOf(const NtxKeyBatch& batch) const {
+    if (batch.keySize() == info_.keySize) return batch.sortedOrder(info_.unique);
+    NtxKeyBatch fitted(info_.keySize);
+    fitted.reserve(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
+    return std::move(fitted).takeSortedOrder(info_.unique);
+}
+
+NtxKeyBatch::Order NtxIndex::orderOf(NtxKeyBatch&& batch) const {
+    if (batch.keySize() != info_.keySize) return orderOf(static_cast<const NtxKeyBatch&>(batch));
+    return std::move(batch).takeSortedOrder(info_.unique);
+}
+
+void NtxIndex::rebuildTree(const NtxKeyBatch::Order& order, bool besideOldTree, bool syncBetween) {
     try {
-        const NtxKeyBatch::Order order = batch.sortedOrder(info_.unique);
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
         const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(order.size(), maxKeys));
         dropCache();
@@ -103,11 +108,11 @@ void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool sy
             std::uint64_t end = knownSize_;
             const std::uint64_t beside =
                 std::max((end + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, treeEnd);
-            const std::uint32_t besideRoot = writeTree(batch, order, beside, end);
+            const std::uint32_t besideRoot = writeTree(order, beside, end);
             if (syncBetween) file_->sync();
             knownSize_ = end;
             setBuiltHeader(besideRoot, buildCounter_);
-            const std::uint32_t frontRoot = writeTree(batch, order, kNtxPageSize, end);
+            const std::uint32_t frontRoot = writeTree(order, kNtxPageSize, end);
             if (syncBetween) file_->sync();
             setBuiltHeader(frontRoot, static_cast<std::uint16_t>(buildCounter_ + 1));
             file_->truncate(treeEnd);
@@ -115,7 +120,7 @@ void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool sy
             file_->truncate(kNtxPageSize);
             knownSize_ = kNtxPageSize;
             std::uint64_t end = kNtxPageSize;
-            const std::uint32_t root = writeTree(batch, order, kNtxPageSize, end);
+            const std::uint32_t root = writeTree(order, kNtxPageSize, end);
             setBuiltHeader(root, buildCounter_);
         }
         knownSize_ = treeEnd;
@@ -148,8 +153,8 @@ void NtxIndex::setBuiltHeader(std::uint32_t root, std::uint16_t counter) {
 
 // Writes the tree of the sorted entries as pages from `base` on, one level at a time, leaves
 // first; returns the root (the last page written) and raises `end` to the end of what it wrote.
-std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
-                                  std::uint64_t base, std::uint64_t& end) {
+std::uint32_t NtxIndex::writeTree(const NtxKeyBatch::Order& order, std::uint64_t base,
+                                  std::uint64_t& end) {
     // The level being written: the leaves take every entry of the order; a level above takes the
     // entries between the pages below (their places in the order) and the children around them.
     std::vector<std::uint32_t> level;
@@ -191,13 +196,13 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::O
             if (leaves) {
                 order.copyKeys(from, n, slot + 8, itemSize);
                 for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
-                    detail::storeU32(slot + 4, batch.recno(order.position(from + j)));
+                    detail::storeU32(slot + 4, order.recno(from + j));
                 }
             } else {
                 for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
                     const std::uint32_t at = level[from + j];
                     detail::storeU32(slot, children[from + j]);
-                    detail::storeU32(slot + 4, batch.recno(order.position(at)));
+                    detail::storeU32(slot + 4, order.recno(at));
                     order.copyKey(at, slot + 8);
                 }
                 detail::storeU32(slot, children[from + n]);

@@ -76,22 +76,40 @@ void NtxKeyBatch::add(std::string_view key, std::uint32_t recno) {
     std::memset(out + n, ' ', keySize_ - n);
 }
 
+detail::KeySortInput NtxKeyBatch::sortInput(bool unique) const {
+    detail::KeySortInput input;
+    input.keys = keys_.data();
+    input.keySize = keySize_;
+    input.count = size_;
+    input.differ = differ_.data();
+    input.recnos = recnos_.empty() ? nullptr : recnos_.data();
+    input.firstRecno = firstRecno_;
+    input.unique = unique;
+    return input;
+}
+
 NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique,
                                             detail::KeyPacking::Instructions instructions) const {
     if (size_ == 0) return {};
     std::vector<unsigned char> differ(differ_);
     detail::foldDiffer(differ.data(), keys_.data(), keys_.data() + folded_ * keySize_,
                        size_ - std::min(folded_, size_), keySize_);
-    detail::KeySortInput input;
-    input.keys = keys_.data();
-    input.keySize = keySize_;
-    input.count = size_;
+    detail::KeySortInput input = sortInput(unique);
     input.differ = differ.data();
-    input.recnos = recnos_.empty() ? nullptr : recnos_.data();
-    input.firstRecno = firstRecno_;
-    input.unique = unique;
     input.instructions = instructions;
     return detail::sortKeys(input);
+}
+
+NtxKeyBatch::Order NtxKeyBatch::takeSortedOrder(bool unique) && {
+    if (size_ == 0) return {};
+    detail::foldDiffer(differ_.data(), keys_.data(), keys_.data() + folded_ * keySize_,
+                       size_ - std::min(folded_, size_), keySize_);
+    folded_ = size_;
+    const detail::KeySortInput input = sortInput(unique);
+    Order order = detail::sortKeys(input, std::move(keys_), std::move(recnos_));
+    size_ = 0;
+    folded_ = 1;
+    return order;
 }
 
 }  // namespace dbf

@@ -45,9 +45,12 @@ public:
     using Order = detail::SortedKeys;
     Order sortedOrder(bool unique, detail::KeyPacking::Instructions instructions =
                                        detail::KeyPacking::Instructions::Fastest) const;
+    // The same, using the batch up: its memory goes to the order (an empty batch is left).
+    Order takeSortedOrder(bool unique) &&;
 
 private:
     void grow(std::size_t entries);
+    detail::KeySortInput sortInput(bool unique) const;
 
     std::size_t keySize_;
     std::size_t size_ = 0;

@@ -117,6 +117,11 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
             dbf::NtxKeyBatch batch(shape.keySize);
             batch.reserve(shape.count);  // as a build over a table does
             for (const Entry& e : entries) batch.add(e.key, e.recno);
+            // A batch used up by its sort (whose memory the entries may then take) gives the
+            // same order and keys.
+            dbf::NtxKeyBatch usedUp(shape.keySize);
+            for (const Entry& e : entries) usedUp.add(e.key, e.recno);
+            const dbf::NtxKeyBatch::Order taken = std::move(usedUp).takeSortedOrder(unique);
             const dbf::NtxKeyBatch::Order order = batch.sortedOrder(unique);
             // Packed without the processor's bit instructions, as on processors that lack them
             // or take long for them, the order and the keys are the same.
@@ -126,12 +131,18 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
             std::vector<std::pair<std::string, std::uint32_t>> got;
             std::string key(static_cast<std::size_t>(shape.keySize), '\0');
             std::string plainKey = key;
+            std::string takenKey = key;
+            ASSERT_EQ(taken.size(), order.size());
             for (std::size_t i = 0; i < order.size(); ++i) {
                 ASSERT_EQ(plain.position(i), order.position(i)) << "at " << i;
+                ASSERT_EQ(taken.position(i), order.position(i)) << "at " << i;
                 order.copyKey(i, reinterpret_cast<unsigned char*>(key.data()));
                 plain.copyKey(i, reinterpret_cast<unsigned char*>(plainKey.data()));
+                taken.copyKey(i, reinterpret_cast<unsigned char*>(takenKey.data()));
                 ASSERT_EQ(plainKey, key) << "at " << i;
-                got.emplace_back(key, batch.recno(order.position(i)));
+                ASSERT_EQ(takenKey, key) << "at " << i;
+                ASSERT_EQ(taken.recno(i), order.recno(i)) << "at " << i;
+                got.emplace_back(key, order.recno(i));
             }
             const auto expected = expectedOrder(entries, unique);
             ASSERT_EQ(got.size(), expected.size());
