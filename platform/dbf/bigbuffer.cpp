@@ -1,7 +1,7 @@
 // Scratch memory taken by mmap, in huge pages where it is large, to spare the page faults.
 #include "platform/dbf/bigbuffer.h"
 
-#include "platform/dbf/processors.h"
+#include "platform/dbf/machine.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Writing blocks on a thread of their own while the caller fills the next one.
 #include "platform/dbf/blockwriter.h"
 
-#include "platform/dbf/processors.h"
+#include "platform/dbf/machine.h"
 
 #include <system_error>
 #include <utility>

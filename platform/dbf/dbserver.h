@@ -45,6 +45,7 @@ class DbtFile;
 class File;
 class FileSystem;
 class NtxKeyBatch;
+class NtxSortedEntries;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
@@ -512,9 +513,9 @@ private:
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);
-    bool rebuildInPlace(const std::string& indexPath);
+    bool rebuildInPlace(const std::string& indexPath, int slot);
     enum class Rebuild { Done, LeftAlone, Failed };
-    Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly);
+    Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly, int slot);
     Rebuild mendIndexKey(const std::string& indexPath);
     bool namedByOrphan(const std::string& indexPath);
     bool holdsChanges() const;
@@ -567,11 +568,18 @@ private:
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
     bool readIndexHead(const std::string& path, detail::ServerOrder& order);
     bool holdToDeclaredKey(detail::ServerOrder& order, const std::string& declared);
-    NtxKeyBatch indexEntries(detail::ServerOrder& order);
-    // The entries of an index over every record of table: keys built by key, or, when byFunction
-    // is given, by its key function with this server showing the record.
-    NtxKeyBatch entriesOf(DbfFile& table, const detail::KeyBuilder& key,
-                          detail::ServerOrder* byFunction);
+    // The entries of an index over every record of table in index order (unique: only the first
+    // record of each key): keys built by key, or, when byFunction is given, by its key function
+    // with this server showing the record. Sorted in memory, or, where they would take more
+    // memory than a build may (dbSettings().indexBuildMemory), in runs that wait in the work file
+    // runsPath, which the caller removes afterwards (inRuns tells which).
+    std::unique_ptr<NtxSortedEntries> sortedEntriesOf(DbfFile& table, const detail::KeyBuilder& key,
+                                                      detail::ServerOrder* byFunction, bool unique,
+                                                      const std::string& runsPath);
+    static bool inRuns(DbfFile& table, const detail::KeyBuilder& key);
+    // The keys of count records from first on into entries.
+    void addKeys(DbfFile& table, const detail::KeyBuilder& key, detail::ServerOrder* byFunction,
+                 std::uint32_t first, std::uint32_t count, NtxKeyBatch& entries);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 

@@ -2,7 +2,7 @@
 #include "platform/dbf/keysort.h"
 
 #include "platform/dbf/keypack.h"
-#include "platform/dbf/processors.h"
+#include "platform/dbf/machine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -378,6 +378,18 @@ SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys, std::vector<std::
     }
     sorted.plan_ = std::move(plan);
     return sorted;
+}
+
+void SortedKeys::next(std::size_t count, unsigned char* out, std::size_t stride) {
+    copyKeys(cursor_, count, out + 4, stride);
+    for (std::size_t j = 0; j < count; ++j, out += stride) {
+        const std::uint32_t recno = this->recno(cursor_ + j);
+        out[0] = static_cast<unsigned char>(recno);
+        out[1] = static_cast<unsigned char>(recno >> 8);
+        out[2] = static_cast<unsigned char>(recno >> 16);
+        out[3] = static_cast<unsigned char>(recno >> 24);
+    }
+    cursor_ += count;
 }
 
 void SortedKeys::copyKey(std::size_t i, unsigned char* out) const {

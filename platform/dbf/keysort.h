@@ -16,6 +16,7 @@
 
 #include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/keypack.h"
+#include "platform/dbf/ntxsortedentries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,14 +52,16 @@ inline constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
 // which the keys differ, a key is made again from its entry's words (no read of the batch, whose
 // keys lie in record order, each far from the last one taken); otherwise it is copied from the
 // batch, which must then outlive this.
-class SortedKeys {
+class SortedKeys final : public NtxSortedEntries {
 public:
     SortedKeys();
-    ~SortedKeys();
+    ~SortedKeys() override;
     SortedKeys(SortedKeys&&) noexcept;
     SortedKeys& operator=(SortedKeys&&) noexcept;
 
-    std::size_t size() const { return size_; }
+    std::size_t size() const override { return size_; }
+    void rewind() override { cursor_ = 0; }
+    void next(std::size_t count, unsigned char* out, std::size_t stride) override;
     // The position in the batch of the i-th entry.
     std::uint32_t position(std::size_t i) const {
         std::uint32_t pos;
@@ -93,6 +96,7 @@ private:
     const unsigned char* keys_ = nullptr;
     std::size_t keySize_ = 0;
     std::shared_ptr<const KeyPacking> plan_;
+    std::size_t cursor_ = 0;  // the entry next() gives next
 };
 
 // keys and recnos: the blocks input.keys and input.recnos point into, where the batch is used up

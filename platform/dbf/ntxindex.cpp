@@ -108,24 +108,33 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            const NtxKeyBatch& entries) {
     auto index = described(std::move(file), std::move(info));
-    index->build(index->orderOf(entries), 1, false, false);
+    NtxKeyBatch::Order order = index->orderOf(entries);
+    index->build(order, 1, false, false);
     return index;
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            NtxKeyBatch&& entries) {
     auto index = described(std::move(file), std::move(info));
-    index->build(index->orderOf(std::move(entries)), 1, false, false);
+    NtxKeyBatch::Order order = index->orderOf(std::move(entries));
+    index->build(order, 1, false, false);
+    return index;
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           NtxSortedEntries& entries) {
+    auto index = described(std::move(file), std::move(info));
+    index->build(entries, 1, false, false);
     return index;
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
-                                                  NtxKeyBatch&& entries, bool durable) {
+                                                  NtxSortedEntries& entries, bool durable) {
     unsigned char h[kNtxHdrRoot] = {};
     file->readAt(0, h, sizeof h);
     const auto counter = static_cast<std::uint16_t>(loadU16(h + kNtxHdrUpdateCounter) + 1);
     auto index = described(std::move(file), std::move(info));
-    index->build(index->orderOf(std::move(entries)), counter, true, durable);
+    index->build(entries, counter, true, durable);
     return index;
 }
 
@@ -142,10 +151,10 @@ std::unique_ptr<NtxIndex> NtxIndex::described(std::unique_ptr<File> file, NtxKey
     return index;
 }
 
-void NtxIndex::build(const NtxKeyBatch::Order& order, std::uint16_t counter, bool besideOldTree,
+void NtxIndex::build(NtxSortedEntries& entries, std::uint16_t counter, bool besideOldTree,
                      bool syncBetween) {
     buildCounter_ = counter;
-    rebuildTree(order, besideOldTree, syncBetween);
+    rebuildTree(entries, besideOldTree, syncBetween);
     buildCounter_ = 1;
     // The header page exists now; a view of it spares the header check a read.
     viewHeader();

@@ -73,11 +73,13 @@ void NtxIndex::rebuild(const std::vector<NtxEntry>& entries) {
     NtxKeyBatch batch(info_.keySize);
     batch.reserve(entries.size());
     for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
-    rebuildTree(orderOf(std::move(batch)), false, false);
+    NtxKeyBatch::Order order = orderOf(std::move(batch));
+    rebuildTree(order, false, false);
 }
 
 void NtxIndex::rebuild(const NtxKeyBatch& batch) {
-    rebuildTree(orderOf(batch), false, false);
+    NtxKeyBatch::Order order = orderOf(batch);
+    rebuildTree(order, false, false);
 }
 
 NtxKeyBatch::Order NtxIndex::orderOf(const NtxKeyBatch& batch) const {
@@ -93,10 +95,10 @@ NtxKeyBatch::Order NtxIndex::orderOf(NtxKeyBatch&& batch) const {
     return std::move(batch).takeSortedOrder(info_.unique);
 }
 
-void NtxIndex::rebuildTree(const NtxKeyBatch::Order& order, bool besideOldTree, bool syncBetween) {
+void NtxIndex::rebuildTree(NtxSortedEntries& entries, bool besideOldTree, bool syncBetween) {
     try {
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
-        const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(order.size(), maxKeys));
+        const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(entries.size(), maxKeys));
         dropCache();
         unsynced_ = true;
         if (besideOldTree) {
@@ -108,11 +110,11 @@ void NtxIndex::rebuildTree(const NtxKeyBatch::Order& order, bool besideOldTree, 
             std::uint64_t end = knownSize_;
             const std::uint64_t beside =
                 std::max((end + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, treeEnd);
-            const std::uint32_t besideRoot = writeTree(order, beside, end);
+            const std::uint32_t besideRoot = writeTree(entries, beside, end);
             if (syncBetween) file_->sync();
             knownSize_ = end;
             setBuiltHeader(besideRoot, buildCounter_);
-            const std::uint32_t frontRoot = writeTree(order, kNtxPageSize, end);
+            const std::uint32_t frontRoot = writeTree(entries, kNtxPageSize, end);
             if (syncBetween) file_->sync();
             setBuiltHeader(frontRoot, static_cast<std::uint16_t>(buildCounter_ + 1));
             file_->truncate(treeEnd);
@@ -120,7 +122,7 @@ void NtxIndex::rebuildTree(const NtxKeyBatch::Order& order, bool besideOldTree, 
             file_->truncate(kNtxPageSize);
             knownSize_ = kNtxPageSize;
             std::uint64_t end = kNtxPageSize;
-            const std::uint32_t root = writeTree(order, kNtxPageSize, end);
+            const std::uint32_t root = writeTree(entries, kNtxPageSize, end);
             setBuiltHeader(root, buildCounter_);
         }
         knownSize_ = treeEnd;
@@ -153,16 +155,20 @@ void NtxIndex::setBuiltHeader(std::uint32_t root, std::uint16_t counter) {
 
 // Writes the tree of the sorted entries as pages from `base` on, one level at a time, leaves
 // first; returns the root (the last page written) and raises `end` to the end of what it wrote.
-std::uint32_t NtxIndex::writeTree(const NtxKeyBatch::Order& order, std::uint64_t base,
+std::uint32_t NtxIndex::writeTree(NtxSortedEntries& entries, std::uint64_t base,
                                   std::uint64_t& end) {
-    // The level being written: the leaves take every entry of the order; a level above takes the
-    // entries between the pages below (their places in the order) and the children around them.
-    std::vector<std::uint32_t> level;
-    std::vector<std::uint32_t> children;
-    std::size_t count = order.size();
+    entries.rewind();
+    std::size_t count = entries.size();
     std::uint64_t next = base;
     const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
     const std::size_t itemSize = static_cast<std::size_t>(geometry_.itemSize());
+    // An entry of a level above the leaves as it stands in its page after its child: record
+    // number and key.
+    const std::size_t entrySize = itemSize - 4;
+    // The level being written above the leaves: the entries between the pages below, and the
+    // children around them.
+    std::vector<unsigned char> level;
+    std::vector<std::uint32_t> children;
     // Every page starts as a formatted one: offsets naming the slots in order, all else zero.
     unsigned char blank[kNtxPageSize];
     NtxPage(blank, geometry_).format();
@@ -178,9 +184,8 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch::Order& order, std::uint64_t
         if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
             fail("the index would grow beyond 4 GB");
         }
-        std::vector<std::uint32_t> upper;
+        std::vector<unsigned char> upper((sizes.size() - 1) * entrySize);
         std::vector<std::uint32_t> upperChildren;
-        upper.reserve(sizes.size());
         upperChildren.reserve(sizes.size());
         std::size_t from = 0;
         std::size_t inImage = 0;
@@ -193,27 +198,23 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch::Order& order, std::uint64_t
             std::memcpy(page, blank, kNtxPageSize);
             detail::storeU16(page, static_cast<std::uint16_t>(n));
             unsigned char* slot = page + geometry_.slotsBegin();
+            unsigned char* between = p + 1 < sizes.size() ? upper.data() + p * entrySize : nullptr;
             if (leaves) {
-                order.copyKeys(from, n, slot + 8, itemSize);
-                for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
-                    detail::storeU32(slot + 4, order.recno(from + j));
-                }
+                entries.next(n, slot + 4, itemSize);
+                if (between != nullptr) entries.next(1, between, entrySize);
             } else {
                 for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
-                    const std::uint32_t at = level[from + j];
                     detail::storeU32(slot, children[from + j]);
-                    detail::storeU32(slot + 4, order.recno(at));
-                    order.copyKey(at, slot + 8);
+                    std::memcpy(slot + 4, level.data() + (from + j) * entrySize, entrySize);
                 }
                 detail::storeU32(slot, children[from + n]);
+                if (between != nullptr) {
+                    std::memcpy(between, level.data() + (from + n) * entrySize, entrySize);
+                }
             }
             ++inImage;
-            from += n;
+            from += n + 1;
             upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
-            if (p + 1 < sizes.size()) {
-                upper.push_back(leaves ? static_cast<std::uint32_t>(from) : level[from]);
-                ++from;
-            }
             if (inImage == imagePages || p + 1 == sizes.size()) {
                 out.write(next, inImage * kNtxPageSize);
                 next += inImage * kNtxPageSize;
@@ -222,7 +223,7 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch::Order& order, std::uint64_t
         }
         if (sizes.size() == 1) break;
         level = std::move(upper);
-        count = level.size();
+        count = sizes.size() - 1;
         children = std::move(upperChildren);
         leaves = false;
     }

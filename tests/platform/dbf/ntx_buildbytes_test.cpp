@@ -1,11 +1,11 @@
 // The bytes of a built index. Other xBase programs read and keep up the indexes this engine
 // builds, and offices hold indexes built by earlier versions of it, so every road a build takes
-// (small or large table, one thread or several, keys held in memory or sorted in runs) writes
-// exactly the file these tests pin: the small builds against index files kept as fixtures, the
-// large ones, whose files are too big to keep, against the size and a hash of the same files.
-// Keys of every type the tables use, short and long, duplicate keys, deleted records, blank
-// fields, letters above 127, keys the evaluator computes, a unique index, and a descending index
-// of another program rebuilt by a pack.
+// (small or large table, one thread or several, keys held in memory or sorted in runs that wait
+// in a work file) writes exactly the file these tests pin: the small builds against index files
+// kept as fixtures, the large ones, whose files are too big to keep, against the size and a hash of
+// the same files. Keys of every type the tables use, short and long, duplicate keys, deleted
+// records, blank fields, letters above 127, keys the evaluator computes, a unique index, and a
+// descending index of another program rebuilt by a pack.
 
 #include "platform/dbf/dbserver.h"
 #include "platform/dbf/dbsettings.h"
@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,21 +148,41 @@ std::uint64_t hashOf(const std::vector<std::uint8_t>& bytes) {
     return h;
 }
 
+// The roads of a build: every key in memory, or the keys sorted in runs that wait in a work file
+// (the memory a build may take set so low that there are some ten runs), which is gone after.
+struct Road {
+    const char* what;
+    std::uint64_t memory;  // dbSettings().indexBuildMemory
+};
+
+std::vector<std::string> buildAllOn(const Road& road, long n, const TempDir& dir) {
+    dbf::dbSettings().indexBuildMemory = road.memory;
+    std::vector<std::string> files = buildAll(dir, n);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".runs") || name.ends_with(".tmp")) << name << " was left";
+    }
+    return files;
+}
+
 class NtxBuildBytes : public ::testing::Test {
 protected:
-    TempDir dir_{"ntxbuild"};
     servertest::Settings settings_;
     servertest::Handler handler_;
 };
 
 // 300 records: a tree of three levels written in one block, the sort of a small batch.
 TEST_F(NtxBuildBytes, SmallBuildsWriteTheFixtureFiles) {
-    for (const std::string& file : buildAll(dir_, 300)) {
-        SCOPED_TRACE(file);
-        const std::vector<std::uint8_t> built = storetest::readBytes(dir_.file(file));
-        const std::vector<std::uint8_t> kept = storetest::readBytes(fixturePath(file));
-        ASSERT_EQ(built.size(), kept.size());
-        EXPECT_TRUE(built == kept);
+    for (const Road& road : {Road{"keys in memory", 0}, Road{"keys in runs", 3000}}) {
+        SCOPED_TRACE(road.what);
+        TempDir dir("ntxbuild");
+        for (const std::string& file : buildAllOn(road, 300, dir)) {
+            SCOPED_TRACE(file);
+            const std::vector<std::uint8_t> built = storetest::readBytes(dir.file(file));
+            const std::vector<std::uint8_t> kept = storetest::readBytes(fixturePath(file));
+            ASSERT_EQ(built.size(), kept.size());
+            EXPECT_TRUE(built == kept);
+        }
     }
     EXPECT_TRUE(handler_.seen.empty());
 }
@@ -193,14 +214,18 @@ TEST_F(NtxBuildBytes, LargeBuildsWriteTheSameFilesAsBefore) {
         {"packed_nname_u.ntx", 3418112, 0x7203c1e5e072ecb5ULL},
         {"packed_evaluated.ntx", 2394112, 0x95eaebc5049a8dddULL},
     };
-    const std::vector<std::string> files = buildAll(dir_, 100000);
-    ASSERT_EQ(files.size(), std::size(kept));
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(files[i]);
-        const std::vector<std::uint8_t> built = storetest::readBytes(dir_.file(files[i]));
-        EXPECT_EQ(files[i], kept[i].file);
-        EXPECT_EQ(built.size(), kept[i].size);
-        EXPECT_EQ(hashOf(built), kept[i].hash);
+    for (const Road& road : {Road{"keys in memory", 0}, Road{"keys in runs", 1000000}}) {
+        SCOPED_TRACE(road.what);
+        TempDir dir("ntxbuild");
+        const std::vector<std::string> files = buildAllOn(road, 100000, dir);
+        ASSERT_EQ(files.size(), std::size(kept));
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i]);
+            const std::vector<std::uint8_t> built = storetest::readBytes(dir.file(files[i]));
+            EXPECT_EQ(files[i], kept[i].file);
+            EXPECT_EQ(built.size(), kept[i].size);
+            EXPECT_EQ(hashOf(built), kept[i].hash);
+        }
     }
     EXPECT_TRUE(handler_.seen.empty());
 }
