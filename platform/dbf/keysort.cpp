@@ -24,7 +24,7 @@ using Item = PackedEntry<W>;
 
 // Ranges shorter than this are sorted by comparison; of this length and longer by one radix
 // pass each over the next kNarrowDigit bits, from kWideFrom entries on over kWideDigit bits.
-constexpr std::size_t kRadixFrom = 192;
+constexpr std::size_t kRadixFrom = 32;
 constexpr std::size_t kInsertionUpTo = 16;
 constexpr std::size_t kWideFrom = std::size_t{1} << 16;
 constexpr int kNarrowDigit = 8;
