@@ -135,12 +135,12 @@ std::uint64_t load8(const unsigned char* p) {
     return __builtin_bswap64(v);
 }
 
-// The loops over the keys, each key eight bytes at a time.
-template <int W, class Chunk>
+// The loops over the keys, each key eight bytes at a time: its words to put(r, pos, words).
+template <int W, class Chunk, class Put>
 __attribute__((target("bmi2"))) void packWithBitInstructions(
     const Chunk* chunks, std::size_t chunkCount, int bits, const unsigned char* keys,
     std::size_t keySize, const std::uint32_t* positions, std::size_t from, std::size_t to,
-    PackedEntry<W>* entries) {
+    Put put) {
     for (std::size_t r = from; r < to; ++r) {
         const std::uint32_t pos =
             positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
@@ -151,11 +151,10 @@ __attribute__((target("bmi2"))) void packWithBitInstructions(
                 (acc << chunks[c].count) | _pext_u64(load8(key + chunks[c].offset), chunks[c].mask);
         }
         acc <<= 64 * W - bits;
-        PackedEntry<W>& e = entries[r];
-        if constexpr (W == 2) e.k[0] = static_cast<std::uint64_t>(acc >> 64);
-        e.k[W - 1] = static_cast<std::uint64_t>(acc);
-        e.pos = pos;
-        e.rank = static_cast<std::uint32_t>(r);
+        std::uint64_t words[2];
+        if constexpr (W == 2) words[0] = static_cast<std::uint64_t>(acc >> 64);
+        words[W - 1] = static_cast<std::uint64_t>(acc);
+        put(r, pos, words);
     }
 }
 
@@ -184,13 +183,13 @@ __attribute__((target("bmi2"))) void unpackWithBitInstructions(
 }  // namespace
 #endif
 
-template <int W>
-void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
-                      std::size_t to, PackedEntry<W>* entries) const {
+template <int W, class Put>
+void KeyPacking::packEach(const unsigned char* keys, const std::uint32_t* positions,
+                          std::size_t from, std::size_t to, Put put) const {
 #if defined(__x86_64__)
     if (bitInstructions_) {
         packWithBitInstructions<W>(packChunks_.data(), packChunks_.size(), bits_, keys, keySize_,
-                                   positions, from, to, entries);
+                                   positions, from, to, put);
         return;
     }
 #endif
@@ -199,17 +198,41 @@ void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions,
             positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
         std::uint64_t words[2];
         packPlain(keys + std::size_t{pos} * keySize_, words);
-        PackedEntry<W>& e = entries[r];
-        for (int i = 0; i < W; ++i) e.k[i] = words[i];
-        e.pos = pos;
-        e.rank = static_cast<std::uint32_t>(r);
+        put(r, pos, words);
     }
+}
+
+template <int W>
+void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+                      std::size_t to, PackedEntry<W>* entries) const {
+    packEach<W>(keys, positions, from, to,
+                [entries](std::size_t r, std::uint32_t pos, const std::uint64_t* words) {
+                    PackedEntry<W>& e = entries[r];
+                    for (int i = 0; i < W; ++i) e.k[i] = words[i];
+                    e.pos = pos;
+                    e.rank = static_cast<std::uint32_t>(r);
+                });
+}
+
+template <int W>
+void KeyPacking::pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+                      std::size_t to, CompactEntry<W>* entries) const {
+    packEach<W>(keys, positions, from, to,
+                [entries](std::size_t r, std::uint32_t, const std::uint64_t* words) {
+                    CompactEntry<W>& e = entries[r];
+                    for (int i = 0; i < W; ++i) e.k[i] = words[i];
+                    e.k[W - 1] |= r;
+                });
 }
 
 template void KeyPacking::pack<1>(const unsigned char*, const std::uint32_t*, std::size_t,
                                   std::size_t, PackedEntry<1>*) const;
 template void KeyPacking::pack<2>(const unsigned char*, const std::uint32_t*, std::size_t,
                                   std::size_t, PackedEntry<2>*) const;
+template void KeyPacking::pack<1>(const unsigned char*, const std::uint32_t*, std::size_t,
+                                  std::size_t, CompactEntry<1>*) const;
+template void KeyPacking::pack<2>(const unsigned char*, const std::uint32_t*, std::size_t,
+                                  std::size_t, CompactEntry<2>*) const;
 
 void KeyPacking::unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
                         unsigned char* out, std::size_t outStride) const {

@@ -29,6 +29,14 @@ struct PackedEntry {
     std::uint32_t rank;
 };
 
+// The same in W words alone, where the key's bits and the place leave room for each other: the
+// key's bits from the top down, the place in the lowest rankBits bits. Comparing the words then
+// compares key and place at once.
+template <int W>
+struct CompactEntry {
+    std::uint64_t k[W];
+};
+
 class KeyPacking {
 public:
     enum class Instructions { Fastest, Plain };
@@ -48,6 +56,10 @@ public:
     template <int W>
     void pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
               std::size_t to, PackedEntry<W>* entries) const;
+    // The same into compact entries, the place r in the lowest bits (complete packing only).
+    template <int W>
+    void pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+              std::size_t to, CompactEntry<W>* entries) const;
     // Makes the keys of count entries again (complete packing only): the key of the entry at
     // entries + i * entryStride goes to out + i * outStride.
     void unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
@@ -72,6 +84,9 @@ private:
     };
 
     void packPlain(const unsigned char* key, std::uint64_t* words) const;
+    template <int W, class Put>
+    void packEach(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
+                  std::size_t to, Put put) const;
     void unpackPlain(const std::uint64_t* words, unsigned char* key) const;
 
     std::size_t keySize_;

@@ -19,9 +19,6 @@ namespace dbf::detail {
 
 namespace {
 
-template <int W>
-using Item = PackedEntry<W>;
-
 // Ranges shorter than this are sorted by comparison; of this length and longer by one radix
 // pass each over the next kNarrowDigit bits, from kWideFrom entries on over kWideDigit bits.
 constexpr std::size_t kRadixFrom = 32;
@@ -33,18 +30,104 @@ constexpr std::size_t kMaxBuckets = std::size_t{1} << kWideDigit;
 // The most threads a sort runs on, its caller's included.
 constexpr unsigned kMostThreads = 4;
 
+// What the sort knows of its entries beyond their words. Compact entries (keypack.h) carry
+// their place among equal keys in their lowest bits: their words are their order, and a range
+// whose key bits are all alike stands in that order already.
 template <int W>
+class CompactKeys {
+public:
+    using Entry = CompactEntry<W>;
+    static constexpr int kWords = W;
+
+    explicit CompactKeys(int rankBits) {
+        for (int i = 0; i < W; ++i) keyBits_[i] = ~std::uint64_t{0};
+        keyBits_[W - 1] = ~std::uint64_t{0} << rankBits;
+    }
+    std::uint32_t rank(const Entry& e) const {
+        return static_cast<std::uint32_t>(e.k[W - 1] & ~keyBits_[W - 1]);
+    }
+    int sortBits() const { return 64 * W; }
+    bool less(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < W; ++i) {
+            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
+        }
+        return false;
+    }
+    bool sameKey(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < W; ++i) {
+            if (((a.k[i] ^ b.k[i]) & keyBits_[i]) != 0) return false;
+        }
+        return true;
+    }
+    // Whether a range whose words differ in `differ` stands in its final order.
+    bool settled(const std::uint64_t* differ) const {
+        for (int i = 0; i < W; ++i) {
+            if ((differ[i] & keyBits_[i]) != 0) return false;
+        }
+        return true;
+    }
+
+private:
+    std::uint64_t keyBits_[W];
+};
+
+// Entries of two words beside their position and rank: for keys whose differing bits leave no
+// room for the rank, or do not all fit (incomplete packing: equal words are told apart by the
+// rest of the keys' bytes, then by the rank).
+class WideKeys {
+public:
+    using Entry = PackedEntry<2>;
+    static constexpr int kWords = 2;
+
+    WideKeys(const KeySortInput& input, const KeyPacking& plan) : in_(input), plan_(plan) {}
+    std::uint32_t rank(const Entry& e) const { return e.rank; }
+    int sortBits() const { return plan_.bits(); }
+    bool less(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < 2; ++i) {
+            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
+        }
+        if (!plan_.complete()) {
+            const int c = std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
+                                      in_.keySize - plan_.restFrom());
+            if (c != 0) return c < 0;
+        }
+        return a.rank < b.rank;
+    }
+    bool sameKey(const Entry& a, const Entry& b) const {
+        for (int i = 0; i < 2; ++i) {
+            if (a.k[i] != b.k[i]) return false;
+        }
+        return plan_.complete() ||
+               std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
+                           in_.keySize - plan_.restFrom()) == 0;
+    }
+    bool settled(const std::uint64_t* differ) const {
+        return differ[0] == 0 && differ[1] == 0 && plan_.complete();
+    }
+
+private:
+    const unsigned char* keyOf(const Entry& e) const {
+        return in_.keys + std::size_t{e.pos} * in_.keySize;
+    }
+
+    const KeySortInput& in_;
+    const KeyPacking& plan_;
+};
+
+// A most-significant-digit radix sort of the entries' words.
+template <class Keys>
 class RadixSort {
 public:
-    using Entry = Item<W>;
+    using Entry = typename Keys::Entry;
+    static constexpr int W = Keys::kWords;
 
-    RadixSort(const KeySortInput& input, const KeyPacking& plan, Entry* items, Entry* scratch)
-        : in_(input), plan_(plan), items_(items), scratch_(scratch) {}
+    RadixSort(const Keys& keys, std::size_t count, Entry* items, Entry* scratch)
+        : keys_(keys), count_(count), items_(items), scratch_(scratch) {}
 
     // Sorts all entries into items_, on up to `threads` threads.
     void sortAll(std::size_t n, unsigned threads) {
         Differ all{};
-        if (plan_.bits() > 0) {
+        if (keys_.sortBits() > 0) {
             for (int i = 0; i < W; ++i) all.w[i] = ~std::uint64_t{0};
         }
         if (threads <= 1) {
@@ -101,27 +184,6 @@ public:
         if (failure) std::rethrow_exception(failure);
     }
 
-    bool less(const Entry& a, const Entry& b) const {
-        for (int i = 0; i < W; ++i) {
-            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
-        }
-        if (!plan_.complete()) {
-            const int c = std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
-                                      in_.keySize - plan_.restFrom());
-            if (c != 0) return c < 0;
-        }
-        return a.rank < b.rank;
-    }
-
-    bool sameKey(const Entry& a, const Entry& b) const {
-        for (int i = 0; i < W; ++i) {
-            if (a.k[i] != b.k[i]) return false;
-        }
-        return plan_.complete() ||
-               std::memcmp(keyOf(a) + plan_.restFrom(), keyOf(b) + plan_.restFrom(),
-                           in_.keySize - plan_.restFrom()) == 0;
-    }
-
 private:
     // The bits in which the entries of a range differ from its first one.
     struct Differ {
@@ -143,10 +205,6 @@ private:
     };
 
     static bool byCount(const Child& a, const Child& b) { return a.count < b.count; }
-
-    const unsigned char* keyOf(const Entry& e) const {
-        return in_.keys + std::size_t{e.pos} * in_.keySize;
-    }
 
     static bool none(const Differ& d) {
         for (int i = 0; i < W; ++i) {
@@ -172,7 +230,9 @@ private:
         return static_cast<std::uint32_t>(v >> (64 - width));
     }
 
-    bool splittable(std::size_t n, const Differ& d) const { return n >= kRadixFrom && !none(d); }
+    bool splittable(std::size_t n, const Differ& d) const {
+        return n >= kRadixFrom && !none(d) && !keys_.settled(d.w);
+    }
 
     // Spreads the n entries at src into the other block by the next bits in which they differ
     // (d: the bits they may differ in), keeping their order within each bucket, and lists the
@@ -180,7 +240,8 @@ private:
     void pass(Entry* src, std::size_t n, const Differ& d, Workspace& ws) const {
         Entry* dst = other(src);
         const int bit = firstBit(d);
-        const int width = std::min(n >= kWideFrom ? kWideDigit : kNarrowDigit, plan_.bits() - bit);
+        const int width =
+            std::min(n >= kWideFrom ? kWideDigit : kNarrowDigit, keys_.sortBits() - bit);
         const std::size_t buckets = std::size_t{1} << width;
         std::fill(ws.count, ws.count + buckets, std::size_t{0});
         for (std::size_t i = 0; i < n; ++i) ++ws.count[digit(src[i], bit, width)];
@@ -213,7 +274,7 @@ private:
 
     // The block beside the one p points into, at the same place.
     Entry* other(Entry* p) const {
-        const bool inScratch = p >= scratch_ && p < scratch_ + in_.count;
+        const bool inScratch = p >= scratch_ && p < scratch_ + count_;
         return inScratch ? items_ + (p - scratch_) : scratch_ + (p - items_);
     }
 
@@ -240,14 +301,14 @@ private:
         }
     }
 
-    bool isScratch(const Entry* p) const { return p >= scratch_ && p < scratch_ + in_.count; }
+    bool isScratch(const Entry* p) const { return p >= scratch_ && p < scratch_ + count_; }
 
     // A range too short for a radix pass, or whose words are all the same.
     void finish(Entry* at, std::size_t n, const Differ& d) const {
         if (n < 2) return;
-        // Equal words: in order of rank already, unless the rest of the keys still differs.
-        if (none(d) && plan_.complete()) return;
-        auto lessThan = [this](const Entry& a, const Entry& b) { return less(a, b); };
+        // Keys all alike: in order of their places already.
+        if (keys_.settled(d.w)) return;
+        auto lessThan = [this](const Entry& a, const Entry& b) { return keys_.less(a, b); };
         if (n <= kInsertionUpTo) {
             for (std::size_t i = 1; i < n; ++i) {
                 const Entry e = at[i];
@@ -260,28 +321,22 @@ private:
         std::sort(at, at + n, lessThan);
     }
 
-    const KeySortInput& in_;
-    const KeyPacking& plan_;
+    const Keys& keys_;
+    std::size_t count_;
     Entry* items_;
     Entry* scratch_;
 };
 
-template <int W>
-void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory, BigBuffer& keys,
+// Sorts the entries of the batch, packed by plan, in memory of their own or, where the batch is
+// used up (keys), in the keys' block; leaves them in order in memory, the entries given twice
+// (and in a unique index the later records of a key) left out, and `kept` the number left.
+template <class Keys>
+void sortWith(const KeySortInput& in, const KeyPacking& plan, const Keys& policy,
+              const std::vector<std::uint32_t>& byRecord, BigBuffer& memory, BigBuffer& keys,
               std::size_t& kept) {
-    using Entry = Item<W>;
+    using Entry = typename Keys::Entry;
     const std::size_t n = in.count;
     const unsigned processors = n >= kThreadsFrom ? processorsForThisProgram() : 1;
-    // Equal keys in order of record number, then of position: the entries start in that order,
-    // and every move keeps it.
-    std::vector<std::uint32_t> byRecord;
-    if (in.recnos != nullptr) {
-        byRecord.resize(n);
-        for (std::size_t i = 0; i < n; ++i) byRecord[i] = static_cast<std::uint32_t>(i);
-        std::stable_sort(byRecord.begin(), byRecord.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return in.recnos[a] < in.recnos[b];
-        });
-    }
     Entry* items = nullptr;
     Entry* scratch = nullptr;
     BigBuffer scratchMemory;
@@ -302,24 +357,23 @@ void sortWith(const KeySortInput& in, const KeyPacking& plan, BigBuffer& memory,
         items = reinterpret_cast<Entry*>(memory.data());
         scratch = reinterpret_cast<Entry*>(scratchMemory.data());
     }
-    RadixSort<W> sorter(in, plan, items, scratch);
     plan.pack(in.keys, byRecord.empty() ? nullptr : byRecord.data(), 0, n, items);
     // Keys made again from the words are not read any more.
     if (plan.complete()) keys = BigBuffer();
+    RadixSort<Keys> sorter(policy, n, items, scratch);
     sorter.sortAll(n, std::min(processors, kMostThreads));
     scratchMemory = BigBuffer();
 
-    // The entries given twice, and in a unique index the later records of a key, go; the others
-    // close up.
-    auto recnoOf = [&](std::uint32_t pos) {
+    auto recnoOf = [&](std::uint32_t rank) {
+        const std::uint32_t pos = byRecord.empty() ? rank : byRecord[rank];
         return in.recnos != nullptr ? in.recnos[pos] : in.firstRecno + pos;
     };
     kept = 0;
     std::uint32_t lastRecno = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t recno = recnoOf(items[i].pos);
+        const std::uint32_t recno = recnoOf(policy.rank(items[i]));
         if (kept > 0 && (in.unique || recno == lastRecno) &&
-            sorter.sameKey(items[kept - 1], items[i])) {
+            policy.sameKey(items[kept - 1], items[i])) {
             continue;
         }
         lastRecno = recno;
@@ -362,20 +416,38 @@ SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys, std::vector<std::
     sorted.keySize_ = input.keySize;
     sorted.recnos_ = input.recnos;
     sorted.firstRecno_ = input.firstRecno;
-    if (input.count == 0) return sorted;
+    const std::size_t n = input.count;
+    if (n == 0) return sorted;
     auto plan = std::make_shared<const KeyPacking>(input.keys, input.differ, input.keySize,
                                                    input.instructions);
-    if (plan->words() == 1) {
-        sortWith<1>(input, *plan, sorted.memory_, sorted.keysHeld_, sorted.size_);
-        sorted.words_ = 1;
-        sorted.entrySize_ = sizeof(Item<1>);
-        sorted.positionAt_ = offsetof(Item<1>, pos);
-    } else {
-        sortWith<2>(input, *plan, sorted.memory_, sorted.keysHeld_, sorted.size_);
-        sorted.words_ = 2;
-        sorted.entrySize_ = sizeof(Item<2>);
-        sorted.positionAt_ = offsetof(Item<2>, pos);
+    // Equal keys in order of record number, then of position: the entries start in that order,
+    // and every move keeps it; an entry's place in it is its rank.
+    if (input.recnos != nullptr) {
+        sorted.byRecord_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) sorted.byRecord_[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(
+            sorted.byRecord_.begin(), sorted.byRecord_.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return input.recnos[a] < input.recnos[b]; });
     }
+    const int rankBits = std::bit_width(n - 1);
+    const int bits = plan->bits() + rankBits;
+    BigBuffer& held = sorted.keysHeld_;
+    if (plan->complete() && bits <= 64) {
+        sortWith(input, *plan, CompactKeys<1>(rankBits), sorted.byRecord_, sorted.memory_, held,
+                 sorted.size_);
+        sorted.entrySize_ = sizeof(CompactEntry<1>);
+    } else if (plan->complete() && bits <= 128) {
+        sortWith(input, *plan, CompactKeys<2>(rankBits), sorted.byRecord_, sorted.memory_, held,
+                 sorted.size_);
+        sorted.entrySize_ = sizeof(CompactEntry<2>);
+    } else {
+        sortWith(input, *plan, WideKeys(input, *plan), sorted.byRecord_, sorted.memory_, held,
+                 sorted.size_);
+        sorted.entrySize_ = sizeof(PackedEntry<2>);
+        sorted.positionAt_ = offsetof(PackedEntry<2>, pos);
+    }
+    sorted.compact_ = sorted.positionAt_ == 0;
+    sorted.rankMask_ = (std::uint64_t{1} << rankBits) - 1;
     sorted.plan_ = std::move(plan);
     return sorted;
 }

@@ -64,9 +64,17 @@ public:
     void next(std::size_t count, unsigned char* out, std::size_t stride) override;
     // The position in the batch of the i-th entry.
     std::uint32_t position(std::size_t i) const {
-        std::uint32_t pos;
-        std::memcpy(&pos, memory_.data() + i * entrySize_ + positionAt_, sizeof pos);
-        return pos;
+        const unsigned char* entry = memory_.data() + i * entrySize_;
+        if (!compact_) {
+            std::uint32_t pos;
+            std::memcpy(&pos, entry + positionAt_, sizeof pos);
+            return pos;
+        }
+        // A compact entry's lowest bits hold its rank.
+        std::uint64_t last;
+        std::memcpy(&last, entry + entrySize_ - sizeof last, sizeof last);
+        const auto rank = static_cast<std::uint32_t>(last & rankMask_);
+        return byRecord_.empty() ? rank : byRecord_[rank];
     }
     // The record number of the i-th entry.
     std::uint32_t recno(std::size_t i) const {
@@ -91,8 +99,11 @@ private:
     std::uint32_t firstRecno_ = 0;
     std::size_t size_ = 0;
     std::size_t entrySize_ = 0;
-    std::size_t positionAt_ = 0;
-    int words_ = 0;
+    std::size_t positionAt_ = 0;  // where the position stands in an entry that is not compact
+    bool compact_ = false;
+    std::uint64_t rankMask_ = 0;
+    // The positions by rank, where record numbers do not run on with the positions.
+    std::vector<std::uint32_t> byRecord_;
     const unsigned char* keys_ = nullptr;
     std::size_t keySize_ = 0;
     std::shared_ptr<const KeyPacking> plan_;
