@@ -86,15 +86,17 @@ KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, 
     bitInstructions_ =
         instructions == Instructions::Fastest && keySize >= 8 && fastBitInstructions();
     if (!bitInstructions_) return;
+    int packed = 0;
     for (std::size_t offset = 0; offset < keySize;) {
         const std::size_t start = std::min(offset, keySize - 8);
-        Chunk c{start, 0, 0, 0};
+        Chunk c{start, 0, 0, 0, packed};
         for (std::size_t j = start; j < start + 8; ++j) {
             const unsigned shift = static_cast<unsigned>(56 - 8 * (j - start));
             c.base |= std::uint64_t{base_[j]} << shift;
             if (j >= offset) c.mask |= std::uint64_t{lowBits(widthOf(differ[j]))} << shift;
         }
         c.count = std::popcount(c.mask);
+        packed += c.count;
         chunks_.push_back(c);
         if (c.count > 0) packChunks_.push_back(c);
         offset = start + 8;
@@ -118,8 +120,8 @@ void KeyPacking::packPlain(const unsigned char* key, std::uint64_t* words) const
     words[1] = w1;
 }
 
-void KeyPacking::unpackPlain(const std::uint64_t* words, unsigned char* key) const {
-    std::memcpy(key, base_.data(), keySize_);
+void KeyPacking::unpackPlain(const std::uint64_t* words, unsigned char* key, bool overBase) const {
+    if (!overBase) std::memcpy(key, base_.data(), keySize_);
     for (const Step& s : steps_) {
         const auto bits = static_cast<unsigned>((words[s.word] >> s.left) & (s.mask >> s.right));
         key[s.byte] = static_cast<unsigned char>(key[s.byte] | (bits << s.right));
@@ -160,21 +162,22 @@ __attribute__((target("bmi2"))) void packWithBitInstructions(
 
 template <int W, class Chunk>
 __attribute__((target("bmi2"))) void unpackWithBitInstructions(
-    const Chunk* chunks, std::size_t chunkCount, int bits, const unsigned char* entries,
+    const Chunk* chunks, std::size_t chunkCount, const unsigned char* entries,
     std::size_t entryStride, std::size_t count, unsigned char* out, std::size_t outStride) {
     for (std::size_t i = 0; i < count; ++i, entries += entryStride, out += outStride) {
         std::uint64_t k[W];
         std::memcpy(k, entries, sizeof k);
-        Bits128 acc = k[0];
-        if constexpr (W == 2) acc = acc << 64 | k[1];
-        acc >>= 64 * W - bits;
-        // From the last piece back, so that a piece that overlaps the one before it is written
-        // over by that one.
+        Bits128 words = Bits128{k[0]} << 64;
+        if constexpr (W == 2) words |= k[1];
+        // Each piece's bits from where they begin, independent of the others; from the last
+        // piece back, so that a piece that overlaps the one before it is written over by that one.
         for (std::size_t c = chunkCount; c-- > 0;) {
             const Chunk& chunk = chunks[c];
-            const std::uint64_t v = _pdep_u64(static_cast<std::uint64_t>(acc), chunk.mask);
-            acc >>= chunk.count;
-            const std::uint64_t bytes = __builtin_bswap64(v | chunk.base);
+            const std::uint64_t v =
+                chunk.count == 0
+                    ? 0
+                    : static_cast<std::uint64_t>((words << chunk.start) >> (128 - chunk.count));
+            const std::uint64_t bytes = __builtin_bswap64(_pdep_u64(v, chunk.mask) | chunk.base);
             std::memcpy(out + chunk.offset, &bytes, 8);
         }
     }
@@ -235,15 +238,18 @@ template void KeyPacking::pack<2>(const unsigned char*, const std::uint32_t*, st
                                   std::size_t, CompactEntry<2>*) const;
 
 void KeyPacking::unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
-                        unsigned char* out, std::size_t outStride) const {
+                        unsigned char* out, std::size_t outStride, bool overBase) const {
 #if defined(__x86_64__)
     if (bitInstructions_) {
+        // Over the base only the pieces with bits in them; a piece without ends its part of the
+        // key as the base has it.
+        const std::vector<Chunk>& chunks = overBase ? packChunks_ : chunks_;
         if (words() == 1) {
-            unpackWithBitInstructions<1>(chunks_.data(), chunks_.size(), bits_, entries,
-                                         entryStride, count, out, outStride);
+            unpackWithBitInstructions<1>(chunks.data(), chunks.size(), entries, entryStride, count,
+                                         out, outStride);
         } else {
-            unpackWithBitInstructions<2>(chunks_.data(), chunks_.size(), bits_, entries,
-                                         entryStride, count, out, outStride);
+            unpackWithBitInstructions<2>(chunks.data(), chunks.size(), entries, entryStride, count,
+                                         out, outStride);
         }
         return;
     }
@@ -252,7 +258,7 @@ void KeyPacking::unpack(const unsigned char* entries, std::size_t entryStride, s
         std::uint64_t words[2] = {0, 0};
         std::memcpy(words, entries,
                     sizeof(std::uint64_t) * static_cast<std::size_t>(this->words()));
-        unpackPlain(words, out);
+        unpackPlain(words, out, overBase);
     }
 }
 

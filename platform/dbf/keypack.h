@@ -61,9 +61,12 @@ public:
     void pack(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
               std::size_t to, CompactEntry<W>* entries) const;
     // Makes the keys of count entries again (complete packing only): the key of the entry at
-    // entries + i * entryStride goes to out + i * outStride.
+    // entries + i * entryStride goes to out + i * outStride. overBase: each key place holds
+    // base() already, and only the bits the words carry are written.
     void unpack(const unsigned char* entries, std::size_t entryStride, std::size_t count,
-                unsigned char* out, std::size_t outStride) const;
+                unsigned char* out, std::size_t outStride, bool overBase) const;
+    // The bytes of every key with the bits the words carry cleared (complete packing only).
+    const std::vector<unsigned char>& base() const { return base_; }
 
 private:
     // Where the bits of one key byte go: ((byte & mask) >> right) << left, into word.
@@ -81,13 +84,14 @@ private:
         std::uint64_t mask;
         std::uint64_t base;  // the plan's base bytes there, big-endian, without the mask's bits
         int count;
+        int start;  // where its bits begin in the words, from the top of the first
     };
 
     void packPlain(const unsigned char* key, std::uint64_t* words) const;
     template <int W, class Put>
     void packEach(const unsigned char* keys, const std::uint32_t* positions, std::size_t from,
                   std::size_t to, Put put) const;
-    void unpackPlain(const std::uint64_t* words, unsigned char* key) const;
+    void unpackPlain(const std::uint64_t* words, unsigned char* key, bool overBase) const;
 
     std::size_t keySize_;
     int bits_ = 0;

@@ -38,7 +38,7 @@ void KeyRuns::add(NtxSortedEntries& run) {
     run.rewind();
     for (std::size_t i = 0; i < n; i += perPiece) {
         const std::size_t m = std::min(perPiece, n - i);
-        run.next(m, piece.data(), entrySize_);
+        run.next(m, piece.data(), entrySize_, false);
         file_->writeAt(written_, piece.data(), m * entrySize_);
         written_ += m * entrySize_;
     }
@@ -133,7 +133,7 @@ bool KeyRuns::take(unsigned char* out) {
     return false;
 }
 
-void KeyRuns::next(std::size_t count, unsigned char* out, std::size_t stride) {
+void KeyRuns::next(std::size_t count, unsigned char* out, std::size_t stride, bool) {
     for (std::size_t j = 0; j < count; ++j, out += stride) {
         if (!take(out)) throw FormatError(file_->path(), "the runs of sorted keys end early");
     }

@@ -32,7 +32,7 @@ public:
 
     std::size_t size() const override { return size_; }
     void rewind() override;
-    void next(std::size_t count, unsigned char* out, std::size_t stride) override;
+    void next(std::size_t count, unsigned char* out, std::size_t stride, bool overBase) override;
 
 private:
     struct Run {

@@ -452,8 +452,13 @@ SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys, std::vector<std::
     return sorted;
 }
 
-void SortedKeys::next(std::size_t count, unsigned char* out, std::size_t stride) {
-    copyKeys(cursor_, count, out + 4, stride);
+std::vector<unsigned char> SortedKeys::keyBase() const {
+    if (!plan_ || !plan_->complete()) return {};
+    return plan_->base();
+}
+
+void SortedKeys::next(std::size_t count, unsigned char* out, std::size_t stride, bool overBase) {
+    copyKeys(cursor_, count, out + 4, stride, overBase);
     for (std::size_t j = 0; j < count; ++j, out += stride) {
         const std::uint32_t recno = this->recno(cursor_ + j);
         out[0] = static_cast<unsigned char>(recno);
@@ -468,11 +473,11 @@ void SortedKeys::copyKey(std::size_t i, unsigned char* out) const {
     copyKeys(i, 1, out, keySize_);
 }
 
-void SortedKeys::copyKeys(std::size_t i, std::size_t count, unsigned char* out,
-                          std::size_t stride) const {
+void SortedKeys::copyKeys(std::size_t i, std::size_t count, unsigned char* out, std::size_t stride,
+                          bool overBase) const {
     if (count == 0) return;
     if (plan_->complete()) {
-        plan_->unpack(memory_.data() + i * entrySize_, entrySize_, count, out, stride);
+        plan_->unpack(memory_.data() + i * entrySize_, entrySize_, count, out, stride, overBase);
         return;
     }
     for (std::size_t j = 0; j < count; ++j, out += stride) {

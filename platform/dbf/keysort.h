@@ -61,7 +61,8 @@ public:
 
     std::size_t size() const override { return size_; }
     void rewind() override { cursor_ = 0; }
-    void next(std::size_t count, unsigned char* out, std::size_t stride) override;
+    void next(std::size_t count, unsigned char* out, std::size_t stride, bool overBase) override;
+    std::vector<unsigned char> keyBase() const override;
     // The position in the batch of the i-th entry.
     std::uint32_t position(std::size_t i) const {
         const unsigned char* entry = memory_.data() + i * entrySize_;
@@ -84,7 +85,9 @@ public:
     // The key of the i-th entry (keySize bytes) into out.
     void copyKey(std::size_t i, unsigned char* out) const;
     // The keys of count entries from the i-th on into out, out + stride, out + 2 * stride …
-    void copyKeys(std::size_t i, std::size_t count, unsigned char* out, std::size_t stride) const;
+    // (overBase: each place holds keyBase() already).
+    void copyKeys(std::size_t i, std::size_t count, unsigned char* out, std::size_t stride,
+                  bool overBase = false) const;
 
 private:
     friend SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys,

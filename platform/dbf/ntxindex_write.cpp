@@ -169,9 +169,19 @@ std::uint32_t NtxIndex::writeTree(NtxSortedEntries& entries, std::uint64_t base,
     // children around them.
     std::vector<unsigned char> level;
     std::vector<std::uint32_t> children;
-    // Every page starts as a formatted one: offsets naming the slots in order, all else zero.
+    // Every page starts as a formatted one: offsets naming the slots in order, all else zero. A
+    // leaf starts with the bytes every key has in each key place, where the entries know them,
+    // so that only the bits in which keys differ are written.
     unsigned char blank[kNtxPageSize];
     NtxPage(blank, geometry_).format();
+    unsigned char leafBlank[kNtxPageSize];
+    std::memcpy(leafBlank, blank, kNtxPageSize);
+    const std::vector<unsigned char> keyBase = entries.keyBase();
+    const bool overBase = !keyBase.empty();
+    for (std::size_t j = 0; overBase && j < maxKeys; ++j) {
+        std::memcpy(leafBlank + geometry_.slotsBegin() + j * itemSize + 8, keyBase.data(),
+                    keyBase.size());
+    }
     // Pages go out in blocks of up to 256 KB; a build of several blocks has each written on a
     // thread while the next one is filled.
     constexpr std::size_t kImagePages = 256;
@@ -195,13 +205,16 @@ std::uint32_t NtxIndex::writeTree(NtxSortedEntries& entries, std::uint64_t base,
             // Entry j in slot j and the last child in slot n, as bulk-built pages of other tools
             // are laid out.
             unsigned char* page = out.block() + inImage * kNtxPageSize;
-            std::memcpy(page, blank, kNtxPageSize);
+            std::memcpy(page, leaves ? leafBlank : blank, kNtxPageSize);
             detail::storeU16(page, static_cast<std::uint16_t>(n));
             unsigned char* slot = page + geometry_.slotsBegin();
             unsigned char* between = p + 1 < sizes.size() ? upper.data() + p * entrySize : nullptr;
             if (leaves) {
-                entries.next(n, slot + 4, itemSize);
-                if (between != nullptr) entries.next(1, between, entrySize);
+                entries.next(n, slot + 4, itemSize, overBase);
+                // The places beyond the page's keys stay as a formatted page has them.
+                std::memset(slot + n * itemSize, 0,
+                            kNtxPageSize - geometry_.slotsBegin() - n * itemSize);
+                if (between != nullptr) entries.next(1, between, entrySize, false);
             } else {
                 for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
                     detail::storeU32(slot, children[from + j]);

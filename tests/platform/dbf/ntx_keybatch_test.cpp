@@ -141,6 +141,14 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
                 taken.copyKey(i, reinterpret_cast<unsigned char*>(takenKey.data()));
                 ASSERT_EQ(plainKey, key) << "at " << i;
                 ASSERT_EQ(takenKey, key) << "at " << i;
+                // Written over the bytes all keys share, as into a leaf page, only the bits in
+                // which keys differ.
+                for (const dbf::NtxKeyBatch::Order* o : {&order, &plain}) {
+                    std::vector<unsigned char> over = o->keyBase();
+                    if (over.empty()) continue;
+                    o->copyKeys(i, 1, over.data(), over.size(), true);
+                    ASSERT_EQ(std::string(over.begin(), over.end()), key) << "at " << i;
+                }
                 ASSERT_EQ(taken.recno(i), order.recno(i)) << "at " << i;
                 got.emplace_back(key, order.recno(i));
             }
