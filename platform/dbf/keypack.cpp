@@ -13,8 +13,6 @@ namespace dbf::detail {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Bits128;
-
 std::uint8_t lowBits(int n) {
     return static_cast<std::uint8_t>((1u << n) - 1);
 }
@@ -89,13 +87,15 @@ KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, 
     int packed = 0;
     for (std::size_t offset = 0; offset < keySize;) {
         const std::size_t start = std::min(offset, keySize - 8);
-        Chunk c{start, 0, 0, 0, packed};
+        Chunk c{start, 0, 0, 0, packed, 0, 0};
         for (std::size_t j = start; j < start + 8; ++j) {
             const unsigned shift = static_cast<unsigned>(56 - 8 * (j - start));
             c.base |= std::uint64_t{base_[j]} << shift;
             if (j >= offset) c.mask |= std::uint64_t{lowBits(widthOf(differ[j]))} << shift;
         }
         c.count = std::popcount(c.mask);
+        c.high = std::min(c.count, 64 - packed % 64);
+        c.low = c.count - c.high;
         packed += c.count;
         chunks_.push_back(c);
         if (c.count > 0) packChunks_.push_back(c);
@@ -137,25 +137,41 @@ std::uint64_t load8(const unsigned char* p) {
     return __builtin_bswap64(v);
 }
 
+// The bits of a piece at their place in the words (count > 0): its first `high` bits end the
+// word that holds its start, the rest begin the next one.
+template <class Chunk>
+void place(const Chunk& c, std::uint64_t v, std::uint64_t* words) {
+    const int word = c.start / 64;
+    if (c.low == 0) {
+        words[word] |= v << (64 - c.start % 64 - c.count);
+    } else {
+        words[0] |= v >> c.low;
+        words[1] |= v << (64 - c.low);
+    }
+}
+
+template <class Chunk>
+std::uint64_t bitsAt(const Chunk& c, const std::uint64_t* words) {
+    if (c.count == 0) return 0;
+    const int word = c.start / 64;
+    const std::uint64_t high = (words[word] << (c.start % 64)) >> (64 - c.high);
+    if (c.low == 0) return high;
+    return high << c.low | words[1] >> (64 - c.low);
+}
+
 // The loops over the keys, each key eight bytes at a time: its words to put(r, pos, words).
 template <int W, class Chunk, class Put>
 __attribute__((target("bmi2"))) void packWithBitInstructions(
-    const Chunk* chunks, std::size_t chunkCount, int bits, const unsigned char* keys,
-    std::size_t keySize, const std::uint32_t* positions, std::size_t from, std::size_t to,
-    Put put) {
+    const Chunk* chunks, std::size_t chunkCount, const unsigned char* keys, std::size_t keySize,
+    const std::uint32_t* positions, std::size_t from, std::size_t to, Put put) {
     for (std::size_t r = from; r < to; ++r) {
         const std::uint32_t pos =
             positions != nullptr ? positions[r] : static_cast<std::uint32_t>(r);
         const unsigned char* key = keys + std::size_t{pos} * keySize;
-        Bits128 acc = 0;
+        std::uint64_t words[2] = {0, 0};
         for (std::size_t c = 0; c < chunkCount; ++c) {
-            acc =
-                (acc << chunks[c].count) | _pext_u64(load8(key + chunks[c].offset), chunks[c].mask);
+            place(chunks[c], _pext_u64(load8(key + chunks[c].offset), chunks[c].mask), words);
         }
-        acc <<= 64 * W - bits;
-        std::uint64_t words[2];
-        if constexpr (W == 2) words[0] = static_cast<std::uint64_t>(acc >> 64);
-        words[W - 1] = static_cast<std::uint64_t>(acc);
         put(r, pos, words);
     }
 }
@@ -165,19 +181,14 @@ __attribute__((target("bmi2"))) void unpackWithBitInstructions(
     const Chunk* chunks, std::size_t chunkCount, const unsigned char* entries,
     std::size_t entryStride, std::size_t count, unsigned char* out, std::size_t outStride) {
     for (std::size_t i = 0; i < count; ++i, entries += entryStride, out += outStride) {
-        std::uint64_t k[W];
-        std::memcpy(k, entries, sizeof k);
-        Bits128 words = Bits128{k[0]} << 64;
-        if constexpr (W == 2) words |= k[1];
-        // Each piece's bits from where they begin, independent of the others; from the last
+        std::uint64_t words[2] = {0, 0};
+        std::memcpy(words, entries, sizeof(std::uint64_t) * W);
+        // Each piece's bits from where they stand, independent of the others; from the last
         // piece back, so that a piece that overlaps the one before it is written over by that one.
         for (std::size_t c = chunkCount; c-- > 0;) {
             const Chunk& chunk = chunks[c];
-            const std::uint64_t v =
-                chunk.count == 0
-                    ? 0
-                    : static_cast<std::uint64_t>((words << chunk.start) >> (128 - chunk.count));
-            const std::uint64_t bytes = __builtin_bswap64(_pdep_u64(v, chunk.mask) | chunk.base);
+            const std::uint64_t bytes =
+                __builtin_bswap64(_pdep_u64(bitsAt(chunk, words), chunk.mask) | chunk.base);
             std::memcpy(out + chunk.offset, &bytes, 8);
         }
     }
@@ -191,7 +202,7 @@ void KeyPacking::packEach(const unsigned char* keys, const std::uint32_t* positi
                           std::size_t from, std::size_t to, Put put) const {
 #if defined(__x86_64__)
     if (bitInstructions_) {
-        packWithBitInstructions<W>(packChunks_.data(), packChunks_.size(), bits_, keys, keySize_,
+        packWithBitInstructions<W>(packChunks_.data(), packChunks_.size(), keys, keySize_,
                                    positions, from, to, put);
         return;
     }

@@ -85,6 +85,9 @@ private:
         std::uint64_t base;  // the plan's base bytes there, big-endian, without the mask's bits
         int count;
         int start;  // where its bits begin in the words, from the top of the first
+        // Bits in the first word it has bits in, and in the word after it (0: none).
+        int high;
+        int low;
     };
 
     void packPlain(const unsigned char* key, std::uint64_t* words) const;
