@@ -12,6 +12,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/keypack.h"
 #include "platform/dbf/keyruns.h"
 #include "platform/dbf/machine.h"
 #include "platform/dbf/ntx_layout.h"
@@ -393,6 +394,7 @@ void DbServer::addKeys(DbfFile& table, const detail::KeyBuilder& keyBuilder,
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
     detail::BigBuffer chunk(std::size_t{std::min(perChunk, count)} * length);
     std::string key;
+    detail::KeyBits bits(static_cast<std::size_t>(keyBuilder.size()));
     const std::uint32_t end = first + count;
     for (std::uint32_t at = first; at < end; at += perChunk) {
         const std::uint32_t n = table.readRecords(at, std::min(perChunk, end - at), chunk.data());
@@ -407,12 +409,13 @@ void DbServer::addKeys(DbfFile& table, const detail::KeyBuilder& keyBuilder,
             for (std::uint32_t i = 0; i < n; i += kRunOfKeys) {
                 const std::uint32_t run = std::min(kRunOfKeys, n - i);
                 keyBuilder.buildRun(chunk.data() + std::size_t{i} * length, run, length,
-                                    entries.addRun(at + i, run), dbt_.get());
+                                    entries.addRun(at + i, run), dbt_.get(), bits);
                 stillWorking(run);
             }
         }
         if (n == 0) break;
     }
+    if (byFunction == nullptr) entries.told(bits);
 }
 
 std::unique_ptr<NtxSortedEntries> DbServer::sortedEntriesOf(DbfFile& table,

@@ -2,6 +2,7 @@
 #include "platform/dbf/keybuilder.h"
 
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/keypack.h"
 #include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/recordexpr.h"
 #include "platform/runtime/codepage.h"
@@ -10,6 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dbf::detail {
 
@@ -387,26 +392,100 @@ void KeyBuilder::build(const std::uint8_t* record, char* out, DbtFile* memo) con
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// takePart in pieces of sixteen bytes, kPieces of them (0: as many as the length takes), the
+// last one ending with the part.
+template <std::size_t kPieces>
+void takePartInPieces(const std::uint8_t* from, std::size_t count, std::size_t recordLength,
+                      char* to, std::size_t keySize, std::size_t length, bool upper,
+                      unsigned char* any, unsigned char* all) {
+    constexpr std::size_t kMost = kPieces != 0 ? kPieces : 256 / 16 + 1;
+    const std::size_t pieces = kPieces != 0 ? kPieces : (length + 15) / 16;
+    std::size_t at[kMost];
+    __m128i some[kMost];
+    __m128i every[kMost];
+    for (std::size_t v = 0; v < pieces; ++v) {
+        at[v] = std::min(16 * v, length - 16);
+        some[v] = _mm_setzero_si128();
+        every[v] = _mm_set1_epi8(-1);
+    }
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i last = _mm_set1_epi8(25);
+    const __m128i gap = _mm_set1_epi8(32);
+    for (std::size_t i = 0; i < count; ++i, from += recordLength, to += keySize) {
+#pragma GCC unroll 4
+        for (std::size_t v = 0; v < pieces; ++v) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at[v]));
+            if (upper) {
+                // a to z become A to Z: a byte less 'a' that is at most 25 unsigned.
+                const __m128i t = _mm_sub_epi8(x, a);
+                const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(t, last), t);
+                x = _mm_sub_epi8(x, _mm_and_si128(small, gap));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at[v]), x);
+            some[v] = _mm_or_si128(some[v], x);
+            every[v] = _mm_and_si128(every[v], x);
+        }
+    }
+    for (std::size_t v = 0; v < pieces; ++v) {
+        auto* someBytes = reinterpret_cast<__m128i*>(any + at[v]);
+        auto* everyBytes = reinterpret_cast<__m128i*>(all + at[v]);
+        _mm_storeu_si128(someBytes, _mm_or_si128(_mm_loadu_si128(someBytes), some[v]));
+        _mm_storeu_si128(everyBytes, _mm_and_si128(_mm_loadu_si128(everyBytes), every[v]));
+    }
+}
+#endif
+
+// One part of count keys: its length bytes from each record at `from`, in capitals where upper,
+// to each key at `to`; any and all (the part's bytes of a KeyBits) take them in. Sixteen bytes at
+// a time where the processor has the instructions for it, else eight; the last piece ends with
+// the part (bytes done twice come out the same).
+void takePart(const std::uint8_t* from, std::size_t count, std::size_t recordLength, char* to,
+              std::size_t keySize, std::size_t length, bool upper, unsigned char* any,
+              unsigned char* all) {
+#if defined(__SSE2__)
+    if (length >= 16 && length <= 32) {
+        takePartInPieces<2>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+    if (length > 32 && length <= 48) {
+        takePartInPieces<3>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+    if (length > 48) {
+        takePartInPieces<0>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+#endif
+    char* const part = to;
+    for (std::size_t i = 0; i < count; ++i, from += recordLength, to += keySize) {
+        if (upper) {
+            upperAscii(from, to, length);
+        } else {
+            std::memcpy(to, from, length);
+        }
+    }
+    takeBits(reinterpret_cast<const unsigned char*>(part), count, keySize, length, any, all);
+}
+
+}  // namespace
+
 void KeyBuilder::buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
-                          char* out, DbtFile* memo) const {
+                          char* out, DbtFile* memo, KeyBits& bits) const {
     const auto size = static_cast<std::size_t>(size_);
     if (mode_ != Mode::Parts) {
         for (std::size_t i = 0; i < count; ++i)
             build(records + i * recordLength, out + i * size, memo);
+        bits.take(reinterpret_cast<const unsigned char*>(out), count);
         return;
     }
     // The parts' loop outside, each part's inside: one decision per part and run.
     std::size_t at = 0;
     for (const Part& p : parts_) {
-        const std::uint8_t* from = records + p.offset;
-        char* to = out + at;
-        for (std::size_t i = 0; i < count; ++i, from += recordLength, to += size) {
-            if (p.upper) {
-                upperAscii(from, to, p.length);
-            } else {
-                std::memcpy(to, from, p.length);
-            }
-        }
+        takePart(records + p.offset, count, recordLength, out + at, size, p.length, p.upper,
+                 bits.any.data() + at, bits.all.data() + at);
         at += p.length;
     }
 }

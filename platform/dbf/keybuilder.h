@@ -26,6 +26,8 @@ class DbtFile;
 
 namespace dbf::detail {
 
+struct KeyBits;
+
 class KeyBuilder {
 public:
     // Compiles the text against the fields (which must outlive the builder). The key type and
@@ -50,9 +52,9 @@ public:
     // The same into size() bytes at out, as a bulk build collects its keys.
     void build(const std::uint8_t* record, char* out, DbtFile* memo) const;
     // The keys of count records (recordLength bytes each, one after another) into count keys of
-    // size() bytes one after another at out.
+    // size() bytes one after another at out; bits takes them in (keypack.h).
     void buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
-                  char* out, DbtFile* memo) const;
+                  char* out, DbtFile* memo, KeyBits& bits) const;
 
     // For keys that a function computes instead of the text: the key's type and size, taken
     // from the function's values. build() must not be called then; keyOfResult() converts.

@@ -35,6 +35,60 @@ bool fastBitInstructions() {
 
 }  // namespace
 
+void takeBits(const unsigned char* first, std::size_t count, std::size_t stride, std::size_t length,
+              unsigned char* any, unsigned char* all) {
+    if (count == 0) return;
+    // Eight bytes at a time, one word of the key through all keys, in registers; the last word
+    // ends with the key (bytes taken twice come out the same).
+    auto word = [&](std::size_t at) {
+        std::uint64_t some = 0;
+        std::uint64_t every = ~std::uint64_t{0};
+        const unsigned char* key = first + at;
+        for (std::size_t i = 0; i < count; ++i, key += stride) {
+            std::uint64_t v;
+            std::memcpy(&v, key, 8);
+            some |= v;
+            every &= v;
+        }
+        unsigned char s[8];
+        unsigned char e[8];
+        std::memcpy(s, &some, 8);
+        std::memcpy(e, &every, 8);
+        for (std::size_t b = 0; b < 8; ++b) {
+            any[at + b] |= s[b];
+            all[at + b] &= e[b];
+        }
+    };
+    if (length < 8) {
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = 0; j < length; ++j) {
+                any[j] |= first[i * stride + j];
+                all[j] &= first[i * stride + j];
+            }
+        }
+        return;
+    }
+    for (std::size_t at = 0; at + 8 <= length; at += 8) word(at);
+    if (length % 8 != 0) word(length - 8);
+}
+
+void KeyBits::take(const unsigned char* keys, std::size_t count) {
+    takeBits(keys, count, any.size(), any.size(), any.data(), all.data());
+}
+
+void KeyBits::take(const KeyBits& other) {
+    for (std::size_t j = 0; j < any.size(); ++j) {
+        any[j] |= other.any[j];
+        all[j] &= other.all[j];
+    }
+}
+
+std::vector<unsigned char> KeyBits::differ() const {
+    std::vector<unsigned char> d(any.size());
+    for (std::size_t j = 0; j < d.size(); ++j) d[j] = static_cast<unsigned char>(any[j] ^ all[j]);
+    return d;
+}
+
 KeyPacking::KeyPacking(const unsigned char* first, const unsigned char* differ, std::size_t keySize,
                        Instructions instructions)
     : keySize_(keySize) {

@@ -21,6 +21,25 @@
 
 namespace dbf::detail {
 
+// Takes the bytes of count keys into any and all (length bytes each): the length bytes from
+// first, first + stride, first + 2 * stride …
+void takeBits(const unsigned char* first, std::size_t count, std::size_t stride, std::size_t length,
+              unsigned char* any, unsigned char* all);
+
+// What the keys of a batch share: per key byte the bits some key has (any) and those every key
+// has (all). A bit in the one and not in the other is a bit in which keys differ.
+struct KeyBits {
+    explicit KeyBits(std::size_t keySize) : any(keySize, 0), all(keySize, 0xFF) {}
+    // Takes in count keys, one after another from keys.
+    void take(const unsigned char* keys, std::size_t count);
+    void take(const KeyBits& other);
+    // Per key byte, the bits in which keys differ.
+    std::vector<unsigned char> differ() const;
+
+    std::vector<unsigned char> any;
+    std::vector<unsigned char> all;
+};
+
 // A key's words, its position in the batch and its place in the order of equal keys.
 template <int W>
 struct PackedEntry {
@@ -40,8 +59,8 @@ struct CompactEntry {
 class KeyPacking {
 public:
     enum class Instructions { Fastest, Plain };
-    // first: the batch's first key; differ: per key byte, the bits in which some key differs
-    // from it. Plain packs with the loop over the bytes even where bit instructions are fast.
+    // first: a key of the batch; differ: per key byte, the bits in which keys differ. Plain
+    // packs with the loop over the bytes even where bit instructions are fast.
     KeyPacking(const unsigned char* first, const unsigned char* differ, std::size_t keySize,
                Instructions instructions = Instructions::Fastest);
 

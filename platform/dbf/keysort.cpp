@@ -493,34 +493,4 @@ void SortedKeys::copyKeys(std::size_t i, std::size_t count, unsigned char* out, 
     }
 }
 
-void foldDiffer(unsigned char* differ, const unsigned char* first, const unsigned char* keys,
-                std::size_t count, std::size_t keySize) {
-    if (count == 0) return;
-    // Eight bytes at a time, one word of the key through all keys, in a register; the last word
-    // ends with the key (bytes taken twice come out the same).
-    auto word = [&](std::size_t at) {
-        std::uint64_t f;
-        std::uint64_t acc = 0;
-        std::memcpy(&f, first + at, 8);
-        const unsigned char* key = keys + at;
-        for (std::size_t i = 0; i < count; ++i, key += keySize) {
-            std::uint64_t v;
-            std::memcpy(&v, key, 8);
-            acc |= v ^ f;
-        }
-        std::uint64_t d;
-        std::memcpy(&d, differ + at, 8);
-        d |= acc;
-        std::memcpy(differ + at, &d, 8);
-    };
-    if (keySize < 8) {
-        for (std::size_t i = 0; i < count; ++i) {
-            for (std::size_t j = 0; j < keySize; ++j) differ[j] |= first[j] ^ keys[i * keySize + j];
-        }
-        return;
-    }
-    for (std::size_t at = 0; at + 8 <= keySize; at += 8) word(at);
-    if (keySize % 8 != 0) word(keySize - 8);
-}
-
 }  // namespace dbf::detail

@@ -30,7 +30,7 @@ struct KeySortInput {
     const unsigned char* keys = nullptr;  // count keys of keySize bytes, one after another
     std::size_t keySize = 0;
     std::size_t count = 0;
-    // keySize bytes: for each byte of the key the bits in which some key differs from the first.
+    // keySize bytes: for each byte of the key the bits in which keys differ (KeyBits).
     const unsigned char* differ = nullptr;
     // The record number of each position, or nullptr when they run on by one from firstRecno.
     const std::uint32_t* recnos = nullptr;
@@ -118,10 +118,5 @@ private:
 // again from the words and keys are long enough, the entries are sorted in the keys' block.
 SortedKeys sortKeys(const KeySortInput& input, BigBuffer keys = {},
                     std::vector<std::uint32_t> recnos = {});
-
-// Takes count keys (one after another from keys) into the differ bytes of a batch whose first
-// key is `first`: each byte gains the bits in which a key differs from the first one.
-void foldDiffer(unsigned char* differ, const unsigned char* first, const unsigned char* keys,
-                std::size_t count, std::size_t keySize);
 
 }  // namespace dbf::detail

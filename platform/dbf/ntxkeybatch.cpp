@@ -7,10 +7,15 @@
 
 namespace dbf {
 
-NtxKeyBatch::NtxKeyBatch(int keySize) : keySize_(static_cast<std::size_t>(keySize)) {
+namespace {
+int checkedKeySize(int keySize) {
     if (keySize < 1 || keySize > 256) throw std::invalid_argument("NTX key size must be 1 to 256");
-    differ_.assign(keySize_, 0);
+    return keySize;
 }
+}  // namespace
+
+NtxKeyBatch::NtxKeyBatch(int keySize)
+    : keySize_(static_cast<std::size_t>(checkedKeySize(keySize))), bits_(keySize_) {}
 
 void NtxKeyBatch::reserve(std::size_t entries) {
     if (entries > keys_.size() / keySize_) grow(entries);
@@ -26,17 +31,15 @@ void NtxKeyBatch::grow(std::size_t entries) {
     keys_ = std::move(bigger);
 }
 
-namespace {
-// Keys are taken into the differ bytes this many at a time, while they are still in the cache.
-constexpr std::size_t kFoldEvery = 2048;
-}  // namespace
+void NtxKeyBatch::told(const detail::KeyBits& bits) {
+    bits_.take(bits);
+    told_ = size_;
+}
 
-// Every key added before the current call has been filled in by now.
-void NtxKeyBatch::foldFilled() {
-    if (size_ - folded_ < kFoldEvery) return;
-    detail::foldDiffer(differ_.data(), keys_.data(), keys_.data() + folded_ * keySize_,
-                       size_ - folded_, keySize_);
-    folded_ = size_;
+std::vector<unsigned char> NtxKeyBatch::differ() const {
+    detail::KeyBits bits = bits_;
+    bits.take(keys_.data() + told_ * keySize_, size_ - told_);
+    return bits.differ();
 }
 
 char* NtxKeyBatch::add(std::uint32_t recno) {
@@ -48,7 +51,6 @@ char* NtxKeyBatch::addRun(std::uint32_t firstRecno, std::size_t count) {
     if (size_ + count > keys_.size() / keySize_) {
         grow(std::max<std::size_t>({64, size_ * 2, size_ + count}));
     }
-    if (size_ > 0) foldFilled();
     if (recnos_.empty()) {
         if (size_ == 0) firstRecno_ = firstRecno;
         if (firstRecno != firstRecno_ + static_cast<std::uint32_t>(size_)) {
@@ -81,7 +83,7 @@ detail::KeySortInput NtxKeyBatch::sortInput(bool unique) const {
     input.keys = keys_.data();
     input.keySize = keySize_;
     input.count = size_;
-    input.differ = differ_.data();
+    input.differ = nullptr;
     input.recnos = recnos_.empty() ? nullptr : recnos_.data();
     input.firstRecno = firstRecno_;
     input.unique = unique;
@@ -91,9 +93,7 @@ detail::KeySortInput NtxKeyBatch::sortInput(bool unique) const {
 NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique,
                                             detail::KeyPacking::Instructions instructions) const {
     if (size_ == 0) return {};
-    std::vector<unsigned char> differ(differ_);
-    detail::foldDiffer(differ.data(), keys_.data(), keys_.data() + folded_ * keySize_,
-                       size_ - std::min(folded_, size_), keySize_);
+    const std::vector<unsigned char> differ = this->differ();
     detail::KeySortInput input = sortInput(unique);
     input.differ = differ.data();
     input.instructions = instructions;
@@ -102,13 +102,13 @@ NtxKeyBatch::Order NtxKeyBatch::sortedOrder(bool unique,
 
 NtxKeyBatch::Order NtxKeyBatch::takeSortedOrder(bool unique) && {
     if (size_ == 0) return {};
-    detail::foldDiffer(differ_.data(), keys_.data(), keys_.data() + folded_ * keySize_,
-                       size_ - std::min(folded_, size_), keySize_);
-    folded_ = size_;
-    const detail::KeySortInput input = sortInput(unique);
+    const std::vector<unsigned char> differ = this->differ();
+    detail::KeySortInput input = sortInput(unique);
+    input.differ = differ.data();
     Order order = detail::sortKeys(input, std::move(keys_), std::move(recnos_));
     size_ = 0;
-    folded_ = 1;
+    told_ = 0;
+    bits_ = detail::KeyBits(keySize_);
     return order;
 }
 

@@ -31,6 +31,9 @@ public:
     // Adds count entries for the records firstRecno, firstRecno + 1 … and returns their key
     // bytes (count keys one after another) for the caller to fill at once.
     char* addRun(std::uint32_t firstRecno, std::size_t count);
+    // The bits of the keys added since the last call, as the caller took them in while it
+    // filled them in: the sort need not read those keys again for them.
+    void told(const detail::KeyBits& bits);
 
     std::string_view key(std::size_t i) const {
         return {reinterpret_cast<const char*>(keys_.data()) + i * keySize_, keySize_};
@@ -57,11 +60,10 @@ private:
     detail::BigBuffer keys_;
     std::uint32_t firstRecno_ = 0;
     std::vector<std::uint32_t> recnos_;  // empty while the record numbers run on by one
-    // Per key byte, the bits in which the keys differ from the first one: those of the first
-    // `folded_` keys, taken in some thousand at a time while they are still near.
-    std::vector<unsigned char> differ_;
-    std::size_t folded_ = 1;
-    void foldFilled();
+    // The bits of the first `told_` keys; the sort takes in those of the others.
+    detail::KeyBits bits_;
+    std::size_t told_ = 0;
+    std::vector<unsigned char> differ() const;
 };
 
 }  // namespace dbf
