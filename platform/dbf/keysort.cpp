@@ -148,11 +148,10 @@ public:
                 const Child range = *big;
                 ranges.erase(big);
                 Entry* src = (range.inScratch ? scratch_ : items_) + range.from;
-                pass(src, range.count, range.differ, ws);
-                for (const Child& c : ws.children) {
-                    ranges.push_back({range.from + c.from, c.count, c.differ, !range.inScratch});
-                }
-                ws.children.clear();
+                const std::size_t buckets = pass(src, range.count, range.differ, ws);
+                eachBucket(ws, buckets, [&](std::size_t from, std::size_t count, const Differ& d) {
+                    ranges.push_back({range.from + from, count, d, !range.inScratch});
+                });
             }
         }
         std::sort(ranges.begin(), ranges.end(),
@@ -200,7 +199,6 @@ private:
         std::size_t next[kMaxBuckets];
         Differ any[kMaxBuckets];
         Differ all[kMaxBuckets];
-        std::vector<Child> children;
         std::vector<Child> stack;
     };
 
@@ -235,9 +233,10 @@ private:
     }
 
     // Spreads the n entries at src into the other block by the next bits in which they differ
-    // (d: the bits they may differ in), keeping their order within each bucket, and lists the
-    // buckets in ws.children with the bits in which each one's entries differ.
-    void pass(Entry* src, std::size_t n, const Differ& d, Workspace& ws) const {
+    // (d: the bits they may differ in), keeping their order within each bucket; returns the
+    // number of buckets, whose places, sizes and bits in which each one's entries differ
+    // eachBucket() gives.
+    std::size_t pass(Entry* src, std::size_t n, const Differ& d, Workspace& ws) const {
         Entry* dst = other(src);
         const int bit = firstBit(d);
         const int width =
@@ -264,11 +263,17 @@ private:
                 ws.all[b].w[w] &= e.k[w];
             }
         }
+        return buckets;
+    }
+
+    // Calls f(from, count, differ) for each bucket of entries of the last pass.
+    template <class F>
+    static void eachBucket(const Workspace& ws, std::size_t buckets, F f) {
         for (std::size_t b = 0; b < buckets; ++b) {
             if (ws.count[b] == 0) continue;
-            Differ differ{};
+            Differ differ;
             for (int w = 0; w < W; ++w) differ.w[w] = ws.any[b].w[w] ^ ws.all[b].w[w];
-            ws.children.push_back({ws.next[b] - ws.count[b], ws.count[b], differ, false});
+            f(ws.next[b] - ws.count[b], ws.count[b], differ);
         }
     }
 
@@ -293,11 +298,19 @@ private:
                 if (r.inScratch) std::memcpy(items_ + r.from, at, r.count * sizeof(Entry));
                 continue;
             }
-            pass(at, r.count, r.differ, ws);
-            for (const Child& c : ws.children) {
-                ws.stack.push_back({r.from + c.from, c.count, c.differ, !r.inScratch});
-            }
-            ws.children.clear();
+            const std::size_t buckets = pass(at, r.count, r.differ, ws);
+            // A bucket too small for a pass of its own is finished at once, while it is near.
+            Entry* const to = other(at);
+            eachBucket(ws, buckets, [&](std::size_t from, std::size_t count, const Differ& bits) {
+                if (splittable(count, bits)) {
+                    ws.stack.push_back({r.from + from, count, bits, !r.inScratch});
+                    return;
+                }
+                finish(to + from, count, bits);
+                if (!r.inScratch) {
+                    std::memcpy(items_ + r.from + from, to + from, count * sizeof(Entry));
+                }
+            });
         }
     }
 
