@@ -132,25 +132,30 @@ public:
         }
         if (threads <= 1) {
             auto ws = std::make_unique<Workspace>();
-            sortRange(items_, n, all, *ws);
+            sortRange({0, n, all, false, true}, *ws);
             return;
         }
         // Ranges split on this thread until none holds more than a share of the entries that
         // keeps every thread busy; then each thread takes the next range, the largest first.
-        std::vector<Child> ranges{{0, n, all, false}};
+        std::vector<Child> ranges{{0, n, all, false, true}};
         {
             auto workspace = std::make_unique<Workspace>();
             Workspace& ws = *workspace;
             const std::size_t share = std::max<std::size_t>(kRadixFrom, n / (2 * threads));
             for (;;) {
                 auto big = std::max_element(ranges.begin(), ranges.end(), byCount);
-                if (big->count <= share || !splittable(big->count, big->differ)) break;
+                if (big->count <= share) break;
+                Entry* src = (big->inScratch ? scratch_ : items_) + big->from;
+                if (!big->known) {
+                    big->differ = differ(src, big->count);
+                    big->known = true;
+                }
+                if (!splittable(big->count, big->differ)) break;
                 const Child range = *big;
                 ranges.erase(big);
-                Entry* src = (range.inScratch ? scratch_ : items_) + range.from;
                 const std::size_t buckets = pass(src, range.count, range.differ, ws);
-                eachBucket(ws, buckets, [&](std::size_t from, std::size_t count, const Differ& d) {
-                    ranges.push_back({range.from + from, count, d, !range.inScratch});
+                eachBucket(ws, buckets, [&](std::size_t from, std::size_t count) {
+                    ranges.push_back({range.from + from, count, {}, !range.inScratch, false});
                 });
             }
         }
@@ -164,7 +169,7 @@ public:
                 auto ws = std::make_unique<Workspace>();
                 for (std::size_t i = next++; i < ranges.size() && !failed; i = next++) {
                     const Child& r = ranges[i];
-                    sortRange((r.inScratch ? scratch_ : items_) + r.from, r.count, r.differ, *ws);
+                    sortRange(r, *ws);
                 }
             } catch (...) {
                 if (!failed.exchange(true)) failure = std::current_exception();
@@ -191,14 +196,13 @@ private:
     struct Child {
         std::size_t from;
         std::size_t count;
-        Differ differ;
-        bool inScratch;  // sortAll's ranges: in which block the entries stand
+        Differ differ;   // once known
+        bool inScratch;  // in which block the entries stand
+        bool known;      // whether differ is known yet
     };
     struct Workspace {
         std::size_t count[kMaxBuckets];
         std::size_t next[kMaxBuckets];
-        Differ any[kMaxBuckets];
-        Differ all[kMaxBuckets];
         std::vector<Child> stack;
     };
 
@@ -248,33 +252,35 @@ private:
         for (std::size_t b = 0; b < buckets; ++b) {
             ws.next[b] = sum;
             sum += ws.count[b];
-            for (int w = 0; w < W; ++w) {
-                ws.any[b].w[w] = 0;
-                ws.all[b].w[w] = ~std::uint64_t{0};
-            }
         }
-        // The bits in which a bucket's entries differ: those that some of them have and some not.
         for (std::size_t i = 0; i < n; ++i) {
             const Entry& e = src[i];
-            const std::uint32_t b = digit(e, bit, width);
-            dst[ws.next[b]++] = e;
-            for (int w = 0; w < W; ++w) {
-                ws.any[b].w[w] |= e.k[w];
-                ws.all[b].w[w] &= e.k[w];
-            }
+            dst[ws.next[digit(e, bit, width)]++] = e;
         }
         return buckets;
     }
 
-    // Calls f(from, count, differ) for each bucket of entries of the last pass.
+    // Calls f(from, count) for each bucket of entries of the last pass.
     template <class F>
     static void eachBucket(const Workspace& ws, std::size_t buckets, F f) {
         for (std::size_t b = 0; b < buckets; ++b) {
-            if (ws.count[b] == 0) continue;
-            Differ differ;
-            for (int w = 0; w < W; ++w) differ.w[w] = ws.any[b].w[w] ^ ws.all[b].w[w];
-            f(ws.next[b] - ws.count[b], ws.count[b], differ);
+            if (ws.count[b] != 0) f(ws.next[b] - ws.count[b], ws.count[b]);
         }
+    }
+
+    // The bits in which the n entries at at differ: those that some of them have and some not.
+    static Differ differ(const Entry* at, std::size_t n) {
+        Differ some{};
+        Differ every;
+        for (int w = 0; w < W; ++w) every.w[w] = ~std::uint64_t{0};
+        for (std::size_t i = 0; i < n; ++i) {
+            for (int w = 0; w < W; ++w) {
+                some.w[w] |= at[i].k[w];
+                every.w[w] &= at[i].k[w];
+            }
+        }
+        for (int w = 0; w < W; ++w) some.w[w] ^= every.w[w];
+        return some;
     }
 
     // The block beside the one p points into, at the same place.
@@ -283,30 +289,30 @@ private:
         return inScratch ? items_ + (p - scratch_) : scratch_ + (p - items_);
     }
 
-    // Sorts the n entries at src into their final place in items_ (d: the bits in which they
-    // may differ from the first of them).
-    void sortRange(Entry* src, std::size_t n, const Differ& d, Workspace& ws) {
+    // Sorts the entries of a range into their final place in items_.
+    void sortRange(const Child& range, Workspace& ws) {
         const std::size_t base = ws.stack.size();
-        ws.stack.push_back({static_cast<std::size_t>(src - (isScratch(src) ? scratch_ : items_)), n,
-                            d, isScratch(src)});
+        ws.stack.push_back(range);
         while (ws.stack.size() > base) {
-            const Child r = ws.stack.back();
+            Child r = ws.stack.back();
             ws.stack.pop_back();
             Entry* at = (r.inScratch ? scratch_ : items_) + r.from;
+            // A range's bits are looked at when it is taken: it is in the cache for its pass then.
+            if (!r.known) r.differ = differ(at, r.count);
             if (!splittable(r.count, r.differ)) {
-                finish(at, r.count, r.differ);
+                if (!keys_.settled(r.differ.w)) finish(at, r.count);
                 if (r.inScratch) std::memcpy(items_ + r.from, at, r.count * sizeof(Entry));
                 continue;
             }
             const std::size_t buckets = pass(at, r.count, r.differ, ws);
             // A bucket too small for a pass of its own is finished at once, while it is near.
             Entry* const to = other(at);
-            eachBucket(ws, buckets, [&](std::size_t from, std::size_t count, const Differ& bits) {
-                if (splittable(count, bits)) {
-                    ws.stack.push_back({r.from + from, count, bits, !r.inScratch});
+            eachBucket(ws, buckets, [&](std::size_t from, std::size_t count) {
+                if (count >= kRadixFrom) {
+                    ws.stack.push_back({r.from + from, count, {}, !r.inScratch, false});
                     return;
                 }
-                finish(to + from, count, bits);
+                finish(to + from, count);
                 if (!r.inScratch) {
                     std::memcpy(items_ + r.from + from, to + from, count * sizeof(Entry));
                 }
@@ -316,11 +322,9 @@ private:
 
     bool isScratch(const Entry* p) const { return p >= scratch_ && p < scratch_ + count_; }
 
-    // A range too short for a radix pass, or whose words are all the same.
-    void finish(Entry* at, std::size_t n, const Differ& d) const {
+    // A range too short for a radix pass, or whose words are all the same: sorted by comparison.
+    void finish(Entry* at, std::size_t n) const {
         if (n < 2) return;
-        // Keys all alike: in order of their places already.
-        if (keys_.settled(d.w)) return;
         auto lessThan = [this](const Entry& a, const Entry& b) { return keys_.less(a, b); };
         if (n <= kInsertionUpTo) {
             for (std::size_t i = 1; i < n; ++i) {
