@@ -1,6 +1,8 @@
 // Packing the differing bits of keys into words, and keys again from their words.
 #include "platform/dbf/keypack.h"
 
+#include "platform/dbf/machine.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -19,18 +21,6 @@ std::uint8_t lowBits(int n) {
 
 int widthOf(unsigned char differ) {
     return std::bit_width(static_cast<unsigned>(differ));
-}
-
-// Bit instructions at full speed: every processor with them, except the older AMD ones, which
-// take many cycles for each.
-bool fastBitInstructions() {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
-           !__builtin_cpu_is("amdfam17h");
-#else
-    return false;
-#endif
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace dbf::detail {
 
 namespace {
@@ -29,6 +33,37 @@ constexpr int kWideDigit = 11;
 constexpr std::size_t kMaxBuckets = std::size_t{1} << kWideDigit;
 // The most threads a sort runs on, its caller's included.
 constexpr unsigned kMostThreads = 4;
+
+#if defined(__x86_64__)
+// The bits of an entry's words under mask, as one number (the first word's above the second's).
+template <class Entry, int W>
+__attribute__((target("bmi2"), always_inline)) inline std::uint32_t maskedDigit(
+    const Entry& e, const std::uint64_t* mask, int lowBits) {
+    std::uint64_t v = _pext_u64(e.k[0], mask[0]);
+    if constexpr (W == 2) v = v << lowBits | _pext_u64(e.k[1], mask[1]);
+    return static_cast<std::uint32_t>(v);
+}
+
+// Spreads n entries from src into dst by their bits under mask (buckets: 2 to the number of
+// them), keeping their order within each bucket; count and next receive each bucket's size and
+// end.
+template <class Entry, int W>
+__attribute__((target("bmi2"))) void spreadByMask(const Entry* src, Entry* dst, std::size_t n,
+                                                  const std::uint64_t* mask, std::size_t buckets,
+                                                  std::size_t* count, std::size_t* next) {
+    const int lowBits = W == 2 ? std::popcount(mask[W - 1]) : 0;
+    std::fill(count, count + buckets, std::size_t{0});
+    for (std::size_t i = 0; i < n; ++i) ++count[maskedDigit<Entry, W>(src[i], mask, lowBits)];
+    std::size_t sum = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        next[b] = sum;
+        sum += count[b];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        dst[next[maskedDigit<Entry, W>(src[i], mask, lowBits)]++] = src[i];
+    }
+}
+#endif
 
 // What the sort knows of its entries beyond their words. Compact entries (keypack.h) carry
 // their place among equal keys in their lowest bits: their words are their order, and a range
@@ -121,8 +156,10 @@ public:
     using Entry = typename Keys::Entry;
     static constexpr int W = Keys::kWords;
 
-    RadixSort(const Keys& keys, std::size_t count, Entry* items, Entry* scratch)
-        : keys_(keys), count_(count), items_(items), scratch_(scratch) {}
+    // bitDigits: spread by the differing bits wherever they stand, with the processor's bit
+    // instructions, rather than by the bits from the first differing one on.
+    RadixSort(const Keys& keys, std::size_t count, Entry* items, Entry* scratch, bool bitDigits)
+        : keys_(keys), count_(count), items_(items), scratch_(scratch), bitDigits_(bitDigits) {}
 
     // Sorts all entries into items_, on up to `threads` threads.
     void sortAll(std::size_t n, unsigned threads) {
@@ -242,6 +279,24 @@ private:
     // eachBucket() gives.
     std::size_t pass(Entry* src, std::size_t n, const Differ& d, Workspace& ws) const {
         Entry* dst = other(src);
+#if defined(__x86_64__)
+        if (bitDigits_) {
+            // The next bits in which the entries differ wherever they stand, those all of them
+            // share between them left out: every pass spreads by as many bits as tell apart.
+            int wanted = n >= kWideFrom ? kWideDigit : kNarrowDigit;
+            std::uint64_t mask[W];
+            int taken = 0;
+            for (int w = 0; w < W; ++w) {
+                std::uint64_t x = d.w[w];
+                while (std::popcount(x) > wanted - taken) x &= x - 1;
+                mask[w] = x;
+                taken += std::popcount(x);
+            }
+            const std::size_t buckets = std::size_t{1} << taken;
+            spreadByMask<Entry, W>(src, dst, n, mask, buckets, ws.count, ws.next);
+            return buckets;
+        }
+#endif
         const int bit = firstBit(d);
         const int width =
             std::min(n >= kWideFrom ? kWideDigit : kNarrowDigit, keys_.sortBits() - bit);
@@ -320,7 +375,9 @@ private:
         }
     }
 
-    bool isScratch(const Entry* p) const { return p >= scratch_ && p < scratch_ + count_; }
+    bool isScratch(const Entry* p) const {
+        return p >= scratch_ && p < scratch_ + count_;
+    }
 
     // A range too short for a radix pass, or whose words are all the same: sorted by comparison.
     void finish(Entry* at, std::size_t n) const {
@@ -342,6 +399,7 @@ private:
     std::size_t count_;
     Entry* items_;
     Entry* scratch_;
+    bool bitDigits_;
 };
 
 // Sorts the entries of the batch, packed by plan, in memory of their own or, where the batch is
@@ -377,10 +435,16 @@ void sortWith(const KeySortInput& in, const KeyPacking& plan, const Keys& policy
     plan.pack(in.keys, byRecord.empty() ? nullptr : byRecord.data(), 0, n, items);
     // Keys made again from the words are not read any more.
     if (plan.complete()) keys = BigBuffer();
-    RadixSort<Keys> sorter(policy, n, items, scratch);
+    RadixSort<Keys> sorter(
+        policy, n, items, scratch,
+        in.instructions == KeyPacking::Instructions::Fastest && fastBitInstructions());
     sorter.sortAll(n, std::min(processors, kMostThreads));
     scratchMemory = BigBuffer();
 
+    // Records numbered on by one from the positions are each there once: only a unique index
+    // leaves entries out.
+    kept = n;
+    if (!in.unique && in.recnos == nullptr) return;
     auto recnoOf = [&](std::uint32_t rank) {
         const std::uint32_t pos = byRecord.empty() ? rank : byRecord[rank];
         return in.recnos != nullptr ? in.recnos[pos] : in.firstRecno + pos;

@@ -15,6 +15,16 @@ unsigned processorsForThisProgram() {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 }
 
+bool fastBitInstructions() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
+           !__builtin_cpu_is("amdfam17h");
+#else
+    return false;
+#endif
+}
+
 std::uint64_t memoryOfThisMachine() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
