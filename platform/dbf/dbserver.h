@@ -20,8 +20,9 @@
 // thousand records and more): two reader threads (plannedreads.h) read the planned stretches
 // of the DBF file into buffers of their own, ahead of the server, and touch nothing else of it;
 // they end when the pass ends, another one is planned or the table is closed. The build of a
-// large index (createIndex, reindex): one more thread sorts part of its keys, and another
-// writes its blocks of pages while the server's thread fills the next; both end with the build.
+// large index (createIndex, reindex), where the program may run on more than one processor: up
+// to three more threads sort ranges of its keys, and another writes its blocks of pages while
+// the server's thread fills the next; they end with the build.
 
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbffile.h"
