@@ -4,16 +4,16 @@
 //
 // Of a batch of keys most bits are the same in every key: the blanks after the names, the
 // letters that every first name field begins with, the upper three bits of a digit. For each
-// byte of the key only the bits from the highest one in which some key differs from the first
-// key down are taken (differ: collected per byte while the keys are added), byte after byte in
-// key order, from the top bit of the first word down; a comparison of two keys' words is then a
+// byte of the key only the bits from the highest one in which keys differ down are taken
+// (KeyBits: collected per byte while the keys are built), byte after byte in key order, from the
+// top bit of the first word down; a comparison of two keys' words is then a
 // comparison of the keys. The names and numbers of a customer index fit in two words, a date or
 // an amount in one. Where more bits differ than two words hold, the words carry the first 128 and
 // the rest of the key is compared byte by byte (incomplete packing), and keys are not made again
 // from the words.
 //
 // The processor's bit instructions (pext/pdep) pack and unpack eight key bytes at a time where
-// they are fast; elsewhere a loop over the differing bytes gives the same words.
+// they are fast (machine.h); elsewhere a loop over the differing bytes gives the same words.
 
 #include <cstddef>
 #include <cstdint>

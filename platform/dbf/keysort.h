@@ -1,13 +1,19 @@
 #pragma once
 // Sorting the fixed-size keys of an index's bulk build.
 //
-// Each key's differing bits are packed into one or two words beside its entry (keypack.h), so
-// that a comparison of the words is a comparison of the keys. The words are sorted by a radix
-// sort from the highest bit down that moves the entries between two blocks in long sequential
-// runs (never one entry at a time across the whole block), skips the bits that every entry of a
-// range shares, and sorts short ranges by comparison; nothing is allocated per key and the keys
-// themselves are read once, in batch order. Keys with more differing bits than two words hold
-// are sorted by their words first and, where those are equal, by the rest of their bytes.
+// Each key's differing bits are packed into one or two words (keypack.h), so that a comparison
+// of the words is a comparison of the keys. Where those bits leave room, the entry's place among
+// equal keys (its rank: record number, then position) rides in the lowest bits, and an entry is
+// its eight or sixteen bytes of words alone; otherwise it carries position and rank beside two
+// words. The words are sorted by a radix sort from the highest bit down that moves the entries
+// between two blocks in long sequential runs (never one entry at a time across the whole
+// block): each range is spread by the next eleven bits (eight in ranges under 65,536) in which
+// its entries differ, wherever they stand where the processor gathers bits fast (machine.h),
+// else from the first differing one on; ranges under 32 entries are sorted by comparison, a
+// range whose keys are all alike stands in rank order already. Nothing is allocated per key and
+// the keys themselves are read once, in batch order. Keys with more differing bits than two
+// words hold are sorted by their words first and, where those are equal, by the rest of their
+// bytes.
 //
 // A large batch (kThreadsFrom entries and more) on a machine that gives this program more than
 // one processor has its ranges sorted on several threads once the first pass has split it: each
