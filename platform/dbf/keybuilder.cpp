@@ -10,6 +10,7 @@
 #include "platform/runtime/number.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -273,7 +274,75 @@ void KeyBuilder::setGeometry(int size, int decimals) {
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The bits of a sixteen-byte comparison's lanes, as one number.
+unsigned lanes(__m128i compared) {
+    return static_cast<unsigned>(_mm_movemask_epi8(compared));
+}
+
+}  // namespace
+
+// numericFromText for a field of 16 bytes at most that ends sixteen bytes or more into its
+// record: the sixteen bytes up to its end are read at once, the field in the upper lanes.
+bool KeyBuilder::numericInLanes(const std::uint8_t* text, char* out) const {
+    const int width = numericField_->length;
+    const int dec = numericField_->decimals;
+    if (width > 16 || static_cast<int>(numericField_->offset) + width < 16) return false;
+    const int low = 16 - width;  // the lane of the field's first byte
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + width - 16));
+    const unsigned field = ((1u << width) - 1) << low;
+    const unsigned blanks = (lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) & field) >> low;
+    const int i = std::countr_one(blanks);
+    if (i >= width) {
+        std::memcpy(out, zeroKey_.data(), zeroKey_.size());
+        return true;
+    }
+    const unsigned minus = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('-'))) >> low;
+    bool negative = ((minus >> i) & 1) != 0;
+    const int point = dec > 0 ? width - dec - 1 : -1;
+    const int digitsFrom = negative ? i + 1 : i;
+    const unsigned checked = ((1u << width) - 1) & ~((1u << digitsFrom) - 1);
+    const unsigned pointBit = point >= 0 ? (1u << point) & checked : 0;
+    const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const unsigned digits =
+        lanes(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero)) >> low;
+    const unsigned points = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))) >> low;
+    const unsigned noughts = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('0'))) >> low;
+    // Every byte from the digits on a digit, the point where it belongs; "-" or "-.50" not.
+    const bool sound = (checked & ~pointBit & ~digits) == 0 && (points & pointBit) == pointBit &&
+                       !(negative && i + 1 >= (point >= 0 ? point : width));
+    if (!sound) return false;
+    if ((checked & ~pointBit & ~noughts) == 0) negative = false;  // "-0.00": without sign
+    // The blanks and the minus become noughts; a negative number's digits count down from 9.
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i before = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(low + digitsFrom)));
+    __m128i key =
+        _mm_or_si128(_mm_and_si128(before, _mm_set1_epi8('0')), _mm_andnot_si128(before, v));
+    if (negative) {
+        const __m128i keep =
+            point >= 0 ? _mm_cmpeq_epi8(lane, _mm_set1_epi8(static_cast<char>(low + point)))
+                       : _mm_setzero_si128();
+        const __m128i down = _mm_sub_epi8(_mm_set1_epi8(92), key);
+        key = _mm_or_si128(_mm_and_si128(keep, key), _mm_andnot_si128(keep, down));
+    }
+    unsigned char bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), key);
+    if (width >= 8) {
+        std::memcpy(out, bytes + low, 8);
+        std::memcpy(out + width - 8, bytes + 8, 8);
+    } else {
+        for (int j = 0; j < width; ++j) out[j] = static_cast<char>(bytes[low + j]);
+    }
+    return true;
+}
+#endif
+
 void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
+#if defined(__SSE2__)
+    if (numericInLanes(text, out)) return;
+#endif
     const int width = numericField_->length;
     const int dec = numericField_->decimals;
     // Expected: blanks, an optional minus, digits, and the point where the decimals begin.

@@ -79,6 +79,8 @@ private:
 
     bool matchFastPath(std::string_view text, const std::vector<Field>& fields);
     void numericFromText(const std::uint8_t* text, char* out) const;
+    // The same in one go for most fields (false: this field or text wants the plain way).
+    bool numericInLanes(const std::uint8_t* text, char* out) const;
     // A key cut or padded with blanks to size() bytes at out.
     void copyKey(std::string_view key, char* out) const;
 
