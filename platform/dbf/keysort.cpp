@@ -540,12 +540,22 @@ std::vector<unsigned char> SortedKeys::keyBase() const {
 
 void SortedKeys::next(std::size_t count, unsigned char* out, std::size_t stride, bool overBase) {
     copyKeys(cursor_, count, out + 4, stride, overBase);
-    for (std::size_t j = 0; j < count; ++j, out += stride) {
-        const std::uint32_t recno = this->recno(cursor_ + j);
-        out[0] = static_cast<unsigned char>(recno);
-        out[1] = static_cast<unsigned char>(recno >> 8);
-        out[2] = static_cast<unsigned char>(recno >> 16);
-        out[3] = static_cast<unsigned char>(recno >> 24);
+    auto put = [](unsigned char* to, std::uint32_t recno) {
+        to[0] = static_cast<unsigned char>(recno);
+        to[1] = static_cast<unsigned char>(recno >> 8);
+        to[2] = static_cast<unsigned char>(recno >> 16);
+        to[3] = static_cast<unsigned char>(recno >> 24);
+    };
+    if (compact_ && byRecord_.empty() && recnos_ == nullptr) {
+        // A table's own records: the record number is the first one's plus the rank.
+        const unsigned char* entry = memory_.data() + cursor_ * entrySize_ + entrySize_ - 8;
+        for (std::size_t j = 0; j < count; ++j, out += stride, entry += entrySize_) {
+            std::uint64_t last;
+            std::memcpy(&last, entry, sizeof last);
+            put(out, firstRecno_ + static_cast<std::uint32_t>(last & rankMask_));
+        }
+    } else {
+        for (std::size_t j = 0; j < count; ++j, out += stride) put(out, recno(cursor_ + j));
     }
     cursor_ += count;
 }
