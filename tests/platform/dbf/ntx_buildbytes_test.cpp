@@ -34,7 +34,7 @@ std::string digits(long value, int width) {
 // A customer table of n records: names with umlauts and in small letters, repeated; blank
 // postcodes, dates and amounts; negative amounts and counts; every 50th record deleted.
 std::string customerTable(const TempDir& dir, const std::string& name, long n) {
-    const std::string path = dir.file(name);
+    std::string path = dir.file(name);
     EXPECT_TRUE(dbf::DbServer::create(path, {{"ADRESSNR", 'C', 6, 0},
                                              {"NNAME", 'C', 30, 0},
                                              {"VNAME", 'C', 20, 0},
@@ -63,7 +63,7 @@ std::string customerTable(const TempDir& dir, const std::string& name, long n) {
             const long cents = i % 13 == 0 ? 0 : (i * 7727) % 200001 - 100000;
             s.fieldPut(6, rt::Value(static_cast<double>(cents) / 100.0));
         }
-        s.fieldPut(7, rt::Value(static_cast<double>((i * 31) % 10000 - 5000 * ((i % 3) / 2))));
+        s.fieldPut(7, rt::Value(static_cast<double>((i * 31) % 10000 - (i % 3 == 2 ? 5000 : 0))));
         if (i % 50 == 0) s.deleteRecord();
     }
     EXPECT_TRUE(s.close());

@@ -106,9 +106,10 @@ TEST(ServerKeys, NumericKeysFromTheRecordsStartAndFurtherIn) {
             ASSERT_TRUE(slow.compile(std::string("(") + text + ")", *fields, error));
             ASSERT_TRUE(fast.usesFastPath());
             for (const auto& [zahl, menge] : numbers) {
-                const std::string r = fields == &atStart
-                                          ? " " + zahl + menge
-                                          : " " + std::string(10, 'x') + zahl + menge;
+                std::string r = " ";
+                if (fields == &furtherIn) r += std::string(10, 'x');
+                r += zahl;
+                r += menge;
                 EXPECT_EQ(keyOf(fast, r), keyOf(slow, r)) << r;
             }
         }
