@@ -572,8 +572,8 @@ private:
     // The entries of an index over every record of table in index order (unique: only the first
     // record of each key): keys built by key, or, when byFunction is given, by its key function
     // with this server showing the record. Sorted in memory, or, where they would take more
-    // memory than a build may (dbSettings().indexBuildMemory), in runs that wait in the work file
-    // runsPath, which the caller removes afterwards (inRuns tells which).
+    // memory than a build may (dbSettings().indexBuildMemory, inRuns) and runsPath names a work
+    // file, in runs that wait there; the caller removes the file afterwards.
     std::unique_ptr<NtxSortedEntries> sortedEntriesOf(DbfFile& table, const detail::KeyBuilder& key,
                                                       detail::ServerOrder* byFunction, bool unique,
                                                       const std::string& runsPath);

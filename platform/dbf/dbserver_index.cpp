@@ -425,7 +425,8 @@ std::unique_ptr<NtxSortedEntries> DbServer::sortedEntriesOf(DbfFile& table,
                                                             const std::string& runsPath) {
     const std::uint32_t count = table.refreshCount();
     const std::uint64_t memory = buildMemory();
-    if (!inRuns(table, key)) {
+    // Without a work file (the caller found the table small enough) the keys stay in memory.
+    if (runsPath.empty() || !inRuns(table, key)) {
         NtxKeyBatch entries(key.size());
         entries.reserve(count);
         addKeys(table, key, byFunction, 1, count, entries);
