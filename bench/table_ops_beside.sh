@@ -15,7 +15,8 @@
 #   -p  the other engine's twin (default $TARVIK_PEER_BENCH, else ../shared/tools/peer-table-bench
 #       beside the repository where it exists; none when neither is there). It is run as
 #       `PEER N` in a fresh folder of its own, the current folder.
-#   -1  every program on one processor (taskset), the same for all of them
+#   -1  every program on one processor (taskset), the same for all of them: the last one this
+#       script may run on, so that a script started under taskset stays on its processors
 #   -s  table_ops syncs the appended table to disk before the index builds
 #       (TARVIK_BENCH_SYNC_APPEND), so that the builds do not meet the kernel still writing the
 #       append back; an older build from before the variable, and the other engine's twin, run
@@ -39,9 +40,9 @@ while getopts "c:n:r:d:p:1s" opt; do
     r) rounds="$OPTARG" ;;
     d) place="$OPTARG" ;;
     p) peer="$OPTARG" ;;
-    1) pin=(taskset -c "$(($(nproc) - 1))") ;;
+    1) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*[ ,-]//')") ;;
     s) synced=(env TARVIK_BENCH_SYNC_APPEND=1) ;;
-    *) sed -n '2,25p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,26p' "$0" >&2; exit 2 ;;
   esac
 done
 if [ -z "$peer" ] && [ -x "$top/../shared/tools/peer-table-bench" ]; then
