@@ -9,7 +9,9 @@
 //   skipall         go top and skip to the end
 //   update20k_3idx  20,000 times: go to a record, lock it, change NNAME and BETRAG, unlock
 // Records are written without a sync per record (dbSettings().durable off), as a bulk load does;
-// the files are synced once before the shared steps. Then, reopened with durable on:
+// the files are synced once before the shared steps. With TARVIK_BENCH_SYNC_APPEND set, the
+// appended table is synced before the index builds too (not timed), which then no longer meet
+// the kernel still writing the append back. Then, reopened with durable on:
 //   update200_3idx_durable  200 such updates, each synced to disk before it counts as done
 
 #include "bench/tablebench.h"
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
         s.close();
     }
 
+    if (std::getenv("TARVIK_BENCH_SYNC_APPEND") != nullptr) ::sync();
     dbf::DbServer s;
     if (!s.open(table, false)) fail("cannot open " + table);
     {

@@ -3,9 +3,10 @@
 # given, the other xBase engine's twin of the benchmark), taking turns in fresh folders, and
 # prints per step the median milliseconds of each and the ratios, marking every step of this
 # build that takes more than 1.05 times the older build's time or more than the share of the
-# other engine's time that the engine is held to (0.45 for the append, 0.5 for the rest).
+# other engine's time that the engine is held to (0.35 for the index builds, 0.45 for the
+# append, 0.5 for the rest).
 #
-# usage: bench/table_ops_beside.sh [-c COMMIT] [-n N] [-r ROUNDS] [-d FOLDER] [-p PEER] [-1]
+# usage: bench/table_ops_beside.sh [-c COMMIT] [-n N] [-r ROUNDS] [-d FOLDER] [-p PEER] [-1] [-s]
 #   -c  the older build, a commit (default d6da909: the build before the locks were made
 #       compatible with other xBase programs). Its table_ops is built once into
 #       ${TARVIK_BENCH_CACHE:-$HOME/.cache/tarvik-bench}/COMMIT/ from a scratch worktree.
@@ -14,7 +15,12 @@
 #   -p  the other engine's twin (default $TARVIK_PEER_BENCH, else ../shared/tools/peer-table-bench
 #       beside the repository where it exists; none when neither is there). It is run as
 #       `PEER N` in a fresh folder of its own, the current folder.
-#   -1  every program on one processor (taskset), the same for all of them
+#   -1  every program on one processor (taskset), the same for all of them: the last one this
+#       script may run on, so that a script started under taskset stays on its processors
+#   -s  table_ops syncs the appended table to disk before the index builds
+#       (TARVIK_BENCH_SYNC_APPEND), so that the builds do not meet the kernel still writing the
+#       append back; an older build from before the variable, and the other engine's twin, run
+#       as ever
 # This build's table_ops must be built (tools/build). Exits 1 when a step is marked. The programs
 # take turns, so a machine that gets busy slows each alike; still, read a difference of a few per
 # cent only from a quiet machine or from several runs.
@@ -26,15 +32,17 @@ rounds=5
 place="${TMPDIR:-/tmp}"
 peer="${TARVIK_PEER_BENCH:-}"
 pin=()
-while getopts "c:n:r:d:p:1" opt; do
+synced=()
+while getopts "c:n:r:d:p:1s" opt; do
   case "$opt" in
     c) commit="$OPTARG" ;;
     n) n="$OPTARG" ;;
     r) rounds="$OPTARG" ;;
     d) place="$OPTARG" ;;
     p) peer="$OPTARG" ;;
-    1) pin=(taskset -c "$(($(nproc) - 1))") ;;
-    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
+    1) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*[ ,-]//')") ;;
+    s) synced=(env TARVIK_BENCH_SYNC_APPEND=1) ;;
+    *) sed -n '2,26p' "$0" >&2; exit 2 ;;
   esac
 done
 if [ -z "$peer" ] && [ -x "$top/../shared/tools/peer-table-bench" ]; then
@@ -79,8 +87,8 @@ for i in $(seq 1 "$rounds"); do
   for name in "${names[@]}"; do
     mkdir "$work/$name"
     case "$name" in
-      now) "${pin[@]}" "$now" "$n" "$work/$name" >"$out/$name.$i" ;;
-      old) "${pin[@]}" "$old" "$n" "$work/$name" >"$out/$name.$i" ;;
+      now) "${synced[@]}" "${pin[@]}" "$now" "$n" "$work/$name" >"$out/$name.$i" ;;
+      old) "${synced[@]}" "${pin[@]}" "$old" "$n" "$work/$name" >"$out/$name.$i" ;;
       other) (cd "$work/$name" && "${pin[@]}" "$peer" "$n" >"$out/$name.$i") ;;
     esac
     rm -rf "${work:?}/$name"
@@ -91,7 +99,7 @@ median() {  # the median of one step's figures of one program over the rounds
   for i in $(seq 1 "$rounds"); do awk -v s="$2" '$1 == s { print $2 }' "$out/$1.$i"; done |
     sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
 }
-echo "table_ops, $n records in $place, $rounds rounds (medians, ms): now = this build, $commit = ${commit}'s build${peer:+, other = the other engine}"
+echo "table_ops, $n records in $place, $rounds rounds (medians, ms): now = this build, $commit = ${commit}'s build${peer:+, other = the other engine}${synced:+; append synced before the index builds}${pin:+; one processor each}"
 printf "%-24s %10s %10s %8s" step now "$commit" "now/old"
 [ -n "$peer" ] && printf " %10s %10s" other "now/other"
 echo
@@ -108,6 +116,7 @@ for step in $(awk '{ print $1 }' "$out/now.1"); do
       line="$line$(awk -v a="$a" -v c="$c" 'BEGIN { printf " %10.1f %10.2f", c, a / c }')"
       limit=0.5
       [ "$step" = append ] && limit=0.45
+      case "$step" in index_*) limit=0.35 ;; esac
       if awk -v a="$a" -v c="$c" -v l="$limit" 'BEGIN { exit !(a > l * c) }'; then
         mark="$mark ABOVE $limit of the other engine"
       fi

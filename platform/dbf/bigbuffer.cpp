@@ -1,6 +1,8 @@
 // Scratch memory taken by mmap, in huge pages where it is large, to spare the page faults.
 #include "platform/dbf/bigbuffer.h"
 
+#include "platform/dbf/machine.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -51,7 +53,7 @@ BigBuffer::BigBuffer(std::size_t bytes, Fill fill) {
 #ifdef MADV_POPULATE_WRITE
     // One call fills in every page; when the kernel refuses, the pages fault in one by one.
     bool filling = false;
-    if (fill == Fill::OnAThread) {
+    if (fill == Fill::OnAThread && processorsForThisProgram() > 1) {
         try {
             filler_ = std::thread([start, length] {
                 for (std::size_t end = length; end > 0;) {

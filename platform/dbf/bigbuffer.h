@@ -19,7 +19,8 @@ public:
     // When the pages of a mapped block are filled in: before the constructor returns, or by a
     // thread of the block's own while the caller goes on (from the block's end backwards, so
     // that a caller writing from the beginning meets it in the middle; a page either of them
-    // reaches first is filled in then). The thread ends before the block is given back.
+    // reaches first is filled in then; on a single processor the caller's thread fills them in
+    // at once). The thread ends before the block is given back.
     enum class Fill { Now, OnAThread };
 
     BigBuffer() = default;

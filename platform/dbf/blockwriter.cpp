@@ -1,6 +1,8 @@
 // Writing blocks on a thread of their own while the caller fills the next one.
 #include "platform/dbf/blockwriter.h"
 
+#include "platform/dbf/machine.h"
+
 #include <system_error>
 #include <utility>
 
@@ -8,7 +10,8 @@ namespace dbf::detail {
 
 BlockWriter::BlockWriter(File& file, std::size_t blockBytes, bool onAThread) : file_(file) {
     blocks_[0] = BigBuffer(blockBytes);
-    if (!onAThread || !file.writesFromAnyThread()) return;
+    // On a single processor the thread would only take turns with the caller.
+    if (!onAThread || !file.writesFromAnyThread() || processorsForThisProgram() < 2) return;
     blocks_[1] = BigBuffer(blockBytes);
     try {
         thread_ = std::thread([this] { run(); });

@@ -2,8 +2,9 @@
 // Writing a long run of blocks to a file while the next block is being made. A bulk build fills
 // a block of pages in memory and writes it; the write costs the system as long as the filling
 // costs the program, so a thread of the writer's own writes one block while the caller fills the
-// next. Where the file cannot be written from another thread, or a thread cannot be started,
-// each block is written by the caller's thread at once, as a plain loop would.
+// next. Where the file cannot be written from another thread, the program runs on a single
+// processor, or a thread cannot be started, each block is written by the caller's thread at
+// once, as a plain loop would.
 
 #include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/fileio.h"

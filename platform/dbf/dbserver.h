@@ -20,8 +20,9 @@
 // thousand records and more): two reader threads (plannedreads.h) read the planned stretches
 // of the DBF file into buffers of their own, ahead of the server, and touch nothing else of it;
 // they end when the pass ends, another one is planned or the table is closed. The build of a
-// large index (createIndex, reindex): one more thread sorts part of its keys, and another
-// writes its blocks of pages while the server's thread fills the next; both end with the build.
+// large index (createIndex, reindex), where the program may run on more than one processor: up
+// to three more threads sort ranges of its keys, and another writes its blocks of pages while
+// the server's thread fills the next; they end with the build.
 
 #include "platform/dbf/dbclient.h"
 #include "platform/dbf/dbffile.h"
@@ -45,6 +46,7 @@ class DbtFile;
 class File;
 class FileSystem;
 class NtxKeyBatch;
+class NtxSortedEntries;
 namespace detail {
 struct ServerOrder;
 class KeyBuilder;
@@ -482,9 +484,9 @@ private:
     bool requireWritable(const char* operation);
     bool exclusiveUse(const char* operation, const std::function<void()>& work);
 
-    // dbserver_copy.cpp: one more record of a long operation; calls the working hook now and
-    // then.
-    void stillWorking();
+    // dbserver_copy.cpp: one more record (or run of records) of a long operation; calls the
+    // working hook now and then.
+    void stillWorking(std::uint32_t records = 1);
 
     // dbserver_journal.cpp: crash safety (FORMAT.md, "Crash safety")
     // appending: the change appends records.
@@ -512,9 +514,9 @@ private:
     void keepRecordImage(const std::uint8_t* record);
     void mendCutRecord(const detail::RecordImage& image);
     void followLeftMemo(int slot);
-    bool rebuildInPlace(const std::string& indexPath);
+    bool rebuildInPlace(const std::string& indexPath, int slot);
     enum class Rebuild { Done, LeftAlone, Failed };
-    Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly);
+    Rebuild rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly, int slot);
     Rebuild mendIndexKey(const std::string& indexPath);
     bool namedByOrphan(const std::string& indexPath);
     bool holdsChanges() const;
@@ -573,11 +575,18 @@ private:
     bool openIndex(const std::string& path, std::unique_ptr<detail::ServerOrder>& out);
     bool readIndexHead(const std::string& path, detail::ServerOrder& order);
     bool holdToDeclaredKey(detail::ServerOrder& order, const std::string& declared);
-    NtxKeyBatch indexEntries(detail::ServerOrder& order);
-    // The entries of an index over every record of table: keys built by key, or, when byFunction
-    // is given, by its key function with this server showing the record.
-    NtxKeyBatch entriesOf(DbfFile& table, const detail::KeyBuilder& key,
-                          detail::ServerOrder* byFunction);
+    // The entries of an index over every record of table in index order (unique: only the first
+    // record of each key): keys built by key, or, when byFunction is given, by its key function
+    // with this server showing the record. Sorted in memory, or, where they would take more
+    // memory than a build may (dbSettings().indexBuildMemory, inRuns) and runsPath names a work
+    // file, in runs that wait there; the caller removes the file afterwards.
+    std::unique_ptr<NtxSortedEntries> sortedEntriesOf(DbfFile& table, const detail::KeyBuilder& key,
+                                                      detail::ServerOrder* byFunction, bool unique,
+                                                      const std::string& runsPath);
+    static bool inRuns(DbfFile& table, const detail::KeyBuilder& key);
+    // The keys of count records from first on into entries.
+    void addKeys(DbfFile& table, const detail::KeyBuilder& key, detail::ServerOrder* byFunction,
+                 std::uint32_t first, std::uint32_t count, NtxKeyBatch& entries);
     void orderKey(detail::ServerOrder& order, const std::uint8_t* record, std::string& out);
     int orderByName(std::string_view name) const;
 

@@ -45,11 +45,13 @@ bool logicalOf(std::string_view text) {
 
 }  // namespace
 
-void DbServer::stillWorking() {
+void DbServer::stillWorking(std::uint32_t records) {
     // Often enough for a window to repaint between two calls on any table, seldom enough that
     // the hook costs nothing beside the records.
     constexpr std::uint32_t kRecordsBetweenCalls = 64;
-    if (!workingHook_ || ++workingTick_ < kRecordsBetweenCalls) return;
+    if (!workingHook_) return;
+    workingTick_ += records;
+    if (workingTick_ < kRecordsBetweenCalls) return;
     workingTick_ = 0;
     workingHook_();
 }

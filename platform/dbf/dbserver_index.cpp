@@ -12,7 +12,12 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/keypack.h"
+#include "platform/dbf/keyruns.h"
+#include "platform/dbf/machine.h"
 #include "platform/dbf/ntx_layout.h"
+#include "platform/dbf/ntxsortedentries.h"
+#include "platform/dbf/workfiles.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/error.h"
@@ -359,34 +364,89 @@ void DbServer::orderKey(detail::ServerOrder& order, const std::uint8_t* record, 
     order.key.keyOfResult(value, out);
 }
 
-NtxKeyBatch DbServer::indexEntries(detail::ServerOrder& order) {
-    return entriesOf(*dbf_, order.key, order.function ? &order : nullptr);
+namespace {
+
+// The working hook is called between runs of this many records.
+constexpr std::uint32_t kRunOfKeys = 64;
+
+// The memory an index build may take.
+std::uint64_t buildMemory() {
+    if (dbSettings().indexBuildMemory != 0) return dbSettings().indexBuildMemory;
+    return std::max<std::uint64_t>(std::uint64_t{64} << 20, detail::memoryOfThisMachine() / 4);
 }
 
-NtxKeyBatch DbServer::entriesOf(DbfFile& table, const detail::KeyBuilder& keyBuilder,
-                                detail::ServerOrder* byFunction) {
-    NtxKeyBatch entries(keyBuilder.size());
-    const std::uint32_t count = table.refreshCount();
-    entries.reserve(count);
+// What a record's entry takes in memory while its index is built: its key, and the entry of the
+// sort in two blocks (keysort.h).
+std::uint64_t bytesPerRecord(const detail::KeyBuilder& key) {
+    return static_cast<std::uint64_t>(key.size()) + 2 * sizeof(detail::PackedEntry<2>);
+}
+
+}  // namespace
+
+bool DbServer::inRuns(DbfFile& table, const detail::KeyBuilder& key) {
+    return std::uint64_t{table.refreshCount()} * bytesPerRecord(key) > buildMemory();
+}
+
+void DbServer::addKeys(DbfFile& table, const detail::KeyBuilder& keyBuilder,
+                       detail::ServerOrder* byFunction, std::uint32_t first, std::uint32_t count,
+                       NtxKeyBatch& entries) {
     const std::uint32_t length = table.recordLength();
     const std::uint32_t perChunk = std::max<std::uint32_t>(1, (256 * 1024) / length);
-    detail::BigBuffer chunk(std::size_t{perChunk} * length);
+    detail::BigBuffer chunk(std::size_t{std::min(perChunk, count)} * length);
     std::string key;
-    for (std::uint32_t first = 1; first <= count; first += perChunk) {
-        std::uint32_t n = table.readRecords(first, perChunk, chunk.data());
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint8_t* record = chunk.data() + std::size_t{i} * length;
-            if (byFunction != nullptr) {
-                orderKey(*byFunction, record, key);
-                entries.add(key, first + i);
-            } else {
-                keyBuilder.build(record, entries.add(first + i), dbt_.get());
+    detail::KeyBits bits(static_cast<std::size_t>(keyBuilder.size()));
+    const std::uint32_t end = first + count;
+    for (std::uint32_t at = first; at < end; at += perChunk) {
+        const std::uint32_t n = table.readRecords(at, std::min(perChunk, end - at), chunk.data());
+        if (byFunction != nullptr) {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                orderKey(*byFunction, chunk.data() + std::size_t{i} * length, key);
+                entries.add(key, at + i);
+                stillWorking();
             }
-            stillWorking();
+        } else {
+            // In runs of as many records as the working hook lets pass between two calls.
+            for (std::uint32_t i = 0; i < n; i += kRunOfKeys) {
+                const std::uint32_t run = std::min(kRunOfKeys, n - i);
+                keyBuilder.buildRun(chunk.data() + std::size_t{i} * length, run, length,
+                                    entries.addRun(at + i, run), dbt_.get(), bits);
+                stillWorking(run);
+            }
         }
         if (n == 0) break;
     }
-    return entries;
+    if (byFunction == nullptr) entries.told(bits);
+}
+
+std::unique_ptr<NtxSortedEntries> DbServer::sortedEntriesOf(DbfFile& table,
+                                                            const detail::KeyBuilder& key,
+                                                            detail::ServerOrder* byFunction,
+                                                            bool unique,
+                                                            const std::string& runsPath) {
+    const std::uint32_t count = table.refreshCount();
+    const std::uint64_t memory = buildMemory();
+    // Without a work file (the caller found the table small enough) the keys stay in memory.
+    if (runsPath.empty() || !inRuns(table, key)) {
+        NtxKeyBatch entries(key.size());
+        entries.reserve(count);
+        addKeys(table, key, byFunction, 1, count, entries);
+        return std::make_unique<NtxKeyBatch::Order>(std::move(entries).takeSortedOrder(unique));
+    }
+    const auto perRun =
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(1, memory / bytesPerRecord(key)));
+    auto runs = std::make_unique<detail::KeyRuns>(fs().open(runsPath, OpenMode::Create),
+                                                  static_cast<std::size_t>(key.size()), unique,
+                                                  static_cast<std::size_t>(memory));
+    for (std::uint32_t first = 1; first <= count; first += perRun) {
+        NtxKeyBatch entries(key.size());
+        const std::uint32_t n = std::min(perRun, count - first + 1);
+        entries.reserve(n);
+        addKeys(table, key, byFunction, first, n, entries);
+        NtxKeyBatch::Order run = std::move(entries).takeSortedOrder(unique);
+        runs->add(run);
+    }
+    runs->close();
+    return runs;
 }
 
 // The key type of a key function: its values over the table decide (text: the longest).
@@ -471,28 +531,47 @@ bool DbServer::createIndex(const std::string& pathIn, const std::string& keyText
             --order_;
         break;
     }
-    NtxKeyBatch entries(order->key.size());
+    // The index is built into a file of its own and renamed over the old one, so that a crash
+    // leaves the old index or the new one; the change marker names it meanwhile. A build whose
+    // keys wait in runs in a work file has it named from before the first run, so that the
+    // repair after a crash removes that file too.
+    bool runs = false;
     if (!detail::guarded(rt::kGenRead, "createIndex", this->path(),
-                         [&] { entries = indexEntries(*order); })) {
+                         [&] { runs = inRuns(*dbf_, order->key); })) {
         return false;
     }
-    // The index is built into a file of its own and renamed over the old one, so that a crash
-    // leaves the old index or the new one; the change marker names it meanwhile.
-    if (!beginChange(real)) return false;
+    if (runs && !beginChange(real)) return false;
+    detail::WorkFiles runFiles(fs());
+    std::unique_ptr<NtxSortedEntries> entries;
+    const bool sorted = detail::guarded(rt::kGenRead, "createIndex", this->path(), [&] {
+        std::string runsPath;
+        if (runs) {
+            runsPath = detail::keyRunsPath(ChangeJournal::tempPath(real, journal_->slot()));
+            runFiles.add(runsPath);
+        }
+        entries = sortedEntriesOf(*dbf_, order->key, order->function ? order.get() : nullptr,
+                                  unique, runsPath);
+    });
+    if (!sorted) {
+        entries.reset();
+        if (runs) endChange(true);
+        return false;
+    }
+    if (!runs && !beginChange(real)) return false;
     const std::string temp = ChangeJournal::tempPath(real, journal_->slot());
     const bool durable = dbf_->durable();
-    bool firstTry = true;
     const bool built = detail::guarded(rt::kGenCreate, "createIndex", real, [&] {
-        if (!firstTry) entries = indexEntries(*order);
-        firstTry = false;
         {
-            auto index = NtxIndex::create(fs().open(temp, OpenMode::Create), info, entries);
+            auto index = NtxIndex::create(fs().open(temp, OpenMode::Create), info, *entries);
             if (durable) index->sync();
         }
         fs().rename(temp, real);
         if (durable) fs().syncFolder(detail::folderOf(real));
         order->index = NtxIndex::open(fs().open(real, OpenMode::ReadWrite));
     });
+    // The runs' work file goes before the change is marked complete.
+    entries.reset();
+    runFiles.removeNow();
     if (!built) {
         try {
             if (fs().exists(temp)) fs().remove(temp);

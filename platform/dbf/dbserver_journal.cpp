@@ -36,6 +36,7 @@
 #include "platform/dbf/keybuilder.h"
 #include "platform/dbf/locks.h"
 #include "platform/dbf/ntx_layout.h"
+#include "platform/dbf/ntxsortedentries.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/workfiles.h"
 #include "platform/runtime/error.h"
@@ -274,7 +275,7 @@ bool DbServer::repairAfter(int slot, const std::vector<std::string>& indexes,
         repaired = detail::guarded(rt::kGenWrite, "open", path(), [&] { mendCutRecord(**one); }) &&
                    repaired;
     }
-    for (const std::string& index : indexes) repaired = rebuildInPlace(index) && repaired;
+    for (const std::string& index : indexes) repaired = rebuildInPlace(index, slot) && repaired;
     return repaired;
 }
 
@@ -354,11 +355,12 @@ void DbServer::followLeftMemo(int slot) {
 // for it gets the declared key, but only while nobody else has the file open (a program that
 // has it open reads it by the key it found); else it keeps its key, or, with declaredKeyOnly,
 // is left as it is.
-bool DbServer::rebuildInPlace(const std::string& indexPath) {
-    return rebuildIndexFile(indexPath, false) != Rebuild::Failed;
+bool DbServer::rebuildInPlace(const std::string& indexPath, int slot) {
+    return rebuildIndexFile(indexPath, false, slot) != Rebuild::Failed;
 }
 
-DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly) {
+DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool declaredKeyOnly,
+                                             int slot) {
     const std::string real = fs().resolve(indexPath);
     std::string found;
     NtxKeyInfo info;
@@ -419,12 +421,19 @@ DbServer::Rebuild DbServer::rebuildIndexFile(const std::string& indexPath, bool 
             if (!key.compile(info.expression, dbf_->fields(), error)) return;
             key.setGeometry(info.keySize, info.decimals);
         }
-        NtxKeyBatch entries = entriesOf(*dbf_, key, nullptr);
+        // A table too large for the build's memory has its keys wait in runs in a work file of
+        // the slot that names the index, which the repair after a crash removes.
+        const std::string runsPath = detail::keyRunsPath(ChangeJournal::tempPath(real, slot));
+        detail::WorkFiles runFiles(fs());
+        runFiles.add(runsPath);
+        std::unique_ptr<NtxSortedEntries> entries =
+            sortedEntriesOf(*dbf_, key, nullptr, info.unique, runsPath);
         // Servers that have it open find the header changed and read the new tree once the
         // lock goes back, with the file's closing.
         if (unlock) unlock->handedOn();
-        auto index = NtxIndex::rebuildShared(std::move(file), info, entries, dbf_->durable());
+        auto index = NtxIndex::rebuildShared(std::move(file), info, *entries, dbf_->durable());
         if (dbf_->durable()) index->sync();
+        entries.reset();
         rebuilt = true;
     });
     if (!found.empty() && rebuilt && dbSettings().indexKeyNotice)
@@ -446,7 +455,7 @@ DbServer::Rebuild DbServer::mendIndexKey(const std::string& indexPath) {
                             "the table is being repaired by another user",
                             [&] { return journal->tryRepairLock(true); })) {
         RepairLockGuard mending(journal);
-        outcome = rebuildIndexFile(indexPath, true);
+        outcome = rebuildIndexFile(indexPath, true, journal->slot());
     }
     endChange(outcome != Rebuild::Failed);
     return outcome;

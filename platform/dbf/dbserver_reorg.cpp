@@ -26,6 +26,7 @@
 #include "platform/dbf/dbsettings.h"
 #include "platform/dbf/dbtfile.h"
 #include "platform/dbf/fileio.h"
+#include "platform/dbf/ntxsortedentries.h"
 #include "platform/dbf/serverorder.h"
 #include "platform/dbf/tablefiles.h"
 #include "platform/dbf/workfiles.h"
@@ -132,9 +133,12 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
             }
             indexTemps.push_back(ChangeJournal::tempPath(o->path, slot));
             temps.add(indexTemps.back());
-            NtxKeyBatch entries = entriesOf(*fresh, o->key, o->function ? o.get() : nullptr);
+            const std::string runsPath = detail::keyRunsPath(indexTemps.back());
+            temps.add(runsPath);
+            std::unique_ptr<NtxSortedEntries> entries = sortedEntriesOf(
+                *fresh, o->key, o->function ? o.get() : nullptr, o->index->info().unique, runsPath);
             auto index = NtxIndex::create(fs().open(indexTemps.back(), OpenMode::Create),
-                                          o->index->info(), entries);
+                                          o->index->info(), *entries);
             if (durable) index->sync();
         }
     }
@@ -204,7 +208,9 @@ void DbServer::swapInNewFiles(const char* operation, bool zap) {
     reopenOrClose();
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (orders_[i]->placeholder) continue;
-        if (!renamed[i] && !rebuildInPlace(orders_[i]->path)) journalBroken_ = true;
+        if (!renamed[i] && !rebuildInPlace(orders_[i]->path, journal_->slot())) {
+            journalBroken_ = true;
+        }
     }
     journalListStale_ = true;
     cursorSynced_ = false;

@@ -98,6 +98,11 @@ struct DbSettings {
     // than a moment. False gives the wait up (the clerk would rather not wait), as if it had run
     // out. Without it the wait only sleeps.
     std::function<bool(const GateWait&)> gateWaiting;
+    // The most memory the keys of one index build may take, in bytes; 0: a quarter of the
+    // machine's memory (at least 64 MB). The keys of a larger table are sorted in runs of as many
+    // records as fit, which wait in a work file beside the index (keyruns.h) and are merged from
+    // there.
+    std::uint64_t indexBuildMemory = 0;
     // Asked after a table's files were opened, with the table's path: the German words why it may
     // not be used now (a reorganisation at another workstation holds its folder), empty when it
     // may. A refused open closes the files again and tells the words to the error handler as a

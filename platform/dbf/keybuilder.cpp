@@ -2,6 +2,7 @@
 #include "platform/dbf/keybuilder.h"
 
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/keypack.h"
 #include "platform/dbf/ntx_layout.h"
 #include "platform/dbf/recordexpr.h"
 #include "platform/runtime/codepage.h"
@@ -9,7 +10,12 @@
 #include "platform/runtime/number.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dbf::detail {
 
@@ -268,7 +274,75 @@ void KeyBuilder::setGeometry(int size, int decimals) {
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The bits of a sixteen-byte comparison's lanes, as one number.
+unsigned lanes(__m128i compared) {
+    return static_cast<unsigned>(_mm_movemask_epi8(compared));
+}
+
+}  // namespace
+
+// numericFromText for a field of 16 bytes at most that ends sixteen bytes or more into its
+// record: the sixteen bytes up to its end are read at once, the field in the upper lanes.
+bool KeyBuilder::numericInLanes(const std::uint8_t* text, char* out) const {
+    const int width = numericField_->length;
+    const int dec = numericField_->decimals;
+    if (width > 16 || static_cast<int>(numericField_->offset) + width < 16) return false;
+    const int low = 16 - width;  // the lane of the field's first byte
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + width - 16));
+    const unsigned field = ((1u << width) - 1) << low;
+    const unsigned blanks = (lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) & field) >> low;
+    const int i = std::countr_one(blanks);
+    if (i >= width) {
+        std::memcpy(out, zeroKey_.data(), zeroKey_.size());
+        return true;
+    }
+    const unsigned minus = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('-'))) >> low;
+    bool negative = ((minus >> i) & 1) != 0;
+    const int point = dec > 0 ? width - dec - 1 : -1;
+    const int digitsFrom = negative ? i + 1 : i;
+    const unsigned checked = ((1u << width) - 1) & ~((1u << digitsFrom) - 1);
+    const unsigned pointBit = point >= 0 ? (1u << point) & checked : 0;
+    const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const unsigned digits =
+        lanes(_mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero)) >> low;
+    const unsigned points = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))) >> low;
+    const unsigned noughts = lanes(_mm_cmpeq_epi8(v, _mm_set1_epi8('0'))) >> low;
+    // Every byte from the digits on a digit, the point where it belongs; "-" or "-.50" not.
+    const bool sound = (checked & ~pointBit & ~digits) == 0 && (points & pointBit) == pointBit &&
+                       !(negative && i + 1 >= (point >= 0 ? point : width));
+    if (!sound) return false;
+    if ((checked & ~pointBit & ~noughts) == 0) negative = false;  // "-0.00": without sign
+    // The blanks and the minus become noughts; a negative number's digits count down from 9.
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i before = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(low + digitsFrom)));
+    __m128i key =
+        _mm_or_si128(_mm_and_si128(before, _mm_set1_epi8('0')), _mm_andnot_si128(before, v));
+    if (negative) {
+        const __m128i keep =
+            point >= 0 ? _mm_cmpeq_epi8(lane, _mm_set1_epi8(static_cast<char>(low + point)))
+                       : _mm_setzero_si128();
+        const __m128i down = _mm_sub_epi8(_mm_set1_epi8(92), key);
+        key = _mm_or_si128(_mm_and_si128(keep, key), _mm_andnot_si128(keep, down));
+    }
+    unsigned char bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), key);
+    if (width >= 8) {
+        std::memcpy(out, bytes + low, 8);
+        std::memcpy(out + width - 8, bytes + 8, 8);
+    } else {
+        for (int j = 0; j < width; ++j) out[j] = static_cast<char>(bytes[low + j]);
+    }
+    return true;
+}
+#endif
+
 void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
+#if defined(__SSE2__)
+    if (numericInLanes(text, out)) return;
+#endif
     const int width = numericField_->length;
     const int dec = numericField_->decimals;
     // Expected: blanks, an optional minus, digits, and the point where the decimals begin.
@@ -279,29 +353,30 @@ void KeyBuilder::numericFromText(const std::uint8_t* text, char* out) const {
         return;
     }
     bool negative = text[i] == '-';
-    bool sound = true, nonZero = false;
     const int point = dec > 0 ? width - dec - 1 : -1;
-    for (int j = negative ? i + 1 : i; j < width; ++j) {
-        std::uint8_t c = text[j];
-        if (j == point) {
-            if (c != '.') sound = false;
-        } else if (c >= '0' && c <= '9') {
-            if (c != '0') nonZero = true;
-        } else {
-            sound = false;
-        }
+    const int digitsFrom = negative ? i + 1 : i;
+    // One pass without branches: any byte that is no digit (the point where it belongs aside)
+    // makes the text unsound; any digit above 0 makes the number other than zero.
+    unsigned bad = 0;
+    unsigned digits = 0;
+    for (int j = digitsFrom; j < width; ++j) {
+        const unsigned d = static_cast<unsigned>(text[j]) - '0';
+        const bool atPoint = j == point;
+        bad |= atPoint ? static_cast<unsigned>(text[j] ^ '.') : static_cast<unsigned>(d > 9);
+        digits |= atPoint ? 0u : d;
     }
-    if (negative && i + 1 >= (point >= 0 ? point : width)) sound = false;  // "-" or "-.50"
-    if (!sound) {
+    // "-" or "-.50"
+    if (negative && i + 1 >= (point >= 0 ? point : width)) bad = 1;
+    if (bad != 0) {
         std::string_view raw(reinterpret_cast<const char*>(text), static_cast<std::size_t>(width));
         copyKey(ntxNumericKey(rt::val(raw), size_, decimals_), out);
         return;
     }
-    if (!nonZero) negative = false;  // "-0.00" is written without sign
+    if (digits == 0) negative = false;  // "-0.00" is written without sign
+    // The blanks and the minus become noughts; a negative number's digits count down from 9.
     for (int j = 0; j < width; ++j) {
-        char c = static_cast<char>(text[j]);
-        if (c == ' ' || c == '-') c = '0';
-        if (negative && c >= '0' && c <= '9') c = static_cast<char>(92 - c);
+        char c = j < digitsFrom ? '0' : static_cast<char>(text[j]);
+        if (negative && j != point) c = static_cast<char>(92 - c);
         out[j] = c;
     }
 }
@@ -312,7 +387,8 @@ namespace {
 // page 858 above 127) stays. Eight bytes at a time: a byte is a small letter when its low seven
 // bits lie in a..z and its high bit is clear; adding constants to the seven bits never carries
 // into the next byte.
-void upperAscii(const std::uint8_t* from, char* to, std::size_t length) {
+[[gnu::always_inline]] inline void upperAscii(const std::uint8_t* from, char* to,
+                                              std::size_t length) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     auto eight = [&](std::size_t at) {
@@ -382,6 +458,104 @@ void KeyBuilder::build(const std::uint8_t* record, char* out, DbtFile* memo) con
             copyKey(key, out);
             return;
         }
+    }
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// takePart in pieces of sixteen bytes, kPieces of them (0: as many as the length takes), the
+// last one ending with the part.
+template <std::size_t kPieces>
+void takePartInPieces(const std::uint8_t* from, std::size_t count, std::size_t recordLength,
+                      char* to, std::size_t keySize, std::size_t length, bool upper,
+                      unsigned char* any, unsigned char* all) {
+    constexpr std::size_t kMost = kPieces != 0 ? kPieces : 256 / 16 + 1;
+    const std::size_t pieces = kPieces != 0 ? kPieces : (length + 15) / 16;
+    std::size_t at[kMost];
+    __m128i some[kMost];
+    __m128i every[kMost];
+    for (std::size_t v = 0; v < pieces; ++v) {
+        at[v] = std::min(16 * v, length - 16);
+        some[v] = _mm_setzero_si128();
+        every[v] = _mm_set1_epi8(-1);
+    }
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i last = _mm_set1_epi8(25);
+    const __m128i gap = _mm_set1_epi8(32);
+    for (std::size_t i = 0; i < count; ++i, from += recordLength, to += keySize) {
+#pragma GCC unroll 4
+        for (std::size_t v = 0; v < pieces; ++v) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at[v]));
+            if (upper) {
+                // a to z become A to Z: a byte less 'a' that is at most 25 unsigned.
+                const __m128i t = _mm_sub_epi8(x, a);
+                const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(t, last), t);
+                x = _mm_sub_epi8(x, _mm_and_si128(small, gap));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at[v]), x);
+            some[v] = _mm_or_si128(some[v], x);
+            every[v] = _mm_and_si128(every[v], x);
+        }
+    }
+    for (std::size_t v = 0; v < pieces; ++v) {
+        auto* someBytes = reinterpret_cast<__m128i*>(any + at[v]);
+        auto* everyBytes = reinterpret_cast<__m128i*>(all + at[v]);
+        _mm_storeu_si128(someBytes, _mm_or_si128(_mm_loadu_si128(someBytes), some[v]));
+        _mm_storeu_si128(everyBytes, _mm_and_si128(_mm_loadu_si128(everyBytes), every[v]));
+    }
+}
+#endif
+
+// One part of count keys: its length bytes from each record at `from`, in capitals where upper,
+// to each key at `to`; any and all (the part's bytes of a KeyBits) take them in. Sixteen bytes at
+// a time where the processor has the instructions for it, else eight; the last piece ends with
+// the part (bytes done twice come out the same).
+void takePart(const std::uint8_t* from, std::size_t count, std::size_t recordLength, char* to,
+              std::size_t keySize, std::size_t length, bool upper, unsigned char* any,
+              unsigned char* all) {
+#if defined(__SSE2__)
+    if (length >= 16 && length <= 32) {
+        takePartInPieces<2>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+    if (length > 32 && length <= 48) {
+        takePartInPieces<3>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+    if (length > 48) {
+        takePartInPieces<0>(from, count, recordLength, to, keySize, length, upper, any, all);
+        return;
+    }
+#endif
+    char* const part = to;
+    for (std::size_t i = 0; i < count; ++i, from += recordLength, to += keySize) {
+        if (upper) {
+            upperAscii(from, to, length);
+        } else {
+            std::memcpy(to, from, length);
+        }
+    }
+    takeBits(reinterpret_cast<const unsigned char*>(part), count, keySize, length, any, all);
+}
+
+}  // namespace
+
+void KeyBuilder::buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
+                          char* out, DbtFile* memo, KeyBits& bits) const {
+    const auto size = static_cast<std::size_t>(size_);
+    if (mode_ != Mode::Parts) {
+        for (std::size_t i = 0; i < count; ++i)
+            build(records + i * recordLength, out + i * size, memo);
+        bits.take(reinterpret_cast<const unsigned char*>(out), count);
+        return;
+    }
+    // The parts' loop outside, each part's inside: one decision per part and run.
+    std::size_t at = 0;
+    for (const Part& p : parts_) {
+        takePart(records + p.offset, count, recordLength, out + at, size, p.length, p.upper,
+                 bits.any.data() + at, bits.all.data() + at);
+        at += p.length;
     }
 }
 

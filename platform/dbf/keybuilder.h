@@ -26,6 +26,8 @@ class DbtFile;
 
 namespace dbf::detail {
 
+struct KeyBits;
+
 class KeyBuilder {
 public:
     // Compiles the text against the fields (which must outlive the builder). The key type and
@@ -49,6 +51,10 @@ public:
     void build(const std::uint8_t* record, std::string& out, DbtFile* memo) const;
     // The same into size() bytes at out, as a bulk build collects its keys.
     void build(const std::uint8_t* record, char* out, DbtFile* memo) const;
+    // The keys of count records (recordLength bytes each, one after another) into count keys of
+    // size() bytes one after another at out; bits takes them in (keypack.h).
+    void buildRun(const std::uint8_t* records, std::size_t count, std::size_t recordLength,
+                  char* out, DbtFile* memo, KeyBits& bits) const;
 
     // For keys that a function computes instead of the text: the key's type and size, taken
     // from the function's values. build() must not be called then; keyOfResult() converts.
@@ -73,6 +79,8 @@ private:
 
     bool matchFastPath(std::string_view text, const std::vector<Field>& fields);
     void numericFromText(const std::uint8_t* text, char* out) const;
+    // The same in one go for most fields (false: this field or text wants the plain way).
+    bool numericInLanes(const std::uint8_t* text, char* out) const;
     // A key cut or padded with blanks to size() bytes at out.
     void copyKey(std::string_view key, char* out) const;
 

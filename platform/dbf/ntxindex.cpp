@@ -102,25 +102,43 @@ std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInf
         info.keySize >= 1 && info.keySize <= static_cast<int>(kNtxMaxKeySize) ? info.keySize : 1);
     batch.reserve(entries.size());
     for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
-    return create(std::move(file), std::move(info), batch);
+    return create(std::move(file), std::move(info), std::move(batch));
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
                                            const NtxKeyBatch& entries) {
-    return build(std::move(file), std::move(info), entries, 1, false, false);
+    auto index = described(std::move(file), std::move(info));
+    NtxKeyBatch::Order order = index->orderOf(entries);
+    index->build(order, 1, false, false);
+    return index;
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           NtxKeyBatch&& entries) {
+    auto index = described(std::move(file), std::move(info));
+    NtxKeyBatch::Order order = index->orderOf(std::move(entries));
+    index->build(order, 1, false, false);
+    return index;
+}
+
+std::unique_ptr<NtxIndex> NtxIndex::create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                           NtxSortedEntries& entries) {
+    auto index = described(std::move(file), std::move(info));
+    index->build(entries, 1, false, false);
+    return index;
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
-                                                  const NtxKeyBatch& entries, bool durable) {
+                                                  NtxSortedEntries& entries, bool durable) {
     unsigned char h[kNtxHdrRoot] = {};
     file->readAt(0, h, sizeof h);
     const auto counter = static_cast<std::uint16_t>(loadU16(h + kNtxHdrUpdateCounter) + 1);
-    return build(std::move(file), std::move(info), entries, counter, true, durable);
+    auto index = described(std::move(file), std::move(info));
+    index->build(entries, counter, true, durable);
+    return index;
 }
 
-std::unique_ptr<NtxIndex> NtxIndex::build(std::unique_ptr<File> file, NtxKeyInfo info,
-                                          const NtxKeyBatch& entries, std::uint16_t counter,
-                                          bool besideOldTree, bool syncBetween) {
+std::unique_ptr<NtxIndex> NtxIndex::described(std::unique_ptr<File> file, NtxKeyInfo info) {
     if (info.keySize < 1 || info.keySize > static_cast<int>(kNtxMaxKeySize)) {
         throw std::invalid_argument("NTX key size must be 1 to 256");
     }
@@ -130,12 +148,16 @@ std::unique_ptr<NtxIndex> NtxIndex::build(std::unique_ptr<File> file, NtxKeyInfo
     std::unique_ptr<NtxIndex> index(new NtxIndex(std::move(file)));
     index->info_ = std::move(info);
     index->geometry_ = {index->info_.keySize, dbf::maxKeysPerPage(index->info_.keySize)};
-    index->buildCounter_ = counter;
-    index->rebuildTree(entries, besideOldTree, syncBetween);
-    index->buildCounter_ = 1;
-    // The header page exists now; a view of it spares the header check a read.
-    index->viewHeader();
     return index;
+}
+
+void NtxIndex::build(NtxSortedEntries& entries, std::uint16_t counter, bool besideOldTree,
+                     bool syncBetween) {
+    buildCounter_ = counter;
+    rebuildTree(entries, besideOldTree, syncBetween);
+    buildCounter_ = 1;
+    // The header page exists now; a view of it spares the header check a read.
+    viewHeader();
 }
 
 std::unique_ptr<NtxIndex> NtxIndex::open(std::unique_ptr<File> file) {

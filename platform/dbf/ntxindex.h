@@ -25,6 +25,7 @@
 #include "platform/dbf/ntxkeybatch.h"
 #include "platform/dbf/ntxpage.h"
 #include "platform/dbf/ntxpagecache.h"
+#include "platform/dbf/ntxsortedentries.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,12 @@ public:
                                             const std::vector<NtxEntry>& entries = {});
     static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
                                             const NtxKeyBatch& entries);
+    // The same, using the batch up: its memory serves the build.
+    static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                            NtxKeyBatch&& entries);
+    // The same from entries in the index's order already (its key size, its unique flag).
+    static std::unique_ptr<NtxIndex> create(std::unique_ptr<File> file, NtxKeyInfo info,
+                                            NtxSortedEntries& entries);
     // As create(), over an index file that other programs may have open (the repair after a
     // crash), under its write lock: the update counter becomes the one the file held plus two
     // instead of 1, so that each of them finds the header changed and reads the new tree, even
@@ -68,7 +75,7 @@ public:
     // the old one and named there, then written again at the front and named there, and only
     // then is the file cut to it. durable: each copy is synced before the header names it.
     static std::unique_ptr<NtxIndex> rebuildShared(std::unique_ptr<File> file, NtxKeyInfo info,
-                                                   const NtxKeyBatch& entries, bool durable);
+                                                   NtxSortedEntries& entries, bool durable);
     // Opens an existing index; checks its header and root page (FormatError when damaged).
     static std::unique_ptr<NtxIndex> open(std::unique_ptr<File> file);
     // The description an index file's header keeps, read without the checks of the tree that
@@ -194,9 +201,15 @@ public:
     File& file() { return *file_; }
 
 private:
-    static std::unique_ptr<NtxIndex> build(std::unique_ptr<File> file, NtxKeyInfo info,
-                                           const NtxKeyBatch& entries, std::uint16_t counter,
-                                           bool besideOldTree, bool syncBetween);
+    // The index object with its header's description, before anything is written.
+    static std::unique_ptr<NtxIndex> described(std::unique_ptr<File> file, NtxKeyInfo info);
+    // Writes the tree of the entries in order; the update counter becomes `counter`.
+    void build(NtxSortedEntries& entries, std::uint16_t counter, bool besideOldTree,
+               bool syncBetween);
+    // The entries of a batch in this index's order: cut or padded to its key size, with its
+    // unique flag.
+    NtxKeyBatch::Order orderOf(const NtxKeyBatch& batch) const;
+    NtxKeyBatch::Order orderOf(NtxKeyBatch&& batch) const;
     struct Level {
         std::uint32_t page;
         int index;
@@ -260,9 +273,8 @@ private:
     // The bulk build (rebuild()). besideOldTree: in a file that others may read, the new tree
     // goes after the old one first and only then to the front (rebuildShared), syncing before
     // each header that names it when syncBetween.
-    void rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool syncBetween);
-    std::uint32_t writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
-                            std::uint64_t base, std::uint64_t& end);
+    void rebuildTree(NtxSortedEntries& entries, bool besideOldTree, bool syncBetween);
+    std::uint32_t writeTree(NtxSortedEntries& entries, std::uint64_t base, std::uint64_t& end);
     static std::uint64_t treePageCount(std::size_t n, std::size_t maxKeys);
     // The header of a built tree: its root, the counter, no free page.
     void setBuiltHeader(std::uint32_t root, std::uint16_t counter);

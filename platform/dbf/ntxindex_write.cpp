@@ -73,25 +73,32 @@ void NtxIndex::rebuild(const std::vector<NtxEntry>& entries) {
     NtxKeyBatch batch(info_.keySize);
     batch.reserve(entries.size());
     for (const NtxEntry& e : entries) batch.add(e.key, e.recno);
-    rebuild(batch);
+    NtxKeyBatch::Order order = orderOf(std::move(batch));
+    rebuildTree(order, false, false);
 }
 
 void NtxIndex::rebuild(const NtxKeyBatch& batch) {
-    rebuildTree(batch, false, false);
+    NtxKeyBatch::Order order = orderOf(batch);
+    rebuildTree(order, false, false);
 }
 
-void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool syncBetween) {
-    if (batch.keySize() != info_.keySize) {
-        NtxKeyBatch fitted(info_.keySize);
-        fitted.reserve(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
-        rebuildTree(fitted, besideOldTree, syncBetween);
-        return;
-    }
+NtxKeyBatch::Order NtxIndex::orderOf(const NtxKeyBatch& batch) const {
+    if (batch.keySize() == info_.keySize) return batch.sortedOrder(info_.unique);
+    NtxKeyBatch fitted(info_.keySize);
+    fitted.reserve(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) fitted.add(batch.key(i), batch.recno(i));
+    return std::move(fitted).takeSortedOrder(info_.unique);
+}
+
+NtxKeyBatch::Order NtxIndex::orderOf(NtxKeyBatch&& batch) const {
+    if (batch.keySize() != info_.keySize) return orderOf(static_cast<const NtxKeyBatch&>(batch));
+    return std::move(batch).takeSortedOrder(info_.unique);
+}
+
+void NtxIndex::rebuildTree(NtxSortedEntries& entries, bool besideOldTree, bool syncBetween) {
     try {
-        const NtxKeyBatch::Order order = batch.sortedOrder(info_.unique);
         const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
-        const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(order.size(), maxKeys));
+        const std::uint64_t treeEnd = kNtxPageSize * (1 + treePageCount(entries.size(), maxKeys));
         dropCache();
         unsynced_ = true;
         if (besideOldTree) {
@@ -103,11 +110,11 @@ void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool sy
             std::uint64_t end = knownSize_;
             const std::uint64_t beside =
                 std::max((end + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize, treeEnd);
-            const std::uint32_t besideRoot = writeTree(batch, order, beside, end);
+            const std::uint32_t besideRoot = writeTree(entries, beside, end);
             if (syncBetween) file_->sync();
             knownSize_ = end;
             setBuiltHeader(besideRoot, buildCounter_);
-            const std::uint32_t frontRoot = writeTree(batch, order, kNtxPageSize, end);
+            const std::uint32_t frontRoot = writeTree(entries, kNtxPageSize, end);
             if (syncBetween) file_->sync();
             setBuiltHeader(frontRoot, static_cast<std::uint16_t>(buildCounter_ + 1));
             file_->truncate(treeEnd);
@@ -115,7 +122,7 @@ void NtxIndex::rebuildTree(const NtxKeyBatch& batch, bool besideOldTree, bool sy
             file_->truncate(kNtxPageSize);
             knownSize_ = kNtxPageSize;
             std::uint64_t end = kNtxPageSize;
-            const std::uint32_t root = writeTree(batch, order, kNtxPageSize, end);
+            const std::uint32_t root = writeTree(entries, kNtxPageSize, end);
             setBuiltHeader(root, buildCounter_);
         }
         knownSize_ = treeEnd;
@@ -148,51 +155,79 @@ void NtxIndex::setBuiltHeader(std::uint32_t root, std::uint16_t counter) {
 
 // Writes the tree of the sorted entries as pages from `base` on, one level at a time, leaves
 // first; returns the root (the last page written) and raises `end` to the end of what it wrote.
-std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::Order& order,
-                                  std::uint64_t base, std::uint64_t& end) {
-    // The level being written: positions in the batch, and the children around them (none for
-    // the leaves).
-    const std::uint32_t* level = order.data();
-    std::size_t count = order.size();
-    std::vector<std::uint32_t> levelStore;
-    std::vector<std::uint32_t> children;
+std::uint32_t NtxIndex::writeTree(NtxSortedEntries& entries, std::uint64_t base,
+                                  std::uint64_t& end) {
+    entries.rewind();
+    std::size_t count = entries.size();
     std::uint64_t next = base;
     const std::size_t maxKeys = static_cast<std::size_t>(geometry_.maxKeys);
+    const std::size_t itemSize = static_cast<std::size_t>(geometry_.itemSize());
+    // An entry of a level above the leaves as it stands in its page after its child: record
+    // number and key.
+    const std::size_t entrySize = itemSize - 4;
+    // The level being written above the leaves: the entries between the pages below, and the
+    // children around them.
+    std::vector<unsigned char> level;
+    std::vector<std::uint32_t> children;
+    // Every page starts as a formatted one: offsets naming the slots in order, all else zero. A
+    // leaf starts with the bytes every key has in each key place, where the entries know them,
+    // so that only the bits in which keys differ are written.
+    unsigned char blank[kNtxPageSize];
+    NtxPage(blank, geometry_).format();
+    unsigned char leafBlank[kNtxPageSize];
+    std::memcpy(leafBlank, blank, kNtxPageSize);
+    const std::vector<unsigned char> keyBase = entries.keyBase();
+    const bool overBase = !keyBase.empty();
+    for (std::size_t j = 0; overBase && j < maxKeys; ++j) {
+        std::memcpy(leafBlank + geometry_.slotsBegin() + j * itemSize + 8, keyBase.data(),
+                    keyBase.size());
+    }
     // Pages go out in blocks of up to 256 KB; a build of several blocks has each written on a
     // thread while the next one is filled.
     constexpr std::size_t kImagePages = 256;
-    constexpr std::size_t kKeysAhead = 16;
     const std::size_t imagePages = std::min(kImagePages, count / maxKeys + 1);
     detail::BlockWriter out(*file_, imagePages * kNtxPageSize,
                             count / maxKeys >= kWriteOnAThreadFrom * kImagePages);
-    // One level at a time, leaves first; the keys between pages form the level above.
+    bool leaves = true;
     for (;;) {
         std::vector<std::size_t> sizes = bulkPageSizes(count, maxKeys);
         if (next + sizes.size() * kNtxPageSize > std::numeric_limits<std::uint32_t>::max()) {
             fail("the index would grow beyond 4 GB");
         }
-        std::vector<std::uint32_t> upper;
+        std::vector<unsigned char> upper((sizes.size() - 1) * entrySize);
         std::vector<std::uint32_t> upperChildren;
-        upper.reserve(sizes.size());
         upperChildren.reserve(sizes.size());
         std::size_t from = 0;
         std::size_t inImage = 0;
         const std::uint64_t levelStart = next;
         for (std::size_t p = 0; p < sizes.size(); ++p) {
-            const std::uint32_t* pos = level + from;
-            // The keys lie in the batch in record order, each far from the last one taken:
-            // each is asked for a few entries early so that the reads overlap.
-            fillPage(NtxPage(out.block() + inImage * kNtxPageSize, geometry_), sizes[p],
-                     children.empty() ? nullptr : children.data() + from, [&](std::size_t j) {
-                         if (from + j + kKeysAhead < count) {
-                             __builtin_prefetch(batch.key(pos[j + kKeysAhead]).data());
-                         }
-                         return std::pair(batch.recno(pos[j]), batch.key(pos[j]));
-                     });
+            const std::size_t n = sizes[p];
+            // Entry j in slot j and the last child in slot n, as bulk-built pages of other tools
+            // are laid out.
+            unsigned char* page = out.block() + inImage * kNtxPageSize;
+            std::memcpy(page, leaves ? leafBlank : blank, kNtxPageSize);
+            detail::storeU16(page, static_cast<std::uint16_t>(n));
+            unsigned char* slot = page + geometry_.slotsBegin();
+            unsigned char* between = p + 1 < sizes.size() ? upper.data() + p * entrySize : nullptr;
+            if (leaves) {
+                entries.next(n, slot + 4, itemSize, overBase);
+                // The places beyond the page's keys stay as a formatted page has them.
+                std::memset(slot + n * itemSize, 0,
+                            kNtxPageSize - geometry_.slotsBegin() - n * itemSize);
+                if (between != nullptr) entries.next(1, between, entrySize, false);
+            } else {
+                for (std::size_t j = 0; j < n; ++j, slot += itemSize) {
+                    detail::storeU32(slot, children[from + j]);
+                    std::memcpy(slot + 4, level.data() + (from + j) * entrySize, entrySize);
+                }
+                detail::storeU32(slot, children[from + n]);
+                if (between != nullptr) {
+                    std::memcpy(between, level.data() + (from + n) * entrySize, entrySize);
+                }
+            }
             ++inImage;
-            from += sizes[p];
+            from += n + 1;
             upperChildren.push_back(static_cast<std::uint32_t>(levelStart + p * kNtxPageSize));
-            if (p + 1 < sizes.size()) upper.push_back(level[from++]);
             if (inImage == imagePages || p + 1 == sizes.size()) {
                 out.write(next, inImage * kNtxPageSize);
                 next += inImage * kNtxPageSize;
@@ -200,10 +235,10 @@ std::uint32_t NtxIndex::writeTree(const NtxKeyBatch& batch, const NtxKeyBatch::O
             }
         }
         if (sizes.size() == 1) break;
-        levelStore = std::move(upper);
-        level = levelStore.data();
-        count = levelStore.size();
+        level = std::move(upper);
+        count = sizes.size() - 1;
         children = std::move(upperChildren);
+        leaves = false;
     }
     out.finish();
     end = std::max(end, next);

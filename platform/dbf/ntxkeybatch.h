@@ -5,6 +5,7 @@
 // block instead of one string per record, and sorting moves small fixed-size items.
 
 #include "platform/dbf/bigbuffer.h"
+#include "platform/dbf/keysort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,12 @@ public:
     char* add(std::uint32_t recno);
     // Adds an entry whose key is cut or padded with blanks to the key size.
     void add(std::string_view key, std::uint32_t recno);
+    // Adds count entries for the records firstRecno, firstRecno + 1 … and returns their key
+    // bytes (count keys one after another) for the caller to fill at once.
+    char* addRun(std::uint32_t firstRecno, std::size_t count);
+    // The bits of the keys added since the last call, as the caller took them in while it
+    // filled them in: the sort need not read those keys again for them.
+    void told(const detail::KeyBits& bits);
 
     std::string_view key(std::size_t i) const {
         return {reinterpret_cast<const char*>(keys_.data()) + i * keySize_, keySize_};
@@ -35,35 +42,28 @@ public:
         return recnos_.empty() ? firstRecno_ + static_cast<std::uint32_t>(i) : recnos_[i];
     }
 
-    // Positions of entries in the batch, in index order.
-    class Order {
-    public:
-        std::size_t size() const { return size_; }
-        const std::uint32_t* data() const { return positions_; }
-        std::uint32_t operator[](std::size_t i) const { return positions_[i]; }
-
-    private:
-        friend class NtxKeyBatch;
-        detail::BigBuffer memory_;
-        const std::uint32_t* positions_ = nullptr;
-        std::size_t size_ = 0;
-    };
-    // The entries in index order: keys compared as unsigned bytes, equal keys by record
-    // number. An entry given twice (same key and record) appears once; with unique, only the
-    // lowest record of each key. The first call takes the room reserve() set aside for it.
-    Order sortedOrder(bool unique) const;
+    // The entries in index order (keysort.h): keys compared as unsigned bytes, equal keys by
+    // record number. An entry given twice (same key and record) appears once; with unique,
+    // only the lowest record of each key. It may copy keys from the batch, which must outlive it.
+    using Order = detail::SortedKeys;
+    Order sortedOrder(bool unique, detail::KeyPacking::Instructions instructions =
+                                       detail::KeyPacking::Instructions::Fastest) const;
+    // The same, using the batch up: its memory goes to the order (an empty batch is left).
+    Order takeSortedOrder(bool unique) &&;
 
 private:
     void grow(std::size_t entries);
+    detail::KeySortInput sortInput(bool unique) const;
 
     std::size_t keySize_;
     std::size_t size_ = 0;
     detail::BigBuffer keys_;
     std::uint32_t firstRecno_ = 0;
     std::vector<std::uint32_t> recnos_;  // empty while the record numbers run on by one
-    // Room for sorting as many entries as were reserved, its pages filled in while the keys are
-    // added; the first sortedOrder() takes it.
-    mutable detail::BigBuffer sortRoom_;
+    // The bits of the first `told_` keys; the sort takes in those of the others.
+    detail::KeyBits bits_;
+    std::size_t told_ = 0;
+    std::vector<unsigned char> differ() const;
 };
 
 }  // namespace dbf

@@ -24,10 +24,17 @@ std::vector<std::string> workFilesOf(const std::string& tablePath, const std::st
     if (!memoPath.empty()) files.push_back(ChangeJournal::tempPath(memoPath, slot));
     for (const std::string& index : indexPaths) {
         const std::string work = ChangeJournal::tempPath(index, slot);
+        const std::string overNewTable = ChangeJournal::tempPath(work, 0);
         files.push_back(work);
-        files.push_back(ChangeJournal::tempPath(work, 0));
+        files.push_back(keyRunsPath(work));
+        files.push_back(overNewTable);
+        files.push_back(keyRunsPath(overNewTable));
     }
     return files;
+}
+
+std::string keyRunsPath(const std::string& work) {
+    return work + ".runs";
 }
 
 bool isPlanted(FileSystem& fs, const std::string& path) {

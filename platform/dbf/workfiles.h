@@ -9,6 +9,8 @@
 // <table>.<slot>.dbj, and the side file of its marker's one slot, <table>.<slot>.tmp.0.img), and
 // an index built over it by a table server passes through
 // <index>.<slot>.tmp.0.tmp (the new table's own marker has only that one server, in slot 0).
+// An index build over a table too large for its memory keeps its keys meanwhile in
+// <index work file>.runs.
 // A process that dies leaves the slot dirty; whoever opens the table for writing next removes
 // every such file of the slot (workFilesOf) while repairing.
 
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace dbf::detail {
+
+// The work file in which the keys of an index build whose new index goes to `work` wait in
+// sorted runs (keyruns.h): <work>.runs.
+std::string keyRunsPath(const std::string& work);
 
 // Every work file a replacement under `slot` may leave beside the table, its memo file (empty:
 // none) and the given indexes.

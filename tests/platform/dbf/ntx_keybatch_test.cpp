@@ -1,7 +1,8 @@
 // The order of a bulk build: keys as unsigned bytes, equal keys by record number, each entry
-// once and, in a unique index, only the lowest record of a key. Batches large enough for the
-// radix passes and for two threads, with keys that share long beginnings, differ only far back,
-// or use bytes above 127, in record order and out of it. And the scratch block a batch lives in.
+// once and, in a unique index, only the lowest record of a key, and every key made again as it
+// was. Batches large enough for the radix passes and for several threads, with keys that share
+// long beginnings, differ only far back, use bytes above 127, or differ in more bits than the
+// sort packs, in record order and out of it. And the scratch block a batch lives in.
 
 #include "platform/dbf/bigbuffer.h"
 #include "platform/dbf/ntxkeybatch.h"
@@ -59,7 +60,8 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
         std::size_t count;
         bool shuffled;  // record numbers out of order, some given twice
     };
-    // Batches of 32,768 entries and more are sorted on two threads.
+    // Batches of 65,536 entries and more are sorted on several threads where the program may
+    // use more than one processor.
     const Shape shapes[] = {
         {"names and numbers", Keys::Names, 50, 6000, false},
         {"names and numbers, records out of order", Keys::Names, 50, 6000, true},
@@ -67,6 +69,10 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
         {"differing only after 40 bytes", Keys::FarBack, 48, 3000, false},
         {"one byte", Keys::OneByte, 1, 4000, true},
         {"all bytes random", Keys::Random, 9, 5000, false},
+        {"random bytes across two words", Keys::Random, 12, 5000, true},
+        {"random bytes filling two words", Keys::Random, 16, 5000, false},
+        {"random bytes beyond two words", Keys::Random, 24, 5000, true},
+        {"short keys", Keys::Few, 5, 3000, true},
         {"equal keys", Keys::Same, 20, 500, true},
         {"many names and numbers", Keys::Names, 50, 120000, false},
         {"many names and numbers, records out of order", Keys::Names, 50, 120000, true},
@@ -74,6 +80,7 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
         {"many of few distinct keys", Keys::Few, 12, 50000, true},
         {"many one-byte keys", Keys::OneByte, 1, 50000, false},
         {"many equal keys", Keys::Same, 20, 40000, true},
+        {"many random bytes beyond two words", Keys::Random, 24, 70000, false},
     };
     for (const Shape& shape : shapes) {
         for (bool unique : {false, true}) {
@@ -95,7 +102,9 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
                         key = std::string(1, static_cast<char>(next() % 256));
                         break;
                     case Keys::Random:
-                        for (int b = 0; b < 9; ++b) key += static_cast<char>(next() % 256);
+                        for (int b = 0; b < shape.keySize; ++b) {
+                            key += static_cast<char>(next() % 256);
+                        }
                         break;
                     case Keys::Same:
                         key = "same";
@@ -108,14 +117,40 @@ TEST(NtxKeyBatch, SortedOrderIsKeyThenRecordOverManyShapesOfKeys) {
             dbf::NtxKeyBatch batch(shape.keySize);
             batch.reserve(shape.count);  // as a build over a table does
             for (const Entry& e : entries) batch.add(e.key, e.recno);
+            // A batch used up by its sort (whose memory the entries may then take) gives the
+            // same order and keys.
+            dbf::NtxKeyBatch usedUp(shape.keySize);
+            for (const Entry& e : entries) usedUp.add(e.key, e.recno);
+            const dbf::NtxKeyBatch::Order taken = std::move(usedUp).takeSortedOrder(unique);
             const dbf::NtxKeyBatch::Order order = batch.sortedOrder(unique);
-            // A second sort (the room reserved for sorting taken by the first) agrees.
-            const dbf::NtxKeyBatch::Order again = batch.sortedOrder(unique);
-            ASSERT_EQ(again.size(), order.size());
-            EXPECT_TRUE(std::equal(order.data(), order.data() + order.size(), again.data()));
+            // Packed without the processor's bit instructions, as on processors that lack them
+            // or take long for them, the order and the keys are the same.
+            const dbf::NtxKeyBatch::Order plain =
+                batch.sortedOrder(unique, dbf::detail::KeyPacking::Instructions::Plain);
+            ASSERT_EQ(plain.size(), order.size());
             std::vector<std::pair<std::string, std::uint32_t>> got;
+            std::string key(static_cast<std::size_t>(shape.keySize), '\0');
+            std::string plainKey = key;
+            std::string takenKey = key;
+            ASSERT_EQ(taken.size(), order.size());
             for (std::size_t i = 0; i < order.size(); ++i) {
-                got.emplace_back(std::string(batch.key(order[i])), batch.recno(order[i]));
+                ASSERT_EQ(plain.position(i), order.position(i)) << "at " << i;
+                ASSERT_EQ(taken.position(i), order.position(i)) << "at " << i;
+                order.copyKey(i, reinterpret_cast<unsigned char*>(key.data()));
+                plain.copyKey(i, reinterpret_cast<unsigned char*>(plainKey.data()));
+                taken.copyKey(i, reinterpret_cast<unsigned char*>(takenKey.data()));
+                ASSERT_EQ(plainKey, key) << "at " << i;
+                ASSERT_EQ(takenKey, key) << "at " << i;
+                // Written over the bytes all keys share, as into a leaf page, only the bits in
+                // which keys differ.
+                for (const dbf::NtxKeyBatch::Order* o : {&order, &plain}) {
+                    std::vector<unsigned char> over = o->keyBase();
+                    if (over.empty()) continue;
+                    o->copyKeys(i, 1, over.data(), over.size(), true);
+                    ASSERT_EQ(std::string(over.begin(), over.end()), key) << "at " << i;
+                }
+                ASSERT_EQ(taken.recno(i), order.recno(i)) << "at " << i;
+                got.emplace_back(key, order.recno(i));
             }
             const auto expected = expectedOrder(entries, unique);
             ASSERT_EQ(got.size(), expected.size());

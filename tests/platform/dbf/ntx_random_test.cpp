@@ -279,7 +279,9 @@ TEST(NtxRandom, RemovesFindEntriesAnywhereInRunsOfEqualKeys) {
         // Seven keys over 1500 records: runs of some 200 entries, each over a dozen pages and
         // through inner pages.
         auto keyOf = [&](unsigned v) {
-            return std::string(1, char('A' + v)) + std::string(49, ' ');
+            std::string key(50, ' ');
+            key[0] = static_cast<char>('A' + v);
+            return key;
         };
         std::set<KeyRecord> model;
         std::vector<dbf::NtxEntry> entries;

@@ -84,6 +84,38 @@ TEST(ServerKeys, FastPathGivesTheEvaluatorsKeys) {
     }
 }
 
+// Numbers in fields that begin the record are read byte by byte, those further in sixteen bytes
+// at a time: both give the evaluator's keys for the texts other tools write.
+TEST(ServerKeys, NumericKeysFromTheRecordsStartAndFurtherIn) {
+    const std::vector<Field> atStart = {{"ZAHL", 'N', 10, 2, 1}, {"MENGE", 'N', 5, 0, 11}};
+    const std::vector<Field> furtherIn = {
+        {"NAME", 'C', 10, 0, 1}, {"ZAHL", 'N', 10, 2, 11}, {"MENGE", 'N', 5, 0, 21}};
+    const std::vector<std::pair<std::string, std::string>> numbers = {
+        {"      1.50", "  -12"}, {"     -1.50", "    0"}, {"     -0.00", "     "},
+        {"          ", "-9999"}, {"  1.5     ", "99999"}, {"**********", "  3.0"},
+        {"1234567.89", "00012"}, {"-123456.78", "  - 1"}, {"      0.01", "    1"},
+        {"      -.50", "-    "}, {"     - .50", "   -0"}, {"    .50   ", "1 2  "},
+    };
+    for (const auto* fields : {&atStart, &furtherIn}) {
+        for (const char* text : {"ZAHL", "MENGE"}) {
+            SCOPED_TRACE(std::string(text) +
+                         (fields == &atStart ? " at the start" : " further in"));
+            dbf::detail::KeyBuilder fast, slow;
+            rt::CompileError error;
+            ASSERT_TRUE(fast.compile(text, *fields, error)) << error.message;
+            ASSERT_TRUE(slow.compile(std::string("(") + text + ")", *fields, error));
+            ASSERT_TRUE(fast.usesFastPath());
+            for (const auto& [zahl, menge] : numbers) {
+                std::string r = " ";
+                if (fields == &furtherIn) r += std::string(10, 'x');
+                r += zahl;
+                r += menge;
+                EXPECT_EQ(keyOf(fast, r), keyOf(slow, r)) << r;
+            }
+        }
+    }
+}
+
 TEST(ServerKeys, KeyTypesSizesAndSeekValues) {
     struct Case {
         const char* text;
