@@ -22,9 +22,10 @@ std::string programQuoted(std::string_view text) {
 
 // What the clerk is told about the program before the question.
 enum class Standing {
-    New,      // never confirmed here
-    Earlier,  // confirmed by an earlier version, which kept its place only
-    Changed,  // confirmed, but what stands there now is not what was confirmed
+    New,        // never confirmed here
+    Earlier,    // confirmed by an earlier version, which kept its place only
+    Changed,    // confirmed, but what stands there now is not what was confirmed
+    Meanwhile,  // allowed in this call, but exchanged while the question was open
 };
 
 struct ProgramQuestion {
@@ -62,6 +63,11 @@ bool clerkAllows(const ProgramRequest& request, const ProgramQuestion& question)
             box.text +=
                 "Dieses Programm wurde geändert, seit es an diesem Arbeitsplatz zum "
                 "Starten bestätigt wurde.";
+            break;
+        case Standing::Meanwhile:
+            box.text +=
+                "Dieses Programm wurde geändert, während die Frage danach offen war; gefragt "
+                "wird jetzt nach dem, was dort steht.";
             break;
     }
     if (!question.linkedFile.empty())
@@ -177,9 +183,10 @@ ProgramStart startNamedProgram(const OfficeFolders& office, const ProgramRequest
                 return notStarted(place.path);
             file = linked.path;
             if (!mayLook(file)) {
-                const Standing standing = known     ? Standing::Changed
-                                          : earlier ? Standing::Earlier
-                                                    : Standing::New;
+                const Standing standing = allowedNow ? Standing::Meanwhile
+                                          : known    ? Standing::Changed
+                                          : earlier  ? Standing::Earlier
+                                                     : Standing::New;
                 if (!clerkAllows(request, {standing, place.path, file, inOffice(place.path)}))
                     return notStarted(place.path);
                 allowed.insert(file);
@@ -192,6 +199,18 @@ ProgramStart startNamedProgram(const OfficeFolders& office, const ProgramRequest
         std::string why;
         const std::optional<os::ProgramToStart> program = os::readProgram(std::move(opened), &why);
         if (!program) return refusedStart(why + " Es wurde nicht gestartet.");
+        // A script's interpreter is started by its name when the script starts: one in the
+        // office's folders, or one named without its full path, could be exchanged by any
+        // workstation without a question.
+        if (program->script.valid() &&
+            (program->interpreter.empty() || program->interpreter.front() != '/' ||
+             inOffice(program->interpreter)))
+            return refusedStart(
+                "Das Programm " + programQuoted(file) + " wird von " +
+                (program->interpreter.empty() ? std::string("keinem Programm")
+                                              : programQuoted(program->interpreter)) +
+                " ausgeführt, das nicht außerhalb der Ordner dieses Büros mit vollem Pfad "
+                "genannt ist; es wurde nicht gestartet.");
         const ProgramIdentity now{place.path, file, program->digest};
         if (allowedUnseen || (known && *known == now)) {
             // What the clerk allowed is kept; where it cannot be, this start goes ahead all the
@@ -203,9 +222,10 @@ ProgramStart startNamedProgram(const OfficeFolders& office, const ProgramRequest
                                 : ProgramStart::Outcome::Failed;
             return start;
         }
-        const Standing standing = known     ? Standing::Changed
-                                  : earlier ? Standing::Earlier
-                                            : Standing::New;
+        const Standing standing = allowedNow ? Standing::Meanwhile
+                                  : known    ? Standing::Changed
+                                  : earlier  ? Standing::Earlier
+                                             : Standing::New;
         if (!clerkAllows(request, {standing, place.path, file == place.path ? std::string() : file,
                                    inOffice(place.path) || inOffice(file)}))
             return notStarted(place.path);

@@ -15,8 +15,12 @@
 //     program read starts without a word while it is what the clerk confirmed. Another content,
 //     or a symbolic link at its place, is asked about again, the box saying that the program
 //     changed since it was confirmed. After "Ja" the place is opened and read anew, and only a
-//     program of the content the box was about is started (else the box comes again): nothing
-//     exchanged while the box waits is started in its stead.
+//     program of the content the box was about is started (else the box comes again, saying it
+//     was changed while the question was open): nothing exchanged while the box waits is
+//     started in its stead.
+//   - A script whose first line names its interpreter inside the office's folders, or without
+//     its full path, is refused without a question: the system starts the interpreter by that
+//     name, which any workstation could exchange.
 //   - A link at the place (or at a folder on the way) is followed one step, to the path its words
 //     name, where no further link may stand; an outside path it leads to is asked about before
 //     it is looked at.

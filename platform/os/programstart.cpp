@@ -48,6 +48,15 @@ std::string hexDigest(const QCryptographicHash& hash) {
     return "sha256:" + hash.result().toHex().toStdString();
 }
 
+// The program a script's first line ("#!…") names, up to the first blank or line end.
+std::string interpreterOf(std::string_view start) {
+    start.remove_prefix(2);
+    const std::size_t from = start.find_first_not_of(" \t");
+    if (from == std::string_view::npos) return {};
+    const std::size_t to = start.find_first_of(" \t\r\n", from);
+    return std::string(start.substr(from, to == std::string_view::npos ? to : to - from));
+}
+
 std::string unreadable(const std::string& path, int error) {
     return "Das Programm „" + path + "“ kann nicht gelesen werden (" + std::strerror(error) + ").";
 }
@@ -76,6 +85,7 @@ std::optional<ProgramToStart> readProgram(OpenedProgram opened, std::string* why
         }
         if (n == 0) break;
         if (at == 0 && n >= 2 && piece[0] == '#' && piece[1] == '!') {
+            program.interpreter = interpreterOf(std::string_view(piece.data(), std::size_t(n)));
             program.script = memoryFile();
             if (!program.script.valid()) {
                 if (why != nullptr) *why = unreadable(program.path(), errno);

@@ -22,6 +22,8 @@ struct ProgramToStart {
     std::string digest;
     // A script: the bytes read, sealed against any change; else not valid.
     FileHandle script;
+    // A script: the program its first line names to run it, as written there ("" when none).
+    std::string interpreter;
 
     const std::string& path() const { return opened.path; }
     // What the system is handed to start: the sealed script, else the program's own descriptor.

@@ -193,7 +193,7 @@ TEST_F(NamedProgramTest, AProgramExchangedWhileTheQuestionWaitsIsAskedAboutAgain
         {
             gui::test::ModalScript boxes;
             boxes.expectBox(gui::BoxAnswer::Yes, "noch nicht zum Starten bestätigt", exchange)
-                .expectBox(gui::BoxAnswer::No, "geändert, seit");
+                .expectBox(gui::BoxAnswer::No, "geändert, während die Frage danach offen war");
             EXPECT_EQ(start(script).outcome, Outcome::Refused);
             EXPECT_EQ(started(), "");
         }
@@ -204,8 +204,8 @@ TEST_F(NamedProgramTest, AProgramExchangedWhileTheQuestionWaitsIsAskedAboutAgain
         EXPECT_EQ(start(script).outcome, Outcome::Started);
         EXPECT_EQ(started(), kOriginal);
         exchange();
-        boxes.expectBox(gui::BoxAnswer::Yes, "geändert", [&] { write(script, kThird); })
-            .expectBox(gui::BoxAnswer::No, "geändert");
+        boxes.expectBox(gui::BoxAnswer::Yes, "geändert, seit", [&] { write(script, kThird); })
+            .expectBox(gui::BoxAnswer::No, "geändert, während die Frage danach offen war");
         EXPECT_EQ(start(script).outcome, Outcome::Refused);
         EXPECT_EQ(started(), "");
         boxes.expectBox(gui::BoxAnswer::Yes, "geändert");
@@ -269,6 +269,11 @@ TEST_F(NamedProgramTest, WhatCannotBeStartedIsRefusedWithoutAQuestion) {
     write(office_.file("Texte/lesbar.sh"), kOriginal);
     fs::permissions(office_.file("Texte/lesbar.sh"), fs::perms::owner_read);
     fs::create_directory(office_.path() / "Texte" / "ordner");
+    // Scripts whose interpreter any workstation could exchange: one in the office's folders, one
+    // named without its full path.
+    write(office_.file("Texte/interp"), kOriginal);
+    write(office_.file("Texte/buero.sh"), "#!" + office_.file("Texte/interp") + "\necho\n");
+    write(office_.file("Texte/relativ.sh"), "#! interp -x\necho\n");
     struct Case {
         std::string stored;
         Outcome outcome;
@@ -279,6 +284,8 @@ TEST_F(NamedProgramTest, WhatCannotBeStartedIsRefusedWithoutAQuestion) {
         {"Texte/lesbar.sh", Outcome::Refused, "nicht ausführbar"},
         {"Texte/ordner", Outcome::Refused, "keine gewöhnliche Datei"},
         {"../vergleich.sh", Outcome::Refused, "führt mit „..“"},
+        {"Texte/buero.sh", Outcome::Refused, "„" + office_.file("Texte/interp") + "“ ausgeführt"},
+        {"Texte/relativ.sh", Outcome::Refused, "„interp“ ausgeführt"},
         {"Texte/fehlt.sh", Outcome::NotFound, ""},
         {"   ", Outcome::None, ""},
     };
