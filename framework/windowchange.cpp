@@ -26,6 +26,11 @@ std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet
            "\r\nWas schon geschrieben war, wurde zurückgenommen.";
 }
 
+std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet& change,
+                               const CollectedErrors& failures) {
+    return changeGivenUpWords(notSaved, change, change.diskFull() || failures.diskFull());
+}
+
 WindowChange::WindowChange(gui::Window* window, dbf::ChangeGroup group, std::string notSaved)
     : window_(window), notSaved_(std::move(notSaved)), change_(std::move(group)) {
     previous_ = rt::setErrorHandler([this](rt::ErrorObject& e) {

@@ -30,6 +30,8 @@ class Window;
 
 namespace fw {
 
+class CollectedErrors;
+
 class WindowChange {
 public:
     // notSaved: the sentence that says what was not saved ("Der Kunde wurde nicht gelöscht.").
@@ -70,5 +72,8 @@ std::string changeRefusal(const dbf::ChangeSet& change);
 // one text of every such save, made through a WindowChange or not.
 std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet& change,
                                bool diskFull = false);
+// The same, the disk full where the change's journal or the failures collected meanwhile say so.
+std::string changeGivenUpWords(const std::string& notSaved, const dbf::ChangeSet& change,
+                               const CollectedErrors& failures);
 
 }  // namespace fw

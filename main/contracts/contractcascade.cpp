@@ -208,8 +208,7 @@ CopyOutcome copyContract(dbf::DbServer& contracts, const std::string& programFol
     // no copy at all, the number drawn with it.
     change.takeBack();
     outcome.dependentRows = 0;
-    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht kopiert.", change,
-                                             change.diskFull() || fullDisk.diskFull());
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht kopiert.", change, fullDisk);
     contracts.goTo(marked);
     return outcome;
 }
@@ -274,8 +273,7 @@ DeleteOutcome deleteContract(dbf::DbServer& contracts, dbf::DbServer& claims,
     outcome.deleted = false;
     outcome.dependentRows = 0;
     outcome.lockedRows = 0;
-    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht gelöscht.", change,
-                                             change.diskFull() || fullDisk.diskFull());
+    outcome.refusal = fw::changeGivenUpWords("Der Vertrag wurde nicht gelöscht.", change, fullDisk);
     return outcome;
 }
 

@@ -329,8 +329,7 @@ bool DLGVERTRAEGE1::appendNumberedContract() {
         contracts_->discardChanges();
         change.takeBack();
         gui::infoBox(this, "QUENDOR",
-                     fw::changeGivenUpWords("Der Vertrag wurde nicht angelegt.", change,
-                                            change.diskFull() || fullDisk.diskFull()));
+                     fw::changeGivenUpWords("Der Vertrag wurde nicht angelegt.", change, fullDisk));
         return false;
     }
     contractNumber_ = drawn.number;

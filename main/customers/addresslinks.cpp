@@ -115,8 +115,8 @@ LinkResult makeLink(dbf::DbServer& links, const LinkParty& current, const LinkPa
     if (ok) return LinkResult::Made;
     change.takeBack();
     if (givenUp != nullptr)
-        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht hergestellt.", change,
-                                          change.diskFull() || fullDisk.diskFull());
+        *givenUp =
+            fw::changeGivenUpWords("Die Verknüpfung wurde nicht hergestellt.", change, fullDisk);
     return LinkResult::Failed;
 }
 
@@ -136,8 +136,8 @@ int deleteLink(dbf::DbServer& links, std::string_view a, std::string_view b, std
     change.takeBack();
     links.goTop();
     if (givenUp != nullptr)
-        *givenUp = fw::changeGivenUpWords("Die Verknüpfung wurde nicht gelöscht.", change,
-                                          change.diskFull() || fullDisk.diskFull());
+        *givenUp =
+            fw::changeGivenUpWords("Die Verknüpfung wurde nicht gelöscht.", change, fullDisk);
     return 0;
 }
 
